@@ -1,0 +1,44 @@
+# Helpers shared by every library folder.
+#
+#   orvo_library(<name> [DEPS <targets>...] [PUBLIC_DEPS <targets>...] [TEST_DEPS <targets>...])
+#
+# Builds one library from the .cpp files of the current folder and its subfolders (tests/ excluded),
+# and, when a tests/ folder holds .cpp files, one GoogleTest executable <name>_tests registered with
+# CTest. Libraries are shared so that the type registrations placed next to each type run when the
+# library is loaded, whatever the executable references.
+
+set(ORVO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+function(orvo_warnings target)
+  target_compile_options(${target} PRIVATE ${ORVO_WARNINGS})
+endfunction()
+
+function(orvo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
+  if(sources)
+    add_library(${name} SHARED ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    orvo_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(ORVO_TESTS)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    if(test_sources)
+      add_executable(${name}_tests ${test_sources})
+      target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} engine_testing GTest::gtest GTest::gmock orvo_test_main)
+      target_compile_definitions(${name}_tests PRIVATE ORVO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+                                                       ORVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                       ORVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      orvo_warnings(${name}_tests)
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           PROPERTIES TIMEOUT 300)
+    endif()
+  endif()
+endfunction()

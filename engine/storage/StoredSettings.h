@@ -1,0 +1,59 @@
+#pragma once
+// Stored settings: small typed values (int, float, string) by key, kept by a backend.
+// The facade is process-wide; the app installs the file backend, tests an in-memory one.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine::storage {
+
+using SettingValue = std::variant<int, float, std::string>;
+
+class SettingsBackend {
+ public:
+  virtual ~SettingsBackend() = default;
+  virtual std::optional<SettingValue> Get(const std::string& key) const = 0;
+  virtual void Set(const std::string& key, SettingValue value) = 0;
+  virtual bool Has(const std::string& key) const = 0;
+  virtual void Delete(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  // Writes pending changes; false (and a log line) when the write failed.
+  virtual bool Save() = 0;
+};
+
+class MemorySettingsBackend : public SettingsBackend {
+ public:
+  std::optional<SettingValue> Get(const std::string& key) const override;
+  void Set(const std::string& key, SettingValue value) override;
+  bool Has(const std::string& key) const override;
+  void Delete(const std::string& key) override;
+  void DeleteAll() override;
+  bool Save() override;
+  int saveCount = 0;  // how often Save ran, for tests
+  const std::map<std::string, SettingValue>& values() const { return values_; }
+
+ private:
+  std::map<std::string, SettingValue> values_;
+};
+
+class StoredSettings {
+ public:
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static bool Save();
+
+  // Installs the backend every call goes to; returns the previous one.
+  static std::shared_ptr<SettingsBackend> Install(std::shared_ptr<SettingsBackend> backend);
+  static SettingsBackend& Backend();
+};
+
+}  // namespace engine::storage
