@@ -1,6 +1,158 @@
-#include "engine/core/Log.h"
+// orvoland: starts the engine runtime, mounts the content, loads the first scene and runs frames.
+//
+//   orvoland [--headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
+//            [--content DIR] [--scene NAME]
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
-int main() {
-  engine::Log::Info("orvoland: starting");
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/storage/SaveAllStores.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;
+  std::string dataDir;
+  std::string script;
+  uint64_t seed = 0;
+  bool seedSet = false;
+  std::string content;
+  std::string scene = "Scenes/Placeholder.engine";
+};
+
+int Usage(const std::string& why) {
+  std::cerr << "orvoland: " << why << "\n"
+            << "usage: orvoland [--headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
+               " [--content DIR] [--scene NAME]\n";
+  return 2;
+}
+
+bool ParseNumber(const std::string& s, long& out) {
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return end && *end == '\0' && !s.empty() && out >= 0;
+}
+
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : p.parent_path();
+}
+
+// The built-in content folder: beside the executable after a build, else the source tree.
+std::string FindContent(const std::string& given) {
+  if (!given.empty()) return given;
+  for (auto candidate : {ExecutableDir() / "content", std::filesystem::path(ORVO_SOURCE_CONTENT_DIR)}) {
+    if (std::filesystem::exists(candidate / "builtin")) return candidate.string();
+  }
+  return ORVO_SOURCE_CONTENT_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, opt.frames)) return Usage("--frames needs a number");
+    } else if (a == "--seed") {
+      long s = 0;
+      if (!value(v) || !ParseNumber(v, s)) return Usage("--seed needs a number");
+      opt.seed = static_cast<uint64_t>(s);
+      opt.seedSet = true;
+    } else if (a == "--data-dir") {
+      if (!value(opt.dataDir)) return Usage("--data-dir needs a folder");
+    } else if (a == "--script") {
+      if (!value(opt.script)) return Usage("--script needs a file");
+    } else if (a == "--content") {
+      if (!value(opt.content)) return Usage("--content needs a folder");
+    } else if (a == "--scene") {
+      if (!value(opt.scene)) return Usage("--scene needs a name");
+    } else if (a == "--help" || a == "-h") {
+      Usage("help");
+      return 0;
+    } else {
+      return Usage("unknown argument " + a);
+    }
+  }
+  const char* display = std::getenv("DISPLAY");
+  if (!opt.headless && (!display || !*display)) opt.headless = true;
+  if (!opt.headless) {
+    engine::Log::Warning("the window front end is not available yet; running headless");
+    opt.headless = true;
+  }
+
+  engine::ScriptRunner script;
+  if (!opt.script.empty()) {
+    std::ifstream in(opt.script);
+    if (!in) return Usage("cannot read script " + opt.script);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    if (!script.Load(ss.str(), &error)) {
+      engine::Log::Error(error);
+      return 1;
+    }
+  }
+  if (opt.frames < 0 && opt.script.empty()) opt.frames = 60;
+
+  namespace storage = engine::storage;
+  if (!opt.dataDir.empty()) storage::DataFolders::SetPersistentData(opt.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(storage::DataFolders::PersistentData(), ec);
+  storage::InstallFileStores(storage::DataFolders::PersistentData());
+
+  engine::Runtime::Options ro;
+  ro.seed = opt.seedSet ? opt.seed : 12345;
+  engine::Runtime runtime(std::move(ro));
+  const std::string content = FindContent(opt.content);
+  storage::DataFolders::SetContent(content);
+  runtime.SetAssets(std::make_shared<engine::DirectoryAssetProvider>(std::vector<std::string>{content + "/builtin"}));
+  engine::Log::Info("orvoland: headless run, seed " + std::to_string(ro.seed) + ", data in " +
+                    storage::DataFolders::PersistentData().string());
+
+  runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
+    engine::Log::Info("[scene] loaded '" + s.name() + "' with " + std::to_string(s.rootCount()) + " root objects");
+  };
+  auto first = runtime.scenes().LoadSceneAsync(opt.scene);
+  engine::InputInjector injector;
+
+  const double dt = 1.0 / 30.0;
+  long frame = 0;
+  for (;;) {
+    if (opt.frames >= 0 && frame >= opt.frames) break;
+    if (opt.frames < 0 && script.Finished() && injector.Idle()) break;
+    if (runtime.stopRequested()) break;
+    script.Tick(injector, dt);
+    runtime.Step(dt);
+    ++frame;
+    if (frame == 1 && first->isDone() && !first->succeeded()) {
+      engine::Log::Error("orvoland: the first scene did not load: " + first->error());
+      return 1;
+    }
+  }
+  runtime.Shutdown();
+  storage::SaveAllStores();
+  engine::Log::Info("orvoland: stopped after " + std::to_string(frame) + " frames");
   return 0;
 }

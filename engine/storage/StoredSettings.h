@@ -1,11 +1,14 @@
 #pragma once
 // Stored settings: small typed values (int, float, string) by key, kept by a backend.
 // The facade is process-wide; the app installs the file backend, tests an in-memory one.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "engine/storage/FileLayer.h"
 
 namespace engine::storage {
 
@@ -36,6 +39,29 @@ class MemorySettingsBackend : public SettingsBackend {
 
  private:
   std::map<std::string, SettingValue> values_;
+};
+
+// Keeps the values in one JSON file (by default "settings.json" in the persistent data folder). The file is
+// read once when the backend is made; Save rewrites it atomically when something changed.
+class FileSettingsBackend : public SettingsBackend {
+ public:
+  static constexpr const char* kFileName = "settings.json";
+
+  explicit FileSettingsBackend(std::filesystem::path file, FileLayer& files = FileLayer::Default());
+  std::optional<SettingValue> Get(const std::string& key) const override;
+  void Set(const std::string& key, SettingValue value) override;
+  bool Has(const std::string& key) const override;
+  void Delete(const std::string& key) override;
+  void DeleteAll() override;
+  bool Save() override;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  FileLayer& files_;
+  std::map<std::string, SettingValue> values_;
+  bool dirty_ = false;
+  bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
 };
 
 class StoredSettings {

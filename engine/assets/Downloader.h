@@ -1,0 +1,85 @@
+#pragma once
+// Downloads a list of files into a package cache with libcurl's multi interface on one worker thread.
+// At most maxParallel files are in flight; each goes to a temporary file, is checked against its size
+// and SHA-256, then renamed into the cache folder. A failed check counts as a failed attempt; a file is
+// tried 1 + retries times before it is reported through the error callback. The other files go on.
+// Callbacks run on the main thread (see Delivery.h), in the order the worker produced them; the polled
+// state changes with them. Destroying the downloader cancels it and drops callbacks not yet run.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/Delivery.h"
+#include "engine/assets/Manifest.h"
+
+namespace engine::assets {
+
+class PackageCache;
+
+struct DownloadItem {
+  std::string name;  // file name in the cache; must be a plain name
+  uint64_t size = 0;
+  std::string sha256;
+  std::string url;
+};
+
+struct DownloaderOptions {
+  int maxParallel = 10;
+  int retries = 3;         // extra attempts after the first failed one
+  int timeoutMs = 60'000;  // per attempt
+  PostToMain post;
+};
+
+enum class DownloadStatus { Idle, Running, Succeeded, Failed, Cancelled };
+
+struct DownloadProgress {
+  int totalCount = 0;
+  int doneCount = 0;
+  uint64_t totalBytes = 0;
+  uint64_t doneBytes = 0;
+};
+
+class Downloader {
+ public:
+  Downloader(std::filesystem::path filesFolder, std::filesystem::path tempFolder,
+             std::vector<DownloadItem> items, DownloaderOptions options = {});
+  // Into the cache's folders.
+  Downloader(const PackageCache& cache, std::vector<DownloadItem> items, DownloaderOptions options = {});
+  ~Downloader();
+  Downloader(const Downloader&) = delete;
+  Downloader& operator=(const Downloader&) = delete;
+
+  // The manifest's files at packageUrl + "/" + name.
+  static std::vector<DownloadItem> ItemsFor(const std::vector<ManifestFile>& files,
+                                            const std::string& packageUrl);
+
+  void OnStartFile(std::function<void(const std::string& name, uint64_t size)> fn);
+  void OnProgress(std::function<void(const DownloadProgress&)> fn);
+  void OnError(std::function<void(const std::string& name, const std::string& error)> fn);
+  void OnFinish(std::function<void(bool succeeded)> fn);
+
+  // Starts the worker; a second call does nothing. With no files the finish callback still comes.
+  void Begin();
+  // Stops every transfer, removes their temporary files and ends with status Cancelled.
+  void Cancel();
+
+  DownloadStatus Status() const;
+  bool IsDone() const;
+  int TotalCount() const;
+  uint64_t TotalBytes() const;
+  DownloadProgress Progress() const;
+  // Names that failed all their attempts, in the order they were reported.
+  const std::vector<std::string>& FailedFiles() const;
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;
+};
+
+}  // namespace engine::assets

@@ -1,0 +1,150 @@
+#include "engine/core/Asset.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, AssetLoaderRegistry::Loader> loaders;
+  std::vector<std::string> descriptors;
+};
+Registry& R() {
+  static Registry* r = new Registry();
+  return *r;
+}
+}  // namespace
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string AssetNameFromAddress(const std::string& address) {
+  auto slash = address.find_last_of('/');
+  std::string file = slash == std::string::npos ? address : address.substr(slash + 1);
+  auto dot = file.find('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+void AssetLoaderRegistry::Register(const std::string& suffix, Loader loader) {
+  std::lock_guard lock(R().mutex);
+  R().loaders[suffix] = std::move(loader);
+}
+
+void AssetLoaderRegistry::RegisterDescriptorSuffix(const std::string& suffix) {
+  std::lock_guard lock(R().mutex);
+  for (auto& d : R().descriptors)
+    if (d == suffix) return;
+  R().descriptors.push_back(suffix);
+}
+
+std::vector<std::string> AssetLoaderRegistry::DescriptorSuffixes() {
+  std::lock_guard lock(R().mutex);
+  return R().descriptors;
+}
+
+const AssetLoaderRegistry::Loader* AssetLoaderRegistry::Find(const std::string& file) {
+  std::lock_guard lock(R().mutex);
+  const Loader* best = nullptr;
+  size_t bestLen = 0;
+  for (auto& [suffix, loader] : R().loaders) {
+    if (suffix.size() > bestLen && EndsWith(file, suffix)) {
+      best = &loader;
+      bestLen = suffix.size();
+    }
+  }
+  return best;
+}
+
+std::shared_ptr<Asset> AssetLoaderRegistry::LoadFrom(const AssetSource& source, const std::string& address,
+                                                      std::string* error) {
+  AssetLoadInput in;
+  in.address = address;
+  in.source = &source;
+  if (auto bytes = source.ReadBytes(address)) {
+    in.file = address;
+    in.bytes = std::move(*bytes);
+  } else {
+    bool found = false;
+    for (auto& suffix : DescriptorSuffixes()) {
+      if (auto d = source.ReadBytes(address + suffix)) {
+        in.file = address + suffix;
+        in.bytes = std::move(*d);
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      if (error) *error = "asset not found: " + address;
+      return nullptr;
+    }
+  }
+  std::shared_ptr<Asset> asset;
+  if (const Loader* loader = Find(in.file)) {
+    try {
+      asset = (*loader)(in);
+    } catch (const std::exception& e) {
+      Log::Error("loading '" + address + "' failed: " + e.what());
+      asset = nullptr;
+    }
+    if (!asset) {
+      if (error) *error = "asset could not be loaded: " + address;
+      return nullptr;
+    }
+  } else {
+    auto text = std::make_shared<TextAsset>();
+    text->bytes = std::move(in.bytes);
+    asset = text;
+  }
+  asset->address = address;
+  if (asset->name.empty()) asset->name = AssetNameFromAddress(address);
+  return asset;
+}
+
+std::optional<std::string> DirectoryAssetProvider::ReadBytes(const std::string& address) const {
+  if (address.empty() || address.find("..") != std::string::npos) return std::nullopt;
+  for (auto& root : roots_) {
+    std::ifstream in(root + "/" + address, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  return std::nullopt;
+}
+
+bool DirectoryAssetProvider::Exists(const std::string& address) const {
+  if (address.empty() || address.find("..") != std::string::npos) return false;
+  for (auto& root : roots_) {
+    std::ifstream in(root + "/" + address, std::ios::binary);
+    if (in) return true;
+  }
+  for (auto& suffix : AssetLoaderRegistry::DescriptorSuffixes())
+    for (auto& root : roots_) {
+      std::ifstream in(root + "/" + address + suffix, std::ios::binary);
+      if (in) return true;
+    }
+  return false;
+}
+
+std::optional<std::string> DirectoryAssetProvider::ReadBytes(const std::string& address) {
+  return static_cast<const DirectoryAssetProvider*>(this)->ReadBytes(address);
+}
+
+bool DirectoryAssetProvider::Exists(const std::string& address) {
+  return static_cast<const DirectoryAssetProvider*>(this)->Exists(address);
+}
+
+std::shared_ptr<Asset> DirectoryAssetProvider::Load(const std::string& address, std::string* error) {
+  if (auto it = cache_.find(address); it != cache_.end()) {
+    if (auto a = it->second.lock()) return a;
+  }
+  auto a = AssetLoaderRegistry::LoadFrom(*this, address, error);
+  if (a) cache_[address] = a;
+  return a;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// Components live on one scene object. `Behaviour` adds the enabled flag, the per-frame hooks,
+// routines and delayed calls.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+class Runtime;
+
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  SceneObject* sceneObject() const { return owner_; }
+  // Shorthand used everywhere: the owner object (never null for a live component).
+  SceneObject& object() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& objectName() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Plain components are always enabled; behaviours override.
+  virtual bool IsEnabledFlag() const { return true; }
+  // Enabled and on an object active in hierarchy.
+  bool isActiveAndEnabled() const;
+
+  bool HasAwoken() const { return awoken_; }
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Called after the owner's transform (or a parent's) changed parent.
+  virtual void OnTransformParentChanged() {}
+
+ protected:
+  // Clone support: called on the copy after its fields were copied from `original`.
+  virtual void OnCloned(const Component& /*original*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  friend class TemplateBuilder;
+  friend class CloneBuilder;
+  friend class Behaviour;
+  SceneObject* owner_ = nullptr;
+  bool awoken_ = false;
+  bool enableState_ = false;  // OnEnable ran and OnDisable did not yet
+};
+
+class Behaviour : public Component {
+ public:
+  Behaviour();
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool IsEnabledFlag() const override { return enabled_; }
+
+  virtual void Start() {}
+  // A Start that runs as a routine: started right after Start().
+  virtual Routine StartAsRoutine();
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Routines: the first step runs inside this call.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Delayed calls of a bindable method, by name. They end with the component.
+  void Invoke(const std::string& method, float seconds);
+  void InvokeRepeating(const std::string& method, float seconds, float repeatRate);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking(const std::string& method) const;
+  // Delayed call of a plain callable, owned by this component.
+  void InvokeLater(float seconds, std::function<void()> fn);
+
+  bool HasStarted() const { return started_; }
+
+ private:
+  friend class Runtime;
+  friend class SceneObject;
+  friend class TemplateBuilder;
+  friend class CloneBuilder;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool everEligible_ = false;
+  int updateSlot_ = -1;
+};
+
+}  // namespace engine

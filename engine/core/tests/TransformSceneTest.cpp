@@ -1,0 +1,65 @@
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/testing/TestWorld.h"
+
+using namespace engine;
+
+TEST(Transform, EulerReadBackWrapsIntoZeroTo360) {
+  struct Case {
+    Vec3 in;
+    Vec3 out;
+  };
+  for (auto c : {Case{{0, 0, -90}, {0, 0, 270}}, Case{{0, 0, 450}, {0, 0, 90}}, Case{{30, 0, 0}, {30, 0, 0}},
+                 Case{{0, -45, 10}, {0, 315, 10}}}) {
+    Vec3 e = EulerFromQuat(QuatFromEuler(c.in));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(e[i], c.out[i], 1e-3) << i;
+  }
+}
+
+TEST(Transform, SetParentKeepsWorldPlacementOnlyWhenAsked) {
+  engine::testing::TestWorld world;
+  auto* parent = world.Create("p");
+  parent->transform().SetLocalPosition({10, 0, 0});
+  parent->transform().SetLocalEulerAngles({0, 0, 90});
+  parent->transform().SetLocalScale({2, 2, 1});
+  auto* a = world.Create("a");
+  a->transform().SetLocalPosition({10, 2, 0});
+  a->SetParent(parent, true);
+  EXPECT_NEAR(glm::distance(a->transform().position(), Vec3(10, 2, 0)), 0, 1e-4);
+  EXPECT_NEAR(a->transform().localPosition().x, 1, 1e-4);
+  auto* b = world.Create("b");
+  b->transform().SetLocalPosition({1, 0, 0});
+  b->SetParent(parent, false);
+  EXPECT_EQ(b->transform().localPosition(), Vec3(1, 0, 0));
+  EXPECT_NEAR(glm::distance(b->transform().position(), Vec3(10, 2, 0)), 0, 1e-4);
+  b->SetSiblingIndex(0);
+  EXPECT_EQ(parent->GetChild(0), b);
+  EXPECT_EQ(SceneObject::Find("p/a"), a);
+}
+
+TEST(Scenes, SingleLoadKeepsPersistentObjectsAndReportsProgress) {
+  engine::testing::TestWorld world;
+  world.runtime().scenes().RegisterBuilder("Hub", [](Scene&) { SceneObject::Create("HubRoot"); });
+  auto* keeper = world.Create("Keeper");
+  Object::DontDestroyOnLoad(keeper);
+  auto* doomed = world.Create("Doomed");
+  Ref<SceneObject> doomedRef(doomed);
+  auto op = world.runtime().scenes().LoadSceneAsync("Hub");
+  op->allowSceneActivation = false;
+  world.Step();
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  op->allowSceneActivation = true;
+  world.Step();
+  EXPECT_TRUE(op->succeeded());
+  EXPECT_FALSE(doomedRef);
+  EXPECT_EQ(world.runtime().scenes().activeScene()->name(), "Hub");
+  EXPECT_NE(SceneObject::Find("HubRoot"), nullptr);
+  EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
+
+  auto missing = world.runtime().scenes().LoadSceneAsync("Nowhere");
+  world.Step();
+  EXPECT_TRUE(missing->isDone());
+  EXPECT_FALSE(missing->succeeded());
+  EXPECT_TRUE(world.log().Contains(LogLevel::Error, "Nowhere"));
+}

@@ -1,0 +1,167 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = RuntimeSystems::Register<InputSystem>(0);
+InputInjector::NodeLocator& Locator() {
+  static InputInjector::NodeLocator locator;
+  return locator;
+}
+}  // namespace
+
+void InputSystem::OnInput() {
+  if (beforeInput) beforeInput();
+  frameEvents_ = std::move(queued_);
+  queued_.clear();
+  downThisFrame_ = upThisFrame_ = false;
+  keysDown_.clear();
+  keysUp_.clear();
+  // Touches that ended last frame go; the rest are stationary until an event says otherwise.
+  for (auto it = touches_.begin(); it != touches_.end();) {
+    if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) {
+      it = touches_.erase(it);
+    } else {
+      it->second.phase = TouchPhase::Stationary;
+      it->second.deltaPosition = {0, 0};
+      ++it;
+    }
+  }
+  for (auto& e : frameEvents_) {
+    Touch& t = touches_[e.pointerId];
+    t.fingerId = e.pointerId;
+    switch (e.kind) {
+      case PointerEvent::Kind::Down:
+        t.phase = TouchPhase::Began;
+        t.deltaPosition = {0, 0};
+        break;
+      case PointerEvent::Kind::Move:
+        if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+        t.deltaPosition += e.position - t.position;
+        break;
+      case PointerEvent::Kind::Up:
+        t.phase = TouchPhase::Ended;
+        break;
+    }
+    t.position = e.position;
+    if (e.pointerId == 0) {
+      mousePosition_ = e.position;
+      if (e.kind == PointerEvent::Kind::Down) {
+        downThisFrame_ = true;
+        held_ = true;
+      } else if (e.kind == PointerEvent::Kind::Up) {
+        upThisFrame_ = true;
+        held_ = false;
+      }
+    }
+  }
+  touchList_.clear();
+  for (auto& [id, t] : touches_) touchList_.push_back(t);
+  for (auto& [key, down] : queuedKeys_) {
+    if (down) {
+      keysDown_.insert(key);
+      keysHeld_.insert(key);
+    } else {
+      keysUp_.insert(key);
+      keysHeld_.erase(key);
+    }
+  }
+  queuedKeys_.clear();
+}
+
+InputSystem* Input::System() {
+  auto* rt = Runtime::TryCurrent();
+  return rt ? rt->GetSystem<InputSystem>() : nullptr;
+}
+bool Input::GetMouseButtonDown(int b) { return System() && System()->ButtonDown(b); }
+bool Input::GetMouseButtonUp(int b) { return System() && System()->ButtonUp(b); }
+bool Input::GetMouseButton(int b) { return System() && System()->ButtonHeld(b); }
+Vec2 Input::mousePosition() { return System() ? System()->mousePosition() : Vec2(0); }
+int Input::touchCount() { return System() ? static_cast<int>(System()->touches().size()) : 0; }
+Touch Input::GetTouch(int i) {
+  if (!System() || i < 0 || i >= touchCount()) return {};
+  return System()->touches()[i];
+}
+bool Input::GetKeyDown(const std::string& k) { return System() && System()->KeyDown(k); }
+bool Input::GetKeyUp(const std::string& k) { return System() && System()->KeyUp(k); }
+bool Input::GetKey(const std::string& k) { return System() && System()->KeyHeld(k); }
+
+void InputInjector::SetNodeLocator(NodeLocator locator) { Locator() = std::move(locator); }
+std::optional<Vec2> InputInjector::LocateNode(const std::string& path) {
+  if (!Locator()) return std::nullopt;
+  return Locator()(path);
+}
+
+InputInjector::InputInjector(InputSystem* system) : system_(system) {
+  if (InputSystem* s = System()) {
+    s->beforeInput = [this] { Feed(); };
+  }
+}
+
+InputSystem* InputInjector::System() {
+  if (!system_) system_ = Input::System();
+  return system_;
+}
+
+void InputInjector::Press(Vec2 p, int pointer) {
+  schedule_.push_back({{{PointerEvent::Kind::Down, pointer, p}}, {}});
+}
+void InputInjector::Move(Vec2 p, int pointer) {
+  schedule_.push_back({{{PointerEvent::Kind::Move, pointer, p}}, {}});
+}
+void InputInjector::Release(Vec2 p, int pointer) {
+  schedule_.push_back({{{PointerEvent::Kind::Up, pointer, p}}, {}});
+}
+void InputInjector::Tap(Vec2 p, int pointer) {
+  Press(p, pointer);
+  Release(p, pointer);
+}
+bool InputInjector::TapNode(const std::string& path) {
+  auto p = LocateNode(path);
+  if (!p) return false;
+  Tap(*p);
+  return true;
+}
+void InputInjector::Drag(const std::vector<Vec2>& path, int frames, int pointer) {
+  if (path.empty()) return;
+  frames = std::max(1, frames);
+  Press(path.front(), pointer);
+  // Points evenly spaced along the polyline.
+  std::vector<float> lengths{0};
+  for (size_t i = 1; i < path.size(); ++i) lengths.push_back(lengths.back() + glm::distance(path[i - 1], path[i]));
+  const float total = lengths.back();
+  for (int f = 1; f <= frames; ++f) {
+    const float target = total * static_cast<float>(f) / static_cast<float>(frames);
+    Vec2 p = path.back();
+    for (size_t i = 1; i < path.size(); ++i) {
+      if (lengths[i] >= target) {
+        const float seg = lengths[i] - lengths[i - 1];
+        const float t = seg > 0 ? (target - lengths[i - 1]) / seg : 1.0f;
+        p = path[i - 1] + (path[i] - path[i - 1]) * t;
+        break;
+      }
+    }
+    Move(p, pointer);
+  }
+  Release(path.back(), pointer);
+}
+void InputInjector::KeyDown(const std::string& key) { schedule_.push_back({{}, {key}}); }
+void InputInjector::Wait(int frames) {
+  for (int i = 0; i < frames; ++i) schedule_.push_back({});
+}
+
+void InputInjector::Feed() {
+  if (schedule_.empty()) return;
+  InputSystem* s = System();
+  auto next = std::move(schedule_.front());
+  schedule_.pop_front();
+  if (!s) return;
+  for (auto& e : next.pointers) s->Queue(e);
+  for (auto& k : next.keys) {
+    s->QueueKey(k, true);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// Polled input of the current frame (mouse or first touch as pointer 0, touches, keys) and the
+// injector that tests and `orvoland --script` drive it with.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/RuntimeSystem.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0, 0};
+  Vec2 deltaPosition{0, 0};
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Down;
+  int pointerId = 0;  // 0 is the mouse / first finger
+  Vec2 position{0, 0};  // screen pixels, origin bottom-left
+};
+
+// Per-runtime input state, filled in frame phase 2 from queued events.
+class InputSystem : public RuntimeSystem {
+ public:
+  void OnInput() override;
+
+  // Queues a raw event for the next input phase (the window front end and the injector use this).
+  void Queue(const PointerEvent& e) { queued_.push_back(e); }
+  void QueueKey(const std::string& key, bool down) { queuedKeys_.emplace_back(key, down); }
+
+  // This frame's events, in order (the UI event system reads them after the input phase).
+  const std::vector<PointerEvent>& frameEvents() const { return frameEvents_; }
+
+  bool ButtonDown(int button) const { return button == 0 && downThisFrame_; }
+  bool ButtonUp(int button) const { return button == 0 && upThisFrame_; }
+  bool ButtonHeld(int button) const { return button == 0 && held_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  const std::vector<Touch>& touches() const { return touchList_; }
+  bool KeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+  bool KeyUp(const std::string& key) const { return keysUp_.count(key) != 0; }
+  bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
+
+  // Feeds scheduled injector actions before reading the queue.
+  std::function<void()> beforeInput;
+
+ private:
+  std::vector<PointerEvent> queued_;
+  std::vector<std::pair<std::string, bool>> queuedKeys_;
+  std::vector<PointerEvent> frameEvents_;
+  std::map<int, Touch> touches_;
+  std::vector<Touch> touchList_;
+  std::set<std::string> keysDown_, keysUp_, keysHeld_;
+  Vec2 mousePosition_{0, 0};
+  bool downThisFrame_ = false, upThisFrame_ = false, held_ = false;
+};
+
+// Static facade over the current runtime's input.
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static bool GetMouseButton(int button);
+  static Vec2 mousePosition();
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetKeyDown(const std::string& key);
+  static bool GetKeyUp(const std::string& key);
+  static bool GetKey(const std::string& key);
+  static InputSystem* System();
+};
+
+// Schedules pointer and key actions frame by frame. Actions run one after another: each call starts
+// when the previous one has finished.
+class InputInjector {
+ public:
+  // Screen position of a named node's centre ("Canvas/Panel/mBtnNext"); set by the UI layer.
+  using NodeLocator = std::function<std::optional<Vec2>(const std::string& path)>;
+  static void SetNodeLocator(NodeLocator locator);
+  static std::optional<Vec2> LocateNode(const std::string& path);
+
+  explicit InputInjector(InputSystem* system = nullptr);
+
+  void Press(Vec2 p, int pointer = 0);
+  void Move(Vec2 p, int pointer = 0);
+  void Release(Vec2 p, int pointer = 0);
+  // Press in one frame, release in the next.
+  void Tap(Vec2 p, int pointer = 0);
+  bool TapNode(const std::string& path);
+  // Press at the first point, move along the path over `frames` frames, release at the last point.
+  void Drag(const std::vector<Vec2>& path, int frames, int pointer = 0);
+  void KeyDown(const std::string& key);
+  // Lets `frames` frames pass with no action.
+  void Wait(int frames);
+
+  bool Idle() const { return schedule_.empty(); }
+  size_t PendingFrames() const { return schedule_.size(); }
+  // Moves the next frame's actions into the input system (called from its input phase).
+  void Feed();
+
+ private:
+  struct FrameActions {
+    std::vector<PointerEvent> pointers;
+    std::vector<std::string> keys;
+  };
+  InputSystem* System();
+  InputSystem* system_;
+  std::deque<FrameActions> schedule_;
+};
+
+}  // namespace engine

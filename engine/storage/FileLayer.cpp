@@ -1,0 +1,152 @@
+#include "engine/storage/FileLayer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine::storage {
+namespace fs = std::filesystem;
+
+namespace {
+std::string ErrnoText() { return std::strerror(errno); }
+}  // namespace
+
+FileLayer& FileLayer::Default() {
+  static FileLayer layer;
+  return layer;
+}
+
+ReadResult FileLayer::Read(const fs::path& path) const {
+  ReadResult result;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    result.status = ec ? ReadStatus::Failed : ReadStatus::Missing;
+    result.error = ec.message();
+    return result;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    result.status = ReadStatus::Failed;
+    result.error = "cannot open";
+    return result;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    result.status = ReadStatus::Failed;
+    result.error = "read error";
+    return result;
+  }
+  result.status = ReadStatus::Ok;
+  result.bytes = std::move(buffer).str();
+  return result;
+}
+
+bool FileLayer::Exists(const fs::path& path) const {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool FileLayer::WriteBytes(int fd, std::string_view bytes, std::string* error) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = ErrnoText();
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool FileLayer::WriteAtomically(const fs::path& path, std::string_view bytes, unsigned mode,
+                                std::string* error) {
+  std::string ignored;
+  std::string& why = error ? *error : ignored;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    why = "cannot create folder: " + ec.message();
+    return false;
+  }
+  // The temporary file lives in the same folder so that the rename stays on one file system.
+  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    why = "cannot create temporary file: " + ErrnoText();
+    return false;
+  }
+  bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  if (!ok) why = "cannot set mode: " + ErrnoText();
+  ok = ok && WriteBytes(fd, bytes, &why);
+  if (ok && ::fsync(fd) != 0) {
+    why = "flush failed: " + ErrnoText();
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    why = "close failed: " + ErrnoText();
+    ok = false;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    why = "rename failed: " + ErrnoText();
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; a failure here leaves a correct file, so it is not an error.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool FileLayer::SetAside(const fs::path& path) const {
+  fs::path aside = path;
+  aside += ".corrupt";
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  return !ec;
+}
+
+std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const fs::path& path,
+                                             std::string_view what, bool quiet) {
+  const std::string name(what);
+  ReadResult read = files.Read(path);
+  if (read.status == ReadStatus::Missing) return nlohmann::json::object();
+  if (read.status == ReadStatus::Failed) {
+    Log::Error(name + ": cannot read " + path.string() + " (" + read.error + "); it is kept and not written");
+    return std::nullopt;
+  }
+  std::string problem;
+  try {
+    nlohmann::json doc = nlohmann::json::parse(read.bytes);
+    if (doc.is_object()) return doc;
+    problem = "not a JSON object";
+  } catch (const nlohmann::json::exception& e) {
+    problem = quiet ? "not valid JSON" : e.what();
+  }
+  if (!files.SetAside(path)) {
+    Log::Error(name + ": " + path.string() + " is damaged (" + problem +
+               ") and cannot be renamed aside; it is kept and not written");
+    return std::nullopt;
+  }
+  Log::Error(name + ": " + path.string() + " is damaged (" + problem + "); renamed to " +
+             path.filename().string() + ".corrupt and read as empty");
+  return nlohmann::json::object();
+}
+
+}  // namespace engine::storage

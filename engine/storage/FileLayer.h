@@ -1,0 +1,49 @@
+#pragma once
+// The file operations every store goes through: whole-file reads and atomic replacement (temporary file in
+// the same folder, flush, rename), and setting a damaged file aside. Stores take a FileLayer so that tests
+// can make a write fail part of the way through.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::storage {
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Missing;
+  std::string bytes;
+  std::string error;  // why a read failed
+};
+
+class FileLayer {
+ public:
+  virtual ~FileLayer() = default;
+
+  ReadResult Read(const std::filesystem::path& path) const;
+  bool Exists(const std::filesystem::path& path) const;
+  // Replaces the file with the bytes, or leaves the old file untouched and returns false. The folder is
+  // created when missing; the new file gets the mode given (before it holds any byte).
+  bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644,
+                       std::string* error = nullptr);
+  // Renames a damaged file to "<name>.corrupt" (replacing an older one) so that nothing overwrites it.
+  bool SetAside(const std::filesystem::path& path) const;
+
+  // Shared by every store when none is given.
+  static FileLayer& Default();
+
+ protected:
+  // Writes every byte to the open file; the seam where tests fail a write part of the way.
+  virtual bool WriteBytes(int fd, std::string_view bytes, std::string* error);
+};
+
+// Loads a file that holds one JSON object. A missing file reads as an empty object; a damaged one is logged,
+// set aside and read as empty. Returns nothing when the file exists but could not be read or set aside; the
+// caller must then not write over it. `what` names the store in log lines; when `quiet` the parser's message
+// (which can quote the file's text) stays out of the log.
+std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const std::filesystem::path& path,
+                                             std::string_view what, bool quiet = false);
+
+}  // namespace engine::storage

@@ -1,0 +1,169 @@
+#include "engine/storage/SaveGameStore.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine::storage {
+namespace {
+std::mutex gMutex;
+std::shared_ptr<SaveGameBackend>& Current() {
+  static std::shared_ptr<SaveGameBackend> backend = std::make_shared<MemorySaveGameBackend>();
+  return backend;
+}
+std::shared_ptr<SaveGameBackend> Get() {
+  std::lock_guard lock(gMutex);
+  return Current();
+}
+
+// The type names of the stored form; reading checks them so that a value comes back as the type it went in.
+constexpr const char* kTypeNames[] = {"text", "bool", "int32", "int64", "float"};
+
+nlohmann::json Encode(const SaveValue& value) {
+  nlohmann::json v;
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, float>)
+          v = std::isfinite(x) ? x : 0.0f;
+        else
+          v = x;
+      },
+      value);
+  return {{"type", kTypeNames[value.index()]}, {"value", std::move(v)}};
+}
+
+std::optional<SaveValue> Decode(const nlohmann::json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  auto type = entry.find("type");
+  auto v = entry.find("value");
+  if (type == entry.end() || v == entry.end() || !type->is_string()) return std::nullopt;
+  const std::string& t = type->get_ref<const std::string&>();
+  if (t == "text" && v->is_string()) return SaveValue(v->get<std::string>());
+  if (t == "bool" && v->is_boolean()) return SaveValue(v->get<bool>());
+  if (t == "int32" && v->is_number_integer()) {
+    int64_t n = v->get<int64_t>();
+    if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
+      return SaveValue(static_cast<int32_t>(n));
+  }
+  if (t == "int64" && v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > INT64_MAX))
+    return SaveValue(v->get<int64_t>());
+  if (t == "float" && v->is_number()) return SaveValue(v->get<float>());
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<SaveValue> MemorySaveGameBackend::Get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+void MemorySaveGameBackend::Set(const std::string& key, SaveValue value) { values_[key] = std::move(value); }
+bool MemorySaveGameBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
+void MemorySaveGameBackend::Delete(const std::string& key) { values_.erase(key); }
+void MemorySaveGameBackend::DeleteAll() { values_.clear(); }
+bool MemorySaveGameBackend::Save() {
+  ++saveCount;
+  fileExists = true;
+  return true;
+}
+
+FileSaveGameBackend::FileSaveGameBackend(std::filesystem::path file, FileLayer& files)
+    : path_(std::move(file)), files_(files) {
+  auto doc = LoadJsonObject(files_, path_, "save-game store");
+  if (!doc) return;
+  loaded_ = true;
+  for (const auto& [key, entry] : doc->items()) {
+    if (auto value = Decode(entry))
+      values_[key] = std::move(*value);
+    else
+      Log::Warning("save-game store: skipped the unreadable entry \"" + key + "\" in " + path_.string());
+  }
+}
+std::optional<SaveValue> FileSaveGameBackend::Get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+void FileSaveGameBackend::Set(const std::string& key, SaveValue value) {
+  values_[key] = std::move(value);
+  dirty_ = true;
+}
+bool FileSaveGameBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
+void FileSaveGameBackend::Delete(const std::string& key) { dirty_ = values_.erase(key) != 0 || dirty_; }
+void FileSaveGameBackend::DeleteAll() {
+  dirty_ = dirty_ || !values_.empty();
+  values_.clear();
+}
+bool FileSaveGameBackend::FileExists() const { return files_.Exists(path_); }
+bool FileSaveGameBackend::Save() {
+  if (!dirty_) return true;
+  if (!loaded_) {
+    Log::Error("save-game store: not saved, " + path_.string() + " could not be read and is kept");
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values_) doc[key] = Encode(value);
+  std::string error;
+  const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!files_.WriteAtomically(path_, text, 0644, &error)) {
+    Log::Error("save-game store: could not write " + path_.string() + " (" + error +
+               "); the previous file is kept");
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+std::string SaveGameStore::GetText(const std::string& key, const std::string& defaultValue) {
+  auto v = Get()->Get(key);
+  if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
+  return defaultValue;
+}
+bool SaveGameStore::GetBool(const std::string& key, bool defaultValue) {
+  auto v = Get()->Get(key);
+  if (v && std::holds_alternative<bool>(*v)) return std::get<bool>(*v);
+  return defaultValue;
+}
+int32_t SaveGameStore::GetInt32(const std::string& key, int32_t defaultValue) {
+  auto v = Get()->Get(key);
+  if (!v) return defaultValue;
+  if (auto* i = std::get_if<int32_t>(&*v)) return *i;
+  if (auto* l = std::get_if<int64_t>(&*v); l && *l >= INT32_MIN && *l <= INT32_MAX)
+    return static_cast<int32_t>(*l);
+  return defaultValue;
+}
+int64_t SaveGameStore::GetInt64(const std::string& key, int64_t defaultValue) {
+  auto v = Get()->Get(key);
+  if (!v) return defaultValue;
+  if (auto* l = std::get_if<int64_t>(&*v)) return *l;
+  if (auto* i = std::get_if<int32_t>(&*v)) return *i;
+  return defaultValue;
+}
+float SaveGameStore::GetFloat(const std::string& key, float defaultValue) {
+  auto v = Get()->Get(key);
+  if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+  return defaultValue;
+}
+void SaveGameStore::SetText(const std::string& key, const std::string& value) { Get()->Set(key, value); }
+void SaveGameStore::SetBool(const std::string& key, bool value) { Get()->Set(key, value); }
+void SaveGameStore::SetInt32(const std::string& key, int32_t value) { Get()->Set(key, value); }
+void SaveGameStore::SetInt64(const std::string& key, int64_t value) { Get()->Set(key, value); }
+void SaveGameStore::SetFloat(const std::string& key, float value) { Get()->Set(key, value); }
+bool SaveGameStore::HasKey(const std::string& key) { return Get()->Has(key); }
+void SaveGameStore::DeleteKey(const std::string& key) { Get()->Delete(key); }
+void SaveGameStore::DeleteAll() { Get()->DeleteAll(); }
+bool SaveGameStore::DefaultFileExists() { return Get()->FileExists(); }
+bool SaveGameStore::Save() { return Get()->Save(); }
+
+std::shared_ptr<SaveGameBackend> SaveGameStore::Install(std::shared_ptr<SaveGameBackend> backend) {
+  std::lock_guard lock(gMutex);
+  auto old = Current();
+  Current() = backend ? std::move(backend) : std::make_shared<MemorySaveGameBackend>();
+  return old;
+}
+SaveGameBackend& SaveGameStore::Backend() { return *Get(); }
+
+}  // namespace engine::storage

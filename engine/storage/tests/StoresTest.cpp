@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/storage/SaveAllStores.h"
+#include "engine/storage/SaveGameStore.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/testing/TempDir.h"
+
+namespace engine::storage {
+namespace {
+namespace fs = std::filesystem;
+
+// Writes half of the new bytes, then fails like a full disk.
+class HalfWriteFileLayer : public FileLayer {
+ public:
+  bool fail = false;
+
+ protected:
+  bool WriteBytes(int fd, std::string_view bytes, std::string* error) override {
+    if (!fail) return FileLayer::WriteBytes(fd, bytes, error);
+    FileLayer::WriteBytes(fd, bytes.substr(0, bytes.size() / 2), error);
+    if (error) *error = "no space left (simulated)";
+    return false;
+  }
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The same file behaviour holds for both stores; each case opens its store on a file through the facade.
+struct StoreKind {
+  const char* name;
+  const char* fileName;
+  std::function<void(const fs::path&, FileLayer&)> open;
+  std::function<void(const std::string&)> setText;
+  std::function<std::string()> getText;
+  std::function<bool()> save;
+};
+
+const StoreKind kStores[] = {
+    {"stored settings", FileSettingsBackend::kFileName,
+     [](const fs::path& p, FileLayer& f) {
+       StoredSettings::Install(std::make_shared<FileSettingsBackend>(p, f));
+     },
+     [](const std::string& v) { StoredSettings::SetString("name", v); },
+     [] { return StoredSettings::GetString("name", "<none>"); }, [] { return StoredSettings::Save(); }},
+    {"save-game store", FileSaveGameBackend::kFileName,
+     [](const fs::path& p, FileLayer& f) {
+       SaveGameStore::Install(std::make_shared<FileSaveGameBackend>(p, f));
+     },
+     [](const std::string& v) { SaveGameStore::SetText("name", v); },
+     [] { return SaveGameStore::GetText("name", "<none>"); }, [] { return SaveGameStore::Save(); }},
+};
+
+class StoreFiles : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    StoredSettings::Install(nullptr);
+    SaveGameStore::Install(nullptr);
+  }
+  testing::TempDir dir;
+  HalfWriteFileLayer files;
+};
+
+TEST_F(StoreFiles, ValuesSurviveARestartIncludingSeveralMegabytes) {
+  const std::string big(3 * 1024 * 1024, 'x');
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.name);
+    const fs::path file = dir.path() / store.fileName;
+    store.open(file, files);
+    store.setText("小明 " + big);
+    ASSERT_TRUE(store.save());
+    store.open(file, files);  // a fresh backend reads what the last run wrote
+    EXPECT_EQ(store.getText(), "小明 " + big);
+  }
+}
+
+TEST_F(StoreFiles, AWriteThatFailsHalfWayKeepsThePreviousFile) {
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.name);
+    const fs::path file = dir.path() / store.fileName;
+    files.fail = false;
+    store.open(file, files);
+    store.setText("first");
+    ASSERT_TRUE(store.save());
+    const std::string before = ReadAll(file);
+
+    files.fail = true;
+    store.setText(std::string(100000, 'y'));
+    LogCapture log;
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not write")) << log.Joined();
+    EXPECT_EQ(ReadAll(file), before);
+    // No half-written temporary file is left next to it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    files.fail = false;
+    store.open(file, files);
+    EXPECT_EQ(store.getText(), "first");
+    fs::remove(file);
+  }
+}
+
+TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
+  const std::string damaged[] = {"{\"name\": {\"string\": \"cut off", "[1, 2, 3]",
+                                 std::string("\xff\xfe\x00", 3)};
+  for (const auto& store : kStores) {
+    for (const auto& bytes : damaged) {
+      SCOPED_TRACE(std::string(store.name) + " / " + bytes);
+      const fs::path file = dir.path() / store.fileName;
+      std::ofstream(file, std::ios::binary) << bytes;
+      LogCapture log;
+      store.open(file, files);
+      EXPECT_EQ(store.getText(), "<none>");
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged")) << log.Joined();
+      EXPECT_EQ(ReadAll(fs::path(file.string() + ".corrupt")), bytes);
+      EXPECT_FALSE(fs::exists(file));
+      // The store works again from empty and writes a fresh file.
+      store.setText("again");
+      EXPECT_TRUE(store.save());
+      store.open(file, files);
+      EXPECT_EQ(store.getText(), "again");
+      fs::remove(file);
+    }
+  }
+}
+
+enum class Level { Easy = 1, Hard = 7 };
+
+TEST_F(StoreFiles, SaveGameValuesKeepTheirTypesAcrossARestart) {
+  const fs::path file = dir.path() / FileSaveGameBackend::kFileName;
+  SaveGameStore::Install(std::make_shared<FileSaveGameBackend>(file, files));
+  EXPECT_FALSE(SaveGameStore::DefaultFileExists());
+  SaveGameStore::SetBool("isAgreeLaunch", true);
+  SaveGameStore::SetInt32("UserId", -42);
+  SaveGameStore::SetInt64("ExpireTime", 1735689600123);
+  SaveGameStore::SetFloat("volume", 0.3f);
+  SaveGameStore::SetEnum("level", Level::Hard);
+  SaveGameStore::SetText("gone", "x");
+  SaveGameStore::DeleteKey("gone");
+  ASSERT_TRUE(SaveAllStores());
+  EXPECT_TRUE(SaveGameStore::DefaultFileExists());
+
+  SaveGameStore::Install(std::make_shared<FileSaveGameBackend>(file, files));
+  EXPECT_TRUE(SaveGameStore::GetBool("isAgreeLaunch"));
+  EXPECT_EQ(SaveGameStore::GetInt32("UserId"), -42);
+  EXPECT_EQ(SaveGameStore::GetInt64("ExpireTime"), 1735689600123);
+  EXPECT_EQ(SaveGameStore::GetFloat("volume"), 0.3f);
+  EXPECT_EQ(SaveGameStore::GetEnum("level", Level::Easy), Level::Hard);
+  EXPECT_FALSE(SaveGameStore::HasKey("gone"));
+  // A value read as another type gives the default rather than a reinterpretation.
+  EXPECT_EQ(SaveGameStore::GetText("UserId", "none"), "none");
+  EXPECT_EQ(SaveGameStore::GetInt32("ExpireTime", 5), 5);  // does not fit in 32 bits
+}
+
+TEST_F(StoreFiles, FileStoresInstalledOnTheDataFolderAreSavedTogether) {
+  InstallFileStores(dir.path());
+  StoredSettings::SetInt("music", 3);
+  StoredSettings::SetFloat("speed", 1.5f);
+  SaveGameStore::SetInt32("UserId", 9);
+  EXPECT_FALSE(fs::exists(dir.path() / FileSettingsBackend::kFileName)) << "nothing is written before a save";
+  ASSERT_TRUE(SaveAllStores());
+
+  InstallFileStores(dir.path());
+  EXPECT_EQ(StoredSettings::GetInt("music"), 3);
+  EXPECT_EQ(StoredSettings::GetFloat("speed"), 1.5f);
+  EXPECT_EQ(SaveGameStore::GetInt32("UserId"), 9);
+  StoredSettings::DeleteAll();
+  ASSERT_TRUE(SaveAllStores());
+  InstallFileStores(dir.path());
+  EXPECT_FALSE(StoredSettings::HasKey("music"));
+  CredentialStore::Install(nullptr);
+}
+
+TEST(DataFolders, PersistentDataFollowsTheSettingThenXdgThenHome) {
+  using Env = std::map<std::string, std::string>;
+  struct Case {
+    Env env;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/a"}}, "/x/data/orvoland"},
+      {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/a"}}, "/home/a/.local/share/orvoland"},
+      {{{"HOME", "/home/a"}}, "/home/a/.local/share/orvoland"},
+  };
+  for (const auto& c : cases) {
+    auto lookup = [&](const std::string& name) -> std::optional<std::string> {
+      auto it = c.env.find(name);
+      if (it == c.env.end()) return std::nullopt;
+      return it->second;
+    };
+    EXPECT_EQ(DataFolders::DefaultPersistentData(lookup), c.expected);
+  }
+  DataFolders::SetPersistentData("/given/by/data-dir");
+  EXPECT_EQ(DataFolders::PersistentData(), "/given/by/data-dir");
+  DataFolders::Reset();
+  EXPECT_EQ(DataFolders::PersistentData(), DataFolders::DefaultPersistentData());
+}
+
+}  // namespace
+}  // namespace engine::storage

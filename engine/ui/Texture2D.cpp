@@ -1,0 +1,132 @@
+#include "engine/ui/Texture2D.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine::ui {
+
+namespace {
+
+uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, Color32 fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+  if (empty()) {
+    width_ = height_ = 0;
+    return;
+  }
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = fill.r;
+    pixels_[i + 1] = fill.g;
+    pixels_[i + 2] = fill.b;
+    pixels_[i + 3] = fill.a;
+  }
+}
+
+std::optional<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
+  auto fail = [&](std::string_view why) -> std::optional<Texture2D> {
+    Log::Error("Texture2D: cannot decode PNG '" + std::string(name) + "': " + std::string(why));
+    return std::nullopt;
+  };
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG file");
+
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return fail(image.message);
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
+    return fail("size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " out of range");
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Texture2D texture(static_cast<int>(image.width), static_cast<int>(image.height));
+  // A negative stride makes libpng write the top row last, which gives the bottom-up order.
+  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  if (!png_image_finish_read(&image, nullptr, texture.pixels_.data(), stride, nullptr)) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return fail(why);
+  }
+  return texture;
+}
+
+std::optional<Texture2D> Texture2D::LoadPngFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Log::Error("Texture2D: cannot open '" + path + "'");
+    return std::nullopt;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return DecodePng(bytes, path);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPng() const {
+  if (empty()) return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width_);
+  image.height = static_cast<png_uint_32>(height_);
+  image.format = PNG_FORMAT_RGBA;
+  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), stride, nullptr)) {
+    Log::Error(std::string("Texture2D: cannot encode PNG: ") + image.message);
+    return {};
+  }
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr)) {
+    Log::Error(std::string("Texture2D: cannot encode PNG: ") + image.message);
+    return {};
+  }
+  out.resize(size);
+  return out;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (empty()) return {};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  const Color32 c = GetPixel32(x, y);
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = color.r;
+  p[1] = color.g;
+  p[2] = color.b;
+  p[3] = color.a;
+  ++revision_;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  SetPixel32(x, y, {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)});
+}
+
+float Texture2D::AlphaAtUV(Vec2 uv) const {
+  if (empty()) return 0.0f;
+  const float u = std::clamp(uv.x, 0.0f, 1.0f);
+  const float v = std::clamp(uv.y, 0.0f, 1.0f);
+  const int x = std::min(width_ - 1, static_cast<int>(u * width_));
+  const int y = std::min(height_ - 1, static_cast<int>(v * height_));
+  return GetPixel32(x, y).a / 255.0f;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,60 @@
+#pragma once
+// RGBA8 pixel data of an image. Pixel (0, 0) is the bottom-left corner, where UV (0, 0) is.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine::ui {
+
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Color32&) const = default;
+};
+
+class Texture2D {
+ public:
+  // Largest side accepted from a file, so that a damaged header cannot ask for gigabytes.
+  static constexpr int kMaxSide = 16384;
+
+  Texture2D() = default;
+  // All pixels start as `fill`. Sides below 0 count as 0.
+  Texture2D(int width, int height, Color32 fill = {});
+
+  // Decodes a PNG of any colour type into RGBA8; logs the cause and returns nothing for bytes that
+  // are not a whole PNG. `name` only labels the log line.
+  static std::optional<Texture2D> DecodePng(std::span<const uint8_t> bytes, std::string_view name = "image");
+  static std::optional<Texture2D> LoadPngFile(const std::string& path);
+  // RGBA8 PNG of this texture; empty when the texture is empty or the encoder fails.
+  std::vector<uint8_t> EncodeToPng() const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  // Rows from the bottom up, four bytes per pixel.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  // Coordinates outside the texture are clamped to its edge; an empty texture reads as clear.
+  Color32 GetPixel32(int x, int y) const;
+  Color GetPixel(int x, int y) const;
+  // Writes outside the texture are ignored.
+  void SetPixel32(int x, int y, Color32 color);
+  void SetPixel(int x, int y, const Color& color);
+  // Alpha (0..1) of the pixel under a UV coordinate, clamped to [0, 1]; 0 for an empty texture.
+  float AlphaAtUV(Vec2 uv) const;
+
+  // Counts changes to the pixels, so that a renderer knows when to upload again.
+  uint64_t revision() const { return revision_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  uint64_t revision_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,75 @@
+#include "engine/video/VideoClip.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine::video {
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+void LogLoadFailure(const std::string& name, std::string_view why) {
+  Log::Error("Video clip '" + name + "' failed to load: " + std::string(why));
+}
+
+}  // namespace
+
+std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view address, std::span<const uint8_t> bytes) {
+  std::string name = NameFromAddress(address);
+  if (!EndsWith(address, ".video")) {
+    LogLoadFailure(name, "no decoder; load its .video descriptor");
+    return nullptr;
+  }
+  return FromDescriptor(std::move(name),
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::shared_ptr<const VideoClip> VideoClip::FromDescriptor(std::string name, std::string_view json) {
+  nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object() || !doc.contains("length") || !doc["length"].is_number()) {
+    LogLoadFailure(name, "descriptor needs {\"length\": seconds}");
+    return nullptr;
+  }
+  double length = doc["length"].get<double>();
+  if (!std::isfinite(length) || length < 0.0) {
+    LogLoadFailure(name, "length must be a non-negative number");
+    return nullptr;
+  }
+  return Make(std::move(name), length);
+}
+
+std::shared_ptr<const VideoClip> VideoClip::Make(std::string name, double length) {
+  return std::make_shared<VideoClip>(Key{}, std::move(name),
+                                     std::isfinite(length) ? std::max(0.0, length) : 0.0);
+}
+
+std::shared_ptr<const VideoClip> VideoClip::FromLocalUrl(std::string_view url) {
+  constexpr std::string_view kFileScheme = "file://";
+  if (url.starts_with(kFileScheme)) {
+    url.remove_prefix(kFileScheme.size());
+  } else if (url.find("://") != std::string_view::npos) {
+    return nullptr;  // remote: nothing local to read
+  }
+  if (url.empty()) return nullptr;
+  std::ifstream in(std::string(url) + ".video", std::ios::binary);
+  if (!in) return nullptr;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return FromDescriptor(NameFromAddress(url), text);
+}
+
+std::string VideoClip::NameFromAddress(std::string_view address) {
+  size_t slash = address.find_last_of("/\\");
+  std::string_view file = slash == std::string_view::npos ? address : address.substr(slash + 1);
+  if (EndsWith(file, ".video")) file.remove_suffix(6);
+  size_t dot = file.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0) file = file.substr(0, dot);
+  return std::string(file);
+}
+
+}  // namespace engine::video

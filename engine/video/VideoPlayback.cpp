@@ -1,0 +1,119 @@
+#include "engine/video/VideoPlayback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine::video {
+namespace {
+
+// A video this close to its end has reached it; keeps float sums of frame times from adding a frame.
+constexpr double kEndTolerance = 1e-9;
+
+}  // namespace
+
+VideoPlayback::VideoPlayback(std::unique_ptr<VideoBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<NullVideoBackend>()) {}
+
+VideoPlayback::~VideoPlayback() { backend_->Close(); }
+
+void VideoPlayback::SetSource(VideoSource source) {
+  if (source == source_) return;
+  Stop();
+  source_ = source;
+}
+
+void VideoPlayback::SetClip(std::shared_ptr<const VideoClip> clip) {
+  Stop();
+  source_ = VideoSource::Clip;
+  clip_ = std::move(clip);
+}
+
+void VideoPlayback::SetUrl(std::string url) {
+  Stop();
+  source_ = VideoSource::Url;
+  url_ = std::move(url);
+}
+
+void VideoPlayback::SetPlaybackSpeed(float speed) {
+  speed_ = std::isfinite(speed) ? std::clamp(speed, 0.0f, kMaxPlaybackSpeed) : 1.0f;
+}
+
+bool VideoPlayback::Prepare() {
+  if (prepared_) return true;
+  const VideoClip* clip = source_ == VideoSource::Clip ? clip_.get() : nullptr;
+  static const std::string kNoUrl;
+  VideoOpenResult result = backend_->Open(clip, source_ == VideoSource::Url ? url_ : kNoUrl);
+  if (!result.ok) {
+    std::string message = result.error.empty() ? "cannot open " + SourceName() : result.error;
+    Log::Warning("Video " + SourceName() + ": " + message);
+    errorReceived.Raise(*this, message);
+    return false;
+  }
+  prepared_ = true;
+  length_ = std::isfinite(result.length) ? std::max(0.0, result.length) : 0.0;
+  time_ = std::min(time_, length_);
+  prepareCompleted.Raise(*this);
+  return true;
+}
+
+void VideoPlayback::Play() {
+  if (playing_) return;
+  if (!Prepare()) return;
+  if (time_ + kEndTolerance >= length_ && !paused_) time_ = 0.0;
+  playing_ = true;
+  paused_ = false;
+  started.Raise(*this);
+}
+
+void VideoPlayback::Pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = true;
+}
+
+void VideoPlayback::Stop() {
+  playing_ = false;
+  paused_ = false;
+  time_ = 0.0;
+  Unprepare();
+}
+
+void VideoPlayback::Seek(double seconds) {
+  double t = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+  time_ = prepared_ ? std::min(t, length_) : t;
+  seekCompleted.Raise(*this);
+}
+
+void VideoPlayback::Update(double dt) {
+  if (!playing_ || !std::isfinite(dt) || dt <= 0.0) return;
+  time_ += dt * speed_;
+  if (time_ + kEndTolerance >= length_) {
+    if (looping_ && length_ > 0.0) {
+      time_ = std::fmod(time_, length_);
+      if (length_ - time_ <= kEndTolerance) time_ = 0.0;
+    } else {
+      time_ = length_;
+      playing_ = false;
+    }
+    backend_->Present(time_, targetTexture_);
+    loopPointReached.Raise(*this);
+    return;
+  }
+  backend_->Present(time_, targetTexture_);
+}
+
+std::string VideoPlayback::SourceName() const {
+  if (source_ == VideoSource::Url) return url_.empty() ? "(no URL)" : "'" + url_ + "'";
+  return clip_ ? "'" + clip_->name() + "'" : "(no clip)";
+}
+
+void VideoPlayback::Unprepare() {
+  if (!prepared_) return;
+  prepared_ = false;
+  length_ = 0.0;
+  backend_->Close();
+}
+
+}  // namespace engine::video

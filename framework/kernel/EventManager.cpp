@@ -1,0 +1,89 @@
+#include "framework/kernel/EventManager.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace OrvoFramework {
+namespace {
+
+template <class Map, class H>
+void Append(Map& map, std::type_index type, H handler) {
+  auto& slot = map[type];
+  auto list = slot ? std::make_shared<std::vector<H>>(*slot) : std::make_shared<std::vector<H>>();
+  list->push_back(std::move(handler));
+  slot = std::move(list);
+}
+
+template <class Map, class H>
+void RemoveLastEqual(Map& map, std::type_index type, const H& handler) {
+  auto it = map.find(type);
+  if (it == map.end() || !it->second) return;
+  const auto& current = *it->second;
+  auto found = std::find(current.rbegin(), current.rend(), handler);
+  if (found == current.rend()) return;
+  auto list = std::make_shared<std::vector<H>>(current);
+  list->erase(list->begin() + (std::distance(found, current.rend()) - 1));
+  it->second = std::move(list);
+}
+
+template <class Map>
+void Empty(Map& map, std::type_index type) {
+  auto it = map.find(type);
+  if (it != map.end()) it->second.reset();
+}
+
+}  // namespace
+
+void EventManager::AddListener(std::type_index type, EventCallback handler) {
+  Append(noParameterHandlers_, type, std::move(handler));
+}
+
+void EventManager::AddListener(std::type_index type, EventObjectCallback handler) {
+  Append(parameterHandlers_, type, std::move(handler));
+}
+
+void EventManager::RemoveListener(std::type_index type, const EventCallback& handler) {
+  RemoveLastEqual(noParameterHandlers_, type, handler);
+}
+
+void EventManager::RemoveListener(std::type_index type, const EventObjectCallback& handler) {
+  RemoveLastEqual(parameterHandlers_, type, handler);
+}
+
+void EventManager::RemoveAllListenerByType(std::type_index type) {
+  Empty(noParameterHandlers_, type);
+  Empty(parameterHandlers_, type);
+}
+
+void EventManager::Publish(std::type_index type) {
+  auto it = noParameterHandlers_.find(type);
+  if (it == noParameterHandlers_.end() || !it->second) return;
+  // Holding the list keeps it alive while handlers replace it.
+  const std::shared_ptr<const std::vector<EventCallback>> list = it->second;
+  for (const auto& handler : *list) handler();
+}
+
+void EventManager::Publish(EventHandlerBase* event) {
+  if (event == nullptr) return;
+  auto it = parameterHandlers_.find(std::type_index(typeid(*event)));
+  if (it != parameterHandlers_.end() && it->second) {
+    const std::shared_ptr<const std::vector<EventObjectCallback>> list = it->second;
+    try {
+      for (const auto& handler : *list) handler(*event);
+    } catch (...) {
+      // A failing handler ends the dispatch and reaches the publisher; the object still goes home.
+      ReferencePool::Release(event);
+      throw;
+    }
+  }
+  ReferencePool::Release(event);
+}
+
+void EventManager::Update(float, float) {}
+
+void EventManager::Shutdown() {
+  noParameterHandlers_.clear();
+  parameterHandlers_.clear();
+}
+
+}  // namespace OrvoFramework

@@ -1,0 +1,14 @@
+#pragma once
+// Base of every framework module: updated once per frame in priority order (highest first) and shut
+// down in reverse when the framework scene ends.
+namespace OrvoFramework {
+
+class GameFrameworkModule {
+ public:
+  virtual ~GameFrameworkModule() = default;
+  virtual int Priority() const { return 0; }
+  virtual void Update(float elapseSeconds, float realElapseSeconds) = 0;
+  virtual void Shutdown() = 0;
+};
+
+}  // namespace OrvoFramework
