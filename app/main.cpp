@@ -151,8 +151,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  runtime.Shutdown();
-  storage::SaveAllStores();
+  runtime.Shutdown();  // quitting saves the stores
   engine::Log::Info("orvoland: stopped after " + std::to_string(frame) + " frames");
   return 0;
 }

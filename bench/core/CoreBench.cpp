@@ -1,0 +1,87 @@
+// Frame overhead of the runtime: behaviours with an empty Update, routines waiting one frame, and
+// instantiating a template of 200 objects with 400 components.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeBuilder.h"
+
+namespace {
+
+class EmptyUpdate : public engine::Behaviour {
+ public:
+  void Update() override {}
+};
+
+class Waiter : public engine::Behaviour {};
+
+class Payload : public engine::Behaviour {
+ public:
+  int value = 0;
+  std::string label;
+  engine::Ref<engine::SceneObject> link;
+};
+
+ENGINE_REGISTER_TYPE(Payload, "Bench.Payload") {
+  t.Base<engine::Behaviour>();
+  t.Field("value", &Payload::value);
+  t.Field("label", &Payload::label);
+  t.Field("link", &Payload::link);
+}
+
+engine::Routine Loop() {
+  for (;;) co_await engine::NextFrame();
+}
+
+void BM_FrameWithEmptyUpdates(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  engine::Runtime rt;
+  for (int i = 0; i < state.range(0); ++i) engine::SceneObject::Create("b")->AddComponent<EmptyUpdate>();
+  rt.Step(1.0 / 30);
+  for (auto _ : state) rt.Step(1.0 / 30);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+  engine::Runtime rt;
+  auto* host = engine::SceneObject::Create("host")->AddComponent<Waiter>();
+  for (int i = 0; i < state.range(0); ++i) host->StartRoutine(Loop());
+  rt.Step(1.0 / 30);
+  for (auto _ : state) rt.Step(1.0 / 30);
+}
+BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+nlohmann::json MakeTemplate(int objects) {
+  nlohmann::json root = {{"name", "Root"}, {"children", nlohmann::json::array()}};
+  for (int i = 0; i < objects - 1; ++i) {
+    nlohmann::json comps = nlohmann::json::array();
+    comps.push_back({{"type", "Bench.Payload"}, {"value", i}, {"label", "item"}, {"link", {{"ref", ""}}}});
+    root["children"].push_back({{"name", "Item" + std::to_string(i)}, {"components", comps}});
+  }
+  return root;
+}
+
+void BM_InstantiateTemplate(benchmark::State& state) {
+  engine::Runtime rt;
+  engine::TemplateAsset asset;
+  asset.root = MakeTemplate(200);  // 200 objects: 200 transforms + 199 payloads
+  asset.file = "bench";
+  for (auto _ : state) {
+    engine::SceneObject* o = engine::Instantiate(asset);
+    benchmark::DoNotOptimize(o);
+    state.PauseTiming();
+    engine::Object::DestroyImmediate(o);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
