@@ -174,7 +174,11 @@ void Scheduler::Finish(const std::shared_ptr<detail::CoroContext>& ctx) {
   ctx->done = true;
   ctx->wait = {};
   ctx->resumePoint = {};
-  // Waiters on this context continue now, in start order.
+  ResumeWaitersOf(ctx);
+}
+
+// Routines and tasks awaiting `ctx` continue now, in start order.
+void Scheduler::ResumeWaitersOf(const std::shared_ptr<detail::CoroContext>& ctx) {
   std::vector<std::shared_ptr<detail::CoroContext>> waiters;
   for (auto& c : live_) {
     if (c && !c->done && c->resumePoint && c->wait.kind == detail::WaitKind::Completion) {
@@ -200,14 +204,7 @@ void Scheduler::Kill(const std::shared_ptr<detail::CoroContext>& ctx) {
     ctx->root = {};
     r.destroy();
   }
-  std::vector<std::shared_ptr<detail::CoroContext>> waiters;
-  for (auto& c : live_) {
-    if (c && !c->done && c->resumePoint && c->wait.kind == detail::WaitKind::Completion) {
-      auto t = c->wait.target.lock();
-      if (!t || t == ctx) waiters.push_back(c);
-    }
-  }
-  for (auto& w : waiters) Resume(w);
+  ResumeWaitersOf(ctx);
 }
 
 void Scheduler::Stop(const RoutineHandle& handle) {

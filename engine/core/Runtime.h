@@ -54,6 +54,7 @@ class Scheduler {
   bool Ready(const detail::CoroContext& c, int pass) const;
   void Kill(const std::shared_ptr<detail::CoroContext>& ctx);
   void Finish(const std::shared_ptr<detail::CoroContext>& ctx);
+  void ResumeWaitersOf(const std::shared_ptr<detail::CoroContext>& ctx);
   void RunPass(int pass);
   std::vector<std::shared_ptr<detail::CoroContext>> live_;
   uint64_t nextSeq_ = 1;
