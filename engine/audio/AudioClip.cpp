@@ -50,9 +50,21 @@ void LogLoadFailure(const std::string& name, std::string_view why) {
   Log::Error("Audio clip '" + name + "' failed to load: " + std::string(why));
 }
 
+// `in.file` is what was read: "x.mp3" itself, or its "x.mp3.clip" stand-in.
+std::shared_ptr<Asset> LoadClipAsset(const AssetLoadInput& in) {
+  return AudioClip::Load(in.file, {reinterpret_cast<const uint8_t*>(in.bytes.data()), in.bytes.size()});
+}
+
+[[maybe_unused]] const bool kLoadersRegistered = [] {
+  for (const char* suffix : {".wav", ".ogg", ".flac", ".mp3", ".clip"})
+    AssetLoaderRegistry::Register(suffix, &LoadClipAsset);
+  AssetLoaderRegistry::RegisterDescriptorSuffix(".clip");
+  return true;
+}();
+
 }  // namespace
 
-std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view address, std::span<const uint8_t> bytes) {
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view address, std::span<const uint8_t> bytes) {
   std::string name = NameFromAddress(address);
   if (EndsWith(address, ".clip")) {
     return FromDescriptor(std::move(name),
@@ -61,7 +73,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view address, std::
   return Decode(std::move(name), bytes);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::span<const uint8_t> bytes) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const uint8_t> bytes) {
   SF_VIRTUAL_IO io{&MemoryStream::Length, &MemoryStream::Seek, &MemoryStream::Read, &MemoryStream::Write,
                    &MemoryStream::Tell};
   MemoryStream stream{bytes};
@@ -108,7 +120,7 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::span<c
   return FromSamples(std::move(name), info.channels, info.samplerate, std::move(samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromDescriptor(std::string name, std::string_view json) {
+std::shared_ptr<AudioClip> AudioClip::FromDescriptor(std::string name, std::string_view json) {
   nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object() || !doc.contains("length") || !doc["length"].is_number()) {
     LogLoadFailure(name, "placeholder descriptor needs {\"length\": seconds}");
@@ -122,23 +134,23 @@ std::shared_ptr<const AudioClip> AudioClip::FromDescriptor(std::string name, std
   return Placeholder(std::move(name), length);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Placeholder(std::string name, double length) {
+std::shared_ptr<AudioClip> AudioClip::Placeholder(std::string name, double length) {
   auto clip = std::make_shared<AudioClip>(Key{});
-  clip->name_ = std::move(name);
+  clip->Asset::name = std::move(name);
   clip->length_ = std::isfinite(length) ? std::max(0.0, length) : 0.0;
   clip->placeholder_ = true;
   return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
-                                                        std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
+                                                  std::vector<float> samples) {
   if (channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency ||
       samples.size() % static_cast<size_t>(channels) != 0) {
     LogLoadFailure(name, "impossible sample layout");
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>(Key{});
-  clip->name_ = std::move(name);
+  clip->Asset::name = std::move(name);
   clip->channels_ = channels;
   clip->frequency_ = frequency;
   clip->samples_ = std::move(samples);

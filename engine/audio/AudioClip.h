@@ -1,5 +1,7 @@
 #pragma once
-// An audio clip asset: decoded samples, or a placeholder that only knows its length.
+// An audio clip asset: decoded samples, or a placeholder that only knows its length. Loaders for
+// ".wav", ".ogg", ".flac", ".mp3" and the ".clip" placeholder descriptor are registered with the asset
+// registry, so "x.mp3" falls back to "x.mp3.clip" when there is no recording.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -7,24 +9,26 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Asset.h"
+
 namespace engine::audio {
 
-class AudioClip {
+class AudioClip : public Asset {
  public:
   // Longest clip we decode; a header that claims more is treated as damaged.
   static constexpr double kMaxDecodedSeconds = 30.0 * 60.0;
 
   // Picks the loader by address: "*.clip" is a placeholder descriptor, anything else is decoded.
   // Returns null (after logging why) when the bytes cannot be used.
-  static std::shared_ptr<const AudioClip> Load(std::string_view address, std::span<const uint8_t> bytes);
+  static std::shared_ptr<AudioClip> Load(std::string_view address, std::span<const uint8_t> bytes);
   // WAV, OGG (Vorbis/Opus), FLAC or MP3 from bytes in memory.
-  static std::shared_ptr<const AudioClip> Decode(std::string name, std::span<const uint8_t> bytes);
+  static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const uint8_t> bytes);
   // Placeholder descriptor: JSON {"length": seconds}.
-  static std::shared_ptr<const AudioClip> FromDescriptor(std::string name, std::string_view json);
-  static std::shared_ptr<const AudioClip> Placeholder(std::string name, double length);
+  static std::shared_ptr<AudioClip> FromDescriptor(std::string name, std::string_view json);
+  static std::shared_ptr<AudioClip> Placeholder(std::string name, double length);
   // Interleaved float samples; null when the layout is impossible.
-  static std::shared_ptr<const AudioClip> FromSamples(std::string name, int channels, int frequency,
-                                                      std::vector<float> samples);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
+                                                std::vector<float> samples);
 
   // What a wait for a clip's length waits: 0 when there is no clip.
   static double LengthOf(const std::shared_ptr<const AudioClip>& clip) { return clip ? clip->length() : 0.0; }
@@ -32,7 +36,8 @@ class AudioClip {
   // "Audio/Voice/hello 01.mp3.clip" -> "hello 01": the file name without its extensions.
   static std::string NameFromAddress(std::string_view address);
 
-  const std::string& name() const { return name_; }
+  // The asset's name (Asset::name), set by the factories.
+  const std::string& name() const { return Asset::name; }
   double length() const { return length_; }
   // 0 for a placeholder.
   int channels() const { return channels_; }
@@ -49,7 +54,6 @@ class AudioClip {
   explicit AudioClip(Key) {}
 
  private:
-  std::string name_;
   double length_ = 0.0;
   int channels_ = 0;
   int frequency_ = 0;

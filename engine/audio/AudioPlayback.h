@@ -59,6 +59,8 @@ class AudioPlayback {
 
   bool isPlaying() const;
   bool isPaused() const;
+  // The source's own clip (not a one-shot) holds a voice, playing or paused.
+  bool isClipActive() const { return HoldsSlot(voice_); }
   double time() const;
   // Seeks the playing clip, or sets where the next Play starts.
   void SetTime(double seconds);

@@ -22,6 +22,13 @@ Mixer::Mixer(std::unique_ptr<MixerDevice> device, int voiceLimit)
 
 Mixer::~Mixer() { device_->Detach(*this); }
 
+void Mixer::SetDevice(std::unique_ptr<MixerDevice> device) {
+  FlushEvents();  // what happened so far belongs to the old device
+  device_->Detach(*this);
+  device_ = device ? std::move(device) : std::make_unique<NullDevice>();
+  device_->Attach(*this);
+}
+
 void Mixer::Update(double unscaledDt) {
   device_->Update(*this, std::isfinite(unscaledDt) ? std::max(0.0, unscaledDt) : 0.0);
   FlushEvents();
@@ -226,7 +233,11 @@ bool Mixer::AdvanceVoice(Voice& voice, double clipSeconds) {
   double length = voice.clip_ ? voice.clip_->length() : 0.0;
   voice.time_ += clipSeconds;
   if (voice.mix_.loop) {
-    if (length > 0.0 && voice.time_ >= length) voice.time_ = std::fmod(voice.time_, length);
+    if (length > 0.0 && voice.time_ + kEndTolerance >= length) {
+      // Same tolerance as the end of a clip that does not loop, so a pass takes as many frames.
+      voice.time_ = std::fmod(voice.time_, length);
+      if (length - voice.time_ <= kEndTolerance) voice.time_ = 0.0;
+    }
     if (length <= 0.0) voice.time_ = 0.0;
     return false;
   }
@@ -277,7 +288,10 @@ void Mixer::FlushEvents() {
       batch.swap(pending_);
     }
     if (batch.empty()) break;
-    for (const MixerEvent& event : batch) device_->OnEvent(event);
+    for (const MixerEvent& event : batch) {
+      device_->OnEvent(event);
+      if (listener_) listener_(event);
+    }
   }
   flushing_ = false;
 }

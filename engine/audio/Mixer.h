@@ -6,6 +6,7 @@
 // Events reach the device on the main thread, in the order the changes happened.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,11 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   MixerDevice& device() { return *device_; }
+  // Swaps the output (the window front end moves from the null device to SDL); voices play on.
+  // No device means a NullDevice. Not from inside a device's or listener's event handler.
+  void SetDevice(std::unique_ptr<MixerDevice> device);
+  // Sees every event right after the device did (the runtime's audio log).
+  void SetEventListener(std::function<void(const MixerEvent&)> listener) { listener_ = std::move(listener); }
 
   // Once a frame, with the unscaled frame time: the device advances or mixes, then events go out.
   void Update(double unscaledDt);
@@ -84,6 +90,7 @@ class Mixer {
   void FlushEvents();
 
   std::unique_ptr<MixerDevice> device_;
+  std::function<void(const MixerEvent&)> listener_;
   mutable std::mutex mutex_;
   std::vector<VoiceHandle> active_;
   std::deque<MixerEvent> pending_;

@@ -1,16 +1,12 @@
 #include "engine/audio/NullDevice.h"
 
 #include "engine/audio/Mixer.h"
-#include "engine/core/Log.h"
 
 namespace engine::audio {
 
 void NullDevice::Update(Mixer& mixer, double unscaledDt) { mixer.Advance(unscaledDt); }
 
-void NullDevice::OnEvent(const MixerEvent& event) {
-  record_.push_back(event);
-  Log::Debug("audio: " + event.Describe());
-}
+void NullDevice::OnEvent(const MixerEvent& event) { record_.push_back(event); }
 
 std::vector<std::string> NullDevice::RecordLines() const {
   std::vector<std::string> lines;

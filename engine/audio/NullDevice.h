@@ -1,6 +1,6 @@
 #pragma once
 // The headless device: play positions follow the frame time, nothing is heard, and every start, stop,
-// pause and end is kept in order for tests and written to the debug log.
+// pause and end is kept in order for tests (the runtime's AudioSystem writes the same events to the log).
 #include <string>
 #include <vector>
 

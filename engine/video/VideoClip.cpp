@@ -18,9 +18,33 @@ void LogLoadFailure(const std::string& name, std::string_view why) {
   Log::Error("Video clip '" + name + "' failed to load: " + std::string(why));
 }
 
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// A video file we cannot decode plays for the length its descriptor gives.
+std::shared_ptr<Asset> LoadVideoFile(const AssetLoadInput& in) {
+  std::optional<std::string> descriptor =
+      in.source ? in.source->ReadBytes(in.file + ".video") : std::optional<std::string>();
+  if (!descriptor) {
+    LogLoadFailure(VideoClip::NameFromAddress(in.file), "no decoder and no descriptor " + in.file + ".video");
+    return nullptr;
+  }
+  return VideoClip::Load(in.file + ".video", Bytes(*descriptor));
+}
+
+[[maybe_unused]] const bool kLoadersRegistered = [] {
+  AssetLoaderRegistry::Register(".video", [](const AssetLoadInput& in) -> std::shared_ptr<Asset> {
+    return VideoClip::Load(in.file, Bytes(in.bytes));
+  });
+  AssetLoaderRegistry::Register(".mp4", &LoadVideoFile);
+  AssetLoaderRegistry::RegisterDescriptorSuffix(".video");
+  return true;
+}();
+
 }  // namespace
 
-std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view address, std::span<const uint8_t> bytes) {
+std::shared_ptr<VideoClip> VideoClip::Load(std::string_view address, std::span<const uint8_t> bytes) {
   std::string name = NameFromAddress(address);
   if (!EndsWith(address, ".video")) {
     LogLoadFailure(name, "no decoder; load its .video descriptor");
@@ -30,7 +54,7 @@ std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view address, std::
                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::shared_ptr<const VideoClip> VideoClip::FromDescriptor(std::string name, std::string_view json) {
+std::shared_ptr<VideoClip> VideoClip::FromDescriptor(std::string name, std::string_view json) {
   nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object() || !doc.contains("length") || !doc["length"].is_number()) {
     LogLoadFailure(name, "descriptor needs {\"length\": seconds}");
@@ -44,12 +68,12 @@ std::shared_ptr<const VideoClip> VideoClip::FromDescriptor(std::string name, std
   return Make(std::move(name), length);
 }
 
-std::shared_ptr<const VideoClip> VideoClip::Make(std::string name, double length) {
+std::shared_ptr<VideoClip> VideoClip::Make(std::string name, double length) {
   return std::make_shared<VideoClip>(Key{}, std::move(name),
                                      std::isfinite(length) ? std::max(0.0, length) : 0.0);
 }
 
-std::shared_ptr<const VideoClip> VideoClip::FromLocalUrl(std::string_view url) {
+std::shared_ptr<VideoClip> VideoClip::FromLocalUrl(std::string_view url) {
   constexpr std::string_view kFileScheme = "file://";
   if (url.starts_with(kFileScheme)) {
     url.remove_prefix(kFileScheme.size());

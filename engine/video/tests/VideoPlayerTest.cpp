@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/testing/TempDir.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/video/VideoPlayer.h"
+
+namespace engine::video {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class VideoWorld : public engine::testing::WorldTest {
+ protected:
+  VideoWorld() { world.AddContentRoot(content_.str()); }
+
+  void AddContent(const std::string& address, const std::string& bytes) {
+    std::filesystem::path path = content_.path() / address;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // Notes every event of `player` as "<name>@<frame>".
+  void Watch(VideoPlayer& player) {
+    auto note = [this](const char* what) {
+      events.push_back(what + ("@" + std::to_string(Time::frameCount())));
+    };
+    player.prepareCompleted.Add([note](VideoPlayer&) { note("prepared"); });
+    player.started.Add([note](VideoPlayer&) { note("started"); });
+    player.loopPointReached.Add([note](VideoPlayer&) { note("end"); });
+    player.errorReceived.Add([note](VideoPlayer&, const std::string&) { note("error"); });
+  }
+  SceneObject* FromTemplate(const std::string& componentJson) {
+    return world.FromJson(R"({"name": "Screen", "components": [ )" + componentJson + " ] }");
+  }
+
+  Events events;
+
+ private:
+  engine::testing::TempDir content_;
+};
+
+TEST_F(VideoWorld, TemplateClipPlaysOnAwakeAndEndsAfterItsDescriptorLength) {
+  AddContent("Video/intro.mp4.video", R"({"length": 2.0})");
+  SceneObject* obj =
+      FromTemplate(R"({"type": "VideoPlayer", "clip": "Video/intro.mp4", "targetTexture": "IntroRT"})");
+  auto* player = obj->GetComponent<VideoPlayer>();
+  ASSERT_NE(player->clip(), nullptr);
+  EXPECT_EQ(player->clip()->address, "Video/intro.mp4");
+  EXPECT_EQ(player->targetTexture(), "IntroRT");
+  Watch(*player);  // added after instantiation: play on awake has not raised anything yet
+  EXPECT_FALSE(player->isPlaying());
+
+  world.Step(100);
+  // Play on awake starts in frame 1's advance, which also plays frame 1: 60 frames of 1/30 s.
+  EXPECT_EQ(events, (Events{"prepared@1", "started@1", "end@60"}));
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_DOUBLE_EQ(player->time(), 2.0);
+  EXPECT_DOUBLE_EQ(player->length(), 2.0);
+}
+
+TEST_F(VideoWorld, SeekMovesTheEnd) {
+  AddContent("Video/clip.mp4", "not decodable, the descriptor beside it counts");
+  AddContent("Video/clip.mp4.video", R"({"length": 3.0})");
+  auto clip = world.runtime().assets().LoadAs<VideoClip>("Video/clip.mp4");
+  ASSERT_NE(clip, nullptr);
+  auto* player = world.CreateWith<VideoPlayer>("Screen");
+  player->SetClip(clip);
+  Watch(*player);
+  player->Play();
+  world.Step(3);
+  player->SetTime(2.5);
+  EXPECT_DOUBLE_EQ(player->time(), 2.5);
+  world.Step(14);
+  EXPECT_TRUE(player->isPlaying());
+  world.Step(1);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(events, (Events{"prepared@0", "started@0", "end@18"}));
+}
+
+TEST_F(VideoWorld, MissingClipRaisesTheErrorAndNeverEnds) {
+  const char* cases[] = {
+      R"({"type": "VideoPlayer", "clip": "Video/missing.mp4"})",
+      R"({"type": "VideoPlayer", "source": 1, "url": "Video/missing.mp4"})",
+  };
+  for (const char* json : cases) {
+    SCOPED_TRACE(json);
+    events.clear();
+    auto* player = FromTemplate(json)->GetComponent<VideoPlayer>();
+    Watch(*player);
+    world.Step(100);
+    EXPECT_EQ(events, (Events{"error@" + std::to_string(Time::frameCount() - 99)}));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "missing")) << world.log().Joined();
+  }
+}
+
+TEST_F(VideoWorld, UndecodableFileWithoutDescriptorIsALoggedFailure) {
+  AddContent("Video/raw.mp4", "bytes");
+  std::string error;
+  EXPECT_EQ(world.runtime().assets().LoadAs<VideoClip>("Video/raw.mp4", &error), nullptr);
+  EXPECT_TRUE(world.log().Contains(LogLevel::Error, "raw")) << world.log().Joined();
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(VideoWorld, UrlSourceNamesAnAssetAddress) {
+  AddContent("Video/intro.mp4.video", R"({"length": 1.0})");
+  auto* player =
+      FromTemplate(R"({"type": "VideoPlayer", "url": "Video/intro.mp4", "source": 1, "playOnAwake": false})")
+          ->GetComponent<VideoPlayer>();
+  EXPECT_EQ(player->source(), VideoSource::Url);
+  Watch(*player);
+  world.Step(5);
+  EXPECT_TRUE(events.empty()) << "no play on awake";
+  player->Play();
+  world.Step(30);
+  EXPECT_EQ(events, (Events{"prepared@5", "started@5", "end@35"}));
+}
+
+// Waits for a video the way a start-up script does, noting the frame it went on in.
+class Host : public Behaviour {};
+
+Routine WatchVideo(VideoPlayer* player, int64_t* doneAt) {
+  co_await PlayAndWait(*player);
+  *doneAt = Time::frameCount();
+}
+
+TEST_F(VideoWorld, PlayAndWaitEndsAtTheEndAndAtOnceWhenTheVideoIsMissing) {
+  AddContent("Video/intro.mp4.video", R"({"length": 1.0})");
+  auto* host = world.CreateWith<Host>("Host");
+  auto* present = FromTemplate(R"({"type": "VideoPlayer", "clip": "Video/intro.mp4", "playOnAwake": false})")
+                      ->GetComponent<VideoPlayer>();
+  auto* missing = FromTemplate(R"({"type": "VideoPlayer", "clip": "Video/none.mp4", "playOnAwake": false})")
+                      ->GetComponent<VideoPlayer>();
+  int64_t presentDone = -1;
+  int64_t missingDone = -1;
+  host->StartRoutine(WatchVideo(missing, &missingDone));
+  EXPECT_EQ(missingDone, 0) << "a missing video counts as ended";
+
+  host->StartRoutine(WatchVideo(present, &presentDone));
+  world.Step(10);
+  present->Pause();
+  world.Step(60);
+  EXPECT_EQ(presentDone, -1) << "a pause holds the wait";
+  present->Play();
+  world.Step(30);
+  // Ends in frame 90's advance (10 + 20 frames played); the routine sees it in frame 91.
+  EXPECT_EQ(presentDone, 91);
+}
+
+TEST_F(VideoWorld, DisablingStopsAndApplicationPauseHolds) {
+  auto* player = world.CreateWith<VideoPlayer>("Screen");
+  player->SetClip(VideoClip::Make("clip", 5.0));
+  player->Play();
+  world.Step(6);
+  world.runtime().SetPaused(true);
+  world.Step(30);
+  EXPECT_NEAR(player->time(), 0.2, 1e-9);
+  world.runtime().SetPaused(false);
+  world.Step(3);
+  EXPECT_NEAR(player->time(), 0.3, 1e-9);
+  player->object().SetActive(false);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_DOUBLE_EQ(player->time(), 0.0);
+}
+
+}  // namespace
+}  // namespace engine::video
