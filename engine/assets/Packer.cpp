@@ -102,52 +102,82 @@ std::string Packer::FolderBundleName(const std::string& address) {
   return readable + "_" + Sha256::Of(folder).substr(0, 8) + ".bundle";
 }
 
+namespace {
+
+struct PlannedBundle {
+  std::vector<std::string> addresses;
+  std::vector<std::string> tags;
+  std::optional<Decryption> ruleDecryption;
+};
+
+// Reads package.json and assigns every asset to its bundle; fills the manifest's name, version and assets.
+std::map<std::string, PlannedBundle> PlanPackage(const fs::path& packageFolder, Manifest& manifest) {
+  const json config = json::parse(ReadAll(packageFolder / "package.json"), nullptr, false);
+  if (config.is_discarded() || !config.is_object() || !config.contains("name") ||
+      !config.at("name").is_string() || !config.contains("version") || !config.at("version").is_string())
+    throw PackFault{"package.json needs text fields \"name\" and \"version\""};
+  manifest.package = config.at("name").get<std::string>();
+  manifest.version = config.at("version").get<std::string>();
+  if (!Manifest::IsSafeName(manifest.package) || !Manifest::IsSafeName(manifest.version))
+    throw PackFault{"package.json: name and version must be plain names"};
+  const std::vector<Rule> rules = ReadRules(config);
+
+  std::map<std::string, PlannedBundle> bundles;
+  for (const std::string& address : CollectAddresses(packageFolder)) {
+    const Rule* rule = nullptr;
+    for (const Rule& candidate : rules) {
+      if (address.compare(0, candidate.prefix.size(), candidate.prefix) == 0) {
+        rule = &candidate;
+        break;
+      }
+    }
+    const std::string bundle = rule ? rule->name : Packer::FolderBundleName(address);
+    PlannedBundle& planned = bundles[bundle];
+    planned.addresses.push_back(address);
+    if (rule) {
+      planned.tags = rule->tags;
+      planned.ruleDecryption = rule->decryption;
+    }
+    manifest.assets.push_back({address, bundle, rule ? rule->tags : std::vector<std::string>{}});
+  }
+  return bundles;
+}
+
+}  // namespace
+
+PackResult Packer::Describe(const fs::path& packageFolder) {
+  PackResult result;
+  try {
+    for (auto& [name, planned] : PlanPackage(packageFolder, result.manifest))
+      result.manifest.files.push_back({name, 0, std::string(), planned.ruleDecryption.value_or(Decryption::None),
+                                       planned.tags});
+    result.ok = true;
+  } catch (const PackFault& fault) {
+    result.error = fault.reason;
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  }
+  if (!result.ok) Log::Error("package " + packageFolder.string() + " cannot be read: " + result.error);
+  return result;
+}
+
 PackResult Packer::Pack(const fs::path& packageFolder, const fs::path& outputFolder) const {
   PackResult result;
   try {
-    const json config = json::parse(ReadAll(packageFolder / "package.json"), nullptr, false);
-    if (config.is_discarded() || !config.is_object() || !config.contains("name") ||
-        !config.at("name").is_string() || !config.contains("version") || !config.at("version").is_string())
-      throw PackFault{"package.json needs text fields \"name\" and \"version\""};
     Manifest& manifest = result.manifest;
-    manifest.package = config.at("name").get<std::string>();
-    manifest.version = config.at("version").get<std::string>();
-    if (!Manifest::IsSafeName(manifest.package) || !Manifest::IsSafeName(manifest.version))
-      throw PackFault{"package.json: name and version must be plain names"};
-    const std::vector<Rule> rules = ReadRules(config);
-
-    struct Pending {
-      std::vector<BundleEntry> entries;
-      std::vector<std::string> tags;
-      std::optional<Decryption> ruleDecryption;
-    };
-    std::map<std::string, Pending> bundles;
-    for (const std::string& address : CollectAddresses(packageFolder)) {
-      const Rule* rule = nullptr;
-      for (const Rule& candidate : rules) {
-        if (address.compare(0, candidate.prefix.size(), candidate.prefix) == 0) {
-          rule = &candidate;
-          break;
-        }
-      }
-      const std::string bundle = rule ? rule->name : FolderBundleName(address);
-      Pending& pending = bundles[bundle];
-      pending.entries.push_back({address, ReadAll(packageFolder / address)});
-      if (rule) {
-        pending.tags = rule->tags;
-        pending.ruleDecryption = rule->decryption;
-      }
-      manifest.assets.push_back({address, bundle, rule ? rule->tags : std::vector<std::string>{}});
-    }
+    const std::map<std::string, PlannedBundle> bundles = PlanPackage(packageFolder, manifest);
 
     fs::create_directories(outputFolder);
-    for (auto& [name, pending] : bundles) {
-      Decryption kind = pending.ruleDecryption.value_or(options_.defaultDecryption);
+    for (const auto& [name, planned] : bundles) {
+      Decryption kind = planned.ruleDecryption.value_or(options_.defaultDecryption);
       if (auto it = options_.bundleDecryption.find(name); it != options_.bundleDecryption.end())
         kind = it->second;
-      const std::string bytes = BundleWriter::Build(pending.entries, kind, options_.scrambleKey);
+      std::vector<BundleEntry> entries;
+      for (const std::string& address : planned.addresses)
+        entries.push_back({address, ReadAll(packageFolder / address)});
+      const std::string bytes = BundleWriter::Build(entries, kind, options_.scrambleKey);
       WriteAll(outputFolder / name, bytes);
-      manifest.files.push_back({name, bytes.size(), Sha256::Of(bytes), kind, pending.tags});
+      manifest.files.push_back({name, bytes.size(), Sha256::Of(bytes), kind, planned.tags});
     }
     for (const auto& [name, kind] : options_.bundleDecryption) {
       if (!bundles.count(name))

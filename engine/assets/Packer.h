@@ -37,6 +37,11 @@ class Packer {
   PackResult Pack(const std::filesystem::path& packageFolder,
                   const std::filesystem::path& outputFolder) const;
 
+  // The manifest Pack would write, without writing anything: every asset with its bundle and tags, the
+  // bundles with their tags and rule decryption (sizes and digests left empty). Editor simulation
+  // reads a source folder through it.
+  static PackResult Describe(const std::filesystem::path& packageFolder);
+
   // The bundle file name that the folder rule gives an address (its folder, made a plain name).
   static std::string FolderBundleName(const std::string& address);
 

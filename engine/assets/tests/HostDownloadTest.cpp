@@ -1,6 +1,8 @@
-// Host mode against a real content server on loopback: version, manifest, downloads into the cache.
+// Host mode against a real content server on loopback: version, manifest, downloads into the cache,
+// through the AssetSystem's operations (and, for the checks below them, the downloader itself).
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/assets/ContentServer.h"
 #include "engine/assets/Downloader.h"
 #include "engine/assets/PackageCache.h"
@@ -11,6 +13,7 @@
 #include "engine/assets/tests/MainThreadPump.h"
 #include "engine/core/Log.h"
 #include "engine/testing/TempDir.h"
+#include "engine/testing/TestWorld.h"
 
 namespace engine::assets {
 namespace {
@@ -21,6 +24,8 @@ using testing::WriteFile;
 
 constexpr const char* kPackage = "HostPackage";
 constexpr const char* kAppVersion = "1.0.0";
+
+std::string LevelAddress(int i) { return "Assets/ProjectSpace/Level" + std::to_string(i) + "/关卡.json"; }
 
 struct Record {
   std::vector<std::string> started;
@@ -37,11 +42,10 @@ class HostDownload : public ::testing::Test {
     // 25 assets in 25 folders: the packer makes one bundle per folder, so 25 files to download.
     const fs::path source = temp_.path() / "content" / kPackage;
     WriteFile(source / "package.json", std::string(R"({"name": "HostPackage", "version": "2.0.0"})"));
-    for (int i = 0; i < 25; ++i) {
-      WriteFile(source / ("Assets/ProjectSpace/Level" + std::to_string(i) + "/关卡.json"),
+    for (int i = 0; i < 25; ++i)
+      WriteFile(source / LevelAddress(i),
                 "{\"level\": " + std::to_string(i) + ", \"pad\": \"" + std::string(100 * i, 'x') + "\"}");
-    }
-    const PackResult packed = Packer().Pack(source, temp_.path() / "served" / kPackage);
+    const PackResult packed = Packer().Pack(source, served());
     ASSERT_TRUE(packed.ok) << packed.error;
     manifest_ = packed.manifest;
     ASSERT_EQ(manifest_.files.size(), 25u);
@@ -57,26 +61,44 @@ class HostDownload : public ::testing::Test {
 
   void TearDown() override {
     server_->Stop();
+    world_.reset();
     MainThread::Drain();
   }
 
-  std::string RequestVersion(int timeoutMs = 5000) {
-    RemoteVersionRequest request(packageUrl_, kPackage, timeoutMs, std::string("frame 42"), pump_.Poster());
-    EXPECT_TRUE(pump_.PumpUntil([&] { return request.IsDone(); }));
-    EXPECT_EQ(request.Status(), RequestStatus::Succeeded) << request.Error();
-    return request.Version();
+  fs::path served() const { return temp_.path() / "served" / kPackage; }
+  fs::path cacheRoot() const { return temp_.path() / "cache"; }
+
+  // A start of the app: a fresh runtime whose asset system initializes the host-mode package.
+  std::shared_ptr<ResourcePackage> Start(fs::path builtinFolder = {}) {
+    world_.reset();
+    world_ = std::make_unique<engine::testing::TestWorld>();
+    AssetSystem& system = AssetSystem::Current();
+    system.SetPoster(pump_.Poster());
+    auto package = system.CreatePackage(kPackage);
+    InitializeParameters parameters;
+    parameters.mode = PlayMode::Host;
+    parameters.hostUrl = packageUrl_;
+    parameters.cacheRoot = cacheRoot();
+    parameters.builtinFolder = builtinFolder.empty() ? temp_.path() / "no-builtin" : builtinFolder;
+    auto init = package->Initialize(parameters);
+    EXPECT_TRUE(Await(*init));
+    EXPECT_TRUE(init->succeeded()) << init->error();
+    return package;
   }
 
-  std::optional<Manifest> RequestManifest(const std::string& version) {
-    RemoteManifestRequest request(packageUrl_, kPackage, version, 5000, std::nullopt, pump_.Poster());
-    EXPECT_TRUE(pump_.PumpUntil([&] { return request.IsDone(); }));
-    return request.Result();
+  bool Await(const AsyncOperation& op) {
+    return pump_.StepUntil(*world_, [&] { return op.isDone(); });
   }
 
-  Record Download(PackageCache& cache, std::vector<DownloadItem> items, DownloaderOptions options) {
+  std::string RequestVersion(ResourcePackage& package) {
+    auto op = package.RequestPackageVersion(5000, std::string("frame 42"));
+    EXPECT_TRUE(Await(*op));
+    EXPECT_TRUE(op->succeeded()) << op->error();
+    return op->packageVersion();
+  }
+
+  Record Download(ResourceDownloader& downloader) {
     Record record;
-    options.post = pump_.Poster();
-    Downloader downloader(cache, std::move(items), options);
     downloader.OnStartFile([&](const std::string& name, uint64_t) { record.started.push_back(name); });
     downloader.OnError([&](const std::string& name, const std::string& error) {
       record.errors.push_back({name, error});
@@ -87,23 +109,19 @@ class HostDownload : public ::testing::Test {
       record.succeeded = succeeded;
     });
     downloader.Begin();
-    EXPECT_TRUE(pump_.PumpUntil([&] { return record.finishCalls > 0; }));
-    EXPECT_EQ(downloader.IsDone(), true);
+    EXPECT_TRUE(Await(downloader));
+    EXPECT_EQ(downloader.succeeded(), record.succeeded);
     return record;
   }
 
-  // A start of the app: version, then the cached manifest when it is that version, else the remote
-  // one (saved as active); then every missing file.
-  Record StartUp(PackageCache& cache, DownloaderOptions options) {
-    const std::string version = RequestVersion();
-    std::optional<Manifest> manifest = cache.LoadActiveManifest();
-    if (!manifest || manifest->version != version) {
-      manifest = RequestManifest(version);
-      EXPECT_TRUE(manifest);
-      if (!manifest) return {};
-      EXPECT_TRUE(cache.SaveActiveManifest(*manifest));
-    }
-    return Download(cache, Downloader::ItemsFor(cache.MissingFiles(*manifest), packageUrl_), options);
+  // Version, then the manifest of that version (cached or fetched), then every missing file.
+  Record StartUp(ResourcePackage& package, bool* fetched = nullptr) {
+    auto manifest = package.UpdatePackageManifest(RequestVersion(package), 5000);
+    EXPECT_TRUE(Await(*manifest));
+    EXPECT_TRUE(manifest->succeeded()) << manifest->error();
+    if (fetched) *fetched = manifest->fetched();
+    auto downloader = package.CreateResourceDownloader(10, 3, 5000);
+    return Download(*downloader);
   }
 
   testing::MainThreadPump pump_;  // first: outlives every worker that posts through it
@@ -111,6 +129,7 @@ class HostDownload : public ::testing::Test {
   Manifest manifest_;
   std::unique_ptr<ContentServer> server_;
   std::string packageUrl_;
+  std::unique_ptr<engine::testing::TestWorld> world_;
 };
 
 TEST_F(HostDownload, FromAnEmptyCacheWithRetriesAndACorruptFile) {
@@ -119,23 +138,27 @@ TEST_F(HostDownload, FromAnEmptyCacheWithRetriesAndACorruptFile) {
   server_->FailFile(flaky, 2);
   server_->CorruptFile(corrupt);
 
-  PackageCache cache(temp_.path() / "cache", kPackage);
-  const std::string version = RequestVersion();
+  auto package = Start();
+  EXPECT_EQ(package->activeManifest(), nullptr);
+  const std::string version = RequestVersion(*package);
   EXPECT_EQ(version, "2.0.0");
-  auto manifest = RequestManifest(version);
-  ASSERT_TRUE(manifest);
-  ASSERT_TRUE(cache.SaveActiveManifest(*manifest));
-  const auto missing = cache.MissingFiles(*manifest);
-  ASSERT_EQ(missing.size(), 25u);
+  auto manifest = package->UpdatePackageManifest(version, 5000);
+  ASSERT_TRUE(Await(*manifest));
+  ASSERT_TRUE(manifest->succeeded()) << manifest->error();
+  EXPECT_TRUE(manifest->fetched());
+  ASSERT_NE(package->activeManifest(), nullptr);
+
+  auto downloader = package->CreateResourceDownloader(10, 2, 60'000);
+  EXPECT_EQ(downloader->totalDownloadCount(), 25);
+  uint64_t bytes = 0;
+  for (const ManifestFile& file : manifest_.files) bytes += file.size;
+  EXPECT_EQ(downloader->totalDownloadBytes(), bytes);
 
   // Hold the bundle requests until ten are in flight: the downloader must reach its limit, not pass it.
   server_->ResetCounters();
   server_->HoldUntilInFlight(10);
   LogCapture log;
-  DownloaderOptions options;
-  options.maxParallel = 10;
-  options.retries = 2;
-  const Record record = Download(cache, Downloader::ItemsFor(missing, packageUrl_), options);
+  const Record record = Download(*downloader);
 
   EXPECT_EQ(server_->MaxInFlight(), 10);
   EXPECT_EQ(record.started.size(), 25u);
@@ -146,13 +169,17 @@ TEST_F(HostDownload, FromAnEmptyCacheWithRetriesAndACorruptFile) {
   EXPECT_NE(record.errors[0].second.find("SHA-256"), std::string::npos) << record.errors[0].second;
   EXPECT_EQ(record.finishCalls, 1);
   EXPECT_FALSE(record.succeeded);
+  EXPECT_FALSE(downloader->succeeded());
+  EXPECT_EQ(downloader->failedFiles(), std::vector<std::string>{corrupt});
   EXPECT_EQ(record.lastProgress.totalCount, 25);
   EXPECT_EQ(record.lastProgress.doneCount, 24);
+  EXPECT_EQ(downloader->currentDownloadCount(), 24);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "download of " + corrupt + " failed"));
 
   // Exactly the good files are cached, with the manifest's bytes; nothing is left half-written.
+  PackageCache& cache = *package->cache();
   std::vector<std::string> expected;
-  for (const ManifestFile& file : manifest->files) {
+  for (const ManifestFile& file : manifest_.files) {
     if (file.name == corrupt) continue;
     expected.push_back(file.name);
     EXPECT_EQ(Sha256::OfFile(cache.FilesFolder() / file.name), file.sha256) << file.name;
@@ -161,73 +188,119 @@ TEST_F(HostDownload, FromAnEmptyCacheWithRetriesAndACorruptFile) {
   EXPECT_EQ(cache.CachedFileNames(), expected);
   EXPECT_TRUE(fs::is_empty(cache.TempFolder()));
 
+  // The downloaded assets load; the one whose bundle failed its check does not.
+  auto inCorrupt = std::find_if(manifest_.assets.begin(), manifest_.assets.end(),
+                               [&](const ManifestAsset& a) { return a.bundle == corrupt; });
+  ASSERT_NE(inCorrupt, manifest_.assets.end());
+  auto good = package->LoadAssetAsync<TextAsset>(LevelAddress(3));
+  auto missing = package->LoadAssetAsync<TextAsset>(inCorrupt->address);
+  ASSERT_TRUE(Await(*good));
+  ASSERT_TRUE(Await(*missing));
+  ASSERT_TRUE(good->succeeded()) << good->error();
+  EXPECT_EQ(good->GetAsset<TextAsset>()->text().substr(0, 12), "{\"level\": 3,");
+  EXPECT_FALSE(missing->succeeded());
+  EXPECT_NE(missing->error().find("not downloaded"), std::string::npos) << missing->error();
+
   // The active manifest survives into a fresh cache object.
-  auto active = PackageCache(temp_.path() / "cache", kPackage).LoadActiveManifest();
+  auto active = PackageCache(cacheRoot(), kPackage).LoadActiveManifest();
   ASSERT_TRUE(active);
-  EXPECT_EQ(active->ToJson(), manifest->ToJson());
+  EXPECT_EQ(active->ToJson(), manifest_.ToJson());
 }
 
 TEST_F(HostDownload, SecondStartWithTheSameVersionDownloadsNothing) {
-  PackageCache first(temp_.path() / "cache", kPackage);
-  const Record initial = StartUp(first, {});
+  bool fetched = false;
+  const Record initial = StartUp(*Start(), &fetched);
   EXPECT_TRUE(initial.succeeded);
+  EXPECT_TRUE(fetched);
   EXPECT_EQ(initial.lastProgress.doneCount, 25);
 
   server_->ResetCounters();
-  PackageCache again(temp_.path() / "cache", kPackage);
-  const Record second = StartUp(again, {});
+  auto again = Start();
+  EXPECT_EQ(again->activeVersion(), "2.0.0");  // the saved manifest, before any request
+  const Record second = StartUp(*again, &fetched);
   EXPECT_TRUE(second.succeeded);
+  EXPECT_FALSE(fetched);
   EXPECT_TRUE(second.started.empty());
   EXPECT_EQ(server_->TotalRequests(), 1);  // the version file only
   EXPECT_EQ(server_->RequestCount(Manifest::VersionFileName(kPackage)), 1);
 }
 
+TEST_F(HostDownload, BuiltInFilesAreUsedInsteadOfDownloaded) {
+  // The app ships the same version with five of its bundles.
+  const fs::path builtin = temp_.path() / "builtin" / kPackage;
+  fs::create_directories(builtin);
+  for (const std::string& file :
+       std::vector<std::string>{Manifest::VersionFileName(kPackage), Manifest::ManifestFileName(kPackage, "2.0.0")})
+    fs::copy_file(served() / file, builtin / file);
+  for (int i = 0; i < 5; ++i) fs::copy_file(served() / manifest_.files[i].name, builtin / manifest_.files[i].name);
+
+  auto package = Start(builtin);
+  EXPECT_EQ(package->activeVersion(), "2.0.0");  // the built-in manifest until one is saved
+  const Record record = StartUp(*package);
+  EXPECT_TRUE(record.succeeded);
+  EXPECT_EQ(record.started.size(), 20u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(server_->RequestCount(manifest_.files[i].name), 0);
+
+  const std::string shipped = manifest_.assets[0].address;
+  ASSERT_EQ(manifest_.assets[0].bundle, manifest_.files[0].name);
+  auto handle = package->LoadAssetAsync<TextAsset>(shipped);
+  ASSERT_TRUE(Await(*handle));
+  EXPECT_TRUE(handle->succeeded()) << handle->error();
+}
+
 TEST_F(HostDownload, ManifestWithAnEscapingNameIsRefusedAndNothingIsWrittenOutside) {
+  auto package = Start();
   for (const std::string bad : {"../x", "/etc/x"}) {
     SCOPED_TRACE(bad);
     Manifest evil = manifest_;
     evil.version = "6.6.6";
     evil.files[0].name = bad;
     evil.assets[0].bundle = bad;
-    WriteFile(temp_.path() / "served" / kPackage / Manifest::ManifestFileName(kPackage, "6.6.6"),
-              evil.ToJson());
+    WriteFile(served() / Manifest::ManifestFileName(kPackage, "6.6.6"), evil.ToJson());
 
-    PackageCache cache(temp_.path() / "cache", kPackage);
     LogCapture log;
-    EXPECT_FALSE(RequestManifest("6.6.6"));
+    auto op = package->UpdatePackageManifest("6.6.6", 5000);
+    ASSERT_TRUE(Await(*op));
+    EXPECT_FALSE(op->succeeded());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + bad + "\" is not a plain file name")) << log.Joined();
-    EXPECT_FALSE(cache.LoadActiveManifest());
+    EXPECT_FALSE(package->cache()->LoadActiveManifest());
+    EXPECT_EQ(package->activeManifest(), nullptr);
   }
 
   // A downloader handed such names directly refuses them before touching the disk.
-  PackageCache cache(temp_.path() / "cache", kPackage);
+  PackageCache cache(cacheRoot(), kPackage);
   const ManifestFile& real = manifest_.files[0];
   std::vector<DownloadItem> items = {{"../x", real.size, real.sha256, packageUrl_ + "/" + real.name},
                                      {"/etc/x", real.size, real.sha256, packageUrl_ + "/" + real.name}};
-  const Record record = Download(cache, items, {});
-  EXPECT_FALSE(record.succeeded);
-  EXPECT_EQ(record.errors.size(), 2u);
+  DownloaderOptions options;
+  options.post = pump_.Poster();
+  Downloader downloader(cache, items, options);
+  std::vector<std::string> errors;
+  downloader.OnError([&](const std::string& name, const std::string&) { errors.push_back(name); });
+  downloader.Begin();
+  ASSERT_TRUE(pump_.PumpUntil([&] { return downloader.IsDone(); }));
+  EXPECT_EQ(downloader.Status(), DownloadStatus::Failed);
+  EXPECT_EQ(errors.size(), 2u);
   EXPECT_EQ(server_->RequestCount(real.name), 0);
   EXPECT_FALSE(fs::exists(cache.Folder() / "x"));
-  EXPECT_FALSE(fs::exists(temp_.path() / "cache" / "x"));
+  EXPECT_FALSE(fs::exists(cacheRoot() / "x"));
   EXPECT_FALSE(fs::exists("/etc/x"));
-  for (const auto& entry : fs::recursive_directory_iterator(temp_.path() / "cache"))
+  for (const auto& entry : fs::recursive_directory_iterator(cacheRoot()))
     EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
 TEST_F(HostDownload, ClearUnusedFilesRemovesExactlyWhatTheActiveManifestNoLongerLists) {
-  PackageCache cache(temp_.path() / "cache", kPackage);
-  ASSERT_TRUE(StartUp(cache, {}).succeeded);
-  WriteFile(cache.FilesFolder() / "stale_old.bundle", "old");
-  WriteFile(cache.TempFolder() / "half.bundle.part", "half");
+  ASSERT_TRUE(StartUp(*Start()).succeeded);
+  WriteFile(cacheRoot() / kPackage / "files" / "stale_old.bundle", "old");
+  WriteFile(cacheRoot() / kPackage / "temp" / "half.bundle.part", "half");
 
   // Without an active manifest nothing may go: every file could still be needed.
-  PackageCache other(temp_.path() / "cache", "OtherPackage");
+  PackageCache other(cacheRoot(), "OtherPackage");
   WriteFile(other.FilesFolder() / "kept.bundle", "kept");
   EXPECT_TRUE(other.ClearUnusedFiles().empty());
   EXPECT_TRUE(fs::exists(other.FilesFolder() / "kept.bundle"));
 
-  // The next version drops two bundles.
+  // The server's next version drops two bundles.
   Manifest next = manifest_;
   next.version = "2.1.0";
   const std::string droppedA = next.files[4].name;
@@ -235,62 +308,78 @@ TEST_F(HostDownload, ClearUnusedFilesRemovesExactlyWhatTheActiveManifestNoLonger
   std::erase_if(next.files, [&](const ManifestFile& f) { return f.name == droppedA || f.name == droppedB; });
   std::erase_if(next.assets,
                 [&](const ManifestAsset& a) { return a.bundle == droppedA || a.bundle == droppedB; });
-  ASSERT_TRUE(cache.SaveActiveManifest(next));
+  WriteFile(served() / Manifest::ManifestFileName(kPackage, "2.1.0"), next.ToJson());
+  WriteFile(served() / Manifest::VersionFileName(kPackage), "2.1.0\n");
+
+  auto package = Start();
+  bool fetched = false;
+  const Record update = StartUp(*package, &fetched);
+  EXPECT_TRUE(fetched);
+  EXPECT_TRUE(update.started.empty());  // the kept bundles are cached already
+  auto clear = package->ClearUnusedCacheFiles();
+  ASSERT_TRUE(Await(*clear));
+  ASSERT_TRUE(clear->succeeded());
 
   std::vector<std::string> expected = {droppedA, droppedB, "stale_old.bundle"};
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(cache.ClearUnusedFiles(), expected);
+  EXPECT_EQ(clear->removedFiles(), expected);
   std::vector<std::string> kept;
   for (const ManifestFile& file : next.files) kept.push_back(file.name);
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(cache.CachedFileNames(), kept);
-  EXPECT_FALSE(fs::exists(cache.TempFolder() / "half.bundle.part"));
+  EXPECT_EQ(package->cache()->CachedFileNames(), kept);
+  EXPECT_FALSE(fs::exists(package->cache()->TempFolder() / "half.bundle.part"));
 }
 
 TEST_F(HostDownload, ServerThatNeverAnswersFailsAtTheTimeOut) {
   server_->HangPath(Manifest::VersionFileName(kPackage));
+  auto package = Start();
   LogCapture log;
-  RemoteVersionRequest request(packageUrl_, kPackage, 300, std::nullopt, pump_.Poster());
-  ASSERT_TRUE(pump_.PumpUntil([&] { return request.IsDone(); }));
-  EXPECT_EQ(request.Status(), RequestStatus::Failed);
-  EXPECT_TRUE(request.Version().empty());
+  auto version = package->RequestPackageVersion(300);
+  ASSERT_TRUE(Await(*version));
+  EXPECT_FALSE(version->succeeded());
+  EXPECT_TRUE(version->packageVersion().empty());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "version request of package HostPackage failed")) << log.Joined();
 
   // A hung bundle is a failed attempt at the downloader's time-out, then retried.
   const ManifestFile& hung = manifest_.files[0];
   server_->HangPath(hung.name);
-  PackageCache cache(temp_.path() / "cache", kPackage);
+  PackageCache cache(cacheRoot(), kPackage);
   DownloaderOptions options;
   options.timeoutMs = 300;
   options.retries = 1;
-  const Record record =
-      Download(cache, Downloader::ItemsFor({hung, manifest_.files[1]}, packageUrl_), options);
-  ASSERT_EQ(record.errors.size(), 1u);
-  EXPECT_EQ(record.errors[0].first, hung.name);
+  options.post = pump_.Poster();
+  std::vector<std::string> errors;
+  Downloader downloader(cache, Downloader::ItemsFor({hung, manifest_.files[1]}, packageUrl_), options);
+  downloader.OnError([&](const std::string& name, const std::string&) { errors.push_back(name); });
+  downloader.Begin();
+  ASSERT_TRUE(pump_.PumpUntil([&] { return downloader.IsDone(); }));
+  EXPECT_EQ(errors, std::vector<std::string>{hung.name});
   EXPECT_EQ(server_->RequestCount(hung.name), 2);
-  EXPECT_EQ(record.lastProgress.doneCount, 1);
+  EXPECT_EQ(downloader.Progress().doneCount, 1);
   server_->ReleaseHeld();
 }
 
 TEST_F(HostDownload, CancelStopsTransfersAndLeavesNoTemporaryFiles) {
   server_->HangPath(manifest_.files[0].name);
-  PackageCache cache(temp_.path() / "cache", kPackage);
-  Record record;
-  DownloaderOptions options;
-  options.post = pump_.Poster();
-  Downloader downloader(cache, Downloader::ItemsFor({manifest_.files[0]}, packageUrl_), options);
-  downloader.OnFinish([&](bool succeeded) {
-    ++record.finishCalls;
-    record.succeeded = succeeded;
+  auto package = Start();
+  auto manifest = package->UpdatePackageManifest("2.0.0", 5000);
+  ASSERT_TRUE(Await(*manifest));
+  auto downloader = package->CreateResourceDownloader(10, 0, 60'000);
+  bool finished = false;
+  bool succeeded = true;
+  downloader->OnFinish([&](bool ok) {
+    finished = true;
+    succeeded = ok;
   });
-  downloader.Begin();
-  ASSERT_TRUE(pump_.PumpUntil([&] { return server_->InFlight() == 1; }));
-  downloader.Cancel();
-  EXPECT_EQ(downloader.Status(), DownloadStatus::Cancelled);
-  ASSERT_TRUE(pump_.PumpUntil([&] { return record.finishCalls == 1; }));
-  EXPECT_FALSE(record.succeeded);
-  EXPECT_TRUE(fs::is_empty(cache.TempFolder()));
-  EXPECT_TRUE(cache.CachedFileNames().empty());
+  downloader->Begin();
+  ASSERT_TRUE(pump_.StepUntil(*world_, [&] { return server_->InFlight() == 1 && downloader->currentDownloadCount() == 24; }));
+  downloader->Cancel();
+  ASSERT_TRUE(Await(*downloader));
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(succeeded);
+  EXPECT_EQ(downloader->error(), "cancelled");
+  EXPECT_TRUE(fs::is_empty(package->cache()->TempFolder()));
+  EXPECT_EQ(package->cache()->CachedFileNames().size(), 24u);
 }
 
 }  // namespace

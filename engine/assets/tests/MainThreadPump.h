@@ -1,7 +1,7 @@
 #pragma once
-// Runs main-thread callbacks in a test until a condition holds: drains, then waits on a condition
-// variable that the workers' deliveries signal. Bounded, so a hung worker fails the test instead of
-// hanging it.
+// Runs main-thread callbacks in a test until a condition holds: drains (or steps a test world, whose
+// frames drain), then waits on a condition variable that the workers' deliveries signal. Bounded, so
+// a hung worker fails the test instead of hanging it.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "engine/assets/Delivery.h"
 #include "engine/core/MainThread.h"
+#include "engine/testing/TestWorld.h"
 
 namespace engine::assets::testing {
 
@@ -24,18 +25,28 @@ class MainThreadPump {
   }
 
   bool PumpUntil(const std::function<bool()>& done, int maxWaits = 300) {
+    return Run([] { MainThread::Drain(); }, done, maxWaits);
+  }
+
+  // Frames of `world` until `done`; a few frames between waits, since an operation may need a frame
+  // or two to go on after a delivery.
+  bool StepUntil(engine::testing::TestWorld& world, const std::function<bool()>& done, int maxWaits = 300) {
+    return Run([&] { world.Step(3); }, done, maxWaits);
+  }
+
+ private:
+  bool Run(const std::function<void()>& turn, const std::function<bool()>& done, int maxWaits) {
     for (int i = 0; i < maxWaits; ++i) {
-      MainThread::Drain();
+      turn();
       if (done()) return true;
       std::unique_lock lock(mutex_);
       changed_.wait_for(lock, std::chrono::milliseconds(100), [this] { return posted_ != seen_; });
       seen_ = posted_;
     }
-    MainThread::Drain();
+    turn();
     return done();
   }
 
- private:
   std::mutex mutex_;
   std::condition_variable changed_;
   long posted_ = 0;

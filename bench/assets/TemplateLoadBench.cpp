@@ -1,0 +1,120 @@
+// Template load time: a 200-object template from an offline package, loaded through the AssetSystem
+// (bundle read, JSON parse) and instantiated under a parent, frames stepped until each is done.
+// Prints the median of several rounds for a cold load (unused assets unloaded first, so the bundle
+// is opened and read again), a warm load (the asset still held) and the instantiation.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/Packer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace engine::assets;
+
+constexpr int kObjects = 200;
+constexpr int kRounds = 31;
+constexpr const char* kAddress = "Assets/ProjectSpace/Bench/Big.template";
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Root, 19 groups of 10 leaves: 1 + 19 + 180 = 200 objects (the leaves carry a component each).
+std::string BigTemplate() {
+  std::string json = R"({"name": "Big", "children": [)";
+  int objects = 1;
+  for (int g = 0; objects < kObjects; ++g) {
+    if (g) json += ",";
+    json += R"({"name": "Group)" + std::to_string(g) + R"(", "children": [)";
+    ++objects;
+    for (int i = 0; i < 10 && objects < kObjects; ++i, ++objects) {
+      if (i) json += ",";
+      json += R"({"name": "Leaf)" + std::to_string(i) + R"(", "layer": 5, "active": true})";
+    }
+    json += "]}";
+  }
+  return json + "]}";
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+template <class Op>
+bool StepUntilDone(engine::Runtime& runtime, const Op& op) {
+  for (int frame = 0; frame < 100 && !op.isDone(); ++frame) runtime.Step(1.0 / 30.0);
+  return op.isDone() && op.succeeded();
+}
+
+}  // namespace
+
+int main() {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  char pattern[] = "/tmp/orvo-template-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const fs::path root = pattern;
+  Write(root / "src" / "package.json", R"({"name": "BenchPackage", "version": "1.0.0"})");
+  Write(root / "src" / kAddress, BigTemplate());
+  if (!Packer().Pack(root / "src", root / "content" / "packages" / "BenchPackage").ok) return 1;
+
+  int status = 0;
+  {
+    engine::Runtime runtime;
+    AssetSystem& system = AssetSystem::Current();
+    system.SetContentRoot(root / "content");
+    auto package = system.CreatePackage("BenchPackage");
+    InitializeParameters parameters;
+    parameters.mode = PlayMode::Offline;
+    if (!StepUntilDone(runtime, *package->Initialize(parameters))) return 1;
+    engine::SceneObject* parent = engine::SceneObject::Create("Parent");
+
+    std::vector<double> cold, warm, instantiate;
+    for (int round = 0; round < kRounds && status == 0; ++round) {
+      StepUntilDone(runtime, *package->UnloadUnusedAssets());
+      auto start = Clock::now();
+      auto handle = package->LoadAssetAsync<engine::TemplateAsset>(kAddress);
+      if (!StepUntilDone(runtime, *handle)) status = 1;
+      cold.push_back(Millis(Clock::now() - start));
+
+      start = Clock::now();
+      auto again = package->LoadAssetAsync<engine::TemplateAsset>(kAddress);
+      if (!StepUntilDone(runtime, *again)) status = 1;
+      warm.push_back(Millis(Clock::now() - start));
+
+      start = Clock::now();
+      auto made = handle->InstantiateAsync(parent);
+      if (!StepUntilDone(runtime, *made)) status = 1;
+      instantiate.push_back(Millis(Clock::now() - start));
+      if (made->instance()) engine::Object::DestroyImmediate(made->instance());
+    }
+    if (status == 0) {
+      std::printf("template of %d objects from an offline package, median of %d rounds:\n", kObjects, kRounds);
+      std::printf("  cold load   %.3f ms\n", Median(cold));
+      std::printf("  warm load   %.3f ms\n", Median(warm));
+      std::printf("  instantiate %.3f ms\n", Median(instantiate));
+      std::printf("  cold load + instantiate %.3f ms\n", Median(cold) + Median(instantiate));
+    } else {
+      std::fprintf(stderr, "a load or instantiation failed\n");
+    }
+  }
+  fs::remove_all(root);
+  return status;
+}
