@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/PackageOperations.h"
+#include "engine/assets/ResourcePackage.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -130,6 +133,17 @@ int main(int argc, char** argv) {
   runtime.SetAssets(std::make_shared<engine::DirectoryAssetProvider>(std::vector<std::string>{content + "/builtin"}));
   engine::Log::Info("orvoland: headless run, seed " + std::to_string(ro.seed) + ", data in " +
                     storage::DataFolders::PersistentData().string());
+
+  // The main package starts offline from the packed packages beside the executable.
+  auto& assetSystem = engine::assets::AssetSystem::Current();
+  assetSystem.SetContentRoot(content);
+  auto mainPackage = assetSystem.CreatePackage("MainPackage");
+  mainPackage->Initialize({})->OnCompleted([mainPackage](engine::AsyncOperation& op) {
+    if (op.succeeded())
+      engine::Log::Info("[assets] MainPackage " + mainPackage->activeVersion() + " ready (offline)");
+    else
+      engine::Log::Error("[assets] MainPackage failed to start: " + op.error());
+  });
 
   runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
     engine::Log::Info("[scene] loaded '" + s.name() + "' with " + std::to_string(s.rootCount()) + " root objects");
