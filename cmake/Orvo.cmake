@@ -8,6 +8,10 @@
 # library is loaded, whatever the executable references.
 
 set(ORVO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy (a known false positive).
+  list(APPEND ORVO_WARNINGS -Wno-restrict)
+endif()
 
 function(orvo_warnings target)
   target_compile_options(${target} PRIVATE ${ORVO_WARNINGS})
