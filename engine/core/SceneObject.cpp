@@ -326,6 +326,15 @@ std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(const std::string&
   return out;
 }
 
+std::vector<SceneObject*> SceneObject::LoadedRoots() {
+  std::vector<SceneObject*> out;
+  auto* rt = Runtime::TryCurrent();
+  if (!rt) return out;
+  for (Scene* s : rt->scenes().LoadedScenes())
+    for (auto* root : s->GetRootGameObjects()) out.push_back(root);
+  return out;
+}
+
 namespace {
 std::map<int, std::string>& LayerNames() {
   static std::map<int, std::string> names = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"},

@@ -118,6 +118,21 @@ class SceneObject final : public Object {
   // at a root).
   static SceneObject* Find(const std::string& nameOrPath);
   static std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
+  // Components of type T (or a subclass) in every loaded scene, persistent scene included, in
+  // hierarchy order.
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false) {
+    for (SceneObject* root : LoadedRoots())
+      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+  }
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (SceneObject* root : LoadedRoots()) root->CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  static std::vector<SceneObject*> LoadedRoots();
 
   // Puts an object that belongs to no scene under `parent` (or at the root of `scene`, or of the active
   // scene) and runs its activation hooks in hierarchy order.

@@ -3,13 +3,29 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
 #include "framework/kernel/UtilityText.h"
 
 namespace OrvoFramework {
 
-DefaultLogHelper::DefaultLogHelper() : clock_(&DateTime::Now) {}
+namespace {
 
-DefaultLogHelper::DefaultLogHelper(Clock clock) : clock_(clock ? std::move(clock) : Clock(&DateTime::Now)) {}
+// The running engine's wall clock (injectable in tests and tools), else the system's local time.
+DateTime LocalNow() {
+  if (auto* runtime = engine::Runtime::TryCurrent()) {
+    const engine::DateTime now = runtime->wallClock().LocalNow();
+    return DateTime{now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond};
+  }
+  return DateTime::Now();
+}
+
+}  // namespace
+
+DefaultLogHelper::DefaultLogHelper() : clock_(&LocalNow) {}
+
+DefaultLogHelper::DefaultLogHelper(Clock clock) : clock_(clock ? std::move(clock) : Clock(&LocalNow)) {}
 
 void DefaultLogHelper::Log(GameFrameworkLogLevel level, std::string_view message) {
   const std::string line = Utility::Text::Format("[Engine]:[{0:HH:mm:ss.fff}]:{1}", clock_(), message);
@@ -31,3 +47,8 @@ void DefaultLogHelper::Log(GameFrameworkLogLevel level, std::string_view message
 }
 
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::DefaultLogHelper, "OrvoFramework.DefaultLogHelper") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  t.Interface<OrvoFramework::GameFrameworkLog::ILogHelper>();
+}

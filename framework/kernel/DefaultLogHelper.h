@@ -5,12 +5,13 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/Reflected.h"
 #include "framework/kernel/DateTime.h"
 #include "framework/kernel/GameFrameworkLog.h"
 
 namespace OrvoFramework {
 
-class DefaultLogHelper : public GameFrameworkLog::ILogHelper {
+class DefaultLogHelper : public GameFrameworkLog::ILogHelper, public engine::Reflected {
  public:
   // Where the prefix's local time comes from; the system's local time unless a test or the runtime
   // passes its own.

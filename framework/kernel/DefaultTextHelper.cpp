@@ -1,5 +1,8 @@
 #include "framework/kernel/DefaultTextHelper.h"
 
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
+
 #include "framework/kernel/CompositeFormatter.h"
 #include "framework/kernel/GameFrameworkException.h"
 
@@ -27,3 +30,8 @@ std::string DefaultTextHelper::Format(FormatString format, std::span<const Forma
 }
 
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::DefaultTextHelper, "OrvoFramework.DefaultTextHelper") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  t.Interface<OrvoFramework::Utility::Text::ITextHelper>();
+}

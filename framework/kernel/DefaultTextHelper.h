@@ -4,11 +4,12 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Reflected.h"
 #include "framework/kernel/UtilityText.h"
 
 namespace OrvoFramework {
 
-class DefaultTextHelper : public Utility::Text::ITextHelper {
+class DefaultTextHelper : public Utility::Text::ITextHelper, public engine::Reflected {
  public:
   static constexpr size_t kStringBuilderCapacity = 1024;
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
+
 namespace OrvoFramework {
 namespace {
 
@@ -87,3 +90,14 @@ void EventManager::Shutdown() {
 }
 
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::IEventManager, "OrvoFramework.IEventManager") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  OrvoFramework::FrameworkType::MarkInterface(t.info());
+}
+
+ENGINE_REGISTER_TYPE(OrvoFramework::EventManager, "OrvoFramework.EventManager") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  t.Base<OrvoFramework::GameFrameworkModule>();
+  t.Interface<OrvoFramework::IEventManager>();
+}

@@ -1,5 +1,8 @@
 #include "framework/kernel/GameFrameworkLog.h"
 
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
+
 #include <atomic>
 #include <utility>
 
@@ -28,3 +31,8 @@ void GameFrameworkLog::Write(GameFrameworkLogLevel level, std::string_view messa
 }
 
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::GameFrameworkLog::ILogHelper, "OrvoFramework.GameFrameworkLog.ILogHelper") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  OrvoFramework::FrameworkType::MarkInterface(t.info());
+}

@@ -26,8 +26,6 @@ class IReference {
  private:
   friend class ReferencePool;
 
-  // "OrvoFramework::MyEvent" rather than the compiler's mangled name.
-  std::string ReadableTypeName(const std::type_info& type);
   // Set while the object waits in its pool, so a second release is seen at once.
   bool inPool_ = false;
 };

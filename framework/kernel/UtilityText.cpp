@@ -1,5 +1,8 @@
 #include "framework/kernel/UtilityText.h"
 
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
+
 #include <atomic>
 #include <utility>
 
@@ -33,3 +36,8 @@ std::string Text::Format(FormatString format, std::span<const FormatArg> args) {
 }
 
 }  // namespace OrvoFramework::Utility
+
+ENGINE_REGISTER_TYPE(OrvoFramework::Utility::Text::ITextHelper, "OrvoFramework.Utility.Text.ITextHelper") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  OrvoFramework::FrameworkType::MarkInterface(t.info());
+}

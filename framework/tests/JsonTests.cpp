@@ -21,6 +21,8 @@ using Utility::Json;
 
 class JsonTest : public ::testing::Test {
  protected:
+  // Framework scenes of other tests leave their converter installed, as scenes do.
+  void SetUp() override { Json::SetJsonHelper(nullptr); }
   void TearDown() override { Json::SetJsonHelper(nullptr); }
 };
 

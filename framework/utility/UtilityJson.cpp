@@ -1,5 +1,8 @@
 #include "framework/utility/UtilityJson.h"
 
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
+
 #include <atomic>
 #include <exception>
 #include <utility>
@@ -41,3 +44,8 @@ void Json::ThrowWrapped(const char* format) {
 }
 
 }  // namespace OrvoFramework::Utility
+
+ENGINE_REGISTER_TYPE(OrvoFramework::Utility::Json::IJsonHelper, "OrvoFramework.Utility.Json.IJsonHelper") {
+  t.Module(std::string(OrvoFramework::kFrameworkModule));
+  OrvoFramework::FrameworkType::MarkInterface(t.info());
+}

@@ -56,6 +56,8 @@ TEST(Scenes, SingleLoadKeepsPersistentObjectsAndReportsProgress) {
   EXPECT_EQ(world.runtime().scenes().activeScene()->name(), "Hub");
   EXPECT_NE(SceneObject::Find("HubRoot"), nullptr);
   EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
+  EXPECT_EQ(SceneObject::FindObjectOfType<Transform>(), &SceneObject::Find("HubRoot")->transform());
+  EXPECT_EQ(SceneObject::FindObjectsOfType<Transform>().size(), 2u);
 
   auto missing = world.runtime().scenes().LoadSceneAsync("Nowhere");
   world.Step();

@@ -1,0 +1,132 @@
+#pragma once
+// Classes that the framework scenes of the tests name: stand-in modules of several priorities with
+// their components, a timer stand-in (the timer module proper is built with the other services), game
+// procedures and data models of a "TestGame" code module, all writing what happens to one journal.
+#include <string>
+#include <vector>
+
+#include "framework/kernel/GameFrameworkComponent.h"
+#include "framework/kernel/GameFrameworkModule.h"
+#include "framework/kernel/GlobalControlBase.h"
+#include "framework/kernel/ProcedureBase.h"
+
+namespace OrvoFramework::Tests {
+
+// "frame:what", the frame counted from the frame the scene was created in.
+std::vector<std::string>& Journal();
+void SetJournalBaseFrame(long long frame);
+void Note(const std::string& what);
+
+// Stand-in module interfaces and modules, named as framework types.
+class IPoolStandIn {
+ public:
+  virtual ~IPoolStandIn() = default;
+};
+class IDebuggerStandIn {
+ public:
+  virtual ~IDebuggerStandIn() = default;
+};
+class ITimerManager {
+ public:
+  virtual ~ITimerManager() = default;
+  virtual float LastElapse() const = 0;
+  virtual float LastRealElapse() const = 0;
+};
+
+class NotedModule : public GameFrameworkModule {
+ public:
+  explicit NotedModule(std::string name) : name_(std::move(name)) {}
+  void Update(float, float) override { Note(name_ + ".Update"); }
+  void Shutdown() override { Note(name_ + ".Shutdown"); }
+
+ private:
+  std::string name_;
+};
+
+class PoolStandIn : public NotedModule, public IPoolStandIn {
+ public:
+  PoolStandIn() : NotedModule("Pool") {}
+  int Priority() const override { return 6; }
+};
+class DebuggerStandIn : public NotedModule, public IDebuggerStandIn {
+ public:
+  DebuggerStandIn() : NotedModule("Debugger") {}
+  int Priority() const override { return -1; }
+};
+
+class TimerManager : public GameFrameworkModule, public ITimerManager {
+ public:
+  void Update(float elapse, float realElapse) override;
+  void Shutdown() override { Note("Timer.Shutdown"); }
+  float LastElapse() const override { return elapse_; }
+  float LastRealElapse() const override { return realElapse_; }
+
+ private:
+  float elapse_ = -1;
+  float realElapse_ = -1;
+};
+// A second class for the same interface: a later scene that names it still gets the first mapping.
+class OtherTimerManager : public TimerManager {};
+
+class PoolStandInComponent : public GameFrameworkComponent {
+ protected:
+  void Awake() override { AwakeService<IPoolStandIn>("Object pool manager is invalid."); }
+};
+class DebuggerStandInComponent : public GameFrameworkComponent {
+ protected:
+  void Awake() override { AwakeService<IDebuggerStandIn>("Debugger manager is invalid."); }
+};
+class TimerComponent : public GameFrameworkComponent {
+ public:
+  ITimerManager* Manager() const { return manager_.get(); }
+
+ protected:
+  void Awake() override { manager_ = AwakeService<ITimerManager>("Timer manager is invalid."); }
+
+ private:
+  std::shared_ptr<ITimerManager> manager_;
+};
+
+// Procedures of the game module: the bootstrap switches to the main procedure on its first update.
+class NotedProcedure : public ProcedureBase {
+ public:
+  explicit NotedProcedure(std::string name) : name_(std::move(name)) {}
+  void OnInit() override { Note(name_ + ".OnInit"); }
+  void OnEnter(ProcedureBase* last) override;
+  void OnUpdate() override { Note(name_ + ".OnUpdate"); }
+  void OnLeave(ProcedureBase* next) override;
+
+ private:
+  std::string name_;
+};
+class BootProcedure : public NotedProcedure {
+ public:
+  BootProcedure() : NotedProcedure("Boot") {}
+  void OnUpdate() override;
+};
+class MainProcedure : public NotedProcedure {
+ public:
+  MainProcedure() : NotedProcedure("Main") {}
+};
+
+class NotedModel : public GlobalControlBase {
+ public:
+  explicit NotedModel(std::string name) : name_(std::move(name)) {}
+  void OnInit() override { Note(name_ + ".OnInit"); }
+  void OnReady() override { Note(name_ + ".OnReady"); }
+  void OnUpdate() override { Note(name_ + ".OnUpdate"); }
+  void OnShutdown() override { Note(name_ + ".OnShutdown"); }
+
+ private:
+  std::string name_;
+};
+class ProgressModel : public NotedModel {
+ public:
+  ProgressModel() : NotedModel("Progress") {}
+};
+class OtherModel : public NotedModel {
+ public:
+  OtherModel() : NotedModel("Other") {}
+};
+
+}  // namespace OrvoFramework::Tests
