@@ -1,0 +1,77 @@
+#include "engine/anim/Animation.h"
+
+#include <utility>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+
+namespace engine::anim {
+
+void Animation::Gather() {
+  if (gathered_) return;
+  gathered_ = true;
+  binder_.SetRoot(sceneObject());
+  for (const auto& asset : clips)
+    if (asset && asset->clip) player_.AddClip(asset->clip);
+  if (clip && clip->clip) {
+    if (!player_.GetClip(clip->clip->name)) player_.AddClip(clip->clip);
+    player_.SetDefaultClip(clip->clip->name);
+  }
+}
+
+void Animation::AddClip(std::shared_ptr<AnimationClipAsset> asset, std::string name) {
+  Gather();
+  if (asset && asset->clip) player_.AddClip(asset->clip, std::move(name));
+}
+
+void Animation::RemoveClip(std::string_view name) {
+  Gather();
+  player_.RemoveClip(name);
+}
+
+int Animation::clipCount() {
+  Gather();
+  return player_.clipCount();
+}
+
+bool Animation::Play() {
+  Gather();
+  return player_.Play();
+}
+
+bool Animation::Play(std::string_view name) {
+  Gather();
+  return player_.Play(name);
+}
+
+void Animation::Stop() { player_.Stop(); }
+void Animation::Stop(std::string_view name) { player_.Stop(name); }
+
+float Animation::GetClipLength(std::string_view name) {
+  Gather();
+  return player_.GetClipLength(name);
+}
+
+void Animation::Awake() { Gather(); }
+
+void Animation::OnEnable() {
+  AnimatedBehaviour::OnEnable();
+  if (playAutomatically && !player_.IsPlaying() && player_.clipCount() > 0) player_.Play();
+}
+
+void Animation::Animate(float dt) {
+  player_.speed = speed;
+  player_.Update(dt, &binder_, &binder_);
+}
+
+ENGINE_REGISTER_TYPE(Animation, "Animation") {
+  t.Base<AnimatedBehaviour>();
+  t.Field("clip", &Animation::clip);
+  t.Field("clips", &Animation::clips);
+  t.Field("playAutomatically", &Animation::playAutomatically);
+  t.Field("speed", &Animation::speed);
+  t.Method("Play", &Animation::BoundPlay);
+  t.Method("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
+}
+
+}  // namespace engine::anim
