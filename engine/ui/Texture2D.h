@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/math/Math.h"
 
 namespace engine::ui {
@@ -16,7 +17,8 @@ struct Color32 {
   bool operator==(const Color32&) const = default;
 };
 
-class Texture2D {
+// An asset too, so that content fields can hold one by address.
+class Texture2D : public Asset {
  public:
   // Largest side accepted from a file, so that a damaged header cannot ask for gigabytes.
   static constexpr int kMaxSide = 16384;

@@ -1,0 +1,59 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+Graphic::Graphic() = default;
+Graphic::~Graphic() {
+  if (registry_) registry_->UnregisterGraphic(this);
+}
+
+RectTransform& Graphic::rectTransform() const {
+  // Cached: raycasts ask for it for every graphic.
+  Transform* t = &transform();
+  if (rect_ && static_cast<Transform*>(rect_) == t) return *rect_;
+  rect_ = dynamic_cast<RectTransform*>(t);
+  if (!rect_) rect_ = object().AddComponent<RectTransform>();
+  return *rect_;
+}
+
+Canvas* Graphic::canvas() const {
+  const uint64_t key = RectTransform::layoutEpoch() * 1000003u + Canvas::structureVersion();
+  if (key != canvasKey_) {
+    canvas_ = GetComponentInParent<Canvas>();
+    while (canvas_ && !canvas_->enabled()) {
+      SceneObject* p = canvas_->object().parent();
+      canvas_ = p ? p->GetComponentInParent<Canvas>() : nullptr;
+    }
+    canvasKey_ = key;
+  }
+  return canvas_;
+}
+
+bool Graphic::IsRaycastLocationValid(Vec2) const { return true; }
+
+void Graphic::Awake() { rectTransform(); }
+
+void Graphic::OnEnable() {
+  if (UISystem* s = UISystem::Current()) s->RegisterGraphic(this);
+}
+
+void Graphic::OnDisable() {
+  if (registry_) registry_->UnregisterGraphic(this);
+}
+
+ENGINE_REGISTER_TYPE(Graphic, "Graphic") {
+  t.Base<Behaviour>();
+  t.Field("color", &Graphic::color);
+  t.Field("raycastTarget", &Graphic::raycastTarget);
+  t.Field("raycastPadding", &Graphic::raycastPadding);
+  t.Field("material", &Graphic::material);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,63 @@
+#pragma once
+// A text input over InputFieldModel: selecting it focuses the model, deselecting ends the edit (raising
+// onEndEdit once). While focused, Update reads the editing keys ("Backspace", "Delete", "Left", "Right",
+// "Home", "End", "Return", "Escape"); typed text comes in through Type(), which the window's text input
+// calls. The text child shows DisplayText(); the placeholder shows while the text is empty.
+#include <string>
+
+#include "engine/core/ListenerEvent.h"
+#include "engine/ui/InputFieldModel.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+class Text;
+
+class InputField : public Selectable, public IPointerClickHandler {
+ public:
+  using ContentType = InputFieldModel::ContentType;
+  enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
+
+  Ref<Text> textComponent;
+  Ref<Graphic> placeholder;
+  LineType lineType = LineType::SingleLine;
+  ListenerEvent<std::string> onValueChanged;
+  ListenerEvent<std::string> onEndEdit;
+
+  InputField();
+
+  const std::string& text() const { return model_.text(); }
+  void SetText(const std::string& text);
+  void SetTextWithoutNotify(const std::string& text);
+  int characterLimit() const { return model_.characterLimit(); }
+  void SetCharacterLimit(int limit) { model_.SetCharacterLimit(limit); }
+  ContentType contentType() const { return model_.contentType(); }
+  void SetContentType(ContentType type) { model_.SetContentType(type); }
+  bool readOnly() const { return model_.readOnly(); }
+  void SetReadOnly(bool v) { model_.SetReadOnly(v); }
+  int caretPosition() const { return model_.caret(); }
+  void SetCaretPosition(int index) { model_.SetCaret(index); }
+  bool isFocused() const { return model_.isFocused(); }
+
+  // Focus from code (as a tap would) and its end.
+  void ActivateInputField();
+  void DeactivateInputField();
+  // Typed text at the caret (ignored unless focused).
+  void Type(const std::string& utf8);
+  // One editing key, by its input name.
+  void ProcessKey(const std::string& key);
+
+  InputFieldModel& model() { return model_; }
+
+  void Update() override;
+  void OnSelect(PointerEventData* e) override;
+  void OnDeselect(PointerEventData* e) override;
+  void OnPointerClick(PointerEventData& e) override;
+  void OnDisable() override;
+
+ private:
+  void Refresh();
+  InputFieldModel model_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Asset.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+// Shows a texture (a Texture2D or a RenderTexture) without a sprite.
+class RawImage : public Graphic {
+ public:
+  RawImage();
+  ~RawImage() override;
+  Rect uvRect{0, 0, 1, 1};
+
+  const std::shared_ptr<Asset>& texture() const { return texture_; }
+  // A sprite given here shows its texture. Render textures record the binding.
+  void SetTexture(std::shared_ptr<Asset> texture);
+  void SetNativeSize() override;
+
+ private:
+  std::shared_ptr<Asset> texture_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,67 @@
+#include "engine/ui/ScratchMask.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine::ui {
+
+ScratchMaskModel& ScratchMask::model() {
+  if (!model_) {
+    const Vec2 size = rectTransform().rect().size();
+    const int w = maskWidth > 0 ? maskWidth : static_cast<int>(std::lround(size.x));
+    const int h = maskHeight > 0 ? maskHeight : static_cast<int>(std::lround(size.y));
+    model_ = std::make_unique<ScratchMaskModel>(w, h);
+    model_->SetBrushRadius(brushRadius);
+    model_->SetThresholds(thresholds);
+    model_->onProgress.push_back([this](float threshold, float) { onProgress.Invoke(threshold); });
+  }
+  return *model_;
+}
+
+void ScratchMask::ResetMask() { model().Reset(); }
+
+Vec2 ScratchMask::LocalToMask(Vec2 local) const {
+  const Rect r = rectTransform().rect();
+  const ScratchMaskModel& m = *model_;
+  if (r.width <= 0 || r.height <= 0) return {0, 0};
+  return {(local.x - r.x) / r.width * m.width(), (local.y - r.y) / r.height * m.height()};
+}
+
+bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {
+  model();
+  Vec2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressCamera(), local))
+    return false;
+  maskPoint = LocalToMask(local);
+  return true;
+}
+
+void ScratchMask::OnPointerDown(PointerEventData& e) {
+  Vec2 p;
+  if (ToMask(e, p)) model().BeginStroke(p);
+}
+void ScratchMask::OnDrag(PointerEventData& e) {
+  Vec2 p;
+  if (!ToMask(e, p)) return;
+  if (model().IsStroking()) model().ContinueStroke(p);
+  else model().BeginStroke(p);
+}
+void ScratchMask::OnPointerUp(PointerEventData&) { model().EndStroke(); }
+void ScratchMask::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+
+ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {
+  t.Base<Graphic>();
+  t.Field("maskWidth", &ScratchMask::maskWidth);
+  t.Field("maskHeight", &ScratchMask::maskHeight);
+  t.Field("brushRadius", &ScratchMask::brushRadius);
+  t.Field("thresholds", &ScratchMask::thresholds);
+  t.Field("onProgress", &ScratchMask::onProgress);
+  t.Method("ResetMask", &ScratchMask::ResetMask);
+}
+
+}  // namespace engine::ui

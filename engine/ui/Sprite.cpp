@@ -1,0 +1,101 @@
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <span>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+
+namespace engine::ui {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vec2 pivot, float ppu) {
+  auto s = std::make_shared<Sprite>();
+  if (rect.width <= 0 || rect.height <= 0)
+    rect = texture ? Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())) : Rect();
+  s->texture = std::move(texture);
+  s->rect = rect;
+  s->pivot = pivot;
+  s->pixelsPerUnit = ppu > 0 ? ppu : 100.0f;
+  return s;
+}
+
+Vec2 Sprite::worldSize() const { return rect.size() / std::max(1e-4f, pixelsPerUnit); }
+
+float Sprite::AlphaAt(Vec2 f) const {
+  if (!texture || texture->empty()) return 1.0f;
+  const float px = rect.x + std::clamp(f.x, 0.0f, 1.0f) * rect.width;
+  const float py = rect.y + std::clamp(f.y, 0.0f, 1.0f) * rect.height;
+  const int x = std::min(static_cast<int>(px), static_cast<int>(rect.xMax()) - 1);
+  const int y = std::min(static_cast<int>(py), static_cast<int>(rect.yMax()) - 1);
+  return texture->GetPixel32(x, y).a / 255.0f;
+}
+
+namespace {
+
+// Reads the optional side file; bad values are logged and leave the defaults.
+void ApplySideFile(Sprite& sprite, const std::string& address, const std::string& text) {
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    Log::Warning("sprite settings '" + address + ".sprite' are not a JSON object; using the whole image");
+    return;
+  }
+  auto floats = [&](const char* key, float* out, size_t n) {
+    if (!j.contains(key)) return;
+    const auto& v = j[key];
+    if (!v.is_array() || v.size() != n) {
+      Log::Warning("sprite settings '" + address + ".sprite': '" + key + "' needs " + std::to_string(n) + " numbers");
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (!v[i].is_number()) {
+        Log::Warning("sprite settings '" + address + ".sprite': '" + key + "' needs numbers");
+        return;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+  };
+  float r[4] = {sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height};
+  floats("rect", r, 4);
+  const Rect whole = sprite.rect;
+  const Rect wanted(r[0], r[1], r[2], r[3]);
+  if (wanted.width > 0 && wanted.height > 0 && wanted.x >= 0 && wanted.y >= 0 && wanted.xMax() <= whole.xMax() &&
+      wanted.yMax() <= whole.yMax()) {
+    sprite.rect = wanted;
+  } else if (!(wanted == whole)) {
+    Log::Warning("sprite settings '" + address + ".sprite': rect lies outside the image; using the whole image");
+  }
+  floats("pivot", &sprite.pivot.x, 2);
+  floats("border", &sprite.border.x, 4);
+  if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0)
+    sprite.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+}
+
+std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
+  const auto* data = reinterpret_cast<const uint8_t*>(in.bytes.data());
+  auto decoded = Texture2D::DecodePng(std::span<const uint8_t>(data, in.bytes.size()), in.address);
+  if (!decoded) return nullptr;
+  auto texture = std::make_shared<Texture2D>(std::move(*decoded));
+  texture->address = in.address;
+  texture->name = AssetNameFromAddress(in.address);
+  auto sprite = Sprite::Create(texture);
+  sprite->address = in.address;
+  sprite->name = texture->name;
+  if (in.source) {
+    if (auto side = in.source->ReadBytes(in.address + ".sprite")) ApplySideFile(*sprite, in.address, *side);
+  }
+  return sprite;
+}
+
+[[maybe_unused]] const bool kPngLoader = [] {
+  AssetLoaderRegistry::Register(".png", LoadPng);
+  return true;
+}();
+
+}  // namespace
+
+ENGINE_REGISTER_TYPE(Sprite, "Sprite") {}
+ENGINE_REGISTER_TYPE(Texture2D, "Texture2D") {}
+
+}  // namespace engine::ui

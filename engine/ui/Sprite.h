@@ -1,0 +1,30 @@
+#pragma once
+// A sprite: a rectangle of a texture with a pivot and nine-slice borders. A ".png" address loads as
+// a sprite over the whole image; an optional side file "<address>.sprite" (JSON) sets
+//   {"rect": [x, y, w, h], "pivot": [0.5, 0.5], "border": [left, bottom, right, top], "pixelsPerUnit": 100}
+// with pixels counted from the bottom-left of the image and the pivot as a fraction of the rect.
+#include <memory>
+
+#include "engine/core/Asset.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Texture2D.h"
+
+namespace engine::ui {
+
+class Sprite : public Asset {
+ public:
+  std::shared_ptr<Texture2D> texture;
+  Rect rect;                  // pixels of the texture
+  Vec2 pivot{0.5f, 0.5f};     // fraction of the rect
+  Vec4 border{0, 0, 0, 0};    // left, bottom, right, top, in pixels
+  float pixelsPerUnit = 100.0f;
+
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect = {},
+                                        Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+  // Size in world units (pixels / pixelsPerUnit).
+  Vec2 worldSize() const;
+  // Alpha (0..1) under a point given as a fraction (0..1) of the sprite rect.
+  float AlphaAt(Vec2 fraction) const;
+};
+
+}  // namespace engine::ui

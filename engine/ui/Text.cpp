@@ -1,0 +1,123 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+std::shared_ptr<const FontMetrics>& Shared() {
+  static std::shared_ptr<const FontMetrics> m = std::make_shared<FallbackFontMetrics>();
+  return m;
+}
+uint64_t gMetricsVersion = 1;
+}  // namespace
+
+const FontMetrics& Text::metrics() { return *Shared(); }
+
+void Text::SetMetrics(std::shared_ptr<const FontMetrics> m) {
+  Shared() = m ? std::move(m) : std::make_shared<FallbackFontMetrics>();
+  ++gMetricsVersion;
+}
+
+bool Text::UseInstalledFont() {
+  auto path = FontFace::FindCjkFontPath();
+  if (!path) {
+    Log::Warning("no CJK font installed; text uses the fallback metric");
+    return false;
+  }
+  std::shared_ptr<const FontMetrics> face = FontFace::Load(*path);
+  if (!face) return false;
+  SetMetrics(std::move(face));
+  return true;
+}
+
+void Text::UseFallbackMetrics() { SetMetrics(nullptr); }
+
+TextLayoutSettings Text::Settings(float width) const {
+  TextLayoutSettings s;
+  s.fontSize = static_cast<float>(std::max(1, fontSize));
+  s.lineSpacing = lineSpacing;
+  s.width = width;
+  s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+  s.richText = supportRichText;
+  return s;
+}
+
+const TextLayout& Text::layout() const {
+  const float width = horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform().rect().width : 0.0f;
+  const int flags = (supportRichText ? 1 : 0) | (horizontalOverflow == HorizontalWrapMode::Wrap ? 2 : 0);
+  if (!hasLayout_ || cachedText_ != text || cachedWidth_ != width || cachedSize_ != fontSize ||
+      cachedSpacing_ != lineSpacing || cachedFlags_ != flags || cachedMetrics_ != gMetricsVersion) {
+    layout_ = TextLayout::Build(text, Settings(width), metrics());
+    hasLayout_ = true;
+    cachedText_ = text;
+    cachedWidth_ = width;
+    cachedSize_ = fontSize;
+    cachedSpacing_ = lineSpacing;
+    cachedFlags_ = flags;
+    cachedMetrics_ = gMetricsVersion;
+  }
+  return layout_;
+}
+
+float Text::preferredWidth() const {
+  TextLayoutSettings s = Settings(0);
+  s.wrap = false;
+  return TextLayout::Build(text, s, metrics()).preferredWidth();
+}
+
+float Text::preferredHeight() const { return layout().preferredHeight(); }
+
+int Text::visibleLineCount() const {
+  const TextLayout& l = layout();
+  if (verticalOverflow == VerticalWrapMode::Overflow) return l.lineCount();
+  const float h = rectTransform().rect().height;
+  int n = 0;
+  for (auto& line : l.lines())
+    if (line.top + line.height <= h + 1e-3f) ++n;
+  return std::max(std::min(1, l.lineCount()), n);
+}
+
+Vec2 Text::LineOrigin(int line) const {
+  const TextLayout& l = layout();
+  const Rect r = rectTransform().rect();
+  const int a = static_cast<int>(alignment);
+  const int col = a % 3, row = a / 3;
+  const float lineWidth = line >= 0 && line < l.lineCount() ? l.lines()[line].width : 0.0f;
+  const float blockHeight = l.preferredHeight();
+  const float x = r.x + (r.width - lineWidth) * 0.5f * static_cast<float>(col);
+  const float top = r.yMax() - (r.height - blockHeight) * 0.5f * static_cast<float>(row);
+  const float lineTop = line >= 0 && line < l.lineCount() ? l.lines()[line].top : 0.0f;
+  return {x, top - lineTop};
+}
+
+int Text::CaretIndexAtLocal(Vec2 local) const {
+  const TextLayout& l = layout();
+  if (l.lineCount() == 0) return 0;
+  // Find the line under the point, then convert into layout space (y down from the block top).
+  const Vec2 origin0 = LineOrigin(0);
+  const float yDown = origin0.y - local.y;
+  int line = 0;
+  for (int i = 0; i < l.lineCount(); ++i)
+    if (yDown >= l.lines()[i].top) line = i;
+  const Vec2 origin = LineOrigin(line);
+  return l.CaretIndexAt({local.x - origin.x, l.lines()[line].top + (origin.y - local.y)});
+}
+
+ENGINE_REGISTER_TYPE(Text, "Text") {
+  t.Base<Graphic>();
+  t.Field("text", &Text::text);
+  t.Field("fontSize", &Text::fontSize);
+  t.Field("alignment", &Text::alignment);
+  t.Field("supportRichText", &Text::supportRichText);
+  t.Field("horizontalOverflow", &Text::horizontalOverflow);
+  t.Field("verticalOverflow", &Text::verticalOverflow);
+  t.Field("lineSpacing", &Text::lineSpacing);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,59 @@
+#pragma once
+// A text block laid out by TextLayout inside a rect transform. Every Text shares one font metric: the
+// deterministic fallback unless the app switches to the installed CJK font (tests leave the fallback).
+#include <memory>
+#include <string>
+
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine::ui {
+
+enum class TextAnchor {
+  UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool supportRichText = true;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  float lineSpacing = 1.0f;
+
+  // The shared font metric.
+  static const FontMetrics& metrics();
+  // Switches every Text to the installed CJK font; false (and the fallback kept) when none loads.
+  static bool UseInstalledFont();
+  static void UseFallbackMetrics();
+  static void SetMetrics(std::shared_ptr<const FontMetrics> metrics);
+
+  // Layout for the current rect width (cached until an input changes).
+  const TextLayout& layout() const;
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+  // Lines that fit the rect height (all of them when vertical overflow is on; at least one).
+  int visibleLineCount() const;
+  // Top-left corner of a line in the rect transform's local space (y up), after alignment.
+  Vec2 LineOrigin(int line) const;
+  // Caret index nearest a local point.
+  int CaretIndexAtLocal(Vec2 local) const;
+
+ private:
+  TextLayoutSettings Settings(float width) const;
+  mutable TextLayout layout_;
+  mutable bool hasLayout_ = false;
+  mutable std::string cachedText_;
+  mutable float cachedWidth_ = -1;
+  mutable int cachedSize_ = 0;
+  mutable float cachedSpacing_ = 0;
+  mutable int cachedFlags_ = 0;
+  mutable uint64_t cachedMetrics_ = 0;
+};
+
+}  // namespace engine::ui

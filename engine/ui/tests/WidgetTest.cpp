@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/BookView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/ScratchMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/tests/UiTestSupport.h"
+
+using namespace engine;
+using namespace engine::ui;
+using namespace engine::ui::testsupport;
+
+namespace {
+
+class Widgets : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override { canvas = MakeCanvas("Canvas"); }
+  void Run(InputInjector& in) {
+    while (!in.Idle()) world.Step();
+    world.Step();
+  }
+  SceneObject* root() { return &canvas->object(); }
+  Canvas* canvas = nullptr;
+};
+
+// A 400x300 viewport at (960, 540) with a 1000x900 content anchored at its top-left.
+struct ScrollSetup {
+  ScrollRect* scroll;
+  RectTransform* content;
+};
+ScrollSetup MakeScroll(SceneObject* parent, ScrollRect::MovementType type) {
+  Image* view = AddImage(parent, "View", {960, 540}, {400, 300});
+  auto* scroll = view->object().AddComponent<ScrollRect>();
+  auto* content = Place(&view->object(), "Content", {0, 0}, {1000, 900});
+  content->SetAnchors({0, 1}, {0, 1});
+  content->SetPivot({0, 1});
+  content->SetAnchoredPosition({0, 0});
+  scroll->content = content;
+  scroll->movementType = type;
+  scroll->inertia = false;
+  return {scroll, content};
+}
+
+TEST_F(Widgets, ScrollRectClampsDragsAndReportsNormalizedPosition) {
+  auto [scroll, content] = MakeScroll(root(), ScrollRect::MovementType::Clamped);
+  std::vector<Vec2> reported;
+  scroll->onValueChanged.AddListener([&](Vec2 v) { reported.push_back(v); });
+  world.Step();
+  // At the top-left corner: x at the start, y at the top.
+  EXPECT_NEAR(scroll->normalizedPosition().x, 0, 1e-4);
+  EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-4);
+  // Drag right and down past the edge: clamped, content does not move past the view's corner.
+  InputInjector in;
+  in.Drag({{960, 540}, {1160, 400}}, 5);
+  Run(in);
+  EXPECT_NEAR(content->anchoredPosition().x, 0, 1e-3);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3);
+  // Drag left and up beyond the far edge: stops at the hidden length (600 x 600).
+  // The drag starts once past the threshold, so the first step does not move the content.
+  in.Drag({{1100, 400}, {200, 1200}}, 8);
+  Run(in);
+  EXPECT_NEAR(content->anchoredPosition().x, -600, 1e-2);
+  EXPECT_NEAR(content->anchoredPosition().y, 600, 1e-2);
+  EXPECT_NEAR(scroll->normalizedPosition().x, 1, 1e-4);
+  EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-4);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_NEAR(reported.back().x, 1, 1e-4);
+  scroll->SetNormalizedPosition({0.5f, 0.25f});
+  EXPECT_NEAR(content->anchoredPosition().x, -300, 1e-2);
+  EXPECT_NEAR(content->anchoredPosition().y, 450, 1e-2);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.25f, 1e-4);
+}
+
+TEST_F(Widgets, ElasticScrollRectSpringsBackAfterRelease) {
+  auto [scroll, content] = MakeScroll(root(), ScrollRect::MovementType::Elastic);
+  InputInjector in;
+  in.Drag({{960, 540}, {1160, 540}}, 4);
+  Run(in);
+  const float overshoot = content->anchoredPosition().x;
+  EXPECT_GT(overshoot, 0);
+  EXPECT_LT(overshoot, 200);  // rubber band: less than the pointer travelled
+  world.RunFor(2.0);
+  EXPECT_NEAR(content->anchoredPosition().x, 0, 0.5);
+}
+
+TEST_F(Widgets, VerticalLayoutGroupClosesUpWhenAChildHides) {
+  auto* list = Place(root(), "List", {960, 540}, {200, 600});
+  auto* group = list->object().AddComponent<VerticalLayoutGroup>();
+  group->childControlHeight = false;
+  group->childForceExpandHeight = false;
+  group->spacing = 10;
+  group->padding.top = 5;
+  std::vector<RectTransform*> items;
+  for (int i = 0; i < 3; ++i) items.push_back(Place(&list->object(), "Item" + std::to_string(i), {0, 0}, {50, 100}));
+  LayoutRebuilder::ForceRebuildLayoutImmediate(*list);
+  auto topOf = [&](RectTransform* rt) { return list->rect().yMax() - (rt->localPosition().y + rt->rect().yMax()); };
+  EXPECT_NEAR(topOf(items[0]), 5, 1e-3);
+  EXPECT_NEAR(topOf(items[1]), 115, 1e-3);
+  EXPECT_NEAR(topOf(items[2]), 225, 1e-3);
+  EXPECT_NEAR(items[0]->rect().width, 200, 1e-3);  // width controlled and expanded
+  items[1]->object().SetActive(false);
+  world.Step();
+  EXPECT_NEAR(topOf(items[2]), 115, 1e-3);
+  // A size fitter on the list takes the children's preferred height.
+  list->object().AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  LayoutRebuilder::ForceRebuildLayoutImmediate(*list);
+  EXPECT_NEAR(list->rect().height, 5 + 100 + 10 + 100, 1e-3);
+}
+
+TEST_F(Widgets, GridLayoutFillsRowsFromTheTopLeft) {
+  auto* grid = Place(root(), "Grid", {960, 540}, {330, 500});
+  auto* g = grid->object().AddComponent<GridLayoutGroup>();
+  g->cellSize = {100, 50};
+  g->spacing = {10, 5};
+  for (int i = 0; i < 7; ++i) Place(&grid->object(), "C" + std::to_string(i), {0, 0}, {1, 1});
+  LayoutRebuilder::ForceRebuildLayoutImmediate(*grid);
+  EXPECT_EQ(g->GridShape(7), Vec2(3, 3));
+  auto* c4 = dynamic_cast<RectTransform*>(&grid->object().GetChild(4)->transform());
+  const auto corners = c4->GetWorldCorners();
+  const auto gc = grid->GetWorldCorners();
+  EXPECT_NEAR(corners[1].x - gc[1].x, 110, 1e-3);  // second column
+  EXPECT_NEAR(gc[1].y - corners[1].y, 55, 1e-3);   // second row
+  EXPECT_EQ(c4->rect().size(), Vec2(100, 50));
+  EXPECT_NEAR(LayoutUtility::GetPreferredSize(*grid, 1), 3 * 50 + 2 * 5, 1e-3);
+}
+
+TEST_F(Widgets, InputFieldEditsThroughTheComponentAndEndsEditOnDeselect) {
+  Image* box = AddImage(root(), "Input", {500, 500}, {400, 60});
+  auto* field = box->object().AddComponent<InputField>();
+  auto* label = AddImage(root(), "Other", {1500, 500}, {100, 100});
+  (void)label;
+  Text* text = Place(&box->object(), "Text", {0, 0}, {0, 0})->object().AddComponent<Text>();
+  text->rectTransform().SetFillParent();
+  field->textComponent = text;
+  field->SetCharacterLimit(6);
+  field->SetContentType(InputField::ContentType::IntegerNumber);
+  std::vector<std::string> changes, ends;
+  field->onValueChanged.AddListener([&](const std::string& s) { changes.push_back(s); });
+  field->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+
+  InputInjector in;
+  in.Tap({500, 500});
+  Run(in);
+  ASSERT_TRUE(field->isFocused());
+  field->Type("12a3");
+  EXPECT_EQ(field->text(), "123");
+  field->SetCaretPosition(1);
+  field->Type("-9");  // '-' only leads
+  EXPECT_EQ(field->text(), "1923");
+  field->Type("45678");
+  EXPECT_EQ(field->text(), "194523");  // typed at the caret, up to the character limit
+  in.KeyDown("Backspace");
+  Run(in);
+  EXPECT_EQ(field->text(), "19423");
+  EXPECT_EQ(text->text, "19423");
+  EXPECT_TRUE(ends.empty());
+  in.Tap({1500, 500});  // elsewhere: deselects and ends the edit once
+  Run(in);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ends, std::vector<std::string>{"19423"});
+  EXPECT_EQ(changes.back(), "19423");
+
+  field->SetContentType(InputField::ContentType::Alphanumeric);
+  field->SetText("ab-c 1");
+  EXPECT_EQ(field->text(), "abc1");
+  field->SetContentType(InputField::ContentType::DecimalNumber);
+  field->SetText("-1.5.2x");
+  EXPECT_EQ(field->text(), "-1.52");
+}
+
+TEST_F(Widgets, ScratchMaskStrokesRaiseTheErasedFractionAndReportNinetyPercentOnce) {
+  Image* holder = AddImage(root(), "Card", {960, 540}, {200, 100});
+  holder->raycastTarget = false;
+  auto* mask = Place(&holder->object(), "Cover", {0, 0}, {0, 0})->object().AddComponent<ScratchMask>();
+  mask->rectTransform().SetFillParent();
+  mask->maskWidth = 100;
+  mask->maskHeight = 50;
+  mask->brushRadius = 8;
+  std::vector<float> reached;
+  mask->onProgress.AddListener([&](float t) { reached.push_back(t); });
+  InputInjector in;
+  float last = 0;
+  bool monotonic = true;
+  // Zig-zag strokes across the card, row by row.
+  for (int row = 0; row < 8; ++row) {
+    const float y = 490 + row * 13.0f;
+    in.Drag({{860, y}, {1060, y}, {1060, y + 6}, {860, y + 6}}, 12);
+    while (!in.Idle()) {
+      world.Step();
+      monotonic = monotonic && mask->erasedFraction() >= last;
+      last = mask->erasedFraction();
+    }
+  }
+  world.Step();
+  EXPECT_TRUE(monotonic);
+  EXPECT_GE(mask->erasedFraction(), 0.9f);
+  EXPECT_EQ(reached, std::vector<float>{0.9f});
+  in.Drag({{860, 540}, {1060, 540}}, 4);
+  Run(in);
+  EXPECT_EQ(reached.size(), 1u);
+}
+
+TEST_F(Widgets, BookViewJumpAndAutomaticTurnRaiseStartThenComplete) {
+  auto* book = AddImage(root(), "Book", {960, 540}, {800, 600})->object().AddComponent<BookView>();
+  book->SetPaperCount(5);
+  std::vector<std::string> events;
+  book->onFlipStart.AddListener([&](int p) { events.push_back("start:" + std::to_string(p)); });
+  book->onFlipComplete.AddListener([&](int p) { events.push_back("complete:" + std::to_string(p)); });
+  EXPECT_TRUE(book->JumpTo(3));
+  EXPECT_EQ(events, (std::vector<std::string>{"start:3", "complete:3"}));
+  events.clear();
+  book->model().SetTurnDuration(0.5f);
+  book->TurnNext();
+  EXPECT_EQ(events, (std::vector<std::string>{"start:4"}));
+  world.RunFor(0.6);
+  EXPECT_EQ(events, (std::vector<std::string>{"start:4", "complete:4"}));
+  EXPECT_EQ(book->currentPaper(), 4);
+  // A drag from the left half turns back once it passes half the width.
+  events.clear();
+  InputInjector in;
+  in.Drag({{700, 540}, {1300, 540}}, 6);
+  Run(in);
+  world.RunFor(0.6);
+  EXPECT_EQ(events, (std::vector<std::string>{"start:3", "complete:3"}));
+}
+
+TEST_F(Widgets, ToggleGroupKeepsOneOnAndSliderFollowsThePointer) {
+  auto* group = root()->AddComponent<ToggleGroup>();
+  Toggle* a = AddImage(root(), "A", {200, 200}, {100, 100})->object().AddComponent<Toggle>();
+  Toggle* b = AddImage(root(), "B", {400, 200}, {100, 100})->object().AddComponent<Toggle>();
+  a->SetGroup(group);
+  b->SetGroup(group);
+  a->SetIsOn(true);
+  InputInjector in;
+  in.Tap({400, 200});
+  Run(in);
+  EXPECT_FALSE(a->isOn());
+  EXPECT_TRUE(b->isOn());
+  in.Tap({400, 200});  // the only one on stays on
+  Run(in);
+  EXPECT_TRUE(b->isOn());
+
+  Image* track = AddImage(root(), "Track", {960, 800}, {400, 40});
+  auto* slider = track->object().AddComponent<Slider>();
+  slider->maxValue = 10;
+  slider->wholeNumbers = true;
+  float seen = -1;
+  slider->onValueChanged.AddListener([&](float v) { seen = v; });
+  in.Drag({{800, 800}, {1000, 800}}, 3);
+  Run(in);
+  EXPECT_FLOAT_EQ(slider->value(), 6);  // (1000 - 760) / 400
+  EXPECT_FLOAT_EQ(seen, 6);
+}
+
+TEST_F(Widgets, ButtonFromTemplateClicksThroughAHeadlessScript) {
+  SceneObject* page = world.FromJson(R"({
+    "name": "Panel",
+    "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+    "children": [
+      {"name": "mBtn", "components": [
+        {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+         "anchoredPosition": [-40, 40], "sizeDelta": [160, 80]},
+        {"type": "Image", "color": "#FF8800"},
+        {"type": "Button", "onClick": [{"target": {"ref": "mBtn", "component": "Button"}, "method": "Select"}]}
+      ]}
+    ]
+  })", root());
+  ASSERT_NE(page, nullptr);
+  auto* button = page->FindChild("mBtn")->GetComponent<Button>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(button->onClick.GetPersistentEventCount(), 1u);
+  button->onClick.AddListener([] { Log::Info("clicked mBtn"); });
+  ScriptRunner script;
+  std::string error;
+  ASSERT_TRUE(script.Load("# tap the button by name, then by its screen point\n"
+                          "tap @" + button->object().Path() + "\n"
+                          "frames 2\n"
+                          "tap 1800 100\n",
+                          &error))
+      << error;
+  InputInjector in;
+  int frames = 0;
+  while (!script.Finished() && frames++ < 100) {
+    script.Tick(in, world.dt());
+    world.Step();
+  }
+  while (!in.Idle()) world.Step();
+  world.Step();
+  EXPECT_EQ(world.log().Count("clicked mBtn"), 2u) << world.log().Joined();
+  // The persistent listener selected the button.
+  EXPECT_EQ(UISystem::Current()->currentSelectedGameObject(), &button->object());
+  // Not interactable: no click.
+  button->interactable = false;
+  in.Tap({1800, 100});
+  Run(in);
+  EXPECT_EQ(world.log().Count("clicked mBtn"), 2u);
+}
+
+TEST_F(Widgets, PngSpritesLoadWithSideFileAndAlphaHitThreshold) {
+  // A 4x2 image: left half transparent, right half opaque; the side file picks the right 2x2.
+  Texture2D tex(4, 2, {255, 255, 255, 0});
+  for (int x = 2; x < 4; ++x)
+    for (int y = 0; y < 2; ++y) tex.SetPixel32(x, y, {255, 0, 0, 255});
+  const auto png = tex.EncodeToPng();
+  const std::string dir = (world.dataDir().path() / "content").string();
+  std::filesystem::create_directories(dir + "/Art");
+  std::ofstream(dir + "/Art/card.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  std::ofstream(dir + "/Art/half.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  std::ofstream(dir + "/Art/half.png.sprite") << R"({"rect": [2, 0, 2, 2], "pivot": [0, 0], "border": [1, 0, 0, 0]})";
+  std::ofstream(dir + "/Art/broken.png") << "not a png";
+  world.AddContentRoot(dir);
+  auto& assets = world.runtime().assets();
+  auto card = assets.LoadAs<Sprite>("Art/card.png");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->rect, Rect(0, 0, 4, 2));
+  auto half = assets.LoadAs<Sprite>("Art/half.png");
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->rect, Rect(2, 0, 2, 2));
+  EXPECT_EQ(half->pivot, Vec2(0, 0));
+  EXPECT_EQ(half->border.x, 1);
+  std::string err;
+  EXPECT_FALSE(assets.Load("Art/broken.png", &err));
+
+  Image* img = AddImage(root(), "Card", {500, 500}, {400, 200});
+  img->sprite = card;
+  img->alphaHitTestMinimumThreshold = 0.5f;
+  UISystem* ui = UISystem::Current();
+  EXPECT_FALSE(ui->RaycastUI({350, 500}).isValid());  // transparent left half
+  EXPECT_TRUE(ui->RaycastUI({650, 500}).isValid());
+  img->SetNativeSize();
+  EXPECT_EQ(img->rectTransform().rect().size(), Vec2(4, 2));
+}
+
+TEST(Materials, SharedMaterialIsSharedAndRendererCopiesAreNot) {
+  auto shared = Material::Create();
+  shared->SetFloat("_Progress", 0.25f);
+  Graphic a, b;
+  a.material = shared;
+  b.material = shared;
+  a.material->SetFloat("_Progress", 0.75f);
+  a.material->EnableKeyword("GRAY_ON");
+  EXPECT_FLOAT_EQ(b.material->GetFloat("_Progress"), 0.75f);
+  EXPECT_TRUE(b.material->IsKeywordEnabled("GRAY_ON"));
+  auto copy = shared->Clone();
+  copy->SetFloat("_Progress", 0.1f);
+  copy->DisableKeyword("GRAY_ON");
+  EXPECT_FLOAT_EQ(shared->GetFloat("_Progress"), 0.75f);
+  EXPECT_TRUE(shared->IsKeywordEnabled("GRAY_ON"));
+}
+
+}  // namespace
