@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/StoredSettings.h"
+#include "engine/testing/TestWorld.h"
+#include "foundation/Storage.h"
+
+using namespace Dox44::Utils::WXStorage;
+using engine::storage::MemorySettingsBackend;
+using Ordered = nlohmann::ordered_json;
+
+namespace {
+
+int StoredInt(const MemorySettingsBackend& s, const std::string& key) {
+  auto it = s.values().find(key);
+  return it == s.values().end() ? -999 : std::get<int>(it->second);
+}
+std::string StoredString(const MemorySettingsBackend& s, const std::string& key) {
+  auto it = s.values().find(key);
+  return it == s.values().end() ? "<absent>" : std::get<std::string>(it->second);
+}
+std::vector<std::string> MemberNames(const Ordered& j) {
+  std::vector<std::string> out;
+  for (auto it = j.begin(); it != j.end(); ++it) out.push_back(it.key());
+  return out;
+}
+
+class StorageTest : public engine::testing::WorldTest {
+ protected:
+  MemorySettingsBackend& settings() { return world.settings(); }
+};
+
+TEST_F(StorageTest, WritesExactKeysAndChunkLayout) {
+  Storage store(&settings());
+  store.SetString("name", "Xiao \"Ming\"");
+  store.SetInt("coins", -42);
+  store.SetFloat("volume", 0.5f);
+  store.SetBool("music", true);
+  store.SaveStorage();
+
+  EXPECT_EQ(StoredInt(settings(), "Dox44WXCGrowableData_Lenght"), 1);
+  const Ordered chunk = Ordered::parse(StoredString(settings(), "Dox44WXCGrowableData_DetailData_0"));
+  EXPECT_EQ(MemberNames(chunk),
+            (std::vector<std::string>{"StringStorageStr", "IntStorageStr", "FloatStorageStr", "BoolStorageStr"}));
+  for (auto& [member, value] : chunk.items()) {
+    ASSERT_TRUE(value.is_string()) << member;
+    const Ordered inner = Ordered::parse(value.get<std::string>());
+    EXPECT_EQ(MemberNames(inner), (std::vector<std::string>{"keys", "values"})) << member;
+  }
+  const auto inner = [&](const char* m) { return Ordered::parse(chunk[m].get<std::string>()); };
+  EXPECT_EQ(inner("StringStorageStr")["keys"], Ordered::array({"name"}));
+  EXPECT_EQ(inner("StringStorageStr")["values"], Ordered::array({"Xiao \"Ming\""}));
+  EXPECT_EQ(inner("IntStorageStr")["keys"], Ordered::array({"coins"}));
+  EXPECT_EQ(inner("IntStorageStr")["values"], Ordered::array({-42}));
+  EXPECT_TRUE(inner("IntStorageStr")["values"][0].is_number_integer());
+  EXPECT_EQ(inner("FloatStorageStr")["keys"], Ordered::array({"volume"}));
+  EXPECT_FLOAT_EQ(inner("FloatStorageStr")["values"][0].get<float>(), 0.5f);
+  EXPECT_EQ(inner("BoolStorageStr")["keys"], Ordered::array({"music"}));
+  EXPECT_EQ(inner("BoolStorageStr")["values"], Ordered::array({true}));
+}
+
+TEST_F(StorageTest, SplitsChunksAtLimit) {
+  constexpr int kLimit = Dox44WXCGrowableData::MaxLength;
+  struct Case {
+    int first, second;  // entry measures (key "a"/"b" included)
+    int chunks;
+  };
+  const Case cases[] = {
+      {kLimit - 2, 1, 1},  // total 943,103: below the limit, one chunk
+      {kLimit - 2, 2, 2},  // total reaches 943,104: the second entry starts a chunk
+      {kLimit - 2, 3, 2},  // above
+      {kLimit, 1, 2},      // a lone entry of exactly the limit fills a chunk of its own
+  };
+  for (const auto& c : cases) {
+    MemorySettingsBackend backend;
+    Storage store(&backend);
+    store.SetString("a", std::string(c.first - 1, 'x'));
+    store.SetString("b", std::string(c.second - 1, 'y'));
+    store.SaveStorage();
+    SCOPED_TRACE(::testing::Message() << c.first << " + " << c.second);
+    ASSERT_EQ(StoredInt(backend, "Dox44WXCGrowableData_Lenght"), c.chunks);
+    const auto keysOf = [&](int i) {
+      auto chunk = Ordered::parse(StoredString(backend, Dox44WXCGrowableData::GetDetailDataKey(i)));
+      return Ordered::parse(chunk["StringStorageStr"].get<std::string>())["keys"];
+    };
+    if (c.chunks == 1) {
+      EXPECT_EQ(keysOf(0), Ordered::array({"a", "b"}));
+    } else {
+      EXPECT_EQ(keysOf(0), Ordered::array({"a"}));
+      EXPECT_EQ(keysOf(1), Ordered::array({"b"}));
+    }
+  }
+}
+
+TEST_F(StorageTest, EntryMeasureCountsUtf8BytesAndValueText) {
+  EXPECT_EQ(Dox44WXCLengthWatch::GetDataLength(std::pair<const std::string, std::string>("键", "值值")), 9);
+  EXPECT_EQ(Dox44WXCLengthWatch::GetDataLength(std::pair<const std::string, int32_t>("k", -120)), 5);
+  EXPECT_EQ(Dox44WXCLengthWatch::GetDataLength(std::pair<const std::string, float>("k", 1.5f)), 4);
+  EXPECT_EQ(Dox44WXCLengthWatch::GetDataLength(std::pair<const std::string, bool>("k", true)), 5);
+  EXPECT_EQ(Dox44WXCLengthWatch::GetDataLength(std::pair<const std::string, bool>("k", false)), 6);
+}
+
+TEST_F(StorageTest, KindsShareChunks) {
+  Storage store(&settings());
+  store.SetString("s", std::string(Dox44WXCGrowableData::MaxLength - 10, 'x'));
+  store.SetInt("i", 1234567);  // measure 8: still fits
+  store.SetBool("b", false);    // measure 6: would reach the limit
+  store.SaveStorage();
+  ASSERT_EQ(StoredInt(settings(), "Dox44WXCGrowableData_Lenght"), 2);
+  auto c0 = Ordered::parse(StoredString(settings(), "Dox44WXCGrowableData_DetailData_0"));
+  auto c1 = Ordered::parse(StoredString(settings(), "Dox44WXCGrowableData_DetailData_1"));
+  EXPECT_EQ(Ordered::parse(c0["IntStorageStr"].get<std::string>())["keys"], Ordered::array({"i"}));
+  EXPECT_EQ(Ordered::parse(c1["BoolStorageStr"].get<std::string>())["keys"], Ordered::array({"b"}));
+  EXPECT_EQ(Ordered::parse(c1["StringStorageStr"].get<std::string>())["keys"], Ordered::array());
+}
+
+TEST_F(StorageTest, WritesNothingWithoutChange) {
+  Storage store(&settings());
+  EXPECT_EQ(store.GetInt("missing", 7), 7);  // a default is kept but is no change
+  store.SaveStorage();
+  EXPECT_TRUE(settings().values().empty());
+
+  store.SetInt("x", 1);
+  store.SaveStorage();
+  settings().Set("Dox44WXCGrowableData_DetailData_0", std::string("sentinel"));
+  store.SaveStorage();  // nothing changed since the write
+  EXPECT_EQ(StoredString(settings(), "Dox44WXCGrowableData_DetailData_0"), "sentinel");
+}
+
+TEST_F(StorageTest, EmptyStoreSavesCountZero) {
+  {
+    Storage store(&settings());
+    store.SetInt("x", 1);
+    store.SaveStorage();
+    store.DeleteKey("x");
+    store.SaveStorage();
+  }
+  EXPECT_EQ(StoredInt(settings(), "Dox44WXCGrowableData_Lenght"), 0);
+  Storage reloaded(&settings());
+  EXPECT_FALSE(reloaded.HasKey("x"));
+  EXPECT_EQ(reloaded.content().GetTotalRowCount(), 0u);
+}
+
+TEST_F(StorageTest, RestartRoundTripsAllKinds) {
+  {
+    Storage store(&settings());
+    store.SetString("k", "text");
+    store.SetInt("k", 5);  // the same key as a second, independent entry
+    store.SetInt("n", INT32_MIN);
+    store.SetFloat("f", 0.1f);
+    store.SetBool("b", true);
+    store.SetString("u", "中文\n\t\"q\"");
+    store.GetInt("defaulted", 3);
+    store.SaveStorage();
+  }
+  Storage store(&settings());
+  EXPECT_EQ(store.GetString("k", "?"), "text");
+  EXPECT_EQ(store.GetInt("k", -1), 5);
+  EXPECT_EQ(store.GetInt("n", 0), INT32_MIN);
+  EXPECT_EQ(store.GetFloat("f", 0), 0.1f);
+  EXPECT_TRUE(store.GetBool("b", false));
+  EXPECT_EQ(store.GetString("u", ""), "中文\n\t\"q\"");
+  EXPECT_TRUE(store.HasKey("defaulted"));  // a default reaches the settings with a save that writes
+  EXPECT_FALSE(store.changed());
+}
+
+TEST_F(StorageTest, DeleteKeyRemovesStringEntryOnlyAndIsSaved) {
+  {
+    Storage store(&settings());
+    store.SetString("k", "text");
+    store.SetInt("k", 5);
+    store.SaveStorage();
+    store.DeleteKey("k");
+    EXPECT_TRUE(store.HasKey("k"));  // the int entry is still there
+    EXPECT_FALSE(store.content().StringStorages.count("k"));
+    EXPECT_EQ(store.GetInt("k", -1), 5);
+    store.DeleteKey("k");
+    EXPECT_FALSE(store.HasKey("k"));
+  }
+  {
+    Storage store(&settings());
+    store.SetString("k", "text");
+    store.SetInt("k", 5);
+    store.SaveStorage();
+    store.DeleteKey("k");
+    store.SaveStorage();  // no setter in between: the deletion alone must be written
+  }
+  Storage store(&settings());
+  EXPECT_FALSE(store.content().StringStorages.count("k"));
+  EXPECT_EQ(store.GetInt("k", -1), 5);
+}
+
+TEST_F(StorageTest, DeletingNothingMarksNoChange) {
+  Storage store(&settings());
+  store.DeleteKey("absent");
+  EXPECT_FALSE(store.changed());
+}
+
+TEST_F(StorageTest, FirstRunAndOldChunksBeyondCount) {
+  Storage empty(&settings());
+  EXPECT_EQ(empty.content().GetTotalRowCount(), 0u);
+
+  settings().Set("Dox44WXCGrowableData_Lenght", 1);
+  settings().Set("Dox44WXCGrowableData_DetailData_0", std::string(R"({"StringStorageStr":"","IntStorageStr":"{\"keys\":[\"a\",\"b\"],\"values\":[1]}"})"));
+  settings().Set("Dox44WXCGrowableData_DetailData_1", std::string(R"({"IntStorageStr":"{\"keys\":[\"old\"],\"values\":[9]}"})"));
+  Storage store(&settings());
+  EXPECT_EQ(store.GetInt("a", 0), 1);
+  EXPECT_FALSE(store.HasKey("b"));    // only the first min(keys, values) pairs
+  EXPECT_FALSE(store.HasKey("old"));  // chunks at or beyond the count are never read
+}
+
+TEST_F(StorageTest, ReadsAnyEquivalentJsonLayout) {
+  // Written by another JSON writer: spaces, other member order, \u escapes, numbers as floats.
+  const std::string inner = R"({ "values" : [ "\u4e2d\ud83d\ude00", "x" ], "keys" : [ "s", "t" ] })";
+  const std::string ints = R"({"keys":["i","j","k"],"values":[2.0, "bad", 3]})";
+  nlohmann::json chunk = {{"StringStorageStr", inner}, {"IntStorageStr", ints}, {"Extra", 5}};
+  settings().Set("Dox44WXCGrowableData_Lenght", 1);
+  settings().Set("Dox44WXCGrowableData_DetailData_0", " " + chunk.dump(2) + "\n");
+  Storage store(&settings());
+  EXPECT_EQ(store.GetString("s", ""), "中\xF0\x9F\x98\x80");
+  EXPECT_EQ(store.GetString("t", ""), "x");
+  EXPECT_EQ(store.GetInt("i", 0), 2);
+  EXPECT_FALSE(store.HasKey("j"));  // a value of the wrong kind is skipped, and logged
+  EXPECT_EQ(store.GetInt("k", 0), 3);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "wrong kind"));
+}
+
+TEST_F(StorageTest, DamagedChunkIsLoggedAndLoadsEmpty) {
+  settings().Set("Dox44WXCGrowableData_Lenght", 2);
+  settings().Set("Dox44WXCGrowableData_DetailData_0", std::string("{not json"));
+  settings().Set("Dox44WXCGrowableData_DetailData_1", std::string(R"({"BoolStorageStr":"{\"keys\":[\"ok\"],\"values\":[true]}"})"));
+  Storage store(&settings());
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Dox44WXCGrowableData_DetailData_0"));
+  EXPECT_TRUE(store.GetBool("ok", false));
+}
+
+TEST_F(StorageTest, InstanceUsesTheWorldSettings) {
+  Storage::Instance().SetInt("x", 4);
+  EXPECT_EQ(&Storage::Instance(), &Storage::Instance());
+  Storage::Instance().SaveStorage();
+  EXPECT_EQ(StoredInt(settings(), "Dox44WXCGrowableData_Lenght"), 1);
+}
+
+}  // namespace
