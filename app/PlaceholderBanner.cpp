@@ -13,6 +13,13 @@ void PlaceholderBanner::OnDestroy() {
                     " frames");
 }
 
+void ClickLogger::LogClick(std::string what) { engine::Log::Info("[ui] clicked " + what); }
+
+ENGINE_REGISTER_TYPE(ClickLogger, "Orvoland.ClickLogger") {
+  t.Base<engine::Behaviour>();
+  t.Method("LogClick", &ClickLogger::LogClick);
+}
+
 ENGINE_REGISTER_TYPE(PlaceholderBanner, "Orvoland.PlaceholderBanner") {
   t.Base<engine::Behaviour>();
   t.Field("message", &PlaceholderBanner::message);

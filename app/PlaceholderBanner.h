@@ -13,4 +13,10 @@ class PlaceholderBanner : public engine::Behaviour {
   void OnDestroy() override;
 };
 
+// Writes a line to the log when a button bound to it is clicked.
+class ClickLogger : public engine::Behaviour {
+ public:
+  void LogClick(std::string what);
+};
+
 }  // namespace orvo::app

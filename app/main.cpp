@@ -20,6 +20,7 @@
 #include "engine/input/ScriptRunner.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/SaveAllStores.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   engine::Runtime::Options ro;
   ro.seed = opt.seedSet ? opt.seed : 12345;
   engine::Runtime runtime(std::move(ro));
+  engine::ui::Text::UseInstalledFont();
   const std::string content = FindContent(opt.content);
   storage::DataFolders::SetContent(content);
   runtime.SetAssets(std::make_shared<engine::DirectoryAssetProvider>(std::vector<std::string>{content + "/builtin"}));

@@ -1,4 +1,5 @@
 #pragma once
+// A texture (a Texture2D or a RenderTexture) shown in a rect transform, without a sprite.
 #include <memory>
 
 #include "engine/core/Asset.h"
@@ -6,7 +7,6 @@
 
 namespace engine::ui {
 
-// Shows a texture (a Texture2D or a RenderTexture) without a sprite.
 class RawImage : public Graphic {
  public:
   RawImage();
