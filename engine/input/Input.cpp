@@ -97,6 +97,16 @@ std::optional<Vec2> InputInjector::LocateNode(const std::string& path) {
 InputInjector::InputInjector(InputSystem* system) : system_(system) {
   if (InputSystem* s = System()) {
     s->beforeInput = [this] { Feed(); };
+    s->beforeInputOwner = this;
+  }
+}
+
+InputInjector::~InputInjector() {
+  // The input system outlives the injector only while its runtime is still the current one.
+  InputSystem* s = Input::System();
+  if (s && s == system_ && s->beforeInputOwner == this) {
+    s->beforeInput = nullptr;
+    s->beforeInputOwner = nullptr;
   }
 }
 

@@ -54,6 +54,7 @@ class InputSystem : public RuntimeSystem {
 
   // Feeds scheduled injector actions before reading the queue.
   std::function<void()> beforeInput;
+  const void* beforeInputOwner = nullptr;
 
  private:
   std::vector<PointerEvent> queued_;
@@ -91,6 +92,9 @@ class InputInjector {
   static std::optional<Vec2> LocateNode(const std::string& path);
 
   explicit InputInjector(InputSystem* system = nullptr);
+  ~InputInjector();
+  InputInjector(const InputInjector&) = delete;
+  InputInjector& operator=(const InputInjector&) = delete;
 
   void Press(Vec2 p, int pointer = 0);
   void Move(Vec2 p, int pointer = 0);

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Pose2D.h"
+#include "engine/physics/RendererSortingKey.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine::physics {
@@ -54,7 +55,9 @@ void Physics2DSystem::RemoveSlot(std::vector<T*>& list, T* item) {
 SceneObject* Collision2D::gameObject() const { return collider ? &collider->object() : nullptr; }
 Transform* Collision2D::transform() const { return collider ? &collider->transform() : nullptr; }
 
-Physics2DSystem::Physics2DSystem() = default;
+// Each runtime starts with the renderers' draw order for single-collider queries, whatever an
+// earlier one (or a test) installed.
+Physics2DSystem::Physics2DSystem() { InstallRendererSortingKeys(); }
 
 Physics2DSystem::~Physics2DSystem() {
   // Components outliving the runtime must not reach back into this world.
