@@ -68,7 +68,7 @@ UIVertex TextGradientColor::CreateVertexByTime(const UIVertex& start, const UIVe
   return v;
 }
 
-void TextGradientColor::ModifyMesh(std::vector<UIVertex>& stream) const {
+void TextGradientColor::ModifyMesh(std::vector<UIVertex>& stream) {
   if (isActiveAndEnabled()) ModifyVertices(stream);
 }
 
@@ -142,6 +142,11 @@ void CurvedText::BendVertices(std::vector<UIVertex>& stream) {
     // (0, y) rotated by `angle` about z, then moved back down by r.
     v.position = {-y * std::sin(angle), y * std::cos(angle) - r, 0.0f};
   }
+}
+
+void CurvedText::OnPopulateMesh(std::vector<UIVertex>& stream) {
+  Text::OnPopulateMesh(stream);
+  BendVertices(stream);
 }
 
 }  // namespace Dox44::Utils

@@ -1,7 +1,6 @@
 #pragma once
-// Mesh effects over a text's glyph quads. The engine's text has no mesh-modifier hook yet, so the
-// effects work on a glyph vertex stream of their own: six vertices per glyph, triangles (s0, s1, s2)
-// and (s3, s4, s5), s0 top-left, s1 top-right, s2 = s3 bottom-right, s4 bottom-left, s5 = s0.
+// Mesh effects over a text's glyph quads (six vertices per glyph, see engine::ui::UIVertex): they run
+// as mesh modifiers whenever the graphic builds its vertex stream.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -9,34 +8,25 @@
 #include "engine/anim/Gradient.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace Dox44::Utils {
 
-struct Color32 {
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-  bool operator==(const Color32&) const = default;
-};
-
-struct UIVertex {
-  engine::Vec3 position{0.0f};
-  engine::Vec3 normal{0.0f, 0.0f, -1.0f};
-  engine::Vec4 tangent{1.0f, 0.0f, 0.0f, -1.0f};
-  Color32 color;
-  std::array<engine::Vec4, 4> uv{};
-};
+using Color32 = engine::ui::Color32;
+using UIVertex = engine::ui::UIVertex;
 
 // Six vertices per glyph from the text's laid-out character rectangles (local space, y up).
-std::vector<UIVertex> GlyphQuads(const std::vector<engine::Rect>& glyphRects, Color32 color = {});
+std::vector<UIVertex> GlyphQuads(const std::vector<engine::Rect>& glyphRects, Color32 color = {255, 255, 255, 255});
 
-class TextGradientColor : public engine::Behaviour {
+class TextGradientColor : public engine::Behaviour, public engine::ui::IMeshModifier {
  public:
   engine::anim::Gradient gradientColor;
   bool isVertical = true;
   bool isMultiplyTextColor = false;
 
   // Leaves the stream unchanged while the component is not active and enabled.
-  void ModifyMesh(std::vector<UIVertex>& stream) const;
+  void ModifyMesh(std::vector<UIVertex>& stream) override;
   // Cuts every glyph into one band per pair of neighbouring colour keys; one key colours it whole.
   void ModifyVertices(std::vector<UIVertex>& stream) const;
   UIVertex& multiplyColor(UIVertex& vertex, const engine::Color& color) const;
@@ -55,6 +45,10 @@ class CurvedText : public engine::ui::Text {
   float circumference();
   void Update() override;
   void BendVertices(std::vector<UIVertex>& stream);
+
+ protected:
+  // The text's glyph quads, bent around the circle.
+  void OnPopulateMesh(std::vector<UIVertex>& stream) override;
 
  private:
   float _radius = -1.0f;

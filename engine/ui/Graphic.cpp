@@ -36,6 +36,21 @@ Canvas* Graphic::canvas() const {
   return canvas_;
 }
 
+std::vector<UIVertex> Graphic::BuildMesh() {
+  std::vector<UIVertex> stream;
+  OnPopulateMesh(stream);
+  // A modifier may add or remove components; walk a snapshot.
+  std::vector<Component*> parts;
+  for (const auto& c : object().components()) parts.push_back(c.get());
+  for (Component* c : parts) {
+    auto* modifier = dynamic_cast<IMeshModifier*>(c);
+    if (!modifier || c->IsDestroyPending()) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    modifier->ModifyMesh(stream);
+  }
+  return stream;
+}
+
 bool Graphic::IsRaycastLocationValid(Vec2) const { return true; }
 
 void Graphic::Awake() { rectTransform(); }

@@ -1,16 +1,36 @@
 #pragma once
 // Base of everything drawn on a canvas: colour, material, and whether it takes pointer hits.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Texture2D.h"
 
 namespace engine::ui {
 
 class Canvas;
 class Material;
 class RectTransform;
+
+// One vertex of a graphic's mesh. A quad is six vertices, triangles (s0, s1, s2) and (s3, s4, s5):
+// s0 = s5 top-left, s1 top-right, s2 = s3 bottom-right, s4 bottom-left.
+struct UIVertex {
+  Vec3 position{0.0f};
+  Vec3 normal{0.0f, 0.0f, -1.0f};
+  Vec4 tangent{1.0f, 0.0f, 0.0f, -1.0f};
+  Color32 color{255, 255, 255, 255};
+  std::array<Vec4, 4> uv{};
+};
+
+// A component beside a graphic that rewrites the graphic's vertex stream after it is built.
+class IMeshModifier {
+ public:
+  virtual ~IMeshModifier() = default;
+  virtual void ModifyMesh(std::vector<UIVertex>& stream) = 0;
+};
 
 class Graphic : public Behaviour {
  public:
@@ -35,9 +55,17 @@ class Graphic : public Behaviour {
   virtual float preferredWidth() const { return 0; }
   virtual float preferredHeight() const { return 0; }
 
+  // The vertex stream: the graphic's own quads, then every enabled mesh modifier on the object, in
+  // component order.
+  std::vector<UIVertex> BuildMesh();
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  // Fills the graphic's own quads (local space, y up); the base has none.
+  virtual void OnPopulateMesh(std::vector<UIVertex>& stream) { (void)stream; }
 
  private:
   friend class UISystem;

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -107,6 +108,43 @@ int Text::CaretIndexAtLocal(Vec2 local) const {
     if (yDown >= l.lines()[i].top) line = i;
   const Vec2 origin = LineOrigin(line);
   return l.CaretIndexAt({local.x - origin.x, l.lines()[line].top + (origin.y - local.y)});
+}
+
+void Text::OnPopulateMesh(std::vector<UIVertex>& stream) {
+  const TextLayout& l = layout();
+  auto to32 = [](const Color& c) {
+    auto ch = [](float v) { return static_cast<uint8_t>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return Color32{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+  };
+  const Color32 base = to32(color);
+  const auto& runs = l.runs();
+  size_t run = 0;
+  const int lines = visibleLineCount();
+  for (int li = 0; li < lines && li < l.lineCount(); ++li) {
+    const TextLine& line = l.lines()[static_cast<size_t>(li)];
+    const Vec2 origin = LineOrigin(li);
+    for (int i = line.start; i < line.end; ++i) {
+      const char32_t ch = l.text()[static_cast<size_t>(i)];
+      if (ch == U' ' || ch == U'\n' || ch == U'\t' || ch == U'\r' || ch == U'\u3000') continue;
+      while (run < runs.size() && runs[run].start + runs[run].length <= i) ++run;
+      Color32 c = base;
+      if (run < runs.size() && runs[run].start <= i && runs[run].style.color) c = to32(*runs[run].style.color);
+      const Rect r = l.CharacterRect(i);
+      const float x0 = origin.x + r.x, x1 = x0 + r.width;
+      const float y1 = origin.y, y0 = origin.y - r.height;
+      UIVertex tl, tr, br, bl;
+      tl.position = {x0, y1, 0};
+      tr.position = {x1, y1, 0};
+      br.position = {x1, y0, 0};
+      bl.position = {x0, y0, 0};
+      tl.uv[0] = {0, 1, 0, 0};
+      tr.uv[0] = {1, 1, 0, 0};
+      br.uv[0] = {1, 0, 0, 0};
+      bl.uv[0] = {0, 0, 0, 0};
+      for (UIVertex* v : {&tl, &tr, &br, &bl}) v->color = c;
+      for (const UIVertex* v : {&tl, &tr, &br, &br, &bl, &tl}) stream.push_back(*v);
+    }
+  }
 }
 
 ENGINE_REGISTER_TYPE(Text, "Text") {

@@ -44,6 +44,11 @@ class Text : public Graphic {
   // Caret index nearest a local point.
   int CaretIndexAtLocal(Vec2 local) const;
 
+ protected:
+  // One quad per visible glyph (blanks skipped) on the lines that fit, in the glyph's run colour or
+  // the text colour.
+  void OnPopulateMesh(std::vector<UIVertex>& stream) override;
+
  private:
   TextLayoutSettings Settings(float width) const;
   mutable TextLayout layout_;
