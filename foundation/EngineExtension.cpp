@@ -2,6 +2,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/Renderer.h"
 
 namespace Dox44::Utils {
 
@@ -134,6 +137,28 @@ void EngineExtension::DebugChildRecursion(const engine::SceneObject& obj) {
   engine::Log::Write(engine::LogLevel::Warning, obj.name(), obj.Path());
   for (auto* child : obj.children()) DebugChildRecursion(*child);
   engine::Log::Warning("-----------");
+}
+
+std::shared_ptr<engine::ui::Material> EngineExtension::GetMaterial(const engine::ui::Renderer& renderer) {
+  return renderer.sharedMaterial;
+}
+
+std::vector<std::shared_ptr<engine::ui::Material>> EngineExtension::GetMaterials(
+    const engine::ui::Renderer& renderer) {
+  if (!renderer.sharedMaterial) return {};
+  return {renderer.sharedMaterial};
+}
+
+void EngineExtension::SetMaterial(engine::ui::Renderer& renderer, std::shared_ptr<engine::ui::Material> mat) {
+  renderer.sharedMaterial = std::move(mat);
+}
+
+std::shared_ptr<engine::ui::Material> EngineExtension::GetMaterial(const engine::ui::Graphic& graphic) {
+  return graphic.material;
+}
+
+void EngineExtension::SetMaterial(engine::ui::Graphic& graphic, std::shared_ptr<engine::ui::Material> mat) {
+  graphic.material = std::move(mat);
 }
 
 }  // namespace Dox44::Utils

@@ -2,6 +2,7 @@
 // Helpers on scene objects and transforms: layers, paths, one-component setters, child searches by
 // name, random picks from lists.
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,12 @@
 
 namespace engine {
 class Transform;
-}
+namespace ui {
+class Graphic;
+class Material;
+class Renderer;
+}  // namespace ui
+}  // namespace engine
 
 namespace Dox44::Utils {
 
@@ -61,6 +67,15 @@ class EngineExtension {
                                       std::vector<engine::SceneObject*>& out);
   static bool IsChildRecursionCheck(const engine::SceneObject& parent, const engine::SceneObject* obj);
   static void DebugChildRecursion(const engine::SceneObject& obj);
+
+  // The shared material, never the renderer's own copy, so every holder of it sees a change. A renderer
+  // holds one material: the list has it alone, or is empty when none is set.
+  static std::shared_ptr<engine::ui::Material> GetMaterial(const engine::ui::Renderer& renderer);
+  static std::vector<std::shared_ptr<engine::ui::Material>> GetMaterials(const engine::ui::Renderer& renderer);
+  static void SetMaterial(engine::ui::Renderer& renderer, std::shared_ptr<engine::ui::Material> mat);
+  // Canvas graphics hold their material the same way.
+  static std::shared_ptr<engine::ui::Material> GetMaterial(const engine::ui::Graphic& graphic);
+  static void SetMaterial(engine::ui::Graphic& graphic, std::shared_ptr<engine::ui::Material> mat);
 
   template <class M>
   static void DebugList(const std::vector<M>& list) {
