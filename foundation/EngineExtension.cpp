@@ -43,19 +43,13 @@ void EngineExtension::SetPositionZ(engine::Transform& t, float v) {
   ReplaceComponent(t, 2, v, &engine::Transform::position, &engine::Transform::SetPosition);
 }
 void EngineExtension::SetLocalPositionX(engine::Transform& t, float v) {
-  auto p = t.localPosition();
-  p.x = v;
-  t.SetLocalPosition(p);
+  ReplaceComponent(t, 0, v, &engine::Transform::localPosition, &engine::Transform::SetLocalPosition);
 }
 void EngineExtension::SetLocalPositionY(engine::Transform& t, float v) {
-  auto p = t.localPosition();
-  p.y = v;
-  t.SetLocalPosition(p);
+  ReplaceComponent(t, 1, v, &engine::Transform::localPosition, &engine::Transform::SetLocalPosition);
 }
 void EngineExtension::SetLocalPositionZ(engine::Transform& t, float v) {
-  auto p = t.localPosition();
-  p.z = v;
-  t.SetLocalPosition(p);
+  ReplaceComponent(t, 2, v, &engine::Transform::localPosition, &engine::Transform::SetLocalPosition);
 }
 void EngineExtension::SetLocalEulerAnglesX(engine::Transform& t, float v) {
   ReplaceComponent(t, 0, v, &engine::Transform::localEulerAngles, &engine::Transform::SetLocalEulerAngles);
@@ -67,9 +61,7 @@ void EngineExtension::SetLocalEulerAnglesZ(engine::Transform& t, float v) {
   ReplaceComponent(t, 2, v, &engine::Transform::localEulerAngles, &engine::Transform::SetLocalEulerAngles);
 }
 void EngineExtension::SetLocalScaleX(engine::Transform& t, float v) {
-  auto s = t.localScale();
-  s.x = v;
-  t.SetLocalScale(s);
+  ReplaceComponent(t, 0, v, &engine::Transform::localScale, &engine::Transform::SetLocalScale);
 }
 void EngineExtension::SetLocalScaleXDirection(engine::Transform& t, bool isLessZero) {
   auto s = t.localScale();
