@@ -178,19 +178,28 @@ float WheelJoint2D::jointSpeed() const {
   return w ? w->GetJointSpeed(id()) : 0.0f;
 }
 
-JointId WheelJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
-  WheelJointDef d;
+namespace {
+// Every joint definition starts with the two bodies, their anchors and whether they collide.
+template <class Def, class Link>
+Def LinkedDef(const Link& link, bool collideConnected) {
+  Def d;
   d.bodyA = link.bodyA;
   d.bodyB = link.bodyB;
   d.anchorA = link.anchorA;
   d.anchorB = link.anchorB;
+  d.collideConnected = collideConnected;
+  return d;
+}
+}  // namespace
+
+JointId WheelJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
+  auto d = LinkedDef<WheelJointDef>(link, enableCollision());
   d.suspensionAngle = suspension_.angle;
   d.frequency = suspension_.frequency;
   d.dampingRatio = suspension_.dampingRatio;
   d.useMotor = useMotor_;
   d.motorSpeed = motor_.motorSpeed;
   d.maxMotorTorque = motor_.maxMotorTorque;
-  d.collideConnected = enableCollision();
   return world.CreateWheelJoint(d);
 }
 
@@ -227,18 +236,13 @@ float HingeJoint2D::jointSpeed() const {
 }
 
 JointId HingeJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
-  HingeJointDef d;
-  d.bodyA = link.bodyA;
-  d.bodyB = link.bodyB;
-  d.anchorA = link.anchorA;
-  d.anchorB = link.anchorB;
+  auto d = LinkedDef<HingeJointDef>(link, enableCollision());
   d.useLimits = useLimits_;
   d.lowerAngle = limits_.min;
   d.upperAngle = limits_.max;
   d.useMotor = useMotor_;
   d.motorSpeed = motor_.motorSpeed;
   d.maxMotorTorque = motor_.maxMotorTorque;
-  d.collideConnected = enableCollision();
   return world.CreateHingeJoint(d);
 }
 
@@ -255,14 +259,9 @@ void FixedJoint2D::SetDampingRatio(float ratio) {
 }
 
 JointId FixedJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
-  FixedJointDef d;
-  d.bodyA = link.bodyA;
-  d.bodyB = link.bodyB;
-  d.anchorA = link.anchorA;
-  d.anchorB = link.anchorB;
+  auto d = LinkedDef<FixedJointDef>(link, enableCollision());
   d.frequency = frequency_;
   d.dampingRatio = dampingRatio_;
-  d.collideConnected = enableCollision();
   return world.CreateFixedJoint(d);
 }
 
@@ -284,14 +283,9 @@ void DistanceJoint2D::SetMaxDistanceOnly(bool value) {
 }
 
 JointId DistanceJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
-  DistanceJointDef d;
-  d.bodyA = link.bodyA;
-  d.bodyB = link.bodyB;
-  d.anchorA = link.anchorA;
-  d.anchorB = link.anchorB;
+  auto d = LinkedDef<DistanceJointDef>(link, enableCollision());
   d.distance = autoDistance_ ? -1.0f : distance_;
   d.maxDistanceOnly = maxDistanceOnly_;
-  d.collideConnected = enableCollision();
   return world.CreateDistanceJoint(d);
 }
 
@@ -328,11 +322,7 @@ float SliderJoint2D::jointSpeed() const {
 }
 
 JointId SliderJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
-  SliderJointDef d;
-  d.bodyA = link.bodyA;
-  d.bodyB = link.bodyB;
-  d.anchorA = link.anchorA;
-  d.anchorB = link.anchorB;
+  auto d = LinkedDef<SliderJointDef>(link, enableCollision());
   // Without a connected body A is the world, so the direction turns with this body's current angle.
   d.angle = angle_;
   if (!link.bodyA) {
@@ -344,7 +334,6 @@ JointId SliderJoint2D::Make(PhysicsWorld2D& world, const Link& link) {
   d.useMotor = useMotor_;
   d.motorSpeed = motor_.motorSpeed;
   d.maxMotorForce = motor_.maxMotorTorque;
-  d.collideConnected = enableCollision();
   return world.CreateSliderJoint(d);
 }
 
