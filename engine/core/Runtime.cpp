@@ -380,8 +380,7 @@ void Runtime::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled()) all.emplace_back(b);
     for (auto* ch : o->children()) walk(ch);
   };
-  for (Scene* s : scenes_->LoadedScenes())
-    for (auto* r : s->GetRootGameObjects()) walk(r);
+  for (auto* r : SceneObject::LoadedRoots()) walk(r);
   for (auto& r : all)
     if (Behaviour* b = r.get()) fn(*b);
 }

@@ -306,9 +306,8 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) {
       if (auto* r = search(ch.get(), false)) return r;
     return nullptr;
   };
-  for (Scene* s : rt->scenes().LoadedScenes())
-    for (auto* root : s->GetRootGameObjects())
-      if (auto* r = search(root, true)) return r;
+  for (auto* root : LoadedRoots())
+    if (auto* r = search(root, true)) return r;
   return nullptr;
 }
 
@@ -321,8 +320,7 @@ std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(const std::string&
     if (o->tag_ == tag) out.push_back(o);
     for (auto& ch : o->children_) walk(ch.get());
   };
-  for (Scene* s : rt->scenes().LoadedScenes())
-    for (auto* root : s->GetRootGameObjects()) walk(root);
+  for (auto* root : LoadedRoots()) walk(root);
   return out;
 }
 
