@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/storage/StoredSettings.h"
-#include "foundation/Storage.h"
+#include "foundation/store/Storage.h"
 
 using Dox44::Utils::WXStorage::Storage;
 

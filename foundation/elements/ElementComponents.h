@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "foundation/Singleton.h"
+#include "foundation/runtime/Singleton.h"
 
 namespace Dox44::SElement {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "foundation/SafeEvent.h"
+#include "foundation/runtime/SafeEvent.h"
 #include "foundation/elements/ElementParts.h"
 
 namespace Dox44::SElement {

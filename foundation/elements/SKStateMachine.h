@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "foundation/SafeEvent.h"
-#include "foundation/Singleton.h"
+#include "foundation/runtime/SafeEvent.h"
+#include "foundation/runtime/Singleton.h"
 
 namespace Dox44::StateKit {
 

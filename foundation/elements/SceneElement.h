@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "foundation/Singleton.h"
+#include "foundation/runtime/Singleton.h"
 
 namespace Dox44::SElement {
 

@@ -5,7 +5,7 @@
 #include <typeindex>
 
 #include "engine/core/SceneObject.h"
-#include "foundation/Singleton.h"
+#include "foundation/runtime/Singleton.h"
 
 namespace Dox44::SElement {
 

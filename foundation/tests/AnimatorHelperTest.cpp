@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
-#include "foundation/ASyncSoundProvider.h"
-#include "foundation/AnimatorHelper.h"
-#include "foundation/CircleMover.h"
-#include "foundation/ObjectRotator.h"
-#include "foundation/TextNumberAnimHelper.h"
+#include "foundation/motion/ASyncSoundProvider.h"
+#include "foundation/motion/AnimatorHelper.h"
+#include "foundation/motion/CircleMover.h"
+#include "foundation/motion/ObjectRotator.h"
+#include "foundation/motion/TextNumberAnimHelper.h"
 
 using namespace Dox44::Utils;
 using engine::anim::Animator;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/TestWorld.h"
-#include "foundation/DataFormater.h"
+#include "foundation/store/DataFormater.h"
 
 using namespace Dox44::Utils;
 using engine::DateTime;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/testing/TestWorld.h"
-#include "foundation/Job.h"
-#include "foundation/WorkerTimer.h"
-#include "foundation/Yielders.h"
+#include "foundation/runtime/Job.h"
+#include "foundation/runtime/WorkerTimer.h"
+#include "foundation/runtime/Yielders.h"
 
 using namespace Dox44::Utils;
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/testing/TestWorld.h"
-#include "foundation/MathHelpers.h"
-#include "foundation/Randomizer.h"
+#include "foundation/extensions/MathHelpers.h"
+#include "foundation/extensions/Randomizer.h"
 
 using namespace Dox44::Utils;
 

@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestWorld.h"
-#include "foundation/ObjectRecycler.h"
-#include "foundation/PoolAbstractObject.h"
-#include "foundation/PoolManager.h"
+#include "foundation/pools/ObjectRecycler.h"
+#include "foundation/pools/PoolAbstractObject.h"
+#include "foundation/pools/PoolManager.h"
 
 using namespace Dox44::Utils;
 

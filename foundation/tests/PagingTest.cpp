@@ -6,9 +6,9 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/tests/UiTestSupport.h"
-#include "foundation/AssitanceScrollRect.h"
-#include "foundation/ContentSlideRegulator.h"
-#include "foundation/SayChildScrollRect.h"
+#include "foundation/scroll/AssitanceScrollRect.h"
+#include "foundation/scroll/ContentSlideRegulator.h"
+#include "foundation/scroll/SayChildScrollRect.h"
 
 using namespace Dox44::Utils;
 using engine::Vec2;

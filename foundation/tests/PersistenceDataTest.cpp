@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/testing/TestWorld.h"
-#include "foundation/PersistenceData.h"
-#include "foundation/DataFormater.h"
-#include "foundation/PersistenceRefreshTime.h"
+#include "foundation/store/PersistenceData.h"
+#include "foundation/store/DataFormater.h"
+#include "foundation/store/PersistenceRefreshTime.h"
 
 using namespace Dox44::Utils;
 using Dox44::Utils::WXStorage::Storage;

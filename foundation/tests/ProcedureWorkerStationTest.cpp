@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "foundation/CompletedTriggerGroup.h"
-#include "foundation/ProcedureWorkerStation.h"
+#include "foundation/procedures/CompletedTriggerGroup.h"
+#include "foundation/procedures/ProcedureWorkerStation.h"
 
 using namespace Dox44::Utils;
 

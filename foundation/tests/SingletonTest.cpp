@@ -4,10 +4,10 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/testing/TestWorld.h"
-#include "foundation/BehaviourSingleton.h"
-#include "foundation/Singleton.h"
-#include "foundation/TaskExtension.h"
-#include "foundation/Yielders.h"
+#include "foundation/runtime/BehaviourSingleton.h"
+#include "foundation/runtime/Singleton.h"
+#include "foundation/runtime/TaskExtension.h"
+#include "foundation/runtime/Yielders.h"
 
 using namespace Dox44::Utils;
 

@@ -4,7 +4,7 @@
 
 #include "engine/storage/StoredSettings.h"
 #include "engine/testing/TestWorld.h"
-#include "foundation/Storage.h"
+#include "foundation/store/Storage.h"
 
 using namespace Dox44::Utils::WXStorage;
 using engine::storage::MemorySettingsBackend;

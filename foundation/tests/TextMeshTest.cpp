@@ -3,7 +3,7 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/TextGradientColor.h"
+#include "foundation/text/TextGradientColor.h"
 
 using namespace Dox44::Utils;
 

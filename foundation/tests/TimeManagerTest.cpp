@@ -4,8 +4,8 @@
 
 #include "engine/storage/StoredSettings.h"
 #include "engine/testing/TestWorld.h"
-#include "foundation/Storage.h"
-#include "foundation/TimeManager.h"
+#include "foundation/store/Storage.h"
+#include "foundation/store/TimeManager.h"
 
 using namespace Dox44::Utils;
 using namespace Dox44::Utils::TimeTool;

@@ -14,14 +14,14 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "foundation/ContentSizeFitterUpdater.h"
-#include "foundation/CountDownHide.h"
-#include "foundation/CustomToggleButton.h"
-#include "foundation/ImageExtension.h"
-#include "foundation/ProgressBar.h"
-#include "foundation/SpriteRendererRuntionInvisibity.h"
-#include "foundation/ToggleButton.h"
-#include "foundation/WaitingMask.h"
+#include "foundation/widgets/ContentSizeFitterUpdater.h"
+#include "foundation/widgets/CountDownHide.h"
+#include "foundation/widgets/CustomToggleButton.h"
+#include "foundation/widgets/ImageExtension.h"
+#include "foundation/widgets/ProgressBar.h"
+#include "foundation/widgets/SpriteRendererRuntionInvisibity.h"
+#include "foundation/widgets/ToggleButton.h"
+#include "foundation/widgets/WaitingMask.h"
 
 using namespace Dox44::Utils;
 using engine::ui::RectTransform;

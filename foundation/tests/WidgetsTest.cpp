@@ -3,9 +3,9 @@
 #include "engine/core/Transform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/CalendarUI.h"
-#include "foundation/ContentSlideRegulator.h"
-#include "foundation/TextGradientColor.h"
+#include "foundation/widgets/CalendarUI.h"
+#include "foundation/scroll/ContentSlideRegulator.h"
+#include "foundation/text/TextGradientColor.h"
 
 using namespace Dox44::Utils;
 
