@@ -176,6 +176,18 @@ RaycastHit2D Physics2D::BoxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2
            : RaycastHit2D{};
 }
 
+std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction,
+                                                float distance, uint32_t layerMask) {
+  std::vector<RaycastHit2D> out;
+  auto* s = System("BoxCastAll");
+  if (!s) return out;
+  for (const RaycastHit& h :
+       s->world().BoxCastAll(origin, size, angleDegrees, direction, Finite(distance), Filter(layerMask))) {
+    if (RaycastHit2D hit = ToHit(*s, h)) out.push_back(hit);
+  }
+  return out;
+}
+
 RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask) {
   auto* s = System("CircleCast");
   return s ? ToHit(*s, s->world().CircleCast(origin, radius, direction, Finite(distance), Filter(layerMask)))

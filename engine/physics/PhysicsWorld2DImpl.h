@@ -286,6 +286,8 @@ struct PhysicsWorld2D::Impl : public b2ContactListener, public b2ContactFilter {
   std::vector<OverlapHit> Overlap(const b2AABB& box, const QueryFilter& filter, Test&& test);
   std::vector<OverlapHit> OverlapShape(const b2Shape& shape, const QueryFilter& filter);
   std::optional<OverlapHit> Top(const std::vector<OverlapHit>& hits, const DrawOrderFn& drawOrder) const;
+  std::vector<RaycastHit> CastAll(const b2Shape& shape, Vec2 direction, float maxDistance,
+                                  const QueryFilter& filter);
   std::optional<RaycastHit> Cast(const b2Shape& shape, Vec2 direction, float maxDistance,
                                  const QueryFilter& filter);
 };

@@ -7,6 +7,13 @@
 
 namespace engine::physics {
 
+namespace {
+
+// Distances of shape casts closer than this are one distance (world units).
+constexpr float kCastTie = 1e-4f;
+
+}  // namespace
+
 using detail::FromB2;
 using detail::kMaxQueryDistance;
 using detail::QueryAdapter;
@@ -78,10 +85,10 @@ std::optional<OverlapHit> PhysicsWorld2D::Impl::Top(const std::vector<OverlapHit
   return hits[best];
 }
 
-std::optional<RaycastHit> PhysicsWorld2D::Impl::Cast(const b2Shape& shape, Vec2 direction, float maxDistance,
-                                                     const QueryFilter& filter) {
+std::vector<RaycastHit> PhysicsWorld2D::Impl::CastAll(const b2Shape& shape, Vec2 direction, float maxDistance,
+                                                      const QueryFilter& filter) {
   const float length = glm::length(direction);
-  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
+  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return {};
   const Vec2 dir = direction / length;
   const float distance = std::min(maxDistance, kMaxQueryDistance);
   const b2Vec2 translation = ToB2(dir * distance);
@@ -94,13 +101,16 @@ std::optional<RaycastHit> PhysicsWorld2D::Impl::Cast(const b2Shape& shape, Vec2 
   b2AABB swept;
   swept.Combine(start, end);
 
-  std::optional<RaycastHit> best;
-  std::optional<uint64_t> bestSerial;
+  // One hit per collider, its nearest over all its fixtures and their children.
+  std::vector<std::pair<uint64_t, RaycastHit>> hits;
   auto consider = [&](ColliderId id, const ColliderRec& c, float lambda, b2Vec2 point, b2Vec2 normal) {
-    const float d = lambda * distance;
-    if (best && (d > best->distance || (d == best->distance && c.serial > *bestSerial))) return;
-    best = RaycastHit{id, c.def.userData, c.body, FromB2(point), FromB2(normal), d, lambda};
-    bestSerial = c.serial;
+    const RaycastHit hit{id, c.def.userData, c.body, FromB2(point), FromB2(normal), lambda * distance, lambda};
+    for (auto& h : hits) {
+      if (h.second.collider != id) continue;
+      if (hit.distance < h.second.distance) h.second = hit;
+      return;
+    }
+    hits.emplace_back(c.serial, hit);
   };
   b2Vec2 startCenter = 0.5f * (start.lowerBound + start.upperBound);
   auto visit = [&](b2Fixture* fixture) {
@@ -130,7 +140,29 @@ std::optional<RaycastHit> PhysicsWorld2D::Impl::Cast(const b2Shape& shape, Vec2 
   };
   QueryAdapter<decltype(visit)> adapter(visit);
   world.QueryAABB(&adapter, swept);
-  return best;
+  std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+    return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
+  });
+  // Shape casts carry rounding noise, so colliders met within kCastTie of the first of a run count as
+  // met together and keep their creation order, the same way every time.
+  for (size_t first = 0; first < hits.size();) {
+    size_t end = first + 1;
+    while (end < hits.size() && hits[end].second.distance - hits[first].second.distance <= kCastTie) ++end;
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.begin() + static_cast<std::ptrdiff_t>(end),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    first = end;
+  }
+  std::vector<RaycastHit> out;
+  out.reserve(hits.size());
+  for (auto& h : hits) out.push_back(h.second);
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld2D::Impl::Cast(const b2Shape& shape, Vec2 direction, float maxDistance,
+                                                     const QueryFilter& filter) {
+  std::vector<RaycastHit> hits = CastAll(shape, direction, maxDistance, filter);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld2D::RaycastAll(Vec2 origin, Vec2 direction, float maxDistance,
@@ -221,6 +253,14 @@ std::optional<RaycastHit> PhysicsWorld2D::BoxCast(Vec2 center, Vec2 size, float 
   b2PolygonShape box;
   box.SetAsBox(0.5f * size.x, 0.5f * size.y, ToB2(center), angleDegrees * kDeg2Rad);
   return impl_->Cast(box, direction, maxDistance, filter);
+}
+
+std::vector<RaycastHit> PhysicsWorld2D::BoxCastAll(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
+                                                   float maxDistance, const QueryFilter& filter) const {
+  if (!(size.x > 0.0f) || !(size.y > 0.0f)) return RaycastAll(center, direction, maxDistance, filter);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f * size.x, 0.5f * size.y, ToB2(center), angleDegrees * kDeg2Rad);
+  return impl_->CastAll(box, direction, maxDistance, filter);
 }
 
 std::optional<RaycastHit> PhysicsWorld2D::CircleCast(Vec2 center, float radius, Vec2 direction,
