@@ -12,6 +12,13 @@ namespace {
 // Distances of shape casts closer than this are one distance (world units).
 constexpr float kCastTie = 1e-4f;
 
+// The box of an overlap or a cast: `size` across, turned about its centre.
+b2PolygonShape QueryBox(Vec2 center, Vec2 size, float angleDegrees) {
+  b2PolygonShape box;
+  box.SetAsBox(0.5f * size.x, 0.5f * size.y, detail::ToB2(center), angleDegrees * kDeg2Rad);
+  return box;
+}
+
 }  // namespace
 
 using detail::FromB2;
@@ -226,9 +233,7 @@ std::vector<OverlapHit> PhysicsWorld2D::OverlapCircleAll(Vec2 center, float radi
 std::vector<OverlapHit> PhysicsWorld2D::OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
                                                       const QueryFilter& filter) const {
   if (!(size.x > 0.0f) || !(size.y > 0.0f)) return OverlapPointAll(center, filter);
-  b2PolygonShape box;
-  box.SetAsBox(0.5f * size.x, 0.5f * size.y, ToB2(center), angleDegrees * kDeg2Rad);
-  return impl_->OverlapShape(box, filter);
+  return impl_->OverlapShape(QueryBox(center, size, angleDegrees), filter);
 }
 
 std::optional<OverlapHit> PhysicsWorld2D::OverlapPoint(Vec2 point, const QueryFilter& filter,
@@ -250,17 +255,13 @@ std::optional<OverlapHit> PhysicsWorld2D::OverlapBox(Vec2 center, Vec2 size, flo
 std::optional<RaycastHit> PhysicsWorld2D::BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
                                                   float maxDistance, const QueryFilter& filter) const {
   if (!(size.x > 0.0f) || !(size.y > 0.0f)) return Raycast(center, direction, maxDistance, filter);
-  b2PolygonShape box;
-  box.SetAsBox(0.5f * size.x, 0.5f * size.y, ToB2(center), angleDegrees * kDeg2Rad);
-  return impl_->Cast(box, direction, maxDistance, filter);
+  return impl_->Cast(QueryBox(center, size, angleDegrees), direction, maxDistance, filter);
 }
 
 std::vector<RaycastHit> PhysicsWorld2D::BoxCastAll(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
                                                    float maxDistance, const QueryFilter& filter) const {
   if (!(size.x > 0.0f) || !(size.y > 0.0f)) return RaycastAll(center, direction, maxDistance, filter);
-  b2PolygonShape box;
-  box.SetAsBox(0.5f * size.x, 0.5f * size.y, ToB2(center), angleDegrees * kDeg2Rad);
-  return impl_->CastAll(box, direction, maxDistance, filter);
+  return impl_->CastAll(QueryBox(center, size, angleDegrees), direction, maxDistance, filter);
 }
 
 std::optional<RaycastHit> PhysicsWorld2D::CircleCast(Vec2 center, float radius, Vec2 direction,
