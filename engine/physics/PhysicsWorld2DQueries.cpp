@@ -111,7 +111,8 @@ std::vector<RaycastHit> PhysicsWorld2D::Impl::CastAll(const b2Shape& shape, Vec2
   // One hit per collider, its nearest over all its fixtures and their children.
   std::vector<std::pair<uint64_t, RaycastHit>> hits;
   auto consider = [&](ColliderId id, const ColliderRec& c, float lambda, b2Vec2 point, b2Vec2 normal) {
-    const RaycastHit hit{id, c.def.userData, c.body, FromB2(point), FromB2(normal), lambda * distance, lambda};
+    const RaycastHit hit{id,    c.def.userData, c.body, FromB2(point), FromB2(normal), lambda * distance,
+                         lambda};
     for (auto& h : hits) {
       if (h.second.collider != id) continue;
       if (hit.distance < h.second.distance) h.second = hit;
@@ -155,7 +156,8 @@ std::vector<RaycastHit> PhysicsWorld2D::Impl::CastAll(const b2Shape& shape, Vec2
   for (size_t first = 0; first < hits.size();) {
     size_t end = first + 1;
     while (end < hits.size() && hits[end].second.distance - hits[first].second.distance <= kCastTie) ++end;
-    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.begin() + static_cast<std::ptrdiff_t>(end),
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first),
+              hits.begin() + static_cast<std::ptrdiff_t>(end),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     first = end;
   }
