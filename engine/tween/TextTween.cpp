@@ -43,11 +43,12 @@ std::string TextTween::Shown(int count) const {
 }
 
 void TextTween::Apply(float eased, int) {
-  const int total = CharacterCount();
-  // A hair over, so that k/n of the way shows k characters despite rounding.
-  const int count =
-      std::clamp(static_cast<int>(std::floor(eased * static_cast<float>(total) + 1e-4f)), 0, total);
-  setter_(Shown(count));
+  const float total = static_cast<float>(CharacterCount());
+  // A hair over, so that k/n of the way shows k characters despite rounding; clamped before the cast, so
+  // an ease that overshoots (or a custom one gone wrong) cannot count past the ends.
+  const float typed =
+      std::isfinite(eased) ? std::clamp(std::floor(eased * total + 1e-4f), 0.0f, total) : 0.0f;
+  setter_(Shown(static_cast<int>(typed)));
 }
 
 }  // namespace engine::tween

@@ -1,6 +1,7 @@
 // Typing a text out character by character, markup typed as whole tags.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,24 @@ TEST_F(TypingOverTime, CharactersAppearAtEvenStepsOfTheEasedProgress) {
   EXPECT_EQ(text, "一二三四五");
   EXPECT_EQ(seen, (std::vector<std::string>{"", "一", "一二", "一二三", "一二三四", "一二三四五"}));
   EXPECT_EQ(manager.ActiveCount(), 0);
+}
+
+TEST_F(TypingOverTime, AnEaseBeyondTheEndsShowsAllOrNothing) {
+  struct Case {
+    const char* what;
+    float eased;
+    std::string expected;
+  };
+  for (const Case& c :
+       {Case{"overshoot", 1.6f, "一二三"}, Case{"undershoot", -0.4f, ""}, Case{"not a number", NAN, ""}}) {
+    std::string text = "old";
+    const float eased = c.eased;
+    manager.Create<TextTween>([&](const std::string& s) { text = s; }, std::string("一二三"), true, 1.0)
+        .SetEase([eased](float) { return eased; });
+    Frames(3);
+    EXPECT_EQ(text, c.expected) << c.what;
+    manager.KillAll();
+  }
 }
 
 class TypeTextWorld : public engine::testing::WorldTest {};
