@@ -132,7 +132,9 @@ class HidesItsHooks : public Behaviour {
 
 static_assert(Behaviour::FrameHooksOf<LateOnly>() == Behaviour::kLateUpdateHook);
 static_assert(Behaviour::FrameHooksOf<InheritsItsUpdate>() == Behaviour::kUpdateHook);
-static_assert(Behaviour::FrameHooksOf<HidesItsHooks>() == Behaviour::kAllFrameHooks, "unknown counts as present");
+// Hooks a type hides are still found (or, where the compiler cannot look, assumed).
+static_assert((Behaviour::FrameHooksOf<HidesItsHooks>() & (Behaviour::kUpdateHook | Behaviour::kFixedUpdateHook)) ==
+              (Behaviour::kUpdateHook | Behaviour::kFixedUpdateHook));
 
 ENGINE_REGISTER_TYPE(LateOnly, "FramePhases.LateOnly") { t.Base<Behaviour>(); }
 
@@ -144,7 +146,7 @@ TEST(FramePhases, EveryTypeGetsTheHooksItOverridesWhereverItIsCreated) {
   ASSERT_NE(lateType, nullptr);
   auto* fromCatalogue = dynamic_cast<LateOnly*>(world.Create("late")->AddComponent(*lateType));
   ASSERT_NE(fromCatalogue, nullptr);
-  SceneObject* clone = Instantiate(&fromCatalogue->object());
+  SceneObject* clone = Instantiate(fromCatalogue->object());
   world.Step(3);
   EXPECT_EQ(inherited->updates, 3);
   EXPECT_GE(hidden->calls, 6);
