@@ -13,7 +13,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-wqy-microhei
   libpng-dev libturbojpeg0-dev
   libcpp-httplib-dev
-  libsecret-1-dev
+  libsecret-1-dev gnome-keyring dbus-daemon
   curl
 )
 

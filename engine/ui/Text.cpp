@@ -25,16 +25,13 @@ void Text::SetMetrics(std::shared_ptr<const FontMetrics> m) {
   ++gMetricsVersion;
 }
 
-bool Text::UseInstalledFont() {
-  auto path = FontFace::FindCjkFontPath();
-  if (!path) {
-    Log::Warning("no CJK font installed; text uses the fallback metric");
-    return false;
-  }
-  std::shared_ptr<const FontMetrics> face = FontFace::Load(*path);
-  if (!face) return false;
-  SetMetrics(std::move(face));
-  return true;
+bool Text::UseInstalledFont() { return UseFontFile(FontFace::FindCjkFontPath()); }
+
+bool Text::UseFontFile(const std::optional<std::string>& path) {
+  std::shared_ptr<const FontMetrics> face = FontFace::LoadCjkFont(path);
+  const bool loaded = face != nullptr;
+  SetMetrics(std::move(face));  // null: the fallback metric
+  return loaded;
 }
 
 void Text::UseFallbackMetrics() { SetMetrics(nullptr); }

@@ -2,6 +2,7 @@
 // A text block laid out by TextLayout inside a rect transform. Every Text shares one font metric: the
 // deterministic fallback unless the app switches to the installed CJK font (tests leave the fallback).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/FontMetrics.h"
@@ -28,8 +29,11 @@ class Text : public Graphic {
 
   // The shared font metric.
   static const FontMetrics& metrics();
-  // Switches every Text to the installed CJK font; false (and the fallback kept) when none loads.
+  // Switches every Text to the installed CJK font; false (and the fallback metric, with one warning per
+  // process) when none loads.
   static bool UseInstalledFont();
+  // The same with the font file at `path`.
+  static bool UseFontFile(const std::optional<std::string>& path);
   static void UseFallbackMetrics();
   static void SetMetrics(std::shared_ptr<const FontMetrics> metrics);
 
