@@ -42,7 +42,8 @@ void VersionOperation::Run() {
     case PlayMode::Host:
       if (!request_) {
         request_ = std::make_unique<RemoteVersionRequest>(package.parameters_.hostUrl, package.name(), timeoutMs_,
-                                                          stamp_, package.system().poster());
+                                                          stamp_, package.system().poster(),
+                                                          package.parameters_.plainHttpHosts);
         return;
       }
       if (!request_->IsDone()) return;
@@ -87,7 +88,8 @@ void ManifestOperation::Run() {
       return;
     }
     request_ = std::make_unique<RemoteManifestRequest>(package.parameters_.hostUrl, package.name(), version_,
-                                                       timeoutMs_, std::nullopt, package.system().poster());
+                                                       timeoutMs_, std::nullopt, package.system().poster(),
+                                                       package.parameters_.plainHttpHosts);
     return;
   }
   if (!request_->IsDone()) return;
