@@ -14,8 +14,8 @@
 namespace {
 
 const std::filesystem::path& InputPath() {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("bundle_reader_fuzz_" + std::to_string(::getpid()) + ".bundle");
+  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                            ("bundle_reader_fuzz_" + std::to_string(::getpid()) + ".bundle");
   return path;
 }
 
@@ -24,7 +24,8 @@ const std::filesystem::path& InputPath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     // Damaged inputs are the point here; their log lines would only slow the run down.
-    engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
+    engine::Log::SetConsoleLevel(
+        static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
     std::atexit([] {
       std::error_code error;
       std::filesystem::remove(InputPath(), error);

@@ -17,11 +17,15 @@ std::string ManifestText(int bundles, int assets) {
   manifest.version = "1.0.3";
   for (int i = 0; i < bundles; ++i)
     manifest.files.push_back({"assets_projectspace_game" + std::to_string(i) + "_1a2b3c4d.bundle",
-                              uint64_t(100000 + i), std::string(64, 'a'), engine::assets::Decryption::None, {"game"}});
+                              uint64_t(100000 + i),
+                              std::string(64, 'a'),
+                              engine::assets::Decryption::None,
+                              {"game"}});
   for (int i = 0; i < assets; ++i)
-    manifest.assets.push_back({"Assets/ProjectSpace/Game" + std::to_string(i % bundles) + "/BundlePacks/Prefabs/Item_" +
-                                   std::to_string(i) + ".prefab",
-                               manifest.files[static_cast<size_t>(i % bundles)].name, {"game"}});
+    manifest.assets.push_back({"Assets/ProjectSpace/Game" + std::to_string(i % bundles) +
+                                   "/BundlePacks/Prefabs/Item_" + std::to_string(i) + ".prefab",
+                               manifest.files[static_cast<size_t>(i % bundles)].name,
+                               {"game"}});
   return manifest.ToJson();
 }
 

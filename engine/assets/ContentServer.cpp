@@ -264,7 +264,8 @@ void ContentServer::StallPathAfter(const std::string& target, size_t bytes) {
   impl_->stalls[target] = bytes;
 }
 
-std::vector<std::chrono::steady_clock::time_point> ContentServer::RequestTimes(const std::string& fileName) const {
+std::vector<std::chrono::steady_clock::time_point> ContentServer::RequestTimes(
+    const std::string& fileName) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->times.find(fileName);
   return it == impl_->times.end() ? std::vector<std::chrono::steady_clock::time_point>{} : it->second;

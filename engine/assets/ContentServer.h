@@ -48,7 +48,7 @@ class ContentServer {
   void TricklePath(const std::string& target, size_t step, std::chrono::milliseconds pause);
   // Sends the headers and the first `bytes` bytes of the body, then nothing until ReleaseHeld or Stop.
   void StallPathAfter(const std::string& target, size_t bytes);
-  void ReleaseHeld();                        // held requests then answer 503 (stalled ones are cut)
+  void ReleaseHeld();  // held requests then answer 503 (stalled ones are cut)
   // Holds every request until `count` are in flight at once (then lets all through, once), so a test
   // can show a client reaching exactly its parallel limit. Gives up after five seconds.
   void HoldUntilInFlight(int count);

@@ -86,8 +86,8 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
 
 int Positive(int value, int fallback, const char* what) {
   if (value > 0) return value;
-  Log::Warning(std::string("downloader: ") + what + " of " + std::to_string(value) + " ms is not positive; using " +
-               std::to_string(fallback) + " ms");
+  Log::Warning(std::string("downloader: ") + what + " of " + std::to_string(value) +
+               " ms is not positive; using " + std::to_string(fallback) + " ms");
   return fallback;
 }
 
@@ -102,8 +102,8 @@ class Worker {
     const DownloaderOptions& options = shared_->options;
     connectTimeout_ = std::chrono::milliseconds(
         Positive(options.connectTimeoutMs, defaults.connectTimeoutMs, "connect time-out"));
-    stallTimeout_ =
-        std::chrono::milliseconds(Positive(options.stallTimeoutMs, defaults.stallTimeoutMs, "stall time-out"));
+    stallTimeout_ = std::chrono::milliseconds(
+        Positive(options.stallTimeoutMs, defaults.stallTimeoutMs, "stall time-out"));
     retryDelay_ = std::chrono::milliseconds(std::max(0, options.retryDelayMs));
     progressInterval_ = std::chrono::milliseconds(std::max(0, options.progressIntervalMs));
   }
@@ -309,7 +309,8 @@ class Worker {
     }
     if (!shared_->stampsFolder.empty() &&
         !PackageCache::WriteStamp(shared_->stampsFolder, shared_->tempFolder, item.name, target, item.sha256))
-      Log::Warning("download of " + item.name + ": no stamp written; the file will be hashed again at its next use");
+      Log::Warning("download of " + item.name +
+                   ": no stamp written; the file will be hashed again at its next use");
     progress_.doneCount += 1;
     progress_.doneBytes += item.size;
     ReportBytes(true);

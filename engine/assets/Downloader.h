@@ -34,11 +34,11 @@ struct DownloadItem {
 
 struct DownloaderOptions {
   int maxParallel = 10;
-  int retries = 3;                 // extra attempts after the first failed one
-  int connectTimeoutMs = 15'000;   // to open the connection; 0 or less: this default
-  int stallTimeoutMs = 30'000;     // no byte for this long fails the attempt; 0 or less: this default
-  int retryDelayMs = 500;          // before the first retry of a file, doubling up to 8 times as long
-  int progressIntervalMs = 100;    // progress while bytes arrive is reported at most this often
+  int retries = 3;                // extra attempts after the first failed one
+  int connectTimeoutMs = 15'000;  // to open the connection; 0 or less: this default
+  int stallTimeoutMs = 30'000;    // no byte for this long fails the attempt; 0 or less: this default
+  int retryDelayMs = 500;         // before the first retry of a file, doubling up to 8 times as long
+  int progressIntervalMs = 100;   // progress while bytes arrive is reported at most this often
   std::set<std::string> plainHttpHosts;
   PostToMain post;
 };

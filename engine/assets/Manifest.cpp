@@ -71,7 +71,8 @@ Manifest ParseChecked(std::string_view text) {
   if (!root.contains("files") || !root.at("files").is_array()) throw Refusal{"missing list \"files\""};
   const json& files = root.at("files");
   if (files.size() > kMaxEntries)
-    throw Refusal{std::to_string(files.size()) + " files, more than the limit of " + std::to_string(kMaxEntries)};
+    throw Refusal{std::to_string(files.size()) + " files, more than the limit of " +
+                  std::to_string(kMaxEntries)};
   std::set<std::string, std::less<>> names;
   for (const json& node : files) {
     ManifestFile file;

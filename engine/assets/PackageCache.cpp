@@ -1,14 +1,14 @@
 #include "engine/assets/PackageCache.h"
 
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <system_error>
-
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "engine/assets/Sha256.h"
 #include "engine/core/Log.h"
@@ -64,7 +64,8 @@ std::optional<Stamp> ReadStamp(const fs::path& path) {
   int format = 0;
   Stamp stamp;
   Signature& s = stamp.signature;
-  if (!(in >> format >> stamp.sha256 >> s.size >> s.inode >> s.modifiedNs >> s.changedNs >> stamp.verifiedNs) ||
+  if (!(in >> format >> stamp.sha256 >> s.size >> s.inode >> s.modifiedNs >> s.changedNs >>
+        stamp.verifiedNs) ||
       format != 1)
     return std::nullopt;
   return stamp;
@@ -163,9 +164,9 @@ bool PackageCache::Has(const ManifestFile& file) const {
   const fs::path path = FilesFolder() / file.name;
   const auto signature = SignatureOf(path);
   if (!signature || signature->size != file.size) return false;
-  if (auto stamp = ReadStamp(StampsFolder() / file.name);
-      stamp && stamp->sha256 == file.sha256 && stamp->signature == *signature &&
-      stamp->signature.changedNs < stamp->verifiedNs)
+  if (auto stamp = ReadStamp(StampsFolder() / file.name); stamp && stamp->sha256 == file.sha256 &&
+                                                          stamp->signature == *signature &&
+                                                          stamp->signature.changedNs < stamp->verifiedNs)
     return true;
   const std::string key = SignatureKey(*signature, file.sha256);
   if (auto it = mismatched_.find(file.name); it != mismatched_.end() && it->second == key) return false;
@@ -185,8 +186,8 @@ bool PackageCache::Has(const ManifestFile& file) const {
   return true;
 }
 
-bool PackageCache::WriteStamp(const fs::path& stampsFolder, const fs::path& tempFolder, const std::string& name,
-                              const fs::path& file, const std::string& sha256) {
+bool PackageCache::WriteStamp(const fs::path& stampsFolder, const fs::path& tempFolder,
+                              const std::string& name, const fs::path& file, const std::string& sha256) {
   if (!Manifest::IsSafeName(name)) return false;
   const auto signature = SignatureOf(file);
   if (!signature) return false;

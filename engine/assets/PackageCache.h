@@ -48,7 +48,8 @@ class PackageCache {
   // Records that `file`, just checked, holds bytes with digest `sha256`; the downloader calls it from its
   // worker thread after moving a file into the cache. False (nothing lost but a later re-hash) on failure.
   static bool WriteStamp(const std::filesystem::path& stampsFolder, const std::filesystem::path& tempFolder,
-                         const std::string& name, const std::filesystem::path& file, const std::string& sha256);
+                         const std::string& name, const std::filesystem::path& file,
+                         const std::string& sha256);
   // Files this object has hashed to verify them.
   int HashedCount() const { return hashed_; }
 

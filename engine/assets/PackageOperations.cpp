@@ -41,8 +41,8 @@ void VersionOperation::Run() {
   switch (package.mode()) {
     case PlayMode::Host:
       if (!request_) {
-        request_ = std::make_unique<RemoteVersionRequest>(package.parameters_.hostUrl, package.name(), timeoutMs_,
-                                                          stamp_, package.system().poster(),
+        request_ = std::make_unique<RemoteVersionRequest>(package.parameters_.hostUrl, package.name(),
+                                                          timeoutMs_, stamp_, package.system().poster(),
                                                           package.parameters_.plainHttpHosts);
         return;
       }

@@ -146,8 +146,10 @@ RemoteRequestOptions SmallRequest(int timeoutMs, PostToMain post, size_t maxByte
 
 RemoteRequestOptions ManifestRequest(int timeoutMs, PostToMain post, std::set<std::string> plainHttpHosts,
                                      std::shared_ptr<std::optional<Manifest>> parsed) {
-  RemoteRequestOptions options = SmallRequest(timeoutMs, std::move(post), Manifest::kMaxBytes, std::move(plainHttpHosts));
-  options.check = [parsed = std::move(parsed)](const std::string& url, const std::string& body) -> std::string {
+  RemoteRequestOptions options =
+      SmallRequest(timeoutMs, std::move(post), Manifest::kMaxBytes, std::move(plainHttpHosts));
+  options.check = [parsed = std::move(parsed)](const std::string& url,
+                                               const std::string& body) -> std::string {
     *parsed = Manifest::Parse(body, url);
     return *parsed ? std::string() : std::string("the manifest was refused");
   };

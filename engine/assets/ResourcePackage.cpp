@@ -304,7 +304,8 @@ std::shared_ptr<ManifestOperation> ResourcePackage::UpdatePackageManifest(std::s
 }
 
 std::shared_ptr<ResourceDownloader> ResourcePackage::CreateResourceDownloader(int maxParallel, int retries,
-                                                                             int timeoutMs, int retryDelayMs) {
+                                                                              int timeoutMs,
+                                                                              int retryDelayMs) {
   DownloaderOptions options;
   options.maxParallel = maxParallel;
   options.retries = retries;

@@ -85,7 +85,8 @@ class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
   // timeoutMs: an attempt that receives nothing for this long fails (a slow transfer that keeps moving
   // does not); retryDelayMs: the back-off before the first retry, doubling for later ones.
   std::shared_ptr<ResourceDownloader> CreateResourceDownloader(int maxParallel = 10, int retries = 3,
-                                                               int timeoutMs = 60'000, int retryDelayMs = 500);
+                                                               int timeoutMs = 60'000,
+                                                               int retryDelayMs = 500);
   std::shared_ptr<ClearCacheOperation> ClearUnusedCacheFiles();
 
   template <class T>

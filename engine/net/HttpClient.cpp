@@ -3,7 +3,6 @@
 #include <map>
 #include <mutex>
 
-
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/CurlTransport.h"

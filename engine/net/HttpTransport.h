@@ -21,7 +21,7 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::string body;
-  std::chrono::milliseconds timeout{30000};  // whole request; must be positive
+  std::chrono::milliseconds timeout{30000};    // whole request; must be positive
   size_t maxResponseBytes = 16 * 1024 * 1024;  // a longer body ends the request with TooLarge
 };
 

@@ -467,7 +467,8 @@ TEST_F(HostDownload, AByteFlippedInPlaceIsNotServed) {
     auto handle = package->LoadAssetAsync<TextAsset>(LevelAddress(level));
     ASSERT_TRUE(Await(*handle));
     EXPECT_FALSE(handle->succeeded());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "cached " + bundle.name + " does not have the manifest's SHA-256"))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "cached " + bundle.name + " does not have the manifest's SHA-256"))
         << log.Joined();
 
     // The downloader fetches it again, and then it loads.
@@ -518,7 +519,9 @@ class HostTransfer : public HostDownload {
     PackageCache cache(cacheRoot(), kPackage);
     Downloader downloader(cache, std::move(items), options);
     DirectRun run;
-    downloader.OnError([&](const std::string& name, const std::string& error) { run.errors.push_back({name, error}); });
+    downloader.OnError([&](const std::string& name, const std::string& error) {
+      run.errors.push_back({name, error});
+    });
     downloader.OnProgress([&](const DownloadProgress& progress) { run.reports.push_back(progress); });
     downloader.Begin();
     EXPECT_TRUE(pump_.PumpUntil([&] { return downloader.IsDone(); }));
@@ -530,7 +533,7 @@ class HostTransfer : public HostDownload {
 
 TEST_F(HostTransfer, ASlowButLiveTransferRunsPastTheStallTimeOutAndReportsItsBytes) {
   const ManifestFile& big = *std::max_element(manifest_.files.begin(), manifest_.files.end(),
-                                               [](const auto& a, const auto& b) { return a.size < b.size; });
+                                              [](const auto& a, const auto& b) { return a.size < b.size; });
   ASSERT_GT(big.size, 2000u);
   // Ten steps 60 ms apart: about 0.6 s in all, twice the stall time-out.
   server_->TricklePath(big.name, big.size / 10 + 1, std::chrono::milliseconds(60));
@@ -598,7 +601,8 @@ TEST_F(HostTransfer, ATimeOutThatIsNotPositiveFallsBackToTheDefault) {
   auto version = package->RequestPackageVersion(0);
   ASSERT_TRUE(Await(*version));
   EXPECT_TRUE(version->succeeded()) << version->error();
-  EXPECT_TRUE(requestLog.Contains(LogLevel::Warning, "time-out of 0 ms is not positive")) << requestLog.Joined();
+  EXPECT_TRUE(requestLog.Contains(LogLevel::Warning, "time-out of 0 ms is not positive"))
+      << requestLog.Joined();
 }
 
 TEST_F(HostTransfer, AFileNameOfTheLongestAcceptedLengthDownloads) {
@@ -651,8 +655,8 @@ TEST_F(HostTransfer, PlainHttpGoesOnlyToLoopbackLikeTheHttpClient) {
   for (const std::string host : {"127.attacker.example", "127.0.0.1.example.com"}) {
     SCOPED_TRACE(host);
     server_->ResetCounters();
-    RemoteVersionRequest request("http://" + host + ":" + port + "/orvoland/PC/1.0.0/" + kPackage, kPackage, 5000,
-                                 std::nullopt, pump_.Poster());
+    RemoteVersionRequest request("http://" + host + ":" + port + "/orvoland/PC/1.0.0/" + kPackage, kPackage,
+                                 5000, std::nullopt, pump_.Poster());
     ASSERT_TRUE(pump_.PumpUntil([&] { return request.IsDone(); }));
     EXPECT_EQ(request.Status(), RequestStatus::Failed);
     EXPECT_NE(request.Error().find("refused URL"), std::string::npos) << request.Error();

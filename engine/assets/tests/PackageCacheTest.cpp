@@ -50,7 +50,8 @@ TEST(PackageCache, AStampIsTrustedOnlyForAFileUnchangedSinceBeforeItsVerificatio
     testing::WriteFile(cache.StampsFolder() / "a.bundle",
                        "1 " + file.sha256 + " " + std::to_string(3 + c.sizeDelta) + " " +
                            std::to_string(info.st_ino) + " " + std::to_string(Ns(info.st_mtim)) + " " +
-                           std::to_string(changed) + " " + std::to_string(changed + c.verifiedAfterChange) + "\n");
+                           std::to_string(changed) + " " + std::to_string(changed + c.verifiedAfterChange) +
+                           "\n");
     EXPECT_EQ(cache.Has(file), c.trusted);
     EXPECT_EQ(cache.HashedCount(), c.trusted ? 0 : 1);
   }

@@ -118,12 +118,24 @@ TEST(TransferRules, LoopbackMeansTheLiteralAddressesAndLocalhostOnly) {
     bool loopback;
   };
   const Case cases[] = {
-      {"127.0.0.1", true},          {"127.255.255.254", true},      {"[::1]", true},
-      {"::1", true},                {"0:0:0:0:0:0:0:1", true},      {"localhost", true},
-      {"LOCALHOST", true},          {"127.attacker.example", false}, {"127.0.0.1.example.com", false},
-      {"127.0.0.1.", false},        {"localhost.", false},          {"localhost.example", false},
-      {"1127.0.0.1", false},        {"128.0.0.1", false},           {"10.0.0.1", false},
-      {"::2", false},               {"::ffff:8.8.8.8", false},      {"", false},
+      {"127.0.0.1", true},
+      {"127.255.255.254", true},
+      {"[::1]", true},
+      {"::1", true},
+      {"0:0:0:0:0:0:0:1", true},
+      {"localhost", true},
+      {"LOCALHOST", true},
+      {"127.attacker.example", false},
+      {"127.0.0.1.example.com", false},
+      {"127.0.0.1.", false},
+      {"localhost.", false},
+      {"localhost.example", false},
+      {"1127.0.0.1", false},
+      {"128.0.0.1", false},
+      {"10.0.0.1", false},
+      {"::2", false},
+      {"::ffff:8.8.8.8", false},
+      {"", false},
       {"127.0.0.1:80", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsLoopbackHost(c.host), c.loopback) << c.host;

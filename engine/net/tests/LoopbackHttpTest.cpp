@@ -194,9 +194,9 @@ TEST_F(LoopbackHttp, AResponseLongerThanTheLimitEndsWithTooLarge) {
   };
   const size_t limit = 1024 * 1024;
   const Case cases[] = {
-      {"/endless", HttpError::TooLarge},                                 // no declared length
-      {"/sized?n=" + std::to_string(limit + 1), HttpError::TooLarge},    // declared length past the limit
-      {"/sized?n=" + std::to_string(limit), HttpError::None},            // exactly the limit
+      {"/endless", HttpError::TooLarge},                               // no declared length
+      {"/sized?n=" + std::to_string(limit + 1), HttpError::TooLarge},  // declared length past the limit
+      {"/sized?n=" + std::to_string(limit), HttpError::None},          // exactly the limit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
