@@ -27,6 +27,8 @@ class Scene {
   size_t rootCount() const { return roots_.size(); }
   // Adds a root object that belongs to no scene yet and activates it.
   SceneObject* AdoptRoot(std::unique_ptr<SceneObject> obj);
+  // Adds several: all of them are in the scene and active in hierarchy before the first Awake runs.
+  void AdoptRoots(std::vector<std::unique_ptr<SceneObject>> objs);
 
  private:
   friend class SceneManager;
