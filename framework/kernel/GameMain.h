@@ -4,6 +4,7 @@
 #include "framework/kernel/EventComponent.h"
 #include "framework/kernel/GameComponentEntry.h"
 #include "framework/kernel/GlobalControlComponent.h"
+#include "framework/pages/UIComponent.h"
 #include "framework/sound/SoundComponent.h"
 
 namespace OrvoFramework {
@@ -16,6 +17,8 @@ class GameMain {
   static EventComponent* Event() { return GameComponentEntry::GetComponent<EventComponent>(); }
   // The registered sound component, or null.
   static SoundComponent* Audio() { return GameComponentEntry::GetComponent<SoundComponent>(); }
+  // The registered page component, or null.
+  static UIComponent* UI() { return GameComponentEntry::GetComponent<UIComponent>(); }
 };
 
 }  // namespace OrvoFramework

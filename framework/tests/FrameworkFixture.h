@@ -9,7 +9,8 @@
 
 namespace OrvoFramework::Tests {
 
-inline std::string FrameworkRootJson(const std::string& components, float gameSpeed = 1.0f) {
+inline std::string FrameworkRootJson(const std::string& components, float gameSpeed = 1.0f,
+                                     const std::string& children = "") {
   return R"({"name": "GameFramework", "components": [
     {"type": "OrvoFramework.BaseComponent", "m_TextHelperTypeName": "OrvoFramework.DefaultTextHelper",
      "m_LogHelperTypeName": "OrvoFramework.DefaultLogHelper", "m_GameSpeed": )" +
@@ -19,7 +20,8 @@ inline std::string FrameworkRootJson(const std::string& components, float gameSp
     {"type": "OrvoFramework.TimerComponent", "componentType": "OrvoFramework.Tests.NotedTimerManager"})" +
          (components.empty() ? std::string() : ",\n    " + components) +
          R"(,
-    {"type": "OrvoFramework.AutoShowdown"}]})";
+    {"type": "OrvoFramework.AutoShowdown"}])" +
+         (children.empty() ? std::string() : ", \"children\": " + children) + "}";
 }
 
 }  // namespace OrvoFramework::Tests
