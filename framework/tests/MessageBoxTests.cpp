@@ -80,6 +80,9 @@ TEST_F(MessageBoxTest, ASecondBoxReusesThePageAndEachButtonCallsOnlyItsNewAction
   EXPECT_EQ(firstCancel, 1);
   EXPECT_EQ(firstSure + secondSure, 0);
   EXPECT_EQ(assets->loads[MessageBoxPage::kResourcePath], 1);
+  // The first box's click actions went at its close, so the second box added its own without a refusal.
+  EXPECT_EQ(world.log().Count("Listen type"), 0u);
+  EXPECT_EQ(box->GetVariableComponent<engine::ui::Button>("mBtnSure")->onClick.GetRuntimeListenerCount(), 0u);
 }
 
 TEST_F(MessageBoxTest, SingleButtonBoxHidesCancelAndItsCloseCallsNothing) {
