@@ -8,6 +8,13 @@
 #include "framework/kernel/GameFrameworkException.h"
 
 namespace OrvoFramework {
+namespace {
+
+std::string ClipName(const engine::audio::AudioSource* source) {
+  return source != nullptr && source->clip() ? source->clip()->name() : std::string();
+}
+
+}  // namespace
 
 void SoundComponent::Awake() {
   m_SoundManager = AwakeService<ISoundManager>("Sound manager is invalid.");
@@ -63,6 +70,17 @@ void SoundComponent::PlayBackgroundMusic(AudioClipPtr clip, bool isLoop, float s
 void SoundComponent::PlaySingleSound(AudioClipPtr clip, bool isLoop, float speed) {
   if (clip) engine::Log::Info("[sound] single " + clip->name());
   Module().PlaySingleSound(std::move(clip), isLoop, speed);
+}
+
+// The headless log shows what stops as well as what starts.
+void SoundComponent::StopBackgroundMusic() {
+  if (IsBackgroundPlaying()) engine::Log::Info("[sound] background stopped " + ClipName(Module().BackgroundSource()));
+  Module().StopBackgroundMusic();
+}
+
+void SoundComponent::StopSingleSound() {
+  if (IsSinglePlaying()) engine::Log::Info("[sound] single stopped " + ClipName(Module().SingleSource()));
+  Module().StopSingleSound();
 }
 
 void SoundComponent::PlayMultipleSound(AudioClipPtr clip, bool isLoop, float speed) {

@@ -57,11 +57,11 @@ class SoundComponent : public GameFrameworkComponent {
   void PlayBackgroundMusic(AudioClipPtr clip, bool isLoop = true, float speed = 1.0f);
   void PauseBackgroundMusic(bool isGradual = true) { Module().PauseBackgroundMusic(isGradual); }
   void ResumeBackgroundMusic(bool isGradual = true) { Module().ResumeBackgroundMusic(isGradual); }
-  void StopBackgroundMusic() { Module().StopBackgroundMusic(); }
+  void StopBackgroundMusic();
   void PlaySingleSound(AudioClipPtr clip, bool isLoop = false, float speed = 1.0f);
   void PauseSingleSound(bool isGradual = true) { Module().PauseSingleSound(isGradual); }
   void ResumeSingleSound(bool isGradual = true) { Module().ResumeSingleSound(isGradual); }
-  void StopSingleSound() { Module().StopSingleSound(); }
+  void StopSingleSound();
   void PlayMultipleSound(AudioClipPtr clip, bool isLoop = false, float speed = 1.0f);
   void StopMultipleSound(const AudioClipPtr& clip) { Module().StopMultipleSound(clip); }
   void StopAllMultipleSound() { Module().StopAllMultipleSound(); }
