@@ -33,6 +33,7 @@ void MessageBoxPage::OnOpen(const UIArgs& args) {
   SureBtnAction = Element<std::function<void()>>(args, 4);
   CancelBtnTxt = Element<std::string>(args, 5);
   CancelBtnAction = Element<std::function<void()>>(args, 6);
+  ActionOwner = Element<engine::Ref<engine::Object>>(args, 7);
   SetLabelText("mTitle", Title);
   SetLabelText("mMessage", Message);
   SetLabelText("mSureBtnTxt", SureBtnTxt);
@@ -44,12 +45,15 @@ void MessageBoxPage::OnOpen(const UIArgs& args) {
 }
 
 void MessageBoxPage::BtnSureClicked() {
-  if (SureBtnAction) SureBtnAction();
+  // Copied: the action may open another box, and closing clears the fields.
+  const auto action = SureBtnAction;
+  if (action && OwnerAlive()) action();
   if (auto* ui = GameMain::UI()) ui->CloseUI<MessageBoxPage>();
 }
 
 void MessageBoxPage::BtnCancelClicked() {
-  if (CancelBtnAction) CancelBtnAction();
+  const auto action = CancelBtnAction;
+  if (action && OwnerAlive()) action();
   if (auto* ui = GameMain::UI()) ui->CloseUI<MessageBoxPage>();
 }
 
@@ -61,6 +65,7 @@ void MessageBoxPage::OnClose() {
   CancelBtnTxt.clear();
   SureBtnAction = nullptr;
   CancelBtnAction = nullptr;
+  ActionOwner.reset();
 }
 
 }  // namespace OrvoFramework

@@ -21,14 +21,21 @@ class MessageBoxPage : public UILogicBase {
   std::function<void()> SureBtnAction;
   std::string CancelBtnTxt;
   std::function<void()> CancelBtnAction;
+  // The object the actions belong to, when the opener named one: once it is destroyed the buttons
+  // only close the box.
+  engine::Ref<engine::Object> ActionOwner;
 
   void OnInit() override;
-  // args: style (int), title, message, confirm text, confirm action, cancel text, cancel action.
+  // args: style (int), title, message, confirm text, confirm action, cancel text, cancel action, and
+  // optionally the actions' owner (engine::Ref<engine::Object>).
   void OnOpen(const UIArgs& args) override;
   void OnClose() override;
 
   void BtnSureClicked();
   void BtnCancelClicked();
+
+ private:
+  bool OwnerAlive() const { return !ActionOwner.WasSet() || static_cast<bool>(ActionOwner); }
 };
 
 }  // namespace OrvoFramework

@@ -47,14 +47,17 @@ void UIComponent::SetIsHideAll(bool value) {
 
 void UIComponent::OpenMessageBox(const std::string& message, std::function<void()> sureAction,
                                  std::function<void()> cancelAction, const std::string& sureTxt,
-                                 const std::string& cancelTxt, const std::string& title) {
-  OpenUI<MessageBoxPage>(UIArgs{0, title, message, sureTxt, std::move(sureAction), cancelTxt, std::move(cancelAction)});
+                                 const std::string& cancelTxt, const std::string& title,
+                                 engine::Ref<engine::Object> actionOwner) {
+  OpenUI<MessageBoxPage>(UIArgs{0, title, message, sureTxt, std::move(sureAction), cancelTxt, std::move(cancelAction),
+                                std::move(actionOwner)});
 }
 
 void UIComponent::OpenSingleMessageBox(const std::string& message, std::function<void()> sureAction,
-                                       const std::string& sureTxt, const std::string& title) {
-  OpenUI<MessageBoxPage>(
-      UIArgs{1, title, message, sureTxt, std::move(sureAction), std::string(), std::function<void()>()});
+                                       const std::string& sureTxt, const std::string& title,
+                                       engine::Ref<engine::Object> actionOwner) {
+  OpenUI<MessageBoxPage>(UIArgs{1, title, message, sureTxt, std::move(sureAction), std::string(),
+                                std::function<void()>(), std::move(actionOwner)});
 }
 
 }  // namespace OrvoFramework

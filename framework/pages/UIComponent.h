@@ -40,12 +40,15 @@ class UIComponent : public GameFrameworkComponent {
   bool IsHideAll() const;
   void SetIsHideAll(bool value);
 
-  // The framework's message box, two buttons or one; it closes itself after a button.
+  // The framework's message box, two buttons or one; it closes itself after a button. An action owner,
+  // when given, is held weakly: after it is destroyed the buttons only close the box.
   void OpenMessageBox(const std::string& message, std::function<void()> sureAction = nullptr,
                       std::function<void()> cancelAction = nullptr, const std::string& sureTxt = "确定",
-                      const std::string& cancelTxt = "取消", const std::string& title = "提示信息");
+                      const std::string& cancelTxt = "取消", const std::string& title = "提示信息",
+                      engine::Ref<engine::Object> actionOwner = {});
   void OpenSingleMessageBox(const std::string& message, std::function<void()> sureAction = nullptr,
-                            const std::string& sureTxt = "确定", const std::string& title = "提示信息");
+                            const std::string& sureTxt = "确定", const std::string& title = "提示信息",
+                            engine::Ref<engine::Object> actionOwner = {});
 
   IUIManager* Manager() const { return m_UIManager.get(); }
 

@@ -125,3 +125,22 @@ TEST_F(MessageBoxTest, ArgumentsOfAnotherLayoutRaise) {
 
 }  // namespace
 }  // namespace OrvoFramework::Tests
+
+namespace OrvoFramework::Tests {
+namespace {
+
+TEST_F(MessageBoxTest, ActionsOfADestroyedOwnerAreDroppedAndTheButtonOnlyCloses) {
+  auto* owner = world.Create("Owner");
+  int sure = 0;
+  ui->OpenMessageBox("x", [&sure] { ++sure; }, nullptr, "确定", "取消", "提示信息", engine::Ref<engine::Object>(owner));
+  world.Step(3);
+  MessageBoxPage* box = Box();
+  ASSERT_NE(box, nullptr);
+  engine::Object::DestroyImmediate(owner);
+  Press(box, "mBtnSure");
+  EXPECT_EQ(sure, 0);
+  EXPECT_EQ(Box(), nullptr);
+}
+
+}  // namespace
+}  // namespace OrvoFramework::Tests

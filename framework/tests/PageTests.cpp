@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "framework/pages/KvSprite.h"
 #include "framework/pages/UIComponent.h"
 #include "framework/tests/PageTestSupport.h"
 
@@ -145,6 +148,28 @@ TEST_F(PageTest, TemplateLookupsFirstNameWinsAndActiveMeansInTheScene) {
   page->SetNodeActive("nothing", true);           // ignored
   page->SetChildText("mLabel", "bye");
   EXPECT_EQ(page->GetChildText("mLabel"), "bye");
+}
+
+}  // namespace
+}  // namespace OrvoFramework::Tests
+
+namespace OrvoFramework::Tests {
+namespace {
+
+TEST_F(PageTest, KvSpriteSetToItsOwnNameOnlyLogs) {
+  auto* object = world.Create("Icon");
+  auto* image = object->AddComponent<engine::ui::Image>();
+  auto* kv = object->AddComponent<KvSprite>();
+  kv->m_SpriteName = "star";
+  auto shown = std::make_shared<engine::ui::Sprite>();
+  image->sprite = shown;
+  kv->SetSpriteName("star");
+  EXPECT_EQ(world.log().Count("赋值相同图片:star"), 1u);
+  EXPECT_EQ(image->sprite, shown);  // even though the image shows another sprite
+  // Another name that no built-in resource has: stored, and the image shows none.
+  kv->SetSpriteName("moon");
+  EXPECT_EQ(kv->SpriteName(), "moon");
+  EXPECT_EQ(image->sprite, nullptr);
 }
 
 }  // namespace
