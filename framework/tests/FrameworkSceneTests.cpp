@@ -21,13 +21,14 @@
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/kernel/ProcedureManager.h"
 #include "framework/kernel/ReferencePool.h"
+#include "framework/timers/TimerComponent.h"
 #include "framework/tests/FrameworkTestTypes.h"
 
 namespace OrvoFramework::Tests {
 namespace {
 
 struct SceneOptions {
-  std::string timerModule = "OrvoFramework.Tests.TimerManager";
+  std::string timerModule = "OrvoFramework.Tests.NotedTimerManager";
   std::string models = R"(["TestGame.ProgressModel"])";
   std::string defaultProcedure = "TestGame.BootProcedure";
   float gameSpeed = 0.5f;
@@ -43,7 +44,7 @@ std::string RootJson(const SceneOptions& o = {}) {
          std::to_string(o.gameSpeed) + R"(},
     {"type": "OrvoFramework.Tests.PoolStandInComponent", "componentType": "OrvoFramework.Tests.PoolStandIn"},
     {"type": "OrvoFramework.EventComponent", "componentType": "OrvoFramework.EventManager"},
-    {"type": "OrvoFramework.Tests.TimerComponent", "componentType": ")" +
+    {"type": "OrvoFramework.TimerComponent", "componentType": ")" +
          o.timerModule + R"("},
     {"type": "OrvoFramework.ProcedureComponent", "componentType": "OrvoFramework.ProcedureManager",
      "ActivatedProcedures": ["TestGame.BootProcedure", "TestGame.MainProcedure"], "DefaultProcedure": ")" +
@@ -91,7 +92,7 @@ TEST_F(FrameworkSceneTest, RootRunsModulesProceduresAndDataModelsInFrameOrder) {
   world.FromJson(RootJson());
 
   // Modules by priority, equal priorities in the order of their components.
-  EXPECT_EQ(ModuleNames(), (std::vector<std::string>{"PoolStandIn", "EventManager", "TimerManager", "ProcedureManager",
+  EXPECT_EQ(ModuleNames(), (std::vector<std::string>{"PoolStandIn", "EventManager", "NotedTimerManager", "ProcedureManager",
                                                      "GlobalControlManager", "DebuggerStandIn"}));
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
@@ -109,10 +110,12 @@ TEST_F(FrameworkSceneTest, RootRunsModulesProceduresAndDataModelsInFrameOrder) {
   EXPECT_EQ(Journal(), expected);
 
   // Modules get the scaled and the unscaled frame time; the procedure's time is scaled.
-  auto* timer = GameComponentEntry::GetComponent<TimerComponent>();
+  auto* timerComponent = GameComponentEntry::GetComponent<TimerComponent>();
+  ASSERT_NE(timerComponent, nullptr);
+  auto* timer = dynamic_cast<NotedTimerManager*>(timerComponent->Manager());
   ASSERT_NE(timer, nullptr);
-  EXPECT_FLOAT_EQ(timer->Manager()->LastElapse(), static_cast<float>(world.dt() * 0.5));
-  EXPECT_FLOAT_EQ(timer->Manager()->LastRealElapse(), static_cast<float>(world.dt()));
+  EXPECT_FLOAT_EQ(timer->LastElapse(), static_cast<float>(world.dt() * 0.5));
+  EXPECT_FLOAT_EQ(timer->LastRealElapse(), static_cast<float>(world.dt()));
   EXPECT_FLOAT_EQ(Procedure::CurrentProcedureTime(), static_cast<float>(world.dt() * 0.5));
 
   Journal().clear();
@@ -163,9 +166,9 @@ TEST_F(FrameworkSceneTest, SecondSceneStartsWithFreshRegistriesWhileTheModuleMap
   EXPECT_NE(modules[1], firstEvents);
   // The interface keeps the class mapped first, whatever the new scene names.
   const auto* timerModule = GameComponentEntry::GetComponent<TimerComponent>()->Manager();
-  EXPECT_EQ(std::type_index(typeid(*timerModule)), std::type_index(typeid(TimerManager)));
+  EXPECT_EQ(std::type_index(typeid(*timerModule)), std::type_index(typeid(NotedTimerManager)));
   EXPECT_EQ(GameFrameworkModuleEntry::GetMappedModuleType(engine::TypeCatalogue::Instance().Find<ITimerManager>()),
-            engine::TypeCatalogue::Instance().Find<TimerManager>());
+            engine::TypeCatalogue::Instance().Find<NotedTimerManager>());
 
   // The new scene runs its own flow from its own first frame.
   Journal().clear();

@@ -27,10 +27,16 @@ void Note(const std::string& what) {
   Journal().push_back(std::to_string(engine::Time::frameCount() - g_baseFrame) + ":" + what);
 }
 
-void TimerManager::Update(float elapse, float realElapse) {
+void NotedTimerManager::Update(float elapse, float realElapse) {
   elapse_ = elapse;
   realElapse_ = realElapse;
   Note("Timer.Update");
+  TimerManager::Update(elapse, realElapse);
+}
+
+void NotedTimerManager::Shutdown() {
+  Note("Timer.Shutdown");
+  TimerManager::Shutdown();
 }
 
 void NotedProcedure::OnEnter(ProcedureBase* last) {
@@ -59,10 +65,6 @@ ENGINE_REGISTER_TYPE(T::IDebuggerStandIn, "OrvoFramework.Tests.IDebuggerStandIn"
   t.Module("OrvoFrameworkTests");
   FrameworkType::MarkInterface(t.info());
 }
-ENGINE_REGISTER_TYPE(T::ITimerManager, "OrvoFramework.Tests.ITimerManager") {
-  t.Module("OrvoFrameworkTests");
-  FrameworkType::MarkInterface(t.info());
-}
 ENGINE_REGISTER_TYPE(T::PoolStandIn, "OrvoFramework.Tests.PoolStandIn") {
   t.Module("OrvoFrameworkTests");
   t.Base<GameFrameworkModule>();
@@ -73,24 +75,19 @@ ENGINE_REGISTER_TYPE(T::DebuggerStandIn, "OrvoFramework.Tests.DebuggerStandIn") 
   t.Base<GameFrameworkModule>();
   t.Interface<T::IDebuggerStandIn>();
 }
-ENGINE_REGISTER_TYPE(T::TimerManager, "OrvoFramework.Tests.TimerManager") {
+ENGINE_REGISTER_TYPE(T::NotedTimerManager, "OrvoFramework.Tests.NotedTimerManager") {
   t.Module("OrvoFrameworkTests");
-  t.Base<GameFrameworkModule>();
-  t.Interface<T::ITimerManager>();
+  t.Base<OrvoFramework::TimerManager>();
 }
 ENGINE_REGISTER_TYPE(T::OtherTimerManager, "OrvoFramework.Tests.OtherTimerManager") {
   t.Module("OrvoFrameworkTests");
-  t.Base<T::TimerManager>();
+  t.Base<T::NotedTimerManager>();
 }
 ENGINE_REGISTER_TYPE(T::PoolStandInComponent, "OrvoFramework.Tests.PoolStandInComponent") {
   t.Module("OrvoFrameworkTests");
   t.Base<GameFrameworkComponent>();
 }
 ENGINE_REGISTER_TYPE(T::DebuggerStandInComponent, "OrvoFramework.Tests.DebuggerStandInComponent") {
-  t.Module("OrvoFrameworkTests");
-  t.Base<GameFrameworkComponent>();
-}
-ENGINE_REGISTER_TYPE(T::TimerComponent, "OrvoFramework.Tests.TimerComponent") {
   t.Module("OrvoFrameworkTests");
   t.Base<GameFrameworkComponent>();
 }
