@@ -13,9 +13,15 @@ namespace {
 
 RenderSystem::RenderSystem() {
   Camera::SetRenderHandler([this](Camera& c) { RenderCamera(c); });
+  ui::Texture2D::SetRenderTextureReader([this](const RenderTexture& rt) -> std::optional<ui::Texture2D> {
+    return backend_ ? backend_->ReadTarget(rt) : std::nullopt;
+  });
 }
 
-RenderSystem::~RenderSystem() { Camera::SetRenderHandler(nullptr); }
+RenderSystem::~RenderSystem() {
+  Camera::SetRenderHandler(nullptr);
+  ui::Texture2D::SetRenderTextureReader(nullptr);
+}
 
 RenderSystem* RenderSystem::Current() {
   Runtime* rt = Runtime::TryCurrent();

@@ -452,7 +452,7 @@ std::optional<ui::Texture2D> GlRenderer::ReadScreen() {
 std::optional<ui::Texture2D> GlRenderer::ReadTarget(const RenderTexture& target) {
   context_->MakeCurrent();
   auto it = impl_->targets.find(&target);
-  if (it == impl_->targets.end()) return std::nullopt;
+  if (it == impl_->targets.end() || it->second.owner.expired()) return std::nullopt;
   return ReadFramebuffer(it->second.fb);
 }
 

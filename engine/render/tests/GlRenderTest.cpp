@@ -293,6 +293,30 @@ TEST_F(GlRender, CameraIntoARenderTextureShowsTheSpriteWhereItStands) {
   EXPECT_PIXEL(*pixels, 267 + 60, 150, kBlack);
 }
 
+TEST_F(GlRender, SnapshotOfACameraIntoATexture) {
+  Camera* cam = MakeCamera("Snap");
+  auto target = RenderTexture::New(534, 300);
+  cam->SetTargetTexture(target);
+  auto* sr = world.CreateWith<SpriteRenderer>("Pest");
+  sr->sprite = Solid(100, 100, {255, 255, 255, 255});
+  sr->color = Color::Green();
+  Texture2D snapshot(534, 300, Color32{9, 9, 9, 255});
+  // Before anything drew into the render texture there is nothing to read.
+  EXPECT_FALSE(snapshot.ReadPixels(*target, Rect(0, 0, 534, 300), 0, 0));
+  EXPECT_EQ(snapshot.GetPixel32(267, 150), (Color32{9, 9, 9, 255}));
+  cam->Render();
+  const uint64_t revision = snapshot.revision();
+  ASSERT_TRUE(snapshot.ReadPixels(*target, Rect(0, 0, 534, 300), 0, 0));
+  EXPECT_GT(snapshot.revision(), revision);
+  EXPECT_PIXEL(snapshot, 267, 150, kGreen);
+  EXPECT_PIXEL(snapshot, 10, 10, kBlack);
+  // A part copied to an offset, clipped at the edges.
+  Texture2D part(100, 100, Color32{9, 9, 9, 255});
+  ASSERT_TRUE(part.ReadPixels(*target, Rect(257, 140, 200, 200), 50, 50));
+  EXPECT_PIXEL(part, 55, 55, kGreen);
+  EXPECT_EQ(part.GetPixel32(10, 10), (Color32{9, 9, 9, 255}));
+}
+
 TEST_F(GlRender, TexturesUploadAgainWhenTheyChangeAndGoWithTheirAsset) {
   Canvas* canvas = Overlay();
   auto tex = std::make_shared<Texture2D>(2, 2, kRed);
