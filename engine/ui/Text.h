@@ -47,10 +47,13 @@ class Text : public Graphic {
   Vec2 LineOrigin(int line) const;
   // Caret index nearest a local point.
   int CaretIndexAtLocal(Vec2 local) const;
+  // The first glyph atlas page; glyphs on later pages name theirs in uv1.w.
+  std::shared_ptr<Asset> mainTexture() const override;
 
  protected:
   // One quad per visible glyph (blanks skipped) on the lines that fit, in the glyph's run colour or
-  // the text colour.
+  // the text colour, at its run's size and style, standing on its line's baseline. uv0 holds the glyph's
+  // atlas coordinates and uv1 (code point, pixel size, style, atlas page).
   void OnPopulateMesh(std::vector<UIVertex>& stream) override;
 
  private:
