@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
   runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
     engine::Log::Info("[scene] loaded '" + s.name() + "' with " + std::to_string(s.rootCount()) + " root objects");
   };
+  runtime.scenes().SetBuildList({opt.scene});  // a framework restart comes back to the first scene
   auto first = runtime.scenes().LoadSceneAsync(opt.scene);
   engine::InputInjector injector;
 
