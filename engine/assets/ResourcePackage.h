@@ -48,6 +48,9 @@ struct InitializeParameters {
   std::string hostUrl;                  // host: the package's folder on the content server
   std::filesystem::path cacheRoot;      // host; default <persistent data>/PackageCache
   DecryptionHook decryption;
+  // Host: whether the app ships a file of the package (package name, file name). When set, a bundle
+  // counts as built in only when this answers true as well as the built-in manifest listing it.
+  std::function<bool(const std::string& package, const std::string& file)> builtinQuery;
 };
 
 struct AssetInfo {
