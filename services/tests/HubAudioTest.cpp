@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "foundation/store/Storage.h"
 #include "services/app/CommonDataStorage.h"
 #include "services/audio/AudioManager.h"
@@ -209,6 +210,46 @@ TEST_F(HubAudio, HomeAudioPlaysItsMusicThroughTheManager) {
   HomeAudio::Instance()->PlayBGM();
   ASSERT_TRUE(world.RunUntil([&] { return bgm->isPlaying(); }, 2.0));
   EXPECT_EQ(bgm->clip()->name(), "bgm");
+}
+
+TEST_F(HubAudio, ButtonsAndTogglesClickWhileEnabled) {
+  AudioManager* manager = MakeManager();
+  auto pop = Clip(kPop);
+  auto* helperObject = world.Create("AudioClipHelper");
+  helperObject->SetActive(false);
+  auto* tap = helperObject->AddComponent<Dox44::Utils::ASyncSoundProvider>();
+  tap->_clipCash = pop;
+  auto* helper = helperObject->AddComponent<AudioClipHelper>();
+  helper->_clipButtonTap = engine::Ref<Dox44::Utils::ASyncSoundProvider>(tap);
+  helperObject->SetActive(true);
+
+  auto* buttonObject = world.Create("mBtnOk");
+  auto* button = buttonObject->AddComponent<engine::ui::Button>();
+  auto* tapAudio = buttonObject->AddComponent<ButtonTapAudio>();
+  auto* toggleObject = world.Create("mToggle");
+  auto* toggle = toggleObject->AddComponent<engine::ui::Toggle>();
+  toggleObject->AddComponent<ToggleTapAudio>();
+  button->onClick.Invoke();
+  toggle->SetIsOn(!toggle->isOn());
+  ASSERT_TRUE(world.RunUntil([&] { return manager->SoundPointRecycler() && TakenCount(*manager) == 2; }, 2.0));
+  world.RunFor(2.6);
+  tapAudio->SetEnabled(false);
+  button->onClick.Invoke();
+  world.Step(5);
+  EXPECT_EQ(TakenCount(*manager), 0u);
+}
+
+TEST_F(HubAudio, ParticleSoundPlaysAfterItsDelay) {
+  AudioManager* manager = MakeManager();
+  auto* particle = world.Create("Sparkle");
+  particle->SetActive(false);
+  auto* sound = particle->AddComponent<ParticlePlayAudio>();
+  sound->_clip = Clip(kPop);
+  sound->_delay = 1.0f;
+  particle->SetActive(true);
+  world.RunFor(0.9);
+  EXPECT_EQ(manager->SoundPointRecycler(), nullptr);
+  ASSERT_TRUE(world.RunUntil([&] { return manager->SoundPointRecycler() && TakenCount(*manager) == 1; }, 1.0));
 }
 
 }  // namespace
