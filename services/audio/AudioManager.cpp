@@ -40,6 +40,9 @@ void AudioManager::OnEnable() {
 
 void AudioManager::OnDisable() {
   if (Model) Model->OnBGMSwtich.Remove(_switchHandler);
+  // Switching the object off stops a pool build that is under way (its half-made pool goes with it),
+  // so the next request builds afresh instead of waiting for it.
+  if (!object().activeInHierarchy()) _poolBuilding = false;
 }
 
 engine::Routine AudioManager::Init() { co_await BuildPool(); }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/ui/Unicode.h"
+
 #ifndef ORVO_CONFIG_CIPHER_KEY
 #error "ORVO_CONFIG_CIPHER_KEY must be set by the build"
 #endif
@@ -69,23 +71,7 @@ std::string Run(const std::string& input, bool encrypt) {
   return out;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+void AppendUtf8(std::string& out, uint32_t cp) { engine::ui::AppendUtf8(out, static_cast<char32_t>(cp)); }
 
 uint32_t Byte(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
 

@@ -252,5 +252,16 @@ TEST_F(HubAudio, ParticleSoundPlaysAfterItsDelay) {
   ASSERT_TRUE(world.RunUntil([&] { return manager->SoundPointRecycler() && TakenCount(*manager) == 1; }, 1.0));
 }
 
+TEST_F(HubAudio, APoolBuildCutShortBySwitchingOffIsStartedAgain) {
+  AudioManager* manager = MakeManager();
+  auto pop = Clip(kPop);
+  manager->PlaySoundEffect(pop, 1.0f);  // the pool's template is loading
+  manager->object().SetActive(false);
+  world.Step(5);
+  manager->object().SetActive(true);
+  manager->PlaySoundEffect(pop, 1.0f);
+  ASSERT_TRUE(world.RunUntil([&] { return manager->SoundPointRecycler() && TakenCount(*manager) == 1; }, 2.0));
+}
+
 }  // namespace
 }  // namespace orvo::services
