@@ -172,6 +172,8 @@ bool ResourcePackage::BuiltinHas(const ManifestFile& file) const {
   if (!builtin_) return false;
   const ManifestFile* shipped = builtin_->FindFile(file.name);
   if (!shipped || shipped->size != file.size || shipped->sha256 != file.sha256) return false;
+  if (parameters_.mode == PlayMode::Host && parameters_.builtinQuery && !parameters_.builtinQuery(name_, file.name))
+    return false;
   std::error_code ec;
   return fs::file_size(parameters_.builtinFolder / file.name, ec) == file.size && !ec;
 }

@@ -51,6 +51,9 @@ struct InitializeParameters {
   // Hosts that may be reached over plain HTTP besides loopback: a content server the user named.
   std::set<std::string> plainHttpHosts;
   DecryptionHook decryption;
+  // Host: whether the app ships a file of the package (package name, file name). When set, a bundle
+  // counts as built in only when this answers true as well as the built-in manifest listing it.
+  std::function<bool(const std::string& package, const std::string& file)> builtinQuery;
 };
 
 struct AssetInfo {
