@@ -1,7 +1,11 @@
 // Host mode against a real content server on loopback: version, manifest, downloads into the cache,
 // through the AssetSystem's operations (and, for the checks below them, the downloader itself).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <fstream>
@@ -570,6 +574,38 @@ TEST_F(HostTransfer, ATransferThatStopsMovingFailsAtTheStallTimeOut) {
   ASSERT_EQ(run.errors.size(), 1u);
   EXPECT_EQ(run.errors[0].second, "no data for 300 ms after 100 bytes");
   EXPECT_TRUE(fs::is_empty(PackageCache(cacheRoot(), kPackage).TempFolder()));
+}
+
+TEST_F(HostTransfer, AConnectionThatIsNeverAcceptedFailsAtTheConnectTimeOut) {
+  // A listening socket that never accepts, its queue already full: a further connection attempt hangs.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), length);
+  }
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/a.bundle";
+  DownloaderOptions options;
+  options.connectTimeoutMs = 300;
+  options.stallTimeoutMs = 20'000;
+  options.retries = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const DirectRun run = Run({{"a.bundle", 3, Sha256::Of("abc"), url}}, options);
+  const auto took = std::chrono::steady_clock::now() - start;
+  for (int fd : fillers) ::close(fd);
+  ::close(listener);
+  EXPECT_EQ(run.status, DownloadStatus::Failed);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_EQ(run.errors[0].second.find("no data for"), std::string::npos) << run.errors[0].second;
+  EXPECT_NE(run.errors[0].second.find("after 3"), std::string::npos) << run.errors[0].second;
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST_F(HostTransfer, ARetryWaitsForABackOffThatDoubles) {
