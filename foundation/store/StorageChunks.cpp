@@ -466,7 +466,7 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
       count = *i;
       if (count < 0) damage = "the chunk count " + std::to_string(count) + " is negative";
       if (count == 0 && settings.Has(GetDetailDataKey(0))) {
-        // An emptied store leaves its old chunk behind; setting it aside keeps it from the next write.
+        // An emptied store writes chunk 0 as an empty text; data beside a count of 0 is damage.
         auto chunk0 = settings.Get(GetDetailDataKey(0));
         auto* text = chunk0 ? std::get_if<std::string>(&*chunk0) : nullptr;
         if (!text || !text->empty()) damage = "the chunk count is 0 but chunk 0 is present";
@@ -519,6 +519,9 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
 
 void Dox44WXCGrowableData::SaveToStorage(engine::storage::SettingsBackend& settings) {
   settings.Set(LenghtKey, static_cast<int>(DetailDataSplit.size()));
+  // An emptied store leaves chunk 0 as an empty text, so that a count of 0 beside a chunk with data can
+  // only mean damage.
+  if (DetailDataSplit.empty() && settings.Has(GetDetailDataKey(0))) settings.Set(GetDetailDataKey(0), std::string());
   for (size_t i = 0; i < DetailDataSplit.size(); ++i) {
     auto& chunk = DetailDataSplit[i];
     chunk.FillToString();
