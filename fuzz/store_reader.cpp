@@ -40,8 +40,11 @@ bool SameContent(const Dox44WXCDetailData& a, const Dox44WXCDetailData& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static engine::LogCapture* quiet = new engine::LogCapture();  // keeps the log off stderr
-  quiet->Clear();
+  static const bool quiet = [] {
+    engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
+    return true;
+  }();
+  (void)quiet;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> pieces;
   size_t from = 0;

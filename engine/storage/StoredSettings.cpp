@@ -44,13 +44,15 @@ FileSettingsBackend::FileSettingsBackend(std::filesystem::path file, FileLayer& 
   for (const auto& [key, entry] : doc->items()) {
     if (entry.is_object() && entry.size() == 1) {
       if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer() &&
+                                       !(it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) &&
                                        it->get<int64_t>() >= std::numeric_limits<int>::min() &&
                                        it->get<int64_t>() <= std::numeric_limits<int>::max()) {
         values_[key] = it->get<int>();
         continue;
       }
-      if (auto it = entry.find("float"); it != entry.end() && it->is_number()) {
-        values_[key] = it->get<float>();
+      if (auto it = entry.find("float");
+          it != entry.end() && it->is_number() && std::fabs(it->get<double>()) <= std::numeric_limits<float>::max()) {
+        values_[key] = static_cast<float>(it->get<double>());
         continue;
       }
       if (auto it = entry.find("string"); it != entry.end() && it->is_string()) {
@@ -58,8 +60,11 @@ FileSettingsBackend::FileSettingsBackend(std::filesystem::path file, FileLayer& 
         continue;
       }
     }
-    Log::Warning("stored settings: skipped the unreadable entry \"" + key + "\" in " + path_.string());
+    kept_[key] = entry;
   }
+  if (!kept_.empty())
+    Log::Warning("stored settings: " + std::to_string(kept_.size()) + " entries of " + path_.string() +
+                 " cannot be read (first \"" + kept_.begin().key() + "\"); they are kept as they are");
 }
 std::optional<SettingValue> FileSettingsBackend::Get(const std::string& key) const {
   auto it = values_.find(key);
@@ -68,13 +73,17 @@ std::optional<SettingValue> FileSettingsBackend::Get(const std::string& key) con
 }
 void FileSettingsBackend::Set(const std::string& key, SettingValue value) {
   values_[key] = std::move(value);
+  kept_.erase(key);
   dirty_ = true;
 }
 bool FileSettingsBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
-void FileSettingsBackend::Delete(const std::string& key) { dirty_ = values_.erase(key) != 0 || dirty_; }
+void FileSettingsBackend::Delete(const std::string& key) {
+  dirty_ = values_.erase(key) != 0 || kept_.erase(key) != 0 || dirty_;
+}
 void FileSettingsBackend::DeleteAll() {
-  dirty_ = dirty_ || !values_.empty();
+  dirty_ = dirty_ || !values_.empty() || !kept_.empty();
   values_.clear();
+  kept_ = nlohmann::json::object();
 }
 bool FileSettingsBackend::Save() {
   if (!dirty_) return true;
@@ -82,7 +91,7 @@ bool FileSettingsBackend::Save() {
     Log::Error("stored settings: not saved, " + path_.string() + " could not be read and is kept");
     return false;
   }
-  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::json doc = kept_;
   for (const auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value)) doc[key] = {{"int", *i}};
     if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", std::isfinite(*f) ? *f : 0.0f}};

@@ -3,6 +3,7 @@
 // The facade is process-wide; the app installs the file backend, tests an in-memory one.
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ class FileSettingsBackend : public SettingsBackend {
   std::map<std::string, SettingValue> values_;
   bool dirty_ = false;
   bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
+  // Entries of the file that no value could be read from, kept as they were and written back until the
+  // key is set or deleted.
+  nlohmann::json kept_ = nlohmann::json::object();
 };
 
 class StoredSettings {

@@ -276,8 +276,15 @@ bool ReadObject(const std::string& t, F&& member) {
   return i == t.size();
 }
 
-// Reads a JSON array at i into the texts of its elements.
-bool ReadArrayElements(const std::string& t, size_t& i, std::vector<std::string_view>& out) {
+// The place of one element's text in the inner text.
+struct Span {
+  size_t begin, end;
+  size_t decoded;  // for a string: its index in the decoded texts
+  std::string_view In(const std::string& t) const { return std::string_view(t).substr(begin, end - begin); }
+};
+
+// Reads a JSON array at i into the places of its elements.
+bool ReadArrayElements(const std::string& t, size_t& i, std::vector<Span>& out, std::vector<std::string>& strings) {
   out.clear();
   if (i >= t.size() || t[i] != '[') return false;
   ++i;
@@ -289,8 +296,14 @@ bool ReadArrayElements(const std::string& t, size_t& i, std::vector<std::string_
   for (;;) {
     SkipSpace(t, i);
     const size_t from = i;
-    if (!SkipValue(t, i)) return false;
-    out.emplace_back(t.data() + from, i - from);
+    if (i < t.size() && t[i] == '"') {
+      // Strings are decoded once, here; the entries take them from `strings`.
+      if (!ReadJsonString(t, i, strings.emplace_back())) return false;
+      out.push_back({from, i, strings.size() - 1});
+    } else {
+      if (!SkipValue(t, i)) return false;
+      out.push_back({from, i, 0});
+    }
     SkipSpace(t, i);
     if (i >= t.size()) return false;
     if (t[i] == ',') {
@@ -303,15 +316,13 @@ bool ReadArrayElements(const std::string& t, size_t& i, std::vector<std::string_
   }
 }
 
-// The value of a checked JSON text as the map's kind, or nothing when it is of another kind or out of range.
-std::optional<std::string> AsKind(std::string_view v, std::string*) {
-  if (v.empty() || v[0] != '"') return std::nullopt;
-  std::string text(v), out;
-  size_t i = 0;
-  if (!ReadJsonString(text, i, out)) return std::nullopt;
-  return out;
+// The value of a checked element as the map's kind, or nothing when it is of another kind or out of range.
+std::optional<std::string> AsKind(const std::string& t, Span e, std::vector<std::string>& strings, std::string*) {
+  if (t[e.begin] != '"') return std::nullopt;
+  return std::move(strings[e.decoded]);
 }
-std::optional<bool> AsKind(std::string_view v, bool*) {
+std::optional<bool> AsKind(const std::string& t, Span e, std::vector<std::string>&, bool*) {
+  const std::string_view v = e.In(t);
   if (v == "true") return true;
   if (v == "false") return false;
   return std::nullopt;
@@ -323,7 +334,8 @@ std::optional<double> NumberOf(std::string_view v) {
   if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(d)) return std::nullopt;
   return d;
 }
-std::optional<int32_t> AsKind(std::string_view v, int32_t*) {
+std::optional<int32_t> AsKind(const std::string& t, Span e, std::vector<std::string>&, int32_t*) {
+  const std::string_view v = e.In(t);
   int64_t n = 0;
   auto res = std::from_chars(v.data(), v.data() + v.size(), n);
   if (res.ec == std::errc() && res.ptr == v.data() + v.size())
@@ -333,8 +345,8 @@ std::optional<int32_t> AsKind(std::string_view v, int32_t*) {
   if (!d || *d != std::floor(*d) || *d < INT32_MIN || *d > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(*d);
 }
-std::optional<float> AsKind(std::string_view v, float*) {
-  auto d = NumberOf(v);
+std::optional<float> AsKind(const std::string& t, Span e, std::vector<std::string>&, float*) {
+  auto d = NumberOf(e.In(t));
   if (!d || std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(*d);
 }
@@ -345,10 +357,11 @@ bool ReadInner(const std::string& text, const char* kind, const std::string& whe
   map.clear();
   kept.clear();
   if (text.empty()) return true;
-  std::vector<std::string_view> keys, values, elements;
+  std::vector<Span> keys, values, elements;
+  std::vector<std::string> strings;
   const bool parsed = ReadObject(text, [&](const std::string& name, size_t& i) {
     if (name != "keys" && name != "values") return SkipValue(text, i);
-    if (!ReadArrayElements(text, i, elements)) return false;  // not an array: the layout is broken
+    if (!ReadArrayElements(text, i, elements, strings)) return false;  // not an array: the layout is broken
     (name == "keys" ? keys : values) = elements;
     return true;
   });
@@ -357,19 +370,17 @@ bool ReadInner(const std::string& text, const char* kind, const std::string& whe
     return false;
   }
   const size_t n = std::min(keys.size(), values.size());
-  std::string key;
   for (size_t k = 0; k < n; ++k) {
-    std::optional<std::string> name = AsKind(keys[k], static_cast<std::string*>(nullptr));
-    std::optional<V> value = name ? AsKind(values[k], static_cast<V*>(nullptr)) : std::nullopt;
+    std::optional<std::string> name = AsKind(text, keys[k], strings, static_cast<std::string*>(nullptr));
+    std::optional<V> value = name ? AsKind(text, values[k], strings, static_cast<V*>(nullptr)) : std::nullopt;
     // A later pair of one key replaces an earlier one, usable or not.
-    if (name) {
+    if (name && !kept.empty())
       kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& e) { return e.key == name; }), kept.end());
-      if (!value) map.erase(*name);
-    }
     if (value) {
-      map.insert_or_assign(*name, std::move(*value));
+      map.insert_or_assign(std::move(*name), std::move(*value));
     } else {
-      kept.push_back({name, std::string(keys[k]), std::string(values[k])});
+      if (name) map.erase(*name);
+      kept.push_back({name, std::string(keys[k].In(text)), std::string(values[k].In(text))});
     }
   }
   if (!kept.empty())
@@ -466,7 +477,7 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
       count = *i;
       if (count < 0) damage = "the chunk count " + std::to_string(count) + " is negative";
       if (count == 0 && settings.Has(GetDetailDataKey(0))) {
-        // An emptied store leaves its old chunk behind; setting it aside keeps it from the next write.
+        // An emptied store writes chunk 0 as an empty text; data beside a count of 0 is damage.
         auto chunk0 = settings.Get(GetDetailDataKey(0));
         auto* text = chunk0 ? std::get_if<std::string>(&*chunk0) : nullptr;
         if (!text || !text->empty()) damage = "the chunk count is 0 but chunk 0 is present";
@@ -519,6 +530,9 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
 
 void Dox44WXCGrowableData::SaveToStorage(engine::storage::SettingsBackend& settings) {
   settings.Set(LenghtKey, static_cast<int>(DetailDataSplit.size()));
+  // An emptied store leaves chunk 0 as an empty text, so that a count of 0 beside a chunk with data can
+  // only mean damage.
+  if (DetailDataSplit.empty() && settings.Has(GetDetailDataKey(0))) settings.Set(GetDetailDataKey(0), std::string());
   for (size_t i = 0; i < DetailDataSplit.size(); ++i) {
     auto& chunk = DetailDataSplit[i];
     chunk.FillToString();

@@ -140,6 +140,9 @@ TEST_F(StorageTest, EmptyStoreSavesCountZero) {
   Storage reloaded(&settings());
   EXPECT_FALSE(reloaded.HasKey("x"));
   EXPECT_EQ(reloaded.content().GetTotalRowCount(), 0u);
+  // An emptied store is no damaged one: nothing is set aside.
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "Storage"));
+  EXPECT_FALSE(settings().Has("Dox44WXCGrowableData_Lenght.corrupt"));
 }
 
 TEST_F(StorageTest, RestartRoundTripsAllKinds) {

@@ -51,7 +51,8 @@ bool GameComponentEntry::RegisterComponent(GameFrameworkComponent* component) {
   DropDestroyed();
   const std::type_index type(typeid(*component));
   for (const auto& registered : State().components) {
-    if (std::type_index(typeid(*registered.get())) == type) {
+    const GameFrameworkComponent* other = registered.get();
+    if (std::type_index(typeid(*other)) == type) {
       Log::Error("Game Framework component type '{0}' is already exist.", FrameworkType::FullName(type));
       return false;
     }

@@ -151,6 +151,51 @@ TEST_F(StoreFiles, OpeningRemovesStaleTemporariesOfTheStoreOnly) {
   }
 }
 
+// Entries a store cannot read (a text for a number, a number no float holds, an unknown form) stay in the
+// file as they were through later saves, are logged once when the file is read, and go when set anew.
+TEST_F(StoreFiles, UnreadableEntriesAreKeptAsTheyAre) {
+  struct Case {
+    const char* name;
+    const char* fileName;
+    std::function<void(const fs::path&, FileLayer&)> open;
+    const char* file;
+    std::vector<std::string> keptKeys;
+    std::function<void()> change;
+    std::function<void()> replaceFirst;
+  };
+  const Case cases[] = {
+      {"stored settings", FileSettingsBackend::kFileName, kStores[0].open,
+       R"({"ok": {"int": 3}, "text7": {"int": "7"}, "huge": {"float": 1e300}, "odd": [1, 2], "big": {"int": 18446744073709551615}})",
+       {"text7", "huge", "odd", "big"}, [] { StoredSettings::SetInt("other", 1); },
+       [] { StoredSettings::SetInt("text7", 7); }},
+      {"save-game store", FileSaveGameBackend::kFileName, kStores[1].open,
+       R"({"ok": {"type": "int32", "value": 3}, "text7": {"type": "int32", "value": "7"},
+           "huge": {"type": "float", "value": 1e300}, "odd": {"type": "colour", "value": 1}})",
+       {"text7", "huge", "odd"}, [] { SaveGameStore::SetInt32("other", 1); },
+       [] { SaveGameStore::SetInt32("text7", 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir.path() / c.fileName;
+    std::ofstream(file, std::ios::binary) << c.file;
+    const auto original = nlohmann::json::parse(c.file);
+    LogCapture log;
+    c.open(file, files);
+    EXPECT_EQ(log.Count("they are kept as they are"), 1u) << log.Joined();
+    c.change();
+    EXPECT_TRUE(StoredSettings::Save() && SaveGameStore::Save());
+    auto saved = nlohmann::json::parse(ReadAll(file));
+    for (const auto& key : c.keptKeys) EXPECT_EQ(saved[key], original[key]) << key;
+    EXPECT_TRUE(saved.contains("ok") && saved.contains("other"));
+    c.replaceFirst();
+    EXPECT_TRUE(StoredSettings::Save() && SaveGameStore::Save());
+    saved = nlohmann::json::parse(ReadAll(file));
+    EXPECT_NE(saved["text7"], original["text7"]);
+    EXPECT_EQ(saved["huge"], original["huge"]);
+    fs::remove(file);
+  }
+}
+
 enum class Level { Easy = 1, Hard = 7 };
 
 TEST_F(StoreFiles, SaveGameValuesKeepTheirTypesAcrossARestart) {
