@@ -1,9 +1,12 @@
 // Scene-object, transform and camera helpers on a headless world.
 #include <gtest/gtest.h>
 
+#include "engine/camera/RenderTexture.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Renderer.h"
+#include "framework/scene/CameraHelper.h"
 #include "framework/scene/SceneObjectHelpers.h"
 
 namespace OrvoFramework::Tests {
@@ -132,6 +135,24 @@ TEST_F(SceneHelpersTest, VisibilityFollowsTheViewVolume) {
   }
   EXPECT_TRUE(ApplicationHelper::IsLinux);
   EXPECT_FALSE(ApplicationHelper::IsAndroid);
+}
+
+TEST_F(SceneHelpersTest, ScreenshotIsTheScaledScreenNamedBySceneSizeAndTime) {
+  engine::platform::Platform::SetScreen({1920, 1080});
+  auto* camera = world.CreateWith<engine::Camera>("Camera");
+  camera->backgroundColor = engine::Color(1, 0, 0, 0.5f);
+  auto image = CameraHelper::GetCaptureScreenshot(camera, 0.5f);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 960);
+  EXPECT_EQ(image->height(), 540);
+  EXPECT_EQ(image->GetPixel32(0, 0), (engine::ui::Color32{255, 0, 0, 255}));
+  const std::string scene = world.runtime().scenes().activeScene()->name();
+  EXPECT_EQ(image->name.rfind(scene + "_960_540_", 0), 0u) << image->name;
+  EXPECT_EQ(image->name.size(), scene.size() + 9 + 19);
+  // The camera draws to the screen again.
+  EXPECT_EQ(camera->targetTexture(), nullptr);
+  EXPECT_EQ(CameraHelper::GetCaptureScreenshot(camera, 0.0f), nullptr);
+  EXPECT_EQ(CameraHelper::GetCaptureScreenshot(nullptr, 1.0f), nullptr);
 }
 
 }  // namespace
