@@ -9,8 +9,11 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/net/CurlTransport.h"
+#include "engine/testing/TestWorld.h"
+#include "framework/kernel/GameComponentEntry.h"
 #include "framework/utility/StandardJsonHelper.h"
 #include "framework/utility/UtilityJson.h"
+#include "framework/web/Web.h"
 #include "framework/web/WebManager.h"
 
 namespace OrvoFramework::Tests {
@@ -287,6 +290,33 @@ TEST(WebTask, ContinuationsRunOnceWhenTheTaskFinishes) {
   EXPECT_EQ(runs, 5);
   task.ContinueWith([&](const WebTask<int>&) { ++runs; });
   EXPECT_EQ(runs, 6);
+}
+
+// The component in a framework scene hands its time-out to the module; the facade queues through it
+// and the frame loop starts the request.
+class WebSceneTest : public engine::testing::WorldTest {};
+
+TEST_F(WebSceneTest, FacadeQueuesThroughTheComponentAndTheFrameLoopStartsTheRequest) {
+  world.FromJson(R"({"name": "GameFramework", "components": [
+    {"type": "OrvoFramework.BaseComponent", "m_FrameRate": 30},
+    {"type": "OrvoFramework.WebComponent", "componentType": "OrvoFramework.WebManager", "m_Timeout": 2.5},
+    {"type": "OrvoFramework.AutoShowdown"}]})");
+  auto* component = GameComponentEntry::GetComponent<WebComponent>();
+  ASSERT_NE(component, nullptr);
+  auto* manager = dynamic_cast<WebManager*>(component->Manager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_FLOAT_EQ(Web::Timeout(), 2.5f);
+  EXPECT_DOUBLE_EQ(manager->RequestTimeout().count(), 2.5);
+  Web::SetTimeout(4);
+  EXPECT_FLOAT_EQ(manager->Timeout(), 4.0f);
+
+  // A refused address fails without any network, one frame after it started.
+  auto task = Web::GetToString("ftp://nowhere/", {});
+  EXPECT_EQ(manager->WaitingCount(), 1);
+  world.Step(3);
+  EXPECT_EQ(manager->WaitingCount(), 0);
+  ASSERT_TRUE(task.IsFaulted());
+  EXPECT_THROW(task.Result(), WebRequestException);
 }
 
 }  // namespace
