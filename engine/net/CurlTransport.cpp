@@ -121,14 +121,19 @@ struct CurlTransport::Impl {
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     }
     bool hasExpect = false;
+    bool hasContentType = false;
     for (const auto& [name, value] : r.headers) {
       hasExpect = hasExpect || curl_strequal(name.c_str(), "Expect");
+      hasContentType = hasContentType || curl_strequal(name.c_str(), "Content-Type");
       // "Name;" is curl's form for a header sent with an empty value.
       std::string line = value.empty() ? name + ";" : name + ": " + value;
       t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
     // Send bodies at once instead of waiting for "100 Continue".
     if (!hasExpect) t.headerList = curl_slist_append(t.headerList, "Expect:");
+    // A POST without a body and without a content type of its own goes without one, not as a form.
+    if (r.method == HttpMethod::Post && r.body.empty() && !hasContentType)
+      t.headerList = curl_slist_append(t.headerList, "Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
   }
 

@@ -1,5 +1,6 @@
 #include "engine/storage/StoredSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -17,6 +18,12 @@ std::shared_ptr<SettingsBackend> Get() {
   std::lock_guard lock(gMutex);
   return Current();
 }
+std::vector<std::string> KeysOf(const std::map<std::string, SettingValue>& values) {
+  std::vector<std::string> keys;
+  keys.reserve(values.size());
+  for (const auto& entry : values) keys.push_back(entry.first);
+  return keys;
+}
 }  // namespace
 
 std::optional<SettingValue> MemorySettingsBackend::Get(const std::string& key) const {
@@ -30,6 +37,7 @@ void MemorySettingsBackend::Set(const std::string& key, SettingValue value) {
 bool MemorySettingsBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
 void MemorySettingsBackend::Delete(const std::string& key) { values_.erase(key); }
 void MemorySettingsBackend::DeleteAll() { values_.clear(); }
+std::vector<std::string> MemorySettingsBackend::Keys() const { return KeysOf(values_); }
 bool MemorySettingsBackend::Save() {
   ++saveCount;
   return true;
@@ -77,6 +85,15 @@ void FileSettingsBackend::Set(const std::string& key, SettingValue value) {
   dirty_ = true;
 }
 bool FileSettingsBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
+std::vector<std::string> FileSettingsBackend::Keys() const {
+  // Entries kept unread are held too: a caller removing keys by name must see them.
+  std::vector<std::string> keys = KeysOf(values_);
+  for (const auto& entry : kept_.items()) {
+    if (values_.count(entry.key()) == 0) keys.push_back(entry.key());
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
 void FileSettingsBackend::Delete(const std::string& key) {
   dirty_ = values_.erase(key) != 0 || kept_.erase(key) != 0 || dirty_;
 }
@@ -129,6 +146,7 @@ void StoredSettings::SetString(const std::string& key, const std::string& value)
 bool StoredSettings::HasKey(const std::string& key) { return Get()->Has(key); }
 void StoredSettings::DeleteKey(const std::string& key) { Get()->Delete(key); }
 void StoredSettings::DeleteAll() { Get()->DeleteAll(); }
+std::vector<std::string> StoredSettings::Keys() { return Get()->Keys(); }
 bool StoredSettings::Save() { return Get()->Save(); }
 
 std::shared_ptr<SettingsBackend> StoredSettings::Install(std::shared_ptr<SettingsBackend> backend) {
