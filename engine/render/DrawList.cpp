@@ -154,7 +154,7 @@ bool Live(const Component& c) {
   return c.IsEnabledFlag() && !c.IsDestroyPending();
 }
 
-void Walk(SceneObject* o, uint64_t& rank, Scan& scan, bool insideCanvas) {
+void Walk(SceneObject* o, uint64_t& rank, Scan& scan) {
   if (!o->activeInHierarchy()) return;
   const uint64_t mine = ++rank;
   for (const auto& c : o->components()) {
@@ -164,7 +164,6 @@ void Walk(SceneObject* o, uint64_t& rank, Scan& scan, bool insideCanvas) {
     if (kinds & kCanvas) {
       auto* canvas = static_cast<ui::Canvas*>(comp);
       if (canvas->isRootCanvas() || canvas->overrideSorting) scan.canvases.push_back({canvas, mine});
-      insideCanvas = true;
     } else if (kinds & kSpriteMask) {
       scan.spriteMasks.push_back(static_cast<ui::SpriteMask*>(comp));
     } else if (kinds & kRenderer) {
@@ -173,7 +172,7 @@ void Walk(SceneObject* o, uint64_t& rank, Scan& scan, bool insideCanvas) {
       scan.skeletons.push_back({static_cast<anim::SkeletonAnimation*>(comp), mine});
     }
   }
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), rank, scan, insideCanvas);
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), rank, scan);
 }
 
 Scan ScanScenes() {
@@ -181,7 +180,7 @@ Scan ScanScenes() {
   uint64_t rank = 0;
   if (Runtime* rt = Runtime::TryCurrent())
     for (Scene* scene : rt->scenes().LoadedScenes())
-      for (SceneObject* root : scene->GetRootGameObjects()) Walk(root, rank, scan, false);
+      for (SceneObject* root : scene->GetRootGameObjects()) Walk(root, rank, scan);
   return scan;
 }
 
