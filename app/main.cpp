@@ -1,7 +1,7 @@
 // orvoland: starts the engine runtime, mounts the content, loads the first scene and runs frames.
 //
-//   orvoland [--headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
-//            [--content DIR] [--scene NAME]
+//   orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
+//            [--content DIR] [--scene NAME] [--screenshot FILE [--at-frame N]]
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,11 +22,15 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/SaveAllStores.h"
 #include "engine/ui/Text.h"
+#include "Display.h"
 
 namespace {
 
 struct Options {
   bool headless = false;
+  bool window = false;
+  std::string screenshot;
+  long atFrame = -1;
   long frames = -1;
   std::string dataDir;
   std::string script;
@@ -38,8 +42,8 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "orvoland: " << why << "\n"
-            << "usage: orvoland [--headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
-               " [--content DIR] [--scene NAME]\n";
+            << "usage: orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
+               " [--content DIR] [--scene NAME] [--screenshot FILE [--at-frame N]]\n";
   return 2;
 }
 
@@ -78,6 +82,12 @@ int main(int argc, char** argv) {
     std::string v;
     if (a == "--headless") {
       opt.headless = true;
+    } else if (a == "--window") {
+      opt.window = true;
+    } else if (a == "--screenshot") {
+      if (!value(opt.screenshot)) return Usage("--screenshot needs a file");
+    } else if (a == "--at-frame") {
+      if (!value(v) || !ParseNumber(v, opt.atFrame)) return Usage("--at-frame needs a number");
     } else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, opt.frames)) return Usage("--frames needs a number");
     } else if (a == "--seed") {
@@ -100,12 +110,17 @@ int main(int argc, char** argv) {
       return Usage("unknown argument " + a);
     }
   }
-  const char* display = std::getenv("DISPLAY");
-  if (!opt.headless && (!display || !*display)) opt.headless = true;
-  if (!opt.headless) {
-    engine::Log::Warning("the window front end is not available yet; running headless");
-    opt.headless = true;
-  }
+  if (opt.window && opt.headless) return Usage("--window and --headless exclude each other");
+  if (opt.atFrame >= 0 && opt.screenshot.empty()) return Usage("--at-frame needs --screenshot");
+  // A window when asked for, or when a display exists and headless was not asked for.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasDisplay = (x11 && *x11) || (wayland && *wayland);
+  orvoland::DisplayOptions displayOptions;
+  displayOptions.window = opt.window || (!opt.headless && hasDisplay);
+  displayOptions.screenshot = opt.screenshot;
+  displayOptions.atFrame = opt.atFrame;
+  orvoland::Display::PrepareAudio(displayOptions);
 
   engine::ScriptRunner script;
   if (!opt.script.empty()) {
@@ -119,7 +134,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (opt.frames < 0 && opt.script.empty()) opt.frames = 60;
+  // Headless runs without a script stop after 60 frames; a window runs until it is closed.
+  if (opt.frames < 0 && opt.script.empty() && !displayOptions.window) opt.frames = 60;
 
   namespace storage = engine::storage;
   if (!opt.dataDir.empty()) storage::DataFolders::SetPersistentData(opt.dataDir);
@@ -137,7 +153,15 @@ int main(int argc, char** argv) {
   const std::string content = FindContent(opt.content);
   storage::DataFolders::SetContent(content);
   runtime.SetAssets(std::make_shared<engine::DirectoryAssetProvider>(std::vector<std::string>{content + "/builtin"}));
-  engine::Log::Info("orvoland: headless run, seed " + std::to_string(ro.seed) + ", data in " +
+  std::unique_ptr<orvoland::Display> display = orvoland::Display::Open(displayOptions, runtime);
+  if (!display && displayOptions.window && !opt.window) {
+    engine::Log::Warning("orvoland: no window could be opened; running headless");
+    displayOptions.window = false;
+    if (opt.frames < 0 && opt.script.empty()) opt.frames = 60;
+    display = orvoland::Display::Open(displayOptions, runtime);
+  }
+  if (!display) return 1;
+  engine::Log::Info(std::string("orvoland: ") + (display->windowed() ? "window" : "headless") + " run, seed " + std::to_string(ro.seed) + ", data in " +
                     storage::DataFolders::PersistentData().string());
 
   // The main package starts offline from the packed packages beside the executable.
@@ -162,9 +186,12 @@ int main(int argc, char** argv) {
   engine::platform::MainLoopOptions loop;
   loop.maxFrames = opt.frames;
   if (opt.frames < 0) loop.finished = [&] { return script.Finished() && injector.Idle(); };
+  loop.pumpEvents = [&] { display->PumpEvents(); };
+  loop.frameTime = [&](double dt) { return display->NextFrameTime(dt); };
   loop.beforeFrame = [&](double dt) { script.Tick(injector, dt); };
   bool firstSceneFailed = false;
   loop.afterFrame = [&](long done) {
+    display->AfterFrame(done);
     firstSceneFailed = done == 1 && first->isDone() && !first->succeeded();
     return !firstSceneFailed;
   };
@@ -173,7 +200,9 @@ int main(int argc, char** argv) {
     engine::Log::Error("orvoland: the first scene did not load: " + first->error());
     return 1;
   }
+  const bool shown = display->Finish();
+  display.reset();
   runtime.Shutdown();  // quitting saves the stores
   engine::Log::Info("orvoland: stopped after " + std::to_string(frame) + " frames");
-  return 0;
+  return shown ? 0 : 1;
 }

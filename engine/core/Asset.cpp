@@ -1,6 +1,8 @@
 #include "engine/core/Asset.h"
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -11,6 +13,8 @@ struct Registry {
   std::mutex mutex;
   std::map<std::string, AssetLoaderRegistry::Loader> loaders;
   std::vector<std::string> descriptors;
+  std::map<std::string, AssetLoaderRegistry::Loader> missingFallbacks;
+  std::set<std::string> missingLogged;
 };
 Registry& R() {
   static Registry* r = new Registry();
@@ -40,6 +44,31 @@ void AssetLoaderRegistry::RegisterDescriptorSuffix(const std::string& suffix) {
     if (d == suffix) return;
   R().descriptors.push_back(suffix);
 }
+
+void AssetLoaderRegistry::RegisterMissingFileFallback(const std::string& suffix, Loader loader) {
+  std::lock_guard lock(R().mutex);
+  R().missingFallbacks[suffix] = std::move(loader);
+}
+
+namespace {
+// The fallback for a missing file, if its suffix has one; logs the first stand-in per address.
+std::shared_ptr<Asset> MissingFileStandIn(const AssetLoadInput& in) {
+  AssetLoaderRegistry::Loader loader;
+  bool first = false;
+  {
+    std::lock_guard lock(R().mutex);
+    for (auto& [suffix, l] : R().missingFallbacks)
+      if (in.address.size() >= suffix.size() &&
+          in.address.compare(in.address.size() - suffix.size(), suffix.size(), suffix) == 0)
+        loader = l;
+    if (loader) first = R().missingLogged.insert(in.address).second;
+  }
+  if (!loader) return nullptr;
+  std::shared_ptr<Asset> asset = loader(in);
+  if (asset && first) Log::Warning("'" + in.address + "' is missing; a placeholder stands in for it");
+  return asset;
+}
+}  // namespace
 
 std::vector<std::string> AssetLoaderRegistry::DescriptorSuffixes() {
   std::lock_guard lock(R().mutex);
@@ -78,6 +107,11 @@ std::shared_ptr<Asset> AssetLoaderRegistry::LoadFrom(const AssetSource& source, 
       }
     }
     if (!found) {
+      if (auto standIn = MissingFileStandIn(in)) {
+        standIn->address = address;
+        if (standIn->name.empty()) standIn->name = AssetNameFromAddress(address);
+        return standIn;
+      }
       if (error) *error = "asset not found: " + address;
       return nullptr;
     }

@@ -53,6 +53,9 @@ class AssetLoaderRegistry {
   static void Register(const std::string& suffix, Loader loader);
   // A descriptor suffix names a placeholder that stands in for a missing file ("x.mp3" -> "x.mp3.clip").
   static void RegisterDescriptorSuffix(const std::string& suffix);
+  // A stand-in made when an address ending in `suffix` has no file at all (".png": a placeholder
+  // picture); the loader gets the address and no bytes. Logged once per address.
+  static void RegisterMissingFileFallback(const std::string& suffix, Loader loader);
   static const Loader* Find(const std::string& file);
   static std::vector<std::string> DescriptorSuffixes();
   // Loads with the matching loader; without one the bytes become a TextAsset.

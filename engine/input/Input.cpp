@@ -30,6 +30,11 @@ void InputSystem::OnInput() {
     }
   }
   for (auto& e : frameEvents_) {
+    // A pointer that is not down (a hovering mouse) moves no finger.
+    if (e.kind != PointerEvent::Kind::Down && !touches_.count(e.pointerId)) {
+      if (e.pointerId == 0) mousePosition_ = e.position;
+      continue;
+    }
     Touch& t = touches_[e.pointerId];
     t.fingerId = e.pointerId;
     switch (e.kind) {
@@ -69,6 +74,16 @@ void InputSystem::OnInput() {
     }
   }
   queuedKeys_.clear();
+  for (auto& b : otherButtons_) b[0] = b[1] = false;
+  for (auto [button, down] : queuedButtons_) {
+    if (button < 1 || button > 2) continue;
+    bool* state = otherButtons_[button - 1];
+    state[down ? 0 : 1] = true;
+    state[2] = down;
+  }
+  queuedButtons_.clear();
+  frameText_ = std::move(queuedText_);
+  queuedText_.clear();
 }
 
 InputSystem* Input::System() {

@@ -39,13 +39,20 @@ class InputSystem : public RuntimeSystem {
   // Queues a raw event for the next input phase (the window front end and the injector use this).
   void Queue(const PointerEvent& e) { queued_.push_back(e); }
   void QueueKey(const std::string& key, bool down) { queuedKeys_.emplace_back(key, down); }
+  // The right (1) and middle (2) mouse buttons; the left button is pointer 0's presses.
+  void QueueButton(int button, bool down) { queuedButtons_.emplace_back(button, down); }
+  // Typed text (UTF-8) for the focused text field, and the IME's text being composed ("" when none).
+  void QueueText(const std::string& utf8) { queuedText_.push_back(utf8); }
+  void SetComposition(const std::string& utf8) { composition_ = utf8; }
+  const std::vector<std::string>& frameText() const { return frameText_; }
+  const std::string& composition() const { return composition_; }
 
   // This frame's events, in order (the UI event system reads them after the input phase).
   const std::vector<PointerEvent>& frameEvents() const { return frameEvents_; }
 
-  bool ButtonDown(int button) const { return button == 0 && downThisFrame_; }
-  bool ButtonUp(int button) const { return button == 0 && upThisFrame_; }
-  bool ButtonHeld(int button) const { return button == 0 && held_; }
+  bool ButtonDown(int button) const { return button == 0 ? downThisFrame_ : OtherButton(button, 0); }
+  bool ButtonUp(int button) const { return button == 0 ? upThisFrame_ : OtherButton(button, 1); }
+  bool ButtonHeld(int button) const { return button == 0 ? held_ : OtherButton(button, 2); }
   Vec2 mousePosition() const { return mousePosition_; }
   const std::vector<Touch>& touches() const { return touchList_; }
   bool KeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
@@ -57,8 +64,15 @@ class InputSystem : public RuntimeSystem {
   const void* beforeInputOwner = nullptr;
 
  private:
+  bool OtherButton(int button, int what) const {
+    return button >= 1 && button <= 2 && otherButtons_[static_cast<size_t>(button - 1)][static_cast<size_t>(what)];
+  }
   std::vector<PointerEvent> queued_;
   std::vector<std::pair<std::string, bool>> queuedKeys_;
+  std::vector<std::pair<int, bool>> queuedButtons_;
+  bool otherButtons_[2][3] = {};  // down, up, held of buttons 1 and 2
+  std::vector<std::string> queuedText_, frameText_;
+  std::string composition_;
   std::vector<PointerEvent> frameEvents_;
   std::map<int, Touch> touches_;
   std::vector<Touch> touchList_;

@@ -28,8 +28,13 @@ long RunMainLoop(Runtime& runtime, const MainLoopOptions& options) {
     if (options.maxFrames >= 0 && frame >= options.maxFrames) break;
     if (runtime.stopRequested()) break;
     if (options.finished && options.finished()) break;
-    if (options.beforeFrame) options.beforeFrame(options.dt);
-    runtime.Step(options.dt);
+    if (options.pumpEvents) {
+      options.pumpEvents();
+      if (runtime.stopRequested()) break;
+    }
+    const double dt = options.frameTime ? options.frameTime(options.dt) : options.dt;
+    if (options.beforeFrame) options.beforeFrame(dt);
+    runtime.Step(dt);
     ++frame;
     if (options.afterFrame && !options.afterFrame(frame)) break;
   }

@@ -14,6 +14,10 @@ struct MainLoopOptions {
   long maxFrames = -1;  // below 0: no limit
   // Checked before each frame; true ends the run.
   std::function<bool()> finished;
+  // Runs first in each frame (a window reading its events); a stop request it makes ends the run.
+  std::function<void()> pumpEvents;
+  // The frame's time from the fixed dt (a window waits for and measures real time); dt when unset.
+  std::function<double(double)> frameTime;
   // Runs before each frame's step with its dt (a script feeding input).
   std::function<void(double)> beforeFrame;
   // Runs after each frame with the number of frames run so far; false ends the run.

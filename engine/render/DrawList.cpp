@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/camera/Camera.h"
@@ -19,9 +21,11 @@
 #include "engine/ui/Material.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScratchMask.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine::render {
 
@@ -105,28 +109,70 @@ struct Scan {
   std::vector<std::pair<ui::Canvas*, uint64_t>> canvases;
 };
 
+// What a component is to the renderer, worked out once per dynamic type: a dynamic_cast across shared
+// libraries compares type names, too slow to do for every component of every frame.
+enum Kind : uint32_t {
+  kCanvas = 1u << 0,
+  kSpriteMask = 1u << 1,
+  kRenderer = 1u << 2,
+  kSkeletonWorld = 1u << 3,
+  kGroup = 1u << 4,
+  kRectMask = 1u << 5,
+  kMask = 1u << 6,
+  kGraphic = 1u << 7,
+  kSkeletonUi = 1u << 8,
+  kText = 1u << 9,
+  kImage = 1u << 10,
+  kSpriteRenderer = 1u << 11,
+  kScratch = 1u << 12,
+};
+
+uint32_t KindsOf(Component* c) {
+  static std::unordered_map<const std::type_info*, uint32_t> cache;
+  const std::type_info* type = &typeid(*c);
+  auto it = cache.find(type);
+  if (it != cache.end()) return it->second;
+  uint32_t k = 0;
+  if (dynamic_cast<ui::Canvas*>(c)) k |= kCanvas;
+  if (dynamic_cast<ui::SpriteMask*>(c)) k |= kSpriteMask;
+  if (dynamic_cast<ui::Renderer*>(c)) k |= kRenderer;
+  if (dynamic_cast<anim::SkeletonAnimation*>(c)) k |= kSkeletonWorld;
+  if (dynamic_cast<ui::CanvasGroup*>(c)) k |= kGroup;
+  if (dynamic_cast<ui::RectMask2D*>(c)) k |= kRectMask;
+  if (dynamic_cast<ui::Mask*>(c)) k |= kMask;
+  if (dynamic_cast<ui::Graphic*>(c)) k |= kGraphic;
+  if (dynamic_cast<anim::SkeletonGraphic*>(c)) k |= kSkeletonUi;
+  if (dynamic_cast<ui::Text*>(c)) k |= kText;
+  if (dynamic_cast<ui::Image*>(c)) k |= kImage;
+  if (dynamic_cast<ui::SpriteRenderer*>(c)) k |= kSpriteRenderer;
+  if (dynamic_cast<ui::ScratchMask*>(c)) k |= kScratch;
+  cache.emplace(type, k);
+  return k;
+}
+
 bool Live(const Component& c) {
   return c.IsEnabledFlag() && !c.IsDestroyPending();
 }
 
-void Walk(SceneObject* o, uint64_t& rank, Scan& scan, bool insideCanvas) {
+void Walk(SceneObject* o, uint64_t& rank, Scan& scan) {
   if (!o->activeInHierarchy()) return;
   const uint64_t mine = ++rank;
   for (const auto& c : o->components()) {
     Component* comp = c.get();
-    if (!Live(*comp)) continue;
-    if (auto* canvas = dynamic_cast<ui::Canvas*>(comp)) {
+    const uint32_t kinds = KindsOf(comp);
+    if (!(kinds & (kCanvas | kSpriteMask | kRenderer | kSkeletonWorld)) || !Live(*comp)) continue;
+    if (kinds & kCanvas) {
+      auto* canvas = static_cast<ui::Canvas*>(comp);
       if (canvas->isRootCanvas() || canvas->overrideSorting) scan.canvases.push_back({canvas, mine});
-      insideCanvas = true;
-    } else if (auto* mask = dynamic_cast<ui::SpriteMask*>(comp)) {
-      scan.spriteMasks.push_back(mask);
-    } else if (auto* r = dynamic_cast<ui::Renderer*>(comp)) {
-      scan.renderers.push_back({r, mine});
-    } else if (auto* s = dynamic_cast<anim::SkeletonAnimation*>(comp)) {
-      scan.skeletons.push_back({s, mine});
+    } else if (kinds & kSpriteMask) {
+      scan.spriteMasks.push_back(static_cast<ui::SpriteMask*>(comp));
+    } else if (kinds & kRenderer) {
+      scan.renderers.push_back({static_cast<ui::Renderer*>(comp), mine});
+    } else {
+      scan.skeletons.push_back({static_cast<anim::SkeletonAnimation*>(comp), mine});
     }
   }
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), rank, scan, insideCanvas);
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), rank, scan);
 }
 
 Scan ScanScenes() {
@@ -134,7 +180,7 @@ Scan ScanScenes() {
   uint64_t rank = 0;
   if (Runtime* rt = Runtime::TryCurrent())
     for (Scene* scene : rt->scenes().LoadedScenes())
-      for (SceneObject* root : scene->GetRootGameObjects()) Walk(root, rank, scan, false);
+      for (SceneObject* root : scene->GetRootGameObjects()) Walk(root, rank, scan);
   return scan;
 }
 
@@ -216,12 +262,103 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 std::shared_ptr<const ui::Material> MaterialOf(const std::shared_ptr<ui::Material>& m) { return m; }
 
+// The name of a missing picture written across its middle in dark glyphs, as large as fits.
+void EmitPlaceholderName(PassWriter& w, const Rect& r, const Mat4& toWorld, const std::string& name,
+                         const ClipState& clip) {
+  if (name.empty() || r.width <= 0 || r.height <= 0) return;
+  constexpr int kPixels = 24;
+  ui::TextLayoutSettings settings;
+  settings.fontSize = kPixels;
+  settings.wrap = false;
+  settings.richText = false;
+  const ui::TextLayout layout = ui::TextLayout::Build(name, settings, ui::Text::metrics());
+  if (layout.lineCount() == 0 || layout.preferredWidth() <= 0) return;
+  const float k = std::min(r.height * 0.25f, r.width * 0.9f * kPixels / layout.preferredWidth()) / kPixels;
+  const ui::TextLine& line = layout.lines()[0];
+  const Vec2 origin = r.center() - Vec2(layout.preferredWidth(), -line.height) * 0.5f * k;
+  const float baseline = -line.ascent;
+  ui::GlyphAtlas& atlas = ui::GlyphAtlas::Shared();
+  std::vector<std::vector<UIVertex>> byPage;
+  for (int i = line.start; i < line.end; ++i) {
+    const char32_t ch = layout.text()[static_cast<size_t>(i)];
+    const ui::Glyph& g = atlas.Get(ch, kPixels, ui::kGlyphRegular);
+    if (g.size.x <= 0) continue;
+    const Vec2 lo = origin + Vec2(layout.CharacterRect(i).x + g.offset.x, baseline + g.offset.y) * k;
+    if (static_cast<int>(byPage.size()) <= g.page) byPage.resize(static_cast<size_t>(g.page) + 1);
+    ui::AddQuad(byPage[static_cast<size_t>(g.page)], lo, lo + g.size * k, g.uv.min(), g.uv.max(),
+                ui::Color32{0, 0, 0, 180});
+  }
+  for (size_t p = 0; p < byPage.size(); ++p)
+    w.Add(byPage[p], toWorld, atlas.page(static_cast<int>(p)), nullptr, clip);
+}
+
+// The scratch cover's mask as a white texture with the mask as alpha, rebuilt when the mask changes.
+// Entries of covers not drawn in a frame are dropped at the next build.
+struct ScratchTextures {
+  struct Entry {
+    const ui::ScratchMaskModel* model = nullptr;
+    uint64_t revision = 0;
+    std::shared_ptr<ui::Texture2D> texture;
+    bool seen = false;
+  };
+  std::unordered_map<const ui::ScratchMask*, Entry> entries;
+
+  std::shared_ptr<ui::Texture2D> For(ui::ScratchMask& mask) {
+    ui::ScratchMaskModel& m = mask.model();
+    Entry& e = entries[&mask];
+    e.seen = true;
+    if (e.texture && e.model == &m && e.revision == m.revision() && e.texture->width() == m.width() &&
+        e.texture->height() == m.height())
+      return e.texture;
+    auto t = std::make_shared<ui::Texture2D>(m.width(), m.height());
+    const auto& alpha = m.alpha();
+    for (int y = 0; y < m.height(); ++y)
+      for (int x = 0; x < m.width(); ++x)
+        t->SetPixel32(x, y, {255, 255, 255, alpha[static_cast<size_t>(y) * m.width() + x]});
+    e.model = &m;
+    e.revision = m.revision();
+    e.texture = std::move(t);
+    return e.texture;
+  }
+  void Sweep() {
+    for (auto it = entries.begin(); it != entries.end();) {
+      if (!it->second.seen) {
+        it = entries.erase(it);
+      } else {
+        it->second.seen = false;
+        ++it;
+      }
+    }
+  }
+};
+
+ScratchTextures& Scratches() {
+  static ScratchTextures textures;
+  return textures;
+}
+
+void EmitScratchCover(PassWriter& w, ui::ScratchMask& mask, const ClipState& clip) {
+  std::vector<UIVertex> mesh;
+  const Rect r = mask.rectTransform().rect();
+  ui::AddQuad(mesh, r.min(), r.max(), Vec2(0), Vec2(1), ui::ToColor32(mask.color));
+  w.Add(mesh, mask.rectTransform().CachedLocalToWorld(), Scratches().For(mask), MaterialOf(mask.material), clip);
+  ++w.list().drawnItems;
+}
+
+std::string PictureName(const ui::Sprite& s) { return s.name.empty() ? s.address : s.name; }
+
 // Emits a graphic's mesh; a text's glyphs go out per atlas page.
-void EmitGraphic(PassWriter& w, ui::Graphic& g, const ClipState& clip, CommandKind kind = CommandKind::Draw) {
-  std::vector<UIVertex> mesh = g.BuildMesh();
+void EmitGraphic(PassWriter& w, ui::Graphic& g, uint32_t kinds, const ClipState& clip,
+                 CommandKind kind = CommandKind::Draw) {
+  if ((kinds & kScratch) && kind == CommandKind::Draw) {
+    EmitScratchCover(w, static_cast<ui::ScratchMask&>(g), clip);
+    return;
+  }
+  thread_local std::vector<UIVertex> mesh;
+  g.BuildMesh(mesh);
   if (mesh.empty()) return;
   const Mat4& toWorld = g.rectTransform().CachedLocalToWorld();
-  if (auto* text = dynamic_cast<ui::Text*>(&g)) {
+  if (kinds & kText) {
     ui::GlyphAtlas& atlas = ui::GlyphAtlas::Shared();
     if (atlas.pageCount() > 1) {
       std::vector<std::vector<UIVertex>> byPage(static_cast<size_t>(atlas.pageCount()));
@@ -234,22 +371,25 @@ void EmitGraphic(PassWriter& w, ui::Graphic& g, const ClipState& clip, CommandKi
       if (kind == CommandKind::Draw) ++w.list().drawnItems;
       return;
     }
-    (void)text;
   }
   std::shared_ptr<Asset> texture = g.mainTexture();
   // A sprite without pixels (its file is missing) draws in a colour taken from its name.
   const ui::Color32* flat = nullptr;
   ui::Color32 placeholder;
   if (!texture) {
-    if (auto* img = dynamic_cast<ui::Image*>(&g); img && img->activeSprite()) {
-      placeholder = PlaceholderColor(img->activeSprite()->name.empty() ? img->activeSprite()->address
-                                                                       : img->activeSprite()->name);
+    if (auto* img = (kinds & kImage) ? static_cast<ui::Image*>(&g) : nullptr; img && img->activeSprite()) {
+      placeholder = PlaceholderColor(PictureName(*img->activeSprite()));
       placeholder.a = static_cast<uint8_t>(std::lround(placeholder.a * std::clamp(g.color.a, 0.0f, 1.0f)));
       flat = &placeholder;
     }
   }
   w.Add(mesh, toWorld, std::move(texture), MaterialOf(g.material), clip, kind, SpriteMaskTest::None, 0, flat);
-  if (kind == CommandKind::Draw) ++w.list().drawnItems;
+  if (kind != CommandKind::Draw) return;
+  ++w.list().drawnItems;
+  if (flat) {
+    auto* img = static_cast<ui::Image*>(&g);
+    EmitPlaceholderName(w, img->DrawnRect(), toWorld, PictureName(*img->activeSprite()), clip);
+  }
 }
 
 void EmitSkeletonPlaceholder(PassWriter& w, const Rect& r, const Mat4& toWorld, const ClipState& clip) {
@@ -261,16 +401,21 @@ void EmitSkeletonPlaceholder(PassWriter& w, const Rect& r, const Mat4& toWorld, 
 
 void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
   if (!o->activeInHierarchy()) return;
-  std::vector<ui::Graphic*> graphics;
+  // Nearly every object has at most one graphic; more go to the overflow list.
+  std::pair<ui::Graphic*, uint32_t> first{nullptr, 0};
+  std::vector<std::pair<ui::Graphic*, uint32_t>> more;
   ui::Mask* mask = nullptr;
   bool skeleton = false;
   for (const auto& c : o->components()) {
     Component* comp = c.get();
-    if (!Live(*comp)) continue;
-    if (auto* canvas = dynamic_cast<ui::Canvas*>(comp); canvas && !unitRoot && canvas->overrideSorting) return;
-    if (auto* group = dynamic_cast<ui::CanvasGroup*>(comp)) {
+    const uint32_t kinds = KindsOf(comp);
+    if (!kinds || !Live(*comp)) continue;
+    if ((kinds & kCanvas) && !unitRoot && static_cast<ui::Canvas*>(comp)->overrideSorting) return;
+    if (kinds & kGroup) {
+      auto* group = static_cast<ui::CanvasGroup*>(comp);
       clip.alpha = (group->ignoreParentGroups ? 1.0f : clip.alpha) * group->alpha;
-    } else if (auto* rm = dynamic_cast<ui::RectMask2D*>(comp)) {
+    } else if (kinds & kRectMask) {
+      auto* rm = static_cast<ui::RectMask2D*>(comp);
       if (auto* rt = dynamic_cast<ui::RectTransform*>(&o->transform())) {
         Rect r = rt->rect();
         const Vec4& p = rm->padding;
@@ -279,30 +424,33 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
         clip.scissorRect = clip.scissor ? Intersect(clip.scissorRect, box) : box;
         clip.scissor = true;
       }
-    } else if (auto* m = dynamic_cast<ui::Mask*>(comp)) {
-      mask = m;
-    } else if (auto* g = dynamic_cast<ui::Graphic*>(comp)) {
-      graphics.push_back(g);
-    } else if (dynamic_cast<anim::SkeletonGraphic*>(comp)) {
+    } else if (kinds & kMask) {
+      mask = static_cast<ui::Mask*>(comp);
+    } else if (kinds & kGraphic) {
+      if (!first.first) first = {static_cast<ui::Graphic*>(comp), kinds};
+      else more.emplace_back(static_cast<ui::Graphic*>(comp), kinds);
+    } else if (kinds & kSkeletonUi) {
       skeleton = true;
     }
   }
-  ui::Graphic* maskGraphic = mask && !graphics.empty() ? graphics.front() : nullptr;
-  for (ui::Graphic* g : graphics)
-    if (g != maskGraphic || mask->showMaskGraphic) EmitGraphic(w, *g, clip);
+  ui::Graphic* maskGraphic = mask ? first.first : nullptr;
+  const uint32_t maskKinds = first.second;
+  if (first.first && (first.first != maskGraphic || mask->showMaskGraphic))
+    EmitGraphic(w, *first.first, first.second, clip);
+  for (auto [g, kinds] : more) EmitGraphic(w, *g, kinds, clip);
   if (skeleton)
     if (auto* rt = dynamic_cast<ui::RectTransform*>(&o->transform()))
       EmitSkeletonPlaceholder(w, rt->rect(), rt->CachedLocalToWorld(), clip);
   ClipState inner = clip;
   if (maskGraphic) {
-    EmitGraphic(w, *maskGraphic, clip, CommandKind::MaskPush);
+    EmitGraphic(w, *maskGraphic, maskKinds, clip, CommandKind::MaskPush);
     ++inner.maskLevel;
   }
   for (size_t i = 0; i < o->childCount(); ++i) WalkCanvas(w, o->GetChild(i), inner, false);
   if (maskGraphic) {
     ClipState pop = clip;
     pop.maskLevel = inner.maskLevel;
-    EmitGraphic(w, *maskGraphic, pop, CommandKind::MaskPop);
+    EmitGraphic(w, *maskGraphic, maskKinds, pop, CommandKind::MaskPop);
   }
 }
 
@@ -339,7 +487,7 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
       if (!camera->CullsLayer(r->object().layer())) continue;
       Unit u;
       u.renderer = r;
-      u.key = ui::DrawOrderOfRenderer(*r, camera);
+      u.key = ui::DrawOrderOfRenderer(*r, camera, 0);  // one camera per pass: its index never decides
       u.key.hierarchyRank = rank;
       units.push_back(u);
     }
@@ -380,10 +528,11 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
       std::shared_ptr<Asset> texture = u.renderer->mainTexture();
       const ui::Color32* flat = nullptr;
       ui::Color32 placeholder;
-      if (auto* sr = dynamic_cast<ui::SpriteRenderer*>(u.renderer)) {
+      if (KindsOf(u.renderer) & kSpriteRenderer) {
+        auto* sr = static_cast<ui::SpriteRenderer*>(u.renderer);
         test = static_cast<SpriteMaskTest>(sr->maskInteraction);
         if (!texture && sr->sprite) {
-          placeholder = PlaceholderColor(sr->sprite->name.empty() ? sr->sprite->address : sr->sprite->name);
+          placeholder = PlaceholderColor(PictureName(*sr->sprite));
           placeholder.a = static_cast<uint8_t>(std::lround(255 * std::clamp(sr->color.a, 0.0f, 1.0f)));
           flat = &placeholder;
         }
@@ -391,6 +540,12 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
       w.Add(mesh, u.renderer->meshToWorld(), std::move(texture), u.renderer->sharedMaterial, ClipState{},
             CommandKind::Draw, test, 0, flat);
       ++list.drawnItems;
+      if (flat) {
+        auto* sr = static_cast<ui::SpriteRenderer*>(u.renderer);
+        const Vec2 size = sr->size();
+        const Rect r(-sr->sprite->pivot.x * size.x, -sr->sprite->pivot.y * size.y, size.x, size.y);
+        EmitPlaceholderName(w, r, u.renderer->meshToWorld(), PictureName(*sr->sprite), ClipState{});
+      }
     } else if (u.skeleton) {
       EmitSkeletonPlaceholder(w, Rect(-0.5f, -0.5f, 1, 1), u.skeleton->transform().localToWorldMatrix(), ClipState{});
     }
@@ -434,6 +589,7 @@ void DrawListBuilder::Build(DrawList& out, int screenW, int screenH) {
   overlay.viewProjection = OverlayProjection(screenW, screenH);
   out.passes.push_back(std::move(overlay));
   FillPass(out, out.passes.back(), scan);
+  Scratches().Sweep();
 }
 
 void DrawListBuilder::BuildCamera(DrawList& out, Camera& camera, int screenW, int screenH) {

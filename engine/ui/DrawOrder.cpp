@@ -79,10 +79,10 @@ int CompareDrawOrder(const DrawOrderKey& a, const DrawOrderKey& b) {
   return CompareHierarchy(a.object, b.object);
 }
 
-DrawOrderKey DrawOrderOfRenderer(const Renderer& r, const Camera* camera) {
+DrawOrderKey DrawOrderOfRenderer(const Renderer& r, const Camera* camera, int cameraIndex) {
   DrawOrderKey k;
   k.cameraDepth = camera ? camera->depth : 0.0f;
-  k.cameraIndex = CameraIndex(camera);
+  k.cameraIndex = cameraIndex >= 0 ? cameraIndex : CameraIndex(camera);
   k.sortingLayer = r.effectiveSortingLayer();
   k.sortingOrder = r.effectiveSortingOrder();
   k.distance = ViewDistance(camera, r.bounds().center());

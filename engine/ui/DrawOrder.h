@@ -42,7 +42,8 @@ inline bool DrawnOver(const DrawOrderKey& a, const DrawOrderKey& b) { return Com
 int CompareHierarchy(const SceneObject* a, const SceneObject* b);
 
 // Keys of the two kinds of drawn things. `camera` may be null (no camera: depth and distance 0).
-DrawOrderKey DrawOrderOfRenderer(const Renderer& renderer, const Camera* camera);
+// `cameraIndex` is the camera's place in Camera::allCameras() when the caller knows it (-1: looked up).
+DrawOrderKey DrawOrderOfRenderer(const Renderer& renderer, const Camera* camera, int cameraIndex = -1);
 // The key of a canvas' elements: `object` is the element (a graphic's object, or the canvas itself).
 DrawOrderKey DrawOrderOfCanvas(const Canvas& canvas, const SceneObject* object);
 

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UISystem.h"
@@ -90,11 +91,21 @@ void FingerDragGesture::OnEndDrag(PointerEventData&) {
 void PinchScaleGesture::Update() {
   if (!scaleEnabled || Input::touchCount() < 2) {
     pinching_ = false;
+    elsewhere_ = false;
     return;
   }
+  if (elsewhere_) return;
   const Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
   const float d = glm::distance(a.position, b.position);
   if (!pinching_) {
+    // Only the item drawn on top under the fingers scales.
+    if (UISystem* ui = UISystem::Current()) {
+      const RaycastResult hit = ui->Raycast((a.position + b.position) * 0.5f);
+      if (!hit.gameObject || !hit.gameObject->IsChildOf(&object())) {
+        elsewhere_ = true;
+        return;
+      }
+    }
     pinching_ = d > 0;
     startDistance_ = d;
     startScale_ = transform().localScale();

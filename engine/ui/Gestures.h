@@ -3,7 +3,8 @@
 //   SelectGesture              tap selects the item (event system selection); tapping elsewhere deselects
 //   LongPressGesture           fires once after the pointer is held `duration` seconds (unscaled) on it
 //   FingerDragGesture          drags the item with the finger while dragEnabled is on
-//   PinchScaleGesture          two fingers scale the item by their distance ratio, clamped
+//   PinchScaleGesture          two fingers scale the item by their distance ratio, clamped; only the item
+//                              under the fingers' midpoint when the second finger lands
 //   SwipeGesture               a released drag longer than minDistance reports its direction and its
 //                              vertical movement
 //   AnchoredPositionConstraint keeps a rect transform's anchored position inside a box
@@ -74,6 +75,7 @@ class PinchScaleGesture : public Behaviour {
 
  private:
   bool pinching_ = false;
+  bool elsewhere_ = false;  // this two-finger touch began over another item
   float startDistance_ = 0;
   Vec3 startScale_{1, 1, 1};
 };

@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
@@ -38,7 +41,23 @@ Canvas* Graphic::canvas() const {
 
 std::vector<UIVertex> Graphic::BuildMesh() {
   std::vector<UIVertex> stream;
+  BuildMesh(stream);
+  return stream;
+}
+
+void Graphic::BuildMesh(std::vector<UIVertex>& stream) {
+  stream.clear();
   OnPopulateMesh(stream);
+  // Whether a component type modifies meshes, worked out once per type (casts across libraries are slow).
+  static std::unordered_map<const std::type_info*, bool> modifies;
+  bool anyModifier = false;
+  for (const auto& c : object().components()) {
+    Component* comp = c.get();
+    auto [it, added] = modifies.try_emplace(&typeid(*comp), false);
+    if (added) it->second = dynamic_cast<IMeshModifier*>(comp) != nullptr;
+    anyModifier = anyModifier || it->second;
+  }
+  if (!anyModifier) return;
   // A modifier may add or remove components; walk a snapshot.
   std::vector<Component*> parts;
   for (const auto& c : object().components()) parts.push_back(c.get());
@@ -48,7 +67,6 @@ std::vector<UIVertex> Graphic::BuildMesh() {
     if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
     modifier->ModifyMesh(stream);
   }
-  return stream;
 }
 
 bool Graphic::IsRaycastLocationValid(Vec2) const { return true; }

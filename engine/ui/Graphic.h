@@ -59,6 +59,8 @@ class Graphic : public Behaviour {
   // The vertex stream: the graphic's own quads, then every enabled mesh modifier on the object, in
   // component order.
   std::vector<UIVertex> BuildMesh();
+  // The same into `out` (cleared first), reusing its storage.
+  void BuildMesh(std::vector<UIVertex>& out);
   // The texture the mesh samples (a Texture2D or a RenderTexture); null draws untextured (white).
   virtual std::shared_ptr<Asset> mainTexture() const { return nullptr; }
 

@@ -60,6 +60,11 @@ void InputField::ProcessKey(const std::string& key) {
 
 void InputField::Update() {
   if (!model_.isFocused()) return;
+  // Text typed this frame (the input's text channel) goes in before the editing keys.
+  if (InputSystem* input = Input::System()) {
+    const std::vector<std::string> typed = input->frameText();
+    for (const std::string& text : typed) Type(text);
+  }
   for (const char* key : {"Backspace", "Delete", "Left", "Right", "Home", "End", "Return", "Enter", "Escape"})
     if (Input::GetKeyDown(key)) ProcessKey(key);
 }

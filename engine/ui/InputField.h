@@ -1,8 +1,9 @@
 #pragma once
 // A text input over InputFieldModel: selecting it focuses the model, deselecting ends the edit (raising
 // onEndEdit once). While focused, Update reads the editing keys ("Backspace", "Delete", "Left", "Right",
-// "Home", "End", "Return", "Escape"); typed text comes in through Type(), which the window's text input
-// calls. The text child shows DisplayText(); the placeholder shows while the text is empty.
+// "Home", "End", "Return", "Escape") and the text typed this frame on the engine input's text channel
+// (the window's text input feeds it); Type() puts text in directly. The text child shows DisplayText();
+// the placeholder shows while the text is empty.
 #include <string>
 
 #include "engine/core/ListenerEvent.h"

@@ -50,15 +50,25 @@ bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {
 
 void ScratchMask::OnPointerDown(PointerEventData& e) {
   Vec2 p;
-  if (ToMask(e, p)) model().BeginStroke(p);
+  if (!ToMask(e, p)) return;
+  const Vec2 points[] = {p};
+  model().EraseStroke(points);
+  strokes_[e.pointerId] = p;
 }
 void ScratchMask::OnDrag(PointerEventData& e) {
   Vec2 p;
   if (!ToMask(e, p)) return;
-  if (model().IsStroking()) model().ContinueStroke(p);
-  else model().BeginStroke(p);
+  auto it = strokes_.find(e.pointerId);
+  if (it == strokes_.end()) {
+    const Vec2 points[] = {p};
+    model().EraseStroke(points);
+  } else {
+    const Vec2 points[] = {it->second, p};
+    model().EraseStroke(points);
+  }
+  strokes_[e.pointerId] = p;
 }
-void ScratchMask::OnPointerUp(PointerEventData&) { model().EndStroke(); }
+void ScratchMask::OnPointerUp(PointerEventData& e) { strokes_.erase(e.pointerId); }
 void ScratchMask::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {

@@ -2,6 +2,7 @@
 // A scratch-off cover over ScratchMaskModel: pointer presses and drags over the element erase the mask
 // (no drag threshold), mapped from the rect to mask pixels. onProgress gets each threshold once, in
 // ascending order, when the erased fraction first reaches it.
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,6 +43,8 @@ class ScratchMask : public Graphic,
   // The model's size, or the size it will be made with.
   std::pair<int, int> MaskSize() const;
   std::unique_ptr<ScratchMaskModel> model_;
+  // Last mask point of every pointer that is scratching: each finger draws its own stroke.
+  std::map<int, Vec2> strokes_;
 };
 
 }  // namespace engine::ui

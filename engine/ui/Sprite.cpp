@@ -103,8 +103,18 @@ std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
   return sprite;
 }
 
+// A picture whose file is missing: a sprite without pixels, which the renderer draws as a flat colour
+// taken from its name, with the name on it.
+std::shared_ptr<Asset> MissingPicture(const AssetLoadInput& in) {
+  auto sprite = Sprite::Create(nullptr, Rect(0, 0, 100, 100));
+  sprite->address = in.address;
+  sprite->name = AssetNameFromAddress(in.address);
+  return sprite;
+}
+
 [[maybe_unused]] const bool kPngLoader = [] {
   AssetLoaderRegistry::Register(".png", LoadPng);
+  AssetLoaderRegistry::RegisterMissingFileFallback(".png", MissingPicture);
   return true;
 }();
 

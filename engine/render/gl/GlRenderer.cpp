@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -335,13 +337,10 @@ void GlRenderer::Draw(const DrawList& list) {
   if (screenPasses && list.screenWidth > 0) bindScreen();
 
   for (const DrawPass& pass : list.passes) {
-    int tw = pass.targetWidth, th = pass.targetHeight;
     if (pass.target) {
       Framebuffer* fb = m.TargetFor(pass.target);
       if (!fb) continue;
       glBindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
-      tw = fb->width;
-      th = fb->height;
     } else if (!bindScreen()) {
       continue;
     }
@@ -361,8 +360,6 @@ void GlRenderer::Draw(const DrawList& list) {
     }
     glClearStencil(0);
     glClear(clear);
-    (void)tw;
-    (void)th;
     glUniformMatrix4fv(m.uViewProjection, 1, GL_FALSE, &pass.viewProjection[0][0]);
     glEnable(GL_STENCIL_TEST);
 

@@ -10,11 +10,8 @@
 //     "GLOW_ON" brightens.
 //   - RectMask2D clips with the scissor; Mask and SpriteMask clip through the stencil buffer (UI mask
 //     levels in the low seven bits, the sprite-mask area in the top bit).
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <string>
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlContext.h"

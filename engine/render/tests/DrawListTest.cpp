@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -160,10 +161,18 @@ TEST_F(DrawListTest, MissingPictureDrawsInAColourFromItsName) {
   missing->name = "bus_wheel";
   AddImage(&canvas->object(), "Img", {50, 50}, {20, 20})->sprite = missing;
   Build();
-  ASSERT_EQ(list.vertices.size(), 6u);
+  ASSERT_GE(Overlay().commands.size(), 2u);
+  EXPECT_EQ(Overlay().commands[0].vertexCount, 6u);
   EXPECT_EQ(list.vertices[0].color, PlaceholderColor("bus_wheel"));
   EXPECT_NE(PlaceholderColor("bus_wheel"), PlaceholderColor("bus_door"));
   EXPECT_EQ(Overlay().commands[0].texture, nullptr);
+  // Then its name, one glyph quad per letter, inside the picture.
+  EXPECT_EQ(Overlay().commands[1].texture, GlyphAtlas::Shared().page(0));
+  EXPECT_EQ(Overlay().commands[1].vertexCount, 9u * 6u);
+  for (uint32_t i = 0; i < Overlay().commands[1].vertexCount; ++i) {
+    const Vec3 p = list.vertices[Overlay().commands[1].firstVertex + i].position;
+    EXPECT_TRUE(p.x >= 40 && p.x <= 60 && p.y >= 40 && p.y <= 60) << p.x << "," << p.y;
+  }
 }
 
 // Two overlapping sprites with colliders: order 2 is drawn over order 1 and both queries pick it,

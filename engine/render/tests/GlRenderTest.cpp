@@ -15,6 +15,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScratchMask.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/tests/UiTestSupport.h"
@@ -244,7 +245,18 @@ TEST_F(GlRender, MissingSpriteDrawsItsPlaceholderColour) {
   missing->name = "Art/missing_tree";
   AddImage(&canvas->object(), "Tree", {300, 300}, {100, 100})->sprite = missing;
   const Texture2D f = Frame();
-  EXPECT_PIXEL(f, 300, 300, PlaceholderColor("Art/missing_tree"));
+  const Color32 c = PlaceholderColor("Art/missing_tree");
+  EXPECT_PIXEL(f, 256, 256, c);
+  EXPECT_PIXEL(f, 344, 344, c);
+  EXPECT_PIXEL(f, 240, 300, kBlack);
+  // Its name is written across the middle in darker glyphs.
+  int dark = 0;
+  for (int x = 250; x < 350; ++x)
+    for (int y = 290; y < 310; ++y) {
+      const Color32 p = f.GetPixel32(x, y);
+      dark += (p.r + p.g + p.b) * 10 < (c.r + c.g + c.b) * 6 ? 1 : 0;
+    }
+  EXPECT_GT(dark, 20);
 }
 
 TEST_F(GlRender, OverlappingSpritesShowTheHigherOrder) {
@@ -335,6 +347,19 @@ TEST_F(GlRender, TexturesUploadAgainWhenTheyChangeAndGoWithTheirAsset) {
   tex.reset();
   Frame();
   EXPECT_LT(renderer->textureCount(), before + 1);
+}
+
+TEST_F(GlRender, ScratchCoverShowsWhatIsScratchedAway) {
+  Canvas* canvas = Overlay();
+  AddImage(&canvas->object(), "Prize", {500, 500}, {200, 200})->color = Color::Blue();
+  auto* cover = Place(&canvas->object(), "Cover", {500, 500}, {200, 200})->object().AddComponent<ScratchMask>();
+  cover->color = Color::Red();
+  EXPECT_PIXEL(Frame(), 500, 500, kRed);
+  const Vec2 stroke[] = {Vec2(100, 100)};  // the mask's middle
+  cover->model().EraseStroke(stroke);
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 500, 500, kBlue);
+  EXPECT_PIXEL(f, 420, 420, kRed);
 }
 
 TEST_F(GlRender, FadeParameterScalesAlpha) {

@@ -350,6 +350,14 @@ TEST_F(Widgets, PngSpritesLoadWithSideFileAndAlphaHitThreshold) {
   EXPECT_EQ(half->border.x, 1);
   std::string err;
   EXPECT_FALSE(assets.Load("Art/broken.png", &err));
+  // A picture without any file stands in as a sprite without pixels, named after the file; logged once.
+  auto missing = assets.LoadAs<Sprite>("Art/not_drawn_yet.png");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->texture, nullptr);
+  EXPECT_EQ(missing->name, "not_drawn_yet");
+  EXPECT_EQ(missing->rect.size(), Vec2(100, 100));
+  assets.LoadAs<Sprite>("Art/not_drawn_yet.png");
+  EXPECT_EQ(world.log().Count("not_drawn_yet.png' is missing"), 1u);
 
   Image* img = AddImage(root(), "Card", {500, 500}, {400, 200});
   img->sprite = card;

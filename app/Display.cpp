@@ -1,0 +1,139 @@
+#include "Display.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlDevice.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/sdl/SdlInput.h"
+#include "engine/render/sdl/SdlWindow.h"
+
+namespace orvoland {
+
+namespace {
+constexpr double kLongestFrame = 0.1;
+}
+
+struct Display::Impl {
+  DisplayOptions options;
+  engine::render::SdlWindow* window = nullptr;  // owned by the renderer's context
+  std::shared_ptr<engine::render::GlRenderer> renderer;
+  engine::render::RenderSystem* system = nullptr;
+  engine::render::SdlInput input;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  bool shotTaken = false;
+  bool shotFailed = false;
+
+  bool TakeScreenshot() {
+    shotTaken = true;
+    if (!system->backend()) return false;
+    system->RenderNow();
+    auto pixels = renderer->ReadScreen();
+    std::vector<uint8_t> png = pixels ? pixels->EncodeToPng() : std::vector<uint8_t>{};
+    std::ofstream out(options.screenshot, std::ios::binary | std::ios::trunc);
+    if (png.empty() || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
+      engine::Log::Error("[screenshot] cannot write '" + options.screenshot + "'");
+      shotFailed = true;
+      return false;
+    }
+    engine::Log::Info("[screenshot] wrote '" + options.screenshot + "' (" + std::to_string(pixels->width()) + " x " +
+                      std::to_string(pixels->height()) + ")");
+    return true;
+  }
+};
+
+void Display::PrepareAudio(const DisplayOptions& options) {
+  if (!options.window) return;
+  engine::audio::AudioSystem::SetDefaultDeviceFactory([]() -> std::unique_ptr<engine::audio::MixerDevice> {
+    auto device = std::make_unique<engine::audio::SdlDevice>();
+    device->Open();  // logs and keeps advancing by frame time when there is no output
+    return device;
+  });
+}
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Runtime& runtime) {
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  impl->system = runtime.GetSystem<engine::render::RenderSystem>();
+  if (options.window) {
+    std::string error;
+    engine::render::SdlWindow::Options wo;
+    wo.logicalWidth = engine::Screen::width();
+    wo.logicalHeight = engine::Screen::height();
+    auto window = engine::render::SdlWindow::Create(wo, &error);
+    if (!window) {
+      engine::Log::Error("orvoland: cannot open a window: " + error);
+      return nullptr;
+    }
+    impl->window = window.get();
+    impl->renderer = engine::render::GlRenderer::Create(std::move(window));
+    if (!impl->renderer) return nullptr;
+    impl->system->drawEveryFrame = true;
+  } else if (!options.screenshot.empty()) {
+    impl->renderer = engine::render::GlRenderer::CreateHeadless();
+    if (!impl->renderer) return nullptr;
+  }
+  if (impl->renderer) impl->system->SetBackend(impl->renderer);
+  return std::unique_ptr<Display>(new Display(std::move(impl)));
+}
+
+Display::Display(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Display::~Display() {
+  if (impl_->system) impl_->system->SetBackend(nullptr);
+}
+
+bool Display::windowed() const { return impl_->window != nullptr; }
+
+void Display::PumpEvents() {
+  if (!impl_->window) return;
+  impl_->input.SetView(impl_->window->windowWidth(), impl_->window->windowHeight(), engine::Screen::width(),
+                       engine::Screen::height());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (impl_->input.Handle(e)) {
+      case engine::render::SdlInput::Action::Quit:
+        engine::platform::Platform::Quit();
+        break;
+      case engine::render::SdlInput::Action::ToggleFullscreen:
+        impl_->window->ToggleFullscreen();
+        break;
+      case engine::render::SdlInput::Action::None:
+        break;
+    }
+  }
+}
+
+double Display::NextFrameTime(double fixedStep) {
+  if (!impl_->window) return fixedStep;
+  // Capped at the frame rate: wait out the rest of the frame, then measure what really passed.
+  using clock = std::chrono::steady_clock;
+  const auto target = impl_->last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(fixedStep));
+  if (clock::now() < target) std::this_thread::sleep_until(target);
+  const auto now = clock::now();
+  const double dt = std::chrono::duration<double>(now - impl_->last).count();
+  impl_->last = now;
+  return std::min(dt, kLongestFrame);
+}
+
+void Display::AfterFrame(long frame) {
+  if (!impl_->options.screenshot.empty() && !impl_->shotTaken && impl_->options.atFrame >= 0 &&
+      frame >= impl_->options.atFrame)
+    impl_->TakeScreenshot();
+}
+
+bool Display::Finish() {
+  if (!impl_->options.screenshot.empty() && !impl_->shotTaken) impl_->TakeScreenshot();
+  return !impl_->shotFailed;
+}
+
+}  // namespace orvoland
