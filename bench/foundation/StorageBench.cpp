@@ -87,7 +87,7 @@ void BM_SaveStorageToFile(benchmark::State& state) {
   }
   state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(folder.settingsFile())) / 1024.0;
 }
-BENCHMARK(BM_SaveStorageToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStorageToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadStorageFromFile(benchmark::State& state) {
   DataFolder folder;
@@ -105,7 +105,7 @@ void BM_LoadStorageFromFile(benchmark::State& state) {
     if (loaded.content().GetTotalRowCount() != 20000) return state.SkipWithError("entries lost");
   }
 }
-BENCHMARK(BM_LoadStorageFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStorageFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

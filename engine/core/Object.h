@@ -1,9 +1,11 @@
 #pragma once
 // Base of scene objects and components, and the weak handle `Ref<T>` that every callback which can
 // outlive its owner holds.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,6 +29,14 @@ class Object : public Reflected {
   ~Object() override;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Scene objects and components come from pools by size, so the ones made one after another lie next
+  // to each other in memory and the frame passes over them read memory in order. (Plain heap under
+  // AddressSanitizer, which then sees every object.)
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept;
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -194,17 +194,14 @@ void Runtime::RunLateUpdates() {
 
 template <class Call>
 void Runtime::RunFrameHook(uint8_t hook, const char* name, Call&& call) {
-  // Behaviours live wherever their objects were allocated; with many of them the pass waits on memory, so
-  // the behaviour and its object are fetched a few entries ahead. By index: hooks may add behaviours
-  // (they start next frame) or unregister them (their entries turn null).
+  // Behaviours and objects come from pools in the order they were made, which is mostly update order, so
+  // the hardware streams them in; each behaviour is also asked for a few entries ahead, because the
+  // virtual call needs its vtable pointer first. By index: hooks may add behaviours (they start next
+  // frame) or unregister them (their entries turn null); the list never shrinks during a pass.
   constexpr size_t kAhead = 8;
+  const size_t count = updateList_.size();
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    if (i + kAhead < updateList_.size()) {
-      const UpdateEntry& ahead = updateList_[i + kAhead];
-      if (ahead.behaviour && (ahead.hooks & hook)) __builtin_prefetch(ahead.behaviour);
-      const UpdateEntry& near = updateList_[i + kAhead / 2];
-      if (near.behaviour && (near.hooks & hook)) __builtin_prefetch(near.behaviour->owner_);
-    }
+    if (i + kAhead < count) __builtin_prefetch(updateList_[i + kAhead].behaviour);
     const UpdateEntry entry = updateList_[i];
     if (!entry.behaviour || !(entry.hooks & hook)) continue;
     Behaviour* b = entry.behaviour;
