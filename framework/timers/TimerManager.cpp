@@ -71,32 +71,26 @@ void TimerManager::Add(float interval, int repeat, TimerCallback callback, std::
     engine::Log::Warning("timer callback is null, " + PlainText(interval) + "," + std::to_string(repeat));
     return;
   }
-  if (ItemPtr* running = Find(_items, callback)) {
-    TimerItem& item = **running;
+  auto fill = [&](TimerItem& item) {
     item.Callback = std::move(callback);
     item.Interval = interval;
     item.Repeat = repeat;
     item.Param = std::move(callbackParam);
     item.Owner = std::move(owner);
-    item.Elapsed = 0;
-    item.Deleted = false;
+  };
+  if (ItemPtr* running = Find(_items, callback)) {
+    // Also revives a timer that was removed or cleared and is not dropped yet.
+    fill(**running);
+    (*running)->Elapsed = 0;
+    (*running)->Deleted = false;
     return;
   }
   if (ItemPtr* pending = Find(_toAdd, callback)) {
-    TimerItem& item = **pending;
-    item.Callback = std::move(callback);
-    item.Interval = interval;
-    item.Repeat = repeat;
-    item.Param = std::move(callbackParam);
-    item.Owner = std::move(owner);
+    fill(**pending);
     return;
   }
   ItemPtr item = TakeFromPool();
-  item->Interval = interval;
-  item->Callback = std::move(callback);
-  item->Repeat = repeat;
-  item->Param = std::move(callbackParam);
-  item->Owner = std::move(owner);
+  fill(*item);
   _toAdd.push_back(std::move(item));
 }
 
