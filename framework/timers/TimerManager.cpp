@@ -90,6 +90,7 @@ void TimerManager::Add(float interval, int repeat, TimerCallback callback, std::
     return;
   }
   ItemPtr item = TakeFromPool();
+  engine::Log::Debug("[timer] add " + PlainText(interval) + " s, repeat " + std::to_string(repeat));
   fill(*item);
   _toAdd.push_back(std::move(item));
 }
@@ -173,6 +174,7 @@ void TimerManager::Update(float /*elapseSeconds*/, float realElapseSeconds) {
     }
     if (item.Owner.WasSet() && !item.Owner) {
       // The object the callback belongs to is gone: drop the timer instead of calling into it.
+      engine::Log::Debug("[timer] dropped: its owner is gone");
       item.Deleted = true;
       _toRemove.push_back(&item);
       continue;
