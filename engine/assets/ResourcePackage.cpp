@@ -304,11 +304,15 @@ std::shared_ptr<ManifestOperation> ResourcePackage::UpdatePackageManifest(std::s
 }
 
 std::shared_ptr<ResourceDownloader> ResourcePackage::CreateResourceDownloader(int maxParallel, int retries,
-                                                                             int timeoutMs) {
+                                                                              int timeoutMs,
+                                                                              int retryDelayMs) {
   DownloaderOptions options;
   options.maxParallel = maxParallel;
   options.retries = retries;
-  options.timeoutMs = timeoutMs;
+  options.stallTimeoutMs = timeoutMs;
+  options.connectTimeoutMs = std::min(options.connectTimeoutMs, timeoutMs);
+  options.retryDelayMs = retryDelayMs;
+  options.plainHttpHosts = parameters_.plainHttpHosts;
   options.post = system_.poster();
   std::vector<DownloadItem> items;
   if (parameters_.mode == PlayMode::Host && initialized_ && active_ && cache_) {

@@ -84,14 +84,16 @@ std::shared_ptr<Asset> AssetLoaderRegistry::LoadFrom(const AssetSource& source, 
   }
   std::shared_ptr<Asset> asset;
   if (const Loader* loader = Find(in.file)) {
+    std::string why;
     try {
       asset = (*loader)(in);
     } catch (const std::exception& e) {
-      Log::Error("loading '" + address + "' failed: " + e.what());
+      why = e.what();
+      Log::Error("loading '" + address + "' failed: " + why);
       asset = nullptr;
     }
     if (!asset) {
-      if (error) *error = "asset could not be loaded: " + address;
+      if (error) *error = "asset could not be loaded: " + address + (why.empty() ? "" : " (" + why + ")");
       return nullptr;
     }
   } else {

@@ -1,8 +1,10 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Asset.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +20,10 @@ std::vector<SceneObject*> Scene::GetRootGameObjects() const {
 }
 
 SceneObject* Scene::AdoptRoot(std::unique_ptr<SceneObject> obj) { return SceneObject::Attach(std::move(obj), nullptr, this); }
+
+void Scene::AdoptRoots(std::vector<std::unique_ptr<SceneObject>> objs) {
+  SceneObject::AttachRoots(std::move(objs), *this);
+}
 
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
@@ -143,24 +149,35 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::s
   if (auto it = builders_.find(name); it != builders_.end()) builder = it->second;
   bool fromSource = !builder && source_ && source_(name, json, file);
   std::shared_ptr<SceneAsset> asset;
-  if (!builder && !fromSource) {
+  std::optional<nlohmann::json> parsed;
+  const nlohmann::json* root = nullptr;
+  if (fromSource) {
+    parsed = ParseContentJson(json, file.empty() ? name : file, error);
+    if (!parsed) return nullptr;
+    root = &*parsed;
+  } else if (!builder) {
     std::string err;
     asset = Runtime::Current().assets().LoadAs<SceneAsset>(name, &err);
     if (!asset) {
-      error = "scene '" + name + "' not found" + (err.empty() ? "" : " (" + err + ")");
+      error = "scene '" + name + "' not loaded" + (err.empty() ? "" : " (" + err + ")");
       return nullptr;
     }
-  }
-  nlohmann::json root;
-  if (fromSource) {
-    root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) {
-      error = file + ": scene is not valid JSON";
-      return nullptr;
-    }
-  } else if (asset) {
-    root = asset->root;
+    root = &asset->root;
     file = asset->file;
+  }
+  // Content is built and checked before anything is unloaded: a scene that fails to build leaves the
+  // loaded scenes as they are.
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  std::string sceneName = name;
+  if (root) {
+    try {
+      roots = BuildSceneRoots(*root, file.empty() ? name : file);
+    } catch (const std::exception& e) {
+      error = e.what();
+      return nullptr;
+    }
+    if (auto it = root->find("name"); it != root->end() && it->is_string()) sceneName = it->get<std::string>();
+    else sceneName = AssetNameFromAddress(name);
   }
   if (mode == LoadSceneMode::Single) {
     // Everything but the persistent scene goes.
@@ -170,23 +187,24 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::s
     active_ = keep;
     for (Scene* s : old) UnloadNow(s);
   }
-  std::string sceneName = name;
-  if (!builder) sceneName = root.value("name", AssetNameFromAddress(name));
   Scene* scene = (mode == LoadSceneMode::Single) ? active_ : CreateScene(sceneName);
   scene->name_ = sceneName;
   scene->path_ = name;
   Scene* previousActive = active_;
   active_ = scene;
-  try {
-    if (builder) builder(*scene);
-    else LoadSceneContent(*scene, root, file.empty() ? name : file);
-  } catch (const std::exception& e) {
-    error = e.what();
-    if (mode == LoadSceneMode::Additive) {
-      active_ = previousActive;
-      UnloadNow(scene);
+  if (builder) {
+    try {
+      builder(*scene);
+    } catch (const std::exception& e) {
+      error = e.what();
+      if (mode == LoadSceneMode::Additive) {
+        active_ = previousActive;
+        UnloadNow(scene);
+      }
+      return nullptr;
     }
-    return nullptr;
+  } else {
+    scene->AdoptRoots(std::move(roots));
   }
   if (mode == LoadSceneMode::Additive) active_ = previousActive;
   else activeSceneChanged.Invoke(previousActive, scene);

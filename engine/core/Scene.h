@@ -27,6 +27,8 @@ class Scene {
   size_t rootCount() const { return roots_.size(); }
   // Adds a root object that belongs to no scene yet and activates it.
   SceneObject* AdoptRoot(std::unique_ptr<SceneObject> obj);
+  // Adds several: all of them are in the scene and active in hierarchy before the first Awake runs.
+  void AdoptRoots(std::vector<std::unique_ptr<SceneObject>> objs);
 
  private:
   friend class SceneManager;
@@ -60,6 +62,9 @@ class SceneManager {
   std::vector<Scene*> LoadedScenes() const;  // persistent scene included when it exists
 
   void RegisterBuilder(const std::string& name, Builder builder);
+  // The build list: the app's scenes in order, the first scene at index 0 (set by the app at start).
+  void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
   void SetSceneSource(SceneSource source) { source_ = std::move(source); }
   bool CanLoad(const std::string& nameOrAddress) const;
 
@@ -95,6 +100,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   Scene* active_ = nullptr;
   std::map<std::string, Builder> builders_;
+  std::vector<std::string> buildList_;
   SceneSource source_;
   std::vector<Pending> pending_;
   int nextHandle_ = 1;

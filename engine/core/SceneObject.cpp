@@ -48,6 +48,20 @@ SceneObject* SceneObject::Attach(std::unique_ptr<SceneObject> obj, SceneObject* 
   return raw;
 }
 
+void SceneObject::AttachRoots(std::vector<std::unique_ptr<SceneObject>> detached, Scene& scene) {
+  std::vector<SceneObject*> added;
+  added.reserve(detached.size());
+  for (auto& obj : detached) {
+    SceneObject* raw = obj.get();
+    raw->parent_ = nullptr;
+    scene.roots_.push_back(std::move(obj));
+    raw->SetSceneRecursive(&scene);
+    raw->transform_->Touch();
+    added.push_back(raw);
+  }
+  RefreshActiveTrees(added);
+}
+
 void SceneObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
   for (auto& c : children_) c->SetSceneRecursive(scene);
@@ -66,24 +80,38 @@ void SceneObject::SetActive(bool value) {
   RefreshActive();
 }
 
-void SceneObject::RefreshActive() {
+void SceneObject::RefreshActive() { RefreshActiveTrees({this}); }
+
+void SceneObject::RefreshActiveTrees(const std::vector<SceneObject*>& tops) {
+  // Every object of the new trees is active in hierarchy before the first Awake, so a lookup from an
+  // Awake sees the whole tree; the hooks then run object by object in hierarchy order.
+  std::vector<Ref<SceneObject>> woken;
+  for (SceneObject* top : tops) top->UpdateActiveFlags(woken);
+  for (auto& o : woken)
+    if (o && o->activeInHierarchy_) o->ActivateComponents();
+}
+
+void SceneObject::UpdateActiveFlags(std::vector<Ref<SceneObject>>& woken) {
   const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr);
   const bool now = activeSelf_ && parentActive && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  Ref<SceneObject> self(this);
   if (now) {
-    ActivateComponents();
-  } else {
-    DeactivateComponents();
-    Runtime::Current().scheduler().StopOwnedByObject(this);
+    // No hook runs in this pass, so the tree cannot change under the walk.
+    woken.emplace_back(this);
+    for (auto& c : children_) c->UpdateActiveFlags(woken);
+    return;
   }
+  // Deactivation runs its hooks as it goes, parents first.
+  Ref<SceneObject> self(this);
+  DeactivateComponents();
+  Runtime::Current().scheduler().StopOwnedByObject(this);
   if (!self) return;
   std::vector<Ref<SceneObject>> kids;
   kids.reserve(children_.size());
   for (auto& c : children_) kids.emplace_back(c.get());
   for (auto& k : kids)
-    if (k && k->parent_ == this) k->RefreshActive();
+    if (k && k->parent_ == this) k->UpdateActiveFlags(woken);
 }
 
 void SceneObject::ActivateComponent(Component* c) {
@@ -191,10 +219,11 @@ void SceneObject::SetAsLastSibling() {
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return nullptr;
-  for (auto it = list->begin(); it != list->end(); ++it) {
+  // From the back: a scene unload destroys its roots last first, which keeps that linear.
+  for (auto it = list->rbegin(); it != list->rend(); ++it) {
     if (it->get() == this) {
       auto owned = std::move(*it);
-      list->erase(it);
+      list->erase(std::next(it).base());
       parent_ = nullptr;
       return owned;
     }

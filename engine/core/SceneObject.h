@@ -63,6 +63,7 @@ class SceneObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    Behaviour::DeclareFrameHooks<T>(*raw);
     AttachComponent(std::move(c));
     return raw;
   }
@@ -137,6 +138,9 @@ class SceneObject final : public Object {
   // Puts an object that belongs to no scene under `parent` (or at the root of `scene`, or of the active
   // scene) and runs its activation hooks in hierarchy order.
   static SceneObject* Attach(std::unique_ptr<SceneObject> detached, SceneObject* parent, Scene* scene = nullptr);
+  // Makes several detached trees roots of `scene`; all of them are active in hierarchy before the first
+  // Awake runs.
+  static void AttachRoots(std::vector<std::unique_ptr<SceneObject>> detached, Scene& scene);
 
   // Replaces the plain transform by a subclass (a rect transform), keeping the local placement.
   void ReplaceTransform(std::unique_ptr<Transform> transform);
@@ -162,6 +166,9 @@ class SceneObject final : public Object {
 
   // Recomputes activeInHierarchy and runs the activation hooks for this subtree.
   void RefreshActive();
+  // The same for several trees at once (the roots of a scene): all flags first, then the hooks.
+  static void RefreshActiveTrees(const std::vector<SceneObject*>& tops);
+  void UpdateActiveFlags(std::vector<Ref<SceneObject>>& woken);
   void ActivateComponent(Component* c);
   void ActivateComponents();
   void DeactivateComponents();

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/ContentJson.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxNesting = 32;
+// Bounds of one instantiation, nested templates included: depth of the object tree and objects made.
+constexpr int kMaxObjectDepth = 128;
+constexpr size_t kMaxObjectsPerBuild = 100000;
+constexpr int kMaxLayer = 31;
 
 class FieldContext : public LoadContext {
  public:
@@ -44,12 +49,21 @@ class FieldContext : public LoadContext {
 
 }  // namespace
 
+// Limits of one instantiation or scene load, shared by the builders of its nested templates.
+struct BuildBudget {
+  size_t objects = 0;
+  // Nested templates stay loaded until the instantiation ends, so each is read once.
+  std::unordered_map<std::string, std::shared_ptr<TemplateAsset>> templates;
+};
+
 class TemplateBuilder {
  public:
-  explicit TemplateBuilder(std::string file) : file_(std::move(file)) {}
+  TemplateBuilder(std::string file, BuildBudget& budget) : file_(std::move(file)), budget_(budget) {}
 
-  std::unique_ptr<SceneObject> Build(const Json& node, int depth) {
-    auto root = BuildNode(node, nullptr, "", depth);
+  // `objectDepth` is the depth of the node in the whole instantiation, `nestDepth` the number of
+  // templates it sits in.
+  std::unique_ptr<SceneObject> Build(const Json& node, int objectDepth, int nestDepth) {
+    auto root = BuildNode(node, "", objectDepth, nestDepth);
     FillAll(root.get());
     return root;
   }
@@ -58,7 +72,7 @@ class TemplateBuilder {
   std::unique_ptr<SceneObject> BuildRoots(const Json& roots) {
     auto holder = SceneObject::CreateDetached("");
     for (size_t i = 0; i < roots.size(); ++i) {
-      auto child = BuildNode(roots[i], holder.get(), "", 0);
+      auto child = BuildNode(roots[i], "", 1, 0);
       child->parent_ = holder.get();
       holder->children_.push_back(std::move(child));
     }
@@ -75,6 +89,7 @@ class TemplateBuilder {
 
   static void ApplyFields(Reflected& target, const TypeInfo& type, const Json& entry, FieldContext& ctx,
                           bool componentEntry) {
+    if (!entry.is_object()) ctx.Fail("expected an object of fields");
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       const std::string& key = it.key();
       if (componentEntry && key == "type") continue;
@@ -89,7 +104,12 @@ class TemplateBuilder {
       const FieldInfo* f = type.FindField(key);
       if (!f) ctx.Fail("unknown field '" + key + "' of " + type.fullName);
       ctx.PushField(key);
-      f->set(target, it.value(), ctx);
+      try {
+        f->set(target, it.value(), ctx);
+      } catch (const Json::exception& e) {
+        // A reader that took a value of the wrong kind; the field stack still names where it was.
+        ctx.Fail(std::string("value of the wrong kind (") + e.what() + ")");
+      }
       ctx.PopField();
     }
   }
@@ -110,45 +130,68 @@ class TemplateBuilder {
     throw TemplateError(file_ + ": object '" + objectPath + "': " + msg);
   }
 
-  std::unique_ptr<SceneObject> BuildNode(const Json& node, SceneObject* parentForPath, const std::string& parentPath,
-                                         int depth) {
+  std::string ReadString(const Json& v, const std::string& path, const char* key) {
+    if (!v.is_string()) Fail(path, std::string("'") + key + "' must be a string");
+    return v.get<std::string>();
+  }
+
+  void ReadObjectKey(SceneObject& obj, const std::string& key, const Json& v, const std::string& path) {
+    if (key == "active") {
+      if (!v.is_boolean()) Fail(path, "'active' must be true or false");
+      obj.activeSelf_ = v.get<bool>();
+    } else if (key == "layer") {
+      if (v.is_number_integer()) {
+        const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= kMaxLayer
+                                                 : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= kMaxLayer;
+        if (!fits) Fail(path, "'layer' " + v.dump() + " is out of range (0 to " + std::to_string(kMaxLayer) + ")");
+        obj.layer_ = static_cast<int>(v.get<std::int64_t>());
+      } else if (v.is_string()) {
+        const int layer = Layers::NameToLayer(v.get<std::string>());
+        if (layer < 0) Fail(path, "unknown layer '" + v.get<std::string>() + "'");
+        obj.layer_ = layer;
+      } else {
+        Fail(path, "'layer' must be a name or a number");
+      }
+    } else if (key == "tag") {
+      obj.tag_ = ReadString(v, path, "tag");
+    } else if (key == "name") {
+      obj.SetName(ReadString(v, path, "name"));
+    } else {
+      Fail(path, "unknown key '" + key + "'");
+    }
+  }
+
+  void CountObject(const std::string& path) {
+    if (++budget_.objects > kMaxObjectsPerBuild)
+      Fail(ElidePath(path, '/'), "more than " + std::to_string(kMaxObjectsPerBuild) +
+                                     " objects in one instantiation (nested templates multiply)");
+  }
+
+  std::unique_ptr<SceneObject> BuildNode(const Json& node, const std::string& parentPath, int objectDepth,
+                                         int nestDepth) {
     if (!node.is_object()) Fail(parentPath, "expected an object node");
-    const std::string name = node.value("name", std::string(node.contains("template") ? "" : "GameObject"));
+    std::string name = node.contains("template") ? "" : "GameObject";
+    if (auto it = node.find("name"); it != node.end()) name = ReadString(*it, parentPath, "name");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    (void)parentForPath;
-    if (node.contains("template")) return BuildNested(node, path, depth);
+    if (objectDepth > kMaxObjectDepth)
+      Fail(ElidePath(path, '/'), "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (node.contains("template")) return BuildNested(node, path, objectDepth, nestDepth);
+    CountObject(path);
 
     auto obj = SceneObject::CreateDetached(name);
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
-      const Json& v = it.value();
       if (key == "name" || key == "components" || key == "children") continue;
-      if (key == "active") {
-        if (!v.is_boolean()) Fail(path, "'active' must be true or false");
-        obj->activeSelf_ = v.get<bool>();
-      } else if (key == "layer") {
-        if (v.is_number_integer()) obj->layer_ = v.get<int>();
-        else if (v.is_string()) {
-          const int layer = Layers::NameToLayer(v.get<std::string>());
-          if (layer < 0) Fail(path, "unknown layer '" + v.get<std::string>() + "'");
-          obj->layer_ = layer;
-        } else Fail(path, "'layer' must be a name or a number");
-      } else if (key == "tag") {
-        obj->tag_ = v.get<std::string>();
-      } else {
-        Fail(path, "unknown key '" + key + "'");
-      }
+      ReadObjectKey(*obj, key, it.value(), path);
     }
-    if (node.contains("components")) {
-      const Json& comps = node["components"];
-      if (!comps.is_array()) Fail(path, "'components' must be a list");
-      for (auto& entry : comps) AddComponentFromEntry(*obj, entry, path);
+    if (auto it = node.find("components"); it != node.end()) {
+      if (!it->is_array()) Fail(path, "'components' must be a list");
+      for (auto& entry : *it) AddComponentFromEntry(*obj, entry, path);
     }
-    if (node.contains("children")) {
-      const Json& kids = node["children"];
-      if (!kids.is_array()) Fail(path, "'children' must be a list");
-      for (auto& k : kids) {
-        auto child = BuildNode(k, obj.get(), path, depth);
+    if (auto it = node.find("children"); it != node.end()) {
+      if (!it->is_array()) Fail(path, "'children' must be a list");
+      for (auto& k : *it) {
+        auto child = BuildNode(k, path, objectDepth + 1, nestDepth);
         child->parent_ = obj.get();
         obj->children_.push_back(std::move(child));
       }
@@ -183,21 +226,21 @@ class TemplateBuilder {
     pending_.push_back({c, type, &entry, &obj});
   }
 
-  std::unique_ptr<SceneObject> BuildNested(const Json& node, const std::string& path, int depth) {
-    if (depth >= kMaxNesting) Fail(path, "templates nested too deeply");
-    const std::string address = node["template"].get<std::string>();
-    std::string err;
-    auto asset = Runtime::Current().assets().LoadAs<TemplateAsset>(address, &err);
-    if (!asset) Fail(path, "nested template '" + address + "' not found" + (err.empty() ? "" : " (" + err + ")"));
-    TemplateBuilder inner(asset->file.empty() ? address : asset->file);
-    auto obj = inner.Build(asset->root, depth + 1);
+  std::unique_ptr<SceneObject> BuildNested(const Json& node, const std::string& path, int objectDepth, int nestDepth) {
+    if (nestDepth >= kMaxNesting) Fail(path, "templates nested too deeply");
+    const std::string address = ReadString(node["template"], path, "template");
+    std::shared_ptr<TemplateAsset>& asset = budget_.templates[address];
+    if (!asset) {
+      std::string err;
+      asset = Runtime::Current().assets().LoadAs<TemplateAsset>(address, &err);
+      if (!asset) Fail(path, "nested template '" + address + "' not found" + (err.empty() ? "" : " (" + err + ")"));
+    }
+    TemplateBuilder inner(asset->file.empty() ? address : asset->file, budget_);
+    auto obj = inner.Build(asset->root, objectDepth, nestDepth + 1);
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
       if (key == "template" || key == "overrides") continue;
-      if (key == "name") obj->SetName(it.value().get<std::string>());
-      else if (key == "active") obj->activeSelf_ = it.value().get<bool>();
-      else if (key == "layer" && it.value().is_number_integer()) obj->layer_ = it.value().get<int>();
-      else if (key == "tag") obj->tag_ = it.value().get<std::string>();
+      if (key == "active" || key == "layer" || key == "tag" || key == "name") ReadObjectKey(*obj, key, it.value(), path);
       else Fail(path, "unknown key '" + key + "' on a nested template");
     }
     if (node.contains("overrides")) {
@@ -214,48 +257,95 @@ class TemplateBuilder {
     return rel.empty() ? root->name() : root->name() + "/" + rel;
   }
 
+  void ApplyOverride(const Json& o, SceneObject* nestedRoot, SceneObject* root, FieldContext& ctx) {
+    const std::string base = DisplayPath(root, nestedRoot);
+    ctx.SetObjectPath(base);
+    if (!o.is_object()) ctx.Fail("an override must be an object");
+    std::string path;
+    if (auto it = o.find("path"); it != o.end()) {
+      if (!it->is_string()) ctx.Fail("an override's 'path' must be a string");
+      path = it->get<std::string>();
+    }
+    SceneObject* target = nestedRoot->FindChild(path);
+    ctx.SetObjectPath(base + (path.empty() ? "" : "/" + path));
+    if (!target) ctx.Fail("override names no object at '" + path + "'");
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& v = it.value();
+      if (key == "path") continue;
+      if (key == "active") {
+        if (!v.is_boolean()) ctx.Fail("'active' must be true or false");
+        target->activeSelf_ = v.get<bool>();
+      } else if (key == "name") {
+        if (!v.is_string()) ctx.Fail("'name' must be a string");
+        target->SetName(v.get<std::string>());
+      } else if (key == "components") {
+        if (!v.is_array()) ctx.Fail("'components' must be a list");
+        for (auto& entry : v) {
+          if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            ctx.Fail("an overridden component needs a \"type\"");
+          const std::string typeName = entry["type"].get<std::string>();
+          const TypeInfo* type = TypeCatalogue::Instance().FindByName(typeName);
+          if (!type) ctx.Fail("unknown type '" + typeName + "'");
+          Component* c = target->GetComponentByName(typeName);
+          if (!c) ctx.Fail("no component '" + typeName + "' to override");
+          ApplyFields(*c, *type, entry, ctx, true);
+        }
+      } else {
+        ctx.Fail("unknown override key '" + key + "'");
+      }
+    }
+  }
+
   void FillAll(SceneObject* root) {
     FieldContext ctx(file_, root);
     for (auto& p : pending_) {
       ctx.SetObjectPath(DisplayPath(root, p.object));
       ApplyFields(*p.component, *p.type, *p.entry, ctx, true);
     }
-    for (auto& job : overrides_) {
-      for (auto& o : *job.overrides) {
-        const std::string path = o.value("path", std::string());
-        SceneObject* target = job.nestedRoot->FindChild(path);
-        ctx.SetObjectPath(DisplayPath(root, job.nestedRoot) + (path.empty() ? "" : "/" + path));
-        if (!target) ctx.Fail("override names no object at '" + path + "'");
-        for (auto it = o.begin(); it != o.end(); ++it) {
-          const std::string& key = it.key();
-          if (key == "path") continue;
-          if (key == "active") target->activeSelf_ = it.value().get<bool>();
-          else if (key == "name") target->SetName(it.value().get<std::string>());
-          else if (key == "components") {
-            for (auto& entry : it.value()) {
-              const std::string typeName = entry.value("type", std::string());
-              const TypeInfo* type = TypeCatalogue::Instance().FindByName(typeName);
-              if (!type) ctx.Fail("unknown type '" + typeName + "'");
-              Component* c = target->GetComponentByName(typeName);
-              if (!c) ctx.Fail("no component '" + typeName + "' to override");
-              ApplyFields(*c, *type, entry, ctx, true);
-            }
-          } else {
-            ctx.Fail("unknown override key '" + key + "'");
-          }
-        }
-      }
-    }
+    for (auto& job : overrides_)
+      for (auto& o : *job.overrides) ApplyOverride(o, job.nestedRoot, root, ctx);
   }
 
   std::string file_;
+  BuildBudget& budget_;
   std::vector<Pending> pending_;
   std::vector<OverrideJob> overrides_;
 };
 
+namespace {
+// Every load error leaves as a TemplateError that names the file, whatever threw it.
+template <class F>
+auto Guarded(const std::string& file, F&& build) {
+  try {
+    return build();
+  } catch (const TemplateError&) {
+    throw;
+  } catch (const Json::exception& e) {
+    throw TemplateError(file + ": " + e.what());
+  }
+}
+}  // namespace
+
 std::unique_ptr<SceneObject> BuildTemplate(const Json& root, const std::string& file) {
-  TemplateBuilder b(file);
-  return b.Build(root, 0);
+  return Guarded(file, [&] {
+    BuildBudget budget;
+    TemplateBuilder b(file, budget);
+    return b.Build(root, 1, 0);
+  });
+}
+
+std::vector<std::unique_ptr<SceneObject>> BuildSceneRoots(const Json& root, const std::string& file) {
+  if (!root.is_object()) throw TemplateError(file + ": a scene must be a JSON object");
+  auto it = root.find("roots");
+  if (it == root.end()) return {};
+  if (!it->is_array()) throw TemplateError(file + ": 'roots' must be a list");
+  return Guarded(file, [&] {
+    BuildBudget budget;
+    TemplateBuilder b(file, budget);
+    auto holder = b.BuildRoots(*it);
+    return TemplateBuilder::TakeChildren(*holder);
+  });
 }
 
 SceneObject* InstantiateJsonValue(const Json& root, const std::string& file, SceneObject* parent, std::string* error) {
@@ -276,14 +366,14 @@ SceneObject* Instantiate(const TemplateAsset& asset, SceneObject* parent, std::s
 
 SceneObject* InstantiateJson(const std::string& jsonText, SceneObject* parent, const std::string& file,
                              std::string* error) {
-  Json root = Json::parse(jsonText, nullptr, false);
-  if (root.is_discarded()) {
-    const std::string msg = file + ": not valid JSON";
+  std::string msg;
+  auto root = ParseContentJson(jsonText, file, msg);
+  if (!root) {
     Log::Error("instantiate failed: " + msg);
     if (error) *error = msg;
     return nullptr;
   }
-  return InstantiateJsonValue(root, file, parent, error);
+  return InstantiateJsonValue(*root, file, parent, error);
 }
 
 SceneObject* InstantiateAddress(const std::string& address, SceneObject* parent, std::string* error) {
@@ -382,12 +472,7 @@ SceneObject* Instantiate(const SceneObject& original, SceneObject* parent, bool 
 }
 
 void LoadSceneContent(Scene& scene, const Json& root, const std::string& file) {
-  if (!root.is_object()) throw TemplateError(file + ": a scene must be a JSON object");
-  const Json roots = root.value("roots", Json::array());
-  if (!roots.is_array()) throw TemplateError(file + ": 'roots' must be a list");
-  TemplateBuilder b(file);
-  auto holder = b.BuildRoots(roots);
-  for (auto& k : TemplateBuilder::TakeChildren(*holder)) scene.AdoptRoot(std::move(k));
+  scene.AdoptRoots(BuildSceneRoots(root, file));
 }
 
 void FillFields(Reflected& target, const Json& fields, const std::string& file) {
@@ -395,7 +480,10 @@ void FillFields(Reflected& target, const Json& fields, const std::string& file) 
   if (!type) throw TemplateError(file + ": type " + target.TypeName() + " is not registered");
   if (!fields.is_object()) throw TemplateError(file + ": 'fields' must be an object");
   FieldContext ctx(file, nullptr);
-  TemplateBuilder::ApplyFields(target, *type, fields, ctx, false);
+  Guarded(file, [&] {
+    TemplateBuilder::ApplyFields(target, *type, fields, ctx, false);
+    return 0;
+  });
 }
 
 std::shared_ptr<Asset> LoadConfigAsset(const Json& root, const std::string& file) {
@@ -417,15 +505,17 @@ namespace detail {
 MethodArg ReadMethodArg(const Json& j, LoadContext& ctx) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return static_cast<int>(j.get<long long>());
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) return ReadNumber<int>(j, ctx);
+  if (j.is_number()) return ReadNumber<float>(j, ctx);
   if (j.is_string()) return j.get<std::string>();
   if (j.is_object() && j.contains("ref")) {
-    SceneObject* o = ctx.ResolvePath(j["ref"].get<std::string>());
-    if (!o) ctx.Fail("no object at path '" + j["ref"].get<std::string>() + "'");
+    const std::string path = ReadStringKey(j, "ref", ctx);
+    SceneObject* o = ctx.ResolvePath(path);
+    if (!o) ctx.Fail("no object at path '" + path + "'");
     if (j.contains("component")) {
-      Component* c = o->GetComponentByName(j["component"].get<std::string>());
-      if (!c) ctx.Fail("no component '" + j["component"].get<std::string>() + "'");
+      const std::string type = ReadStringKey(j, "component", ctx);
+      Component* c = o->GetComponentByName(type);
+      if (!c) ctx.Fail("no component '" + type + "'");
       return static_cast<Object*>(c);
     }
     return static_cast<Object*>(o);
@@ -439,14 +529,16 @@ PersistentListener ReadListener(const Json& j, LoadContext& ctx) {
     ctx.Fail("a listener needs \"target\" and \"method\"");
   const Json& t = j["target"];
   if (!t.is_object() || !t.contains("ref")) ctx.Fail("listener target must be {\"ref\": ...}");
-  SceneObject* obj = ctx.ResolvePath(t["ref"].get<std::string>());
-  if (!obj) ctx.Fail("no object at path '" + t["ref"].get<std::string>() + "'");
+  const std::string path = ReadStringKey(t, "ref", ctx);
+  SceneObject* obj = ctx.ResolvePath(path);
+  if (!obj) ctx.Fail("no object at path '" + path + "'");
   Object* target = obj;
-  const std::string method = j["method"].get<std::string>();
+  const std::string method = ReadStringKey(j, "method", ctx);
   const TypeInfo* type = nullptr;
   if (t.contains("component")) {
-    Component* c = obj->GetComponentByName(t["component"].get<std::string>());
-    if (!c) ctx.Fail("no component '" + t["component"].get<std::string>() + "' on the listener target");
+    const std::string typeName = ReadStringKey(t, "component", ctx);
+    Component* c = obj->GetComponentByName(typeName);
+    if (!c) ctx.Fail("no component '" + typeName + "' on the listener target");
     target = c;
     type = c->GetTypeInfo();
   } else {
@@ -480,42 +572,37 @@ void InvokePersistent(const PersistentListener& l, const MethodArg& dynamicArg, 
 
 // Built-in loaders for the core's own file kinds.
 namespace {
+// The document's own "name" when it has one, else the address's.
+std::string DocumentName(const Json& root, const std::string& address) {
+  if (root.is_object())
+    if (auto it = root.find("name"); it != root.end() && it->is_string()) return it->get<std::string>();
+  return AssetNameFromAddress(address);
+}
 std::shared_ptr<Asset> LoadTemplateFile(const AssetLoadInput& in) {
-  Json root = Json::parse(in.bytes, nullptr, false);
-  if (root.is_discarded()) {
-    Log::Error(in.file + ": template is not valid JSON");
-    return nullptr;
-  }
+  std::string error;
+  auto root = ParseContentJson(in.bytes, in.file, error);
+  if (!root) throw TemplateError(error);
   auto t = std::make_shared<TemplateAsset>();
-  t->root = std::move(root);
+  t->root = std::move(*root);
   t->file = in.file;
-  t->name = t->root.value("name", AssetNameFromAddress(in.address));
+  t->name = DocumentName(t->root, in.address);
   return t;
 }
 std::shared_ptr<Asset> LoadSceneFile(const AssetLoadInput& in) {
-  Json root = Json::parse(in.bytes, nullptr, false);
-  if (root.is_discarded()) {
-    Log::Error(in.file + ": scene is not valid JSON");
-    return nullptr;
-  }
+  std::string error;
+  auto root = ParseContentJson(in.bytes, in.file, error);
+  if (!root) throw TemplateError(error);
   auto s = std::make_shared<SceneAsset>();
-  s->root = std::move(root);
+  s->root = std::move(*root);
   s->file = in.file;
-  s->name = s->root.value("name", AssetNameFromAddress(in.address));
+  s->name = DocumentName(s->root, in.address);
   return s;
 }
 std::shared_ptr<Asset> LoadConfigFile(const AssetLoadInput& in) {
-  Json root = Json::parse(in.bytes, nullptr, false);
-  if (root.is_discarded()) {
-    Log::Error(in.file + ": configuration asset is not valid JSON");
-    return nullptr;
-  }
-  try {
-    return LoadConfigAsset(root, in.file);
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
+  std::string error;
+  auto root = ParseContentJson(in.bytes, in.file, error);
+  if (!root) throw TemplateError(error);
+  return LoadConfigAsset(*root, in.file);
 }
 [[maybe_unused]] const bool kLoadersRegistered = [] {
   AssetLoaderRegistry::Register(".template", LoadTemplateFile);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +66,10 @@ T* Instantiate(const T& component, SceneObject* parent = nullptr) {
   return dynamic_cast<T*>(copy->components()[index].get());
 }
 
-// Fills `scene` from a scene asset's JSON ({"name", "settings", "roots": [...]}). Throws TemplateError.
+// Builds the roots of a scene asset's JSON ({"name", "settings", "roots": [...]}) as trees that belong to
+// no scene yet, every field filled and every reference resolved. Throws TemplateError.
+std::vector<std::unique_ptr<SceneObject>> BuildSceneRoots(const nlohmann::json& root, const std::string& file);
+// Fills `scene` from a scene asset's JSON. Throws TemplateError (and then adds nothing).
 void LoadSceneContent(Scene& scene, const nlohmann::json& root, const std::string& file);
 
 // Creates and fills a configuration asset from its JSON. Throws TemplateError.

@@ -11,11 +11,16 @@
 // vectors, colours ("#RRGGBB" or [r,g,b,a]), rects, lists, maps, object and component references
 // ({"ref": "a/b", "component": "Type"}), assets (an address string), listener events, and plain structs
 // that describe themselves with `static void Describe(engine::StructSchema<T>&)`.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -76,14 +81,55 @@ struct FieldTraits {
 template <class T>
 constexpr bool kFieldSupported = FieldTraits<T>::supported;
 
+namespace detail {
+// Whether `d` converts to the arithmetic type T without leaving its range (fractions truncate).
+template <class T>
+bool DoubleFits(double d) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+  } else {
+    const double upper = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if constexpr (std::is_signed_v<T>) return d >= -upper && d < upper;
+    else return d > -1.0 && d < upper;
+  }
+}
+
+// A JSON number as T, refused (through the context) when it does not fit.
+template <class T>
+T ReadNumber(const Json& j, LoadContext& ctx) {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+  if (j.is_boolean()) return static_cast<T>(j.get<bool>() ? 1 : 0);
+  if (!j.is_number()) ctx.Fail("expected a number");
+  if constexpr (std::is_integral_v<T>) {
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      if (std::cmp_greater(u, std::numeric_limits<T>::max())) ctx.Fail("number " + j.dump() + " is out of range");
+      return static_cast<T>(u);
+    }
+    if (j.is_number_integer()) {
+      const auto v = j.get<std::int64_t>();
+      if (std::cmp_less(v, std::numeric_limits<T>::min()) || std::cmp_greater(v, std::numeric_limits<T>::max()))
+        ctx.Fail("number " + j.dump() + " is out of range");
+      return static_cast<T>(v);
+    }
+  }
+  const double d = j.get<double>();
+  if (!DoubleFits<T>(d)) ctx.Fail("number " + j.dump() + " is out of range");
+  return static_cast<T>(d);
+}
+
+// A string member of a JSON object (for reference and listener keys).
+inline std::string ReadStringKey(const Json& j, const char* key, LoadContext& ctx) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) ctx.Fail(std::string("'") + key + "' must be a string");
+  return it->get<std::string>();
+}
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr bool supported = true;
-  static void Read(T& out, const Json& j, LoadContext& ctx) {
-    if (j.is_number()) out = j.get<T>();
-    else if (j.is_boolean()) out = static_cast<T>(j.get<bool>());
-    else ctx.Fail("expected a number");
-  }
+  static void Read(T& out, const Json& j, LoadContext& ctx) { out = detail::ReadNumber<T>(j, ctx); }
   static void Copy(T& dst, const T& src, CloneContext&) { dst = src; }
 };
 
@@ -92,7 +138,7 @@ struct FieldTraits<bool> {
   static constexpr bool supported = true;
   static void Read(bool& out, const Json& j, LoadContext& ctx) {
     if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number()) out = j.get<double>() != 0;
+    else if (j.is_number()) out = detail::ReadNumber<double>(j, ctx) != 0;
     else ctx.Fail("expected true or false");
   }
   static void Copy(bool& dst, const bool& src, CloneContext&) { dst = src; }
@@ -102,7 +148,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static constexpr bool supported = true;
   static void Read(T& out, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
+    if (j.is_number_integer()) out = static_cast<T>(detail::ReadNumber<std::underlying_type_t<T>>(j, ctx));
     else ctx.Fail("expected an enum number");
   }
   static void Copy(T& dst, const T& src, CloneContext&) { dst = src; }
@@ -127,12 +173,12 @@ void ReadFloats(float* out, const Json& j, LoadContext& ctx, const char* names) 
       ctx.Fail("expected " + std::to_string(N) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) ctx.Fail("expected numbers");
-      out[i] = j[i].get<float>();
+      out[i] = ReadNumber<float>(j[i], ctx);
     }
   } else if (j.is_object()) {
     for (int i = 0; i < N; ++i) {
       const std::string key(1, names[i]);
-      if (j.contains(key)) out[i] = j[key].get<float>();
+      if (j.contains(key)) out[i] = ReadNumber<float>(j[key], ctx);
     }
   } else {
     ctx.Fail("expected an array of numbers");
@@ -151,7 +197,7 @@ struct FieldTraits<Vec3> {
   static constexpr bool supported = true;
   static void Read(Vec3& out, const Json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 2) {
-      out = Vec3(j[0].get<float>(), j[1].get<float>(), 0);
+      out = Vec3(detail::ReadNumber<float>(j[0], ctx), detail::ReadNumber<float>(j[1], ctx), 0);
       return;
     }
     detail::ReadFloats<3>(&out.x, j, ctx, "xyz");
@@ -177,7 +223,7 @@ struct FieldTraits<Color> {
     float v[4] = {1, 1, 1, 1};
     if (j.is_object()) {
       for (auto [k, i] : {std::pair{"r", 0}, std::pair{"g", 1}, std::pair{"b", 2}, std::pair{"a", 3}})
-        if (j.contains(k)) v[i] = j[k].get<float>();
+        if (j.contains(k)) v[i] = detail::ReadNumber<float>(j[k], ctx);
     } else {
       detail::ReadFloats<4>(v, j, ctx, "rgba");
     }
@@ -202,9 +248,13 @@ struct FieldTraits<Quat> {
   // Euler degrees [x, y, z] or a quaternion {"x","y","z","w"}.
   static void Read(Quat& out, const Json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 3) {
-      out = QuatFromEuler(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+      out = QuatFromEuler(Vec3(detail::ReadNumber<float>(j[0], ctx), detail::ReadNumber<float>(j[1], ctx),
+                               detail::ReadNumber<float>(j[2], ctx)));
     } else if (j.is_object()) {
-      out = Quat(j.value("w", 1.0f), j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f));
+      auto part = [&](const char* key, float fallback) {
+        return j.contains(key) ? detail::ReadNumber<float>(j[key], ctx) : fallback;
+      };
+      out = Quat(part("w", 1.0f), part("x", 0.0f), part("y", 0.0f), part("z", 0.0f));
     } else {
       ctx.Fail("expected Euler angles [x, y, z]");
     }
@@ -268,8 +318,9 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     if (!obj) ctx.Fail("no object at path '" + path + "'");
     if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
       if (j.contains("component")) {
-        Component* c = obj->GetComponentByName(j["component"].get<std::string>());
-        if (!c) ctx.Fail("no component '" + j["component"].get<std::string>() + "' on '" + path + "'");
+        const std::string type = detail::ReadStringKey(j, "component", ctx);
+        Component* c = obj->GetComponentByName(type);
+        if (!c) ctx.Fail("no component '" + type + "' on '" + path + "'");
         if constexpr (std::is_same_v<T, Object>) out = Ref<T>(c);
         else out = Ref<T>(obj);
       } else {
@@ -278,7 +329,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     } else {
       T* found = nullptr;
       if (j.contains("component")) {
-        const std::string type = j["component"].get<std::string>();
+        const std::string type = detail::ReadStringKey(j, "component", ctx);
         Component* c = obj->GetComponentByName(type);
         if (!c) ctx.Fail("no component '" + type + "' on '" + path + "'");
         found = dynamic_cast<T*>(c);
@@ -404,15 +455,21 @@ A ArgAs(const MethodArg& arg) {
     if (auto* i = std::get_if<int>(&arg)) return *i != 0;
     return false;
   } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
-    if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
-    if (auto* f = std::get_if<float>(&arg)) return static_cast<D>(*f);
+    // Values that do not fit the parameter pass as zero rather than wrapping.
+    using N = std::conditional_t<std::is_enum_v<D>, std::underlying_type<D>, std::type_identity<D>>::type;
+    auto fit = [](double d) { return DoubleFits<N>(d) ? static_cast<D>(static_cast<N>(d)) : D{}; };
+    if (auto* i = std::get_if<int>(&arg)) return std::in_range<N>(*i) ? static_cast<D>(static_cast<N>(*i)) : D{};
+    if (auto* f = std::get_if<float>(&arg)) return fit(*f);
     if (auto* b = std::get_if<bool>(&arg)) return static_cast<D>(*b ? 1 : 0);
-    if (auto* s = std::get_if<std::string>(&arg)) return static_cast<D>(std::atoi(s->c_str()));
+    if (auto* s = std::get_if<std::string>(&arg)) return fit(std::strtod(s->c_str(), nullptr));
     return D{};
   } else if constexpr (std::is_floating_point_v<D>) {
     if (auto* f = std::get_if<float>(&arg)) return static_cast<D>(*f);
     if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
-    if (auto* s = std::get_if<std::string>(&arg)) return static_cast<D>(std::atof(s->c_str()));
+    if (auto* s = std::get_if<std::string>(&arg)) {
+      const double d = std::strtod(s->c_str(), nullptr);
+      return DoubleFits<D>(d) ? static_cast<D>(d) : D{};
+    }
     return D{};
   } else if constexpr (std::is_same_v<D, std::string>) {
     if (auto* s = std::get_if<std::string>(&arg)) return *s;
@@ -433,7 +490,11 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(const std::string& fullName) : info_(TypeCatalogue::Instance().Register(typeid(T), fullName)) {
     if constexpr (std::is_base_of_v<Reflected, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      info_.factory = [] { return std::unique_ptr<Reflected>(std::make_unique<T>()); };
+      info_.factory = [] {
+        auto made = std::make_unique<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::DeclareFrameHooks<T>(*made);
+        return std::unique_ptr<Reflected>(std::move(made));
+      };
     }
     info_.isAbstract = std::is_abstract_v<T>;
   }

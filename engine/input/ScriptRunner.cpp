@@ -1,5 +1,6 @@
 #include "engine/input/ScriptRunner.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -13,11 +14,21 @@ std::string Trim(const std::string& s) {
   const auto e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
 }
+
+// Whole numbers from 0 (or 1) to the bound; doubles hold every such count exactly.
+bool IsCount(double v, long long min) {
+  return std::isfinite(v) && v == std::floor(v) && v >= static_cast<double>(min) &&
+         v <= static_cast<double>(ScriptRunner::kMaxFrames);
+}
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& text, std::string* error) {
   commands_.clear();
   next_ = 0;
+  waitLeft_ = 0;
+  framesLeft_ = 0;
+  drag_ = {};
+  std::vector<Command> parsed;
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -39,15 +50,26 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
     if (c.verb == "log") {
       c.text = rest;
     } else if ((c.verb == "tap" || c.verb == "press") && !rest.empty() && rest[0] == '@') {
-      c.text = rest.substr(1);
+      c.text = Trim(rest.substr(1));
+      if (c.text.empty()) return fail(c.verb + " @ needs a node name");
     } else if (c.verb == "key") {
       if (rest.empty()) return fail("key needs a name");
       c.text = rest;
     } else {
       std::istringstream ns(rest);
-      float v;
-      while (ns >> v) c.numbers.push_back(v);
-      if (!ns.eof()) return fail("expected numbers");
+      std::string word;
+      while (ns >> word) {
+        // Whole words only: "12abc" or "1e999" is a mistake, not 12 or infinity.
+        size_t used = 0;
+        double v = 0;
+        try {
+          v = std::stod(word, &used);
+        } catch (const std::exception&) {
+          return fail("'" + word + "' is not a number");
+        }
+        if (used != word.size() || !std::isfinite(v)) return fail("'" + word + "' is not a number");
+        c.numbers.push_back(v);
+      }
       size_t need = 0;
       if (c.verb == "tap" || c.verb == "press" || c.verb == "move" || c.verb == "release") need = 2;
       else if (c.verb == "drag") need = 4;
@@ -55,8 +77,43 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       else return fail("unknown command '" + c.verb + "'");
       if (c.numbers.size() < need || (c.verb != "drag" && c.numbers.size() > need) || c.numbers.size() > 5)
         return fail("wrong number of values");
+      if (c.verb == "wait") {
+        if (!(c.numbers[0] >= 0 && c.numbers[0] <= kMaxWaitSeconds))
+          return fail("wait takes seconds from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)));
+      } else if (c.verb == "frames") {
+        if (!IsCount(c.numbers[0], 0))
+          return fail("frames takes a whole number from 0 to " + std::to_string(kMaxFrames));
+        c.count = static_cast<long long>(c.numbers[0]);
+      } else {
+        const size_t coords = c.verb == "drag" ? 4 : 2;
+        for (size_t i = 0; i < coords; ++i)
+          if (std::fabs(c.numbers[i]) > kMaxCoordinate) return fail("coordinate out of range");
+        if (c.verb == "drag") {
+          c.count = 10;
+          if (c.numbers.size() == 5) {
+            if (!IsCount(c.numbers[4], 1))
+              return fail("drag takes a whole number of frames from 1 to " + std::to_string(kMaxFrames));
+            c.count = static_cast<long long>(c.numbers[4]);
+          }
+        }
+      }
     }
-    commands_.push_back(std::move(c));
+    parsed.push_back(std::move(c));
+  }
+  commands_ = std::move(parsed);
+  return true;
+}
+
+bool ScriptRunner::FeedDrag(InputInjector& injector) {
+  if (!drag_.active) return false;
+  if (!injector.Idle()) return true;
+  if (drag_.done < drag_.frames) {
+    ++drag_.done;
+    const float t = static_cast<float>(static_cast<double>(drag_.done) / static_cast<double>(drag_.frames));
+    injector.Move(drag_.done == drag_.frames ? drag_.to : drag_.from + (drag_.to - drag_.from) * t);
+  } else {
+    injector.Release(drag_.to);
+    drag_.active = false;
   }
   return true;
 }
@@ -70,10 +127,12 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
     --framesLeft_;
     return;
   }
+  if (FeedDrag(injector)) return;
   // Commands run as soon as the injector has played the previous action.
   while (next_ < commands_.size() && injector.Idle()) {
     const Command& c = commands_[next_++];
     const auto& n = c.numbers;
+    auto point = [&](size_t i) { return Vec2(static_cast<float>(n[i]), static_cast<float>(n[i + 1])); };
     if (c.verb == "log") {
       Log::Info("[script] " + c.text);
     } else if (c.verb == "tap" || c.verb == "press") {
@@ -85,25 +144,26 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
           continue;
         }
       } else {
-        p = Vec2(n[0], n[1]);
+        p = point(0);
       }
       Log::Info("[script] " + c.verb + " " + (c.text.empty() ? "" : c.text + " ") + "at " +
-                std::to_string(static_cast<int>(p->x)) + "," + std::to_string(static_cast<int>(p->y)));
+                std::to_string(static_cast<long long>(p->x)) + "," + std::to_string(static_cast<long long>(p->y)));
       if (c.verb == "tap") injector.Tap(*p);
       else injector.Press(*p);
       return;
     } else if (c.verb == "move") {
-      injector.Move({n[0], n[1]});
+      injector.Move(point(0));
       return;
     } else if (c.verb == "release") {
-      injector.Release({n[0], n[1]});
+      injector.Release(point(0));
       return;
     } else if (c.verb == "drag") {
-      const int frames = n.size() > 4 ? static_cast<int>(n[4]) : 10;
-      Log::Info("[script] drag from " + std::to_string(static_cast<int>(n[0])) + "," +
-                std::to_string(static_cast<int>(n[1])) + " to " + std::to_string(static_cast<int>(n[2])) + "," +
-                std::to_string(static_cast<int>(n[3])));
-      injector.Drag({{n[0], n[1]}, {n[2], n[3]}}, frames);
+      Log::Info("[script] drag from " + std::to_string(static_cast<long long>(n[0])) + "," +
+                std::to_string(static_cast<long long>(n[1])) + " to " + std::to_string(static_cast<long long>(n[2])) +
+                "," + std::to_string(static_cast<long long>(n[3])));
+      // Press now; the moves and the release follow one frame at a time.
+      injector.Press(point(0));
+      drag_ = {true, point(0), point(2), c.count, 0};
       return;
     } else if (c.verb == "key") {
       injector.KeyDown(c.text);
@@ -112,7 +172,7 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
       waitLeft_ = n[0] - dt;
       return;
     } else if (c.verb == "frames") {
-      framesLeft_ = static_cast<int>(n[0]) - 1;
+      framesLeft_ = c.count - 1;
       return;
     }
   }

@@ -10,6 +10,9 @@
 //   wait SECONDS           frame time
 //   frames N
 //   log TEXT
+//
+// Every argument is checked when the script loads; an error names the line. Counts are bounded, and a
+// drag feeds its moves one frame at a time, so a long drag costs no memory up front.
 #include <string>
 #include <vector>
 
@@ -19,25 +22,44 @@ namespace engine {
 
 class ScriptRunner {
  public:
+  // Bounds of the counts a script may ask for (about four days of frames at 30 per second).
+  static constexpr long long kMaxFrames = 10'000'000;
+  static constexpr double kMaxWaitSeconds = 1'000'000.0;
+  // Coordinates further out than this are refused as typing mistakes.
+  static constexpr double kMaxCoordinate = 1'000'000.0;
+
   struct Command {
     std::string verb;
-    std::vector<float> numbers;
+    std::vector<double> numbers;
     std::string text;
     int line = 0;
+    long long count = 0;  // frames of `frames` and `drag`
   };
 
   // Parses the script; false with `error` naming the line when a command is malformed.
   bool Load(const std::string& text, std::string* error);
   // Call once per frame before the runtime steps; `dt` is the frame time about to run.
   void Tick(InputInjector& injector, double dt);
-  bool Finished() const { return next_ >= commands_.size() && waitLeft_ <= 0 && framesLeft_ <= 0; }
+  bool Finished() const {
+    return next_ >= commands_.size() && waitLeft_ <= 0 && framesLeft_ <= 0 && !drag_.active;
+  }
   const std::vector<Command>& commands() const { return commands_; }
 
  private:
+  struct DragState {
+    bool active = false;
+    Vec2 from{0}, to{0};
+    long long frames = 0;
+    long long done = 0;  // moves fed so far
+  };
+  // Feeds the next step of a running drag; false when none runs.
+  bool FeedDrag(InputInjector& injector);
+
   std::vector<Command> commands_;
   size_t next_ = 0;
   double waitLeft_ = 0;
-  int framesLeft_ = 0;
+  long long framesLeft_ = 0;
+  DragState drag_;
 };
 
 }  // namespace engine

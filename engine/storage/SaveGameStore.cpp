@@ -72,6 +72,7 @@ bool MemorySaveGameBackend::Save() {
 
 FileSaveGameBackend::FileSaveGameBackend(std::filesystem::path file, FileLayer& files)
     : path_(std::move(file)), files_(files) {
+  files_.RemoveStaleTemporaries(path_);
   auto doc = LoadJsonObject(files_, path_, "save-game store");
   if (!doc) return;
   loaded_ = true;

@@ -37,6 +37,7 @@ bool MemorySettingsBackend::Save() {
 
 FileSettingsBackend::FileSettingsBackend(std::filesystem::path file, FileLayer& files)
     : path_(std::move(file)), files_(files) {
+  files_.RemoveStaleTemporaries(path_);
   auto doc = LoadJsonObject(files_, path_, "stored settings");
   if (!doc) return;
   loaded_ = true;

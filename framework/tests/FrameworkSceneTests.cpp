@@ -9,6 +9,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/kernel/AutoShowdown.h"
 #include "framework/kernel/BaseComponent.h"
@@ -220,6 +221,65 @@ TEST_F(FrameworkSceneTest, UnresolvedDataModelNameKeepsTheWholeListFromShuttingD
   // name is never created.
   EXPECT_EQ(progress, (std::vector<std::string>{"1:Progress.OnUpdate", "2:Progress.OnUpdate", "3:Progress.OnUpdate"}));
   EXPECT_TRUE(world.log().Contains("Can not find global control type 'TestGame.Missing'."));
+}
+
+// Only a data model that got OnInit gets OnShutdown, however the list failed.
+TEST_F(FrameworkSceneTest, DataModelsThatNeverInitialisedAreNotShutDown) {
+  struct Case {
+    const char* models;
+    std::vector<std::string> shutDown;
+  };
+  const Case cases[] = {
+      {R"(["TestGame.ProgressModel", ""])", {}},                           // an empty entry
+      {R"(["TestGame.ProgressModel", "TestGame.BootProcedure"])", {}},     // not a data model
+      {R"(["TestGame.ProgressModel", "TestGame.FailingModel", "TestGame.OtherModel"])",
+       {"Progress.OnShutdown"}},  // an OnInit that throws: the models after it never initialised
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.models);
+    Journal().clear();
+    SceneOptions options;
+    options.models = c.models;
+    LoadFrameworkScene("Models", RootJson(options));
+    world.Step(3);
+    LoadEmptyScene();
+    world.Step(1);
+    std::vector<std::string> shutDown;
+    for (const auto& line : Journal())
+      if (line.find(".OnShutdown") != std::string::npos) shutDown.push_back(line.substr(line.find(':') + 1));
+    EXPECT_EQ(shutDown, c.shutDown);
+  }
+}
+
+// The root applies its background and sleep settings to the platform, hears low-memory notices while it
+// lives, and a restart goes back to the first scene of the build list.
+TEST_F(FrameworkSceneTest, RootAppliesPlatformSettingsHearsLowMemoryAndRestartsAtTheFirstScene) {
+  engine::platform::Platform::SetRunInBackground(false);
+  engine::platform::Platform::SetSleepTimeout(engine::platform::Platform::kSleepSystem);
+  std::string json = RootJson();
+  const std::string rate = "\"m_FrameRate\": 60";
+  json.replace(json.find(rate), rate.size(), rate + ", \"m_RunInBackground\": true, \"m_NeverSleep\": true");
+  world.FromJson(json);
+  EXPECT_TRUE(engine::platform::Platform::RunInBackground());
+  EXPECT_EQ(engine::platform::Platform::SleepTimeout(), engine::platform::Platform::kSleepNever);
+  auto* base = GameComponentEntry::GetComponent<BaseComponent>();
+  ASSERT_NE(base, nullptr);
+  base->SetNeverSleep(false);
+  EXPECT_EQ(engine::platform::Platform::SleepTimeout(), engine::platform::Platform::kSleepSystem);
+
+  engine::platform::Platform::RaiseLowMemory();
+  EXPECT_EQ(world.log().Count("Low memory reported..."), 1u);
+
+  world.runtime().scenes().RegisterBuilder("First", [](engine::Scene&) {});
+  world.runtime().scenes().SetBuildList({"First", "Other"});
+  world.Step(1);
+  GameComponentEntry::Shutdown(ShutdownType::Restart);
+  world.Step(2);
+  ASSERT_NE(world.runtime().scenes().activeScene(), nullptr);
+  EXPECT_EQ(world.runtime().scenes().activeScene()->name(), "First");
+  engine::platform::Platform::RaiseLowMemory();  // the root is gone: nobody listens any more
+  EXPECT_EQ(world.log().Count("Low memory reported..."), 1u);
+  engine::platform::Platform::SetRunInBackground(false);
 }
 
 TEST_F(FrameworkSceneTest, EntranceNotInTheListEntersNothing) {

@@ -1,5 +1,7 @@
 #include "framework/tests/FrameworkTestTypes.h"
 
+#include <stdexcept>
+
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/FrameworkType.h"
@@ -41,6 +43,11 @@ void NotedTimerManager::Shutdown() {
 
 void NotedProcedure::OnEnter(ProcedureBase* last) {
   Note(name_ + ".OnEnter(" + NameOf(last) + ") current=" + NameOf(Procedure::CurrentProcedure()));
+}
+
+void FailingModel::OnInit() {
+  NotedModel::OnInit();
+  throw std::runtime_error("record file unreadable");
 }
 
 void NotedProcedure::OnLeave(ProcedureBase* next) { Note(name_ + ".OnLeave(" + NameOf(next) + ")"); }
@@ -100,6 +107,10 @@ ENGINE_REGISTER_TYPE(T::MainProcedure, "TestGame.MainProcedure") {
   t.Base<OrvoFramework::ProcedureBase>();
 }
 ENGINE_REGISTER_TYPE(T::ProgressModel, "TestGame.ProgressModel") {
+  t.Module("TestGame");
+  t.Base<OrvoFramework::GlobalControlBase>();
+}
+ENGINE_REGISTER_TYPE(T::FailingModel, "TestGame.FailingModel") {
   t.Module("TestGame");
   t.Base<OrvoFramework::GlobalControlBase>();
 }

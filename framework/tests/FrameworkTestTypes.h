@@ -114,5 +114,11 @@ class OtherModel : public NotedModel {
  public:
   OtherModel() : NotedModel("Other") {}
 };
+// Its OnInit fails part of the way, like a record whose file could not be read.
+class FailingModel : public NotedModel {
+ public:
+  FailingModel() : NotedModel("Failing") {}
+  void OnInit() override;
+};
 
 }  // namespace OrvoFramework::Tests

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/CredentialStore.h"
@@ -129,6 +130,24 @@ TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
       EXPECT_EQ(store.getText(), "again");
       fs::remove(file);
     }
+  }
+}
+
+// Temporaries that a killed save left beside the store go when the store opens; other files stay.
+TEST_F(StoreFiles, OpeningRemovesStaleTemporariesOfTheStoreOnly) {
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.name);
+    const std::string name = store.fileName;
+    const fs::path file = dir.path() / name;
+    const std::vector<std::string> stale = {"." + name + ".a1B2c3", "." + name + ".XXXXXX"};
+    const std::vector<std::string> others = {"." + name + ".short", "." + name + ".a1B2c3d", name + ".corrupt",
+                                             ".other.json.a1B2c3", "." + name + ".a1-2c3", "notes.txt"};
+    for (const auto& f : stale) std::ofstream(dir.path() / f) << "half";
+    for (const auto& f : others) std::ofstream(dir.path() / f) << "keep";
+    store.open(file, files);
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(dir.path() / f)) << f;
+    for (const auto& f : others) EXPECT_TRUE(fs::exists(dir.path() / f)) << f;
+    for (const auto& f : others) fs::remove(dir.path() / f);
   }
 }
 
