@@ -172,7 +172,7 @@ void TimerManager::Update(float /*elapseSeconds*/, float realElapseSeconds) {
       _toRemove.push_back(&item);
       continue;
     }
-    if (item.Owner.WasSet() && !item.Owner) {
+    if ((item.Owner.WasSet() && !item.Owner) || item.Callback.OwnerGone()) {
       // The object the callback belongs to is gone: drop the timer instead of calling into it.
       engine::Log::Debug("[timer] dropped: its owner is gone");
       item.Deleted = true;
