@@ -10,14 +10,14 @@ namespace {
 
 enum class Channel { Single, Multiple };
 
-// Written without an early co_return: GCC 12 can destroy locals of a coroutine twice when a local
-// declared after an early co_return lives across a later suspension.
 engine::Routine PlayClip(std::string clipName, Channel channel, bool loop, bool wait) {
   GameUtility::AudioClipPtr clip;
   double length = 0.0;
-  co_await GameUtility::GetAudioClipByResources(clipName, [&clip](GameUtility::AudioClipPtr delivered) {
+  // Named before the co_await: GCC 12 destroys a temporary made inside a co_await expression twice.
+  std::function<void(GameUtility::AudioClipPtr)> keep = [&clip](GameUtility::AudioClipPtr delivered) {
     clip = std::move(delivered);
-  });
+  };
+  co_await GameUtility::GetAudioClipByResources(clipName, std::move(keep));
   if (clip) {
     length = engine::audio::AudioClip::LengthOf(clip);
     if (channel == Channel::Single) Sound::PlaySingleSound(clip, loop, 1.0f);
@@ -43,6 +43,7 @@ engine::Routine GameUtility::GetAudioClipByResources(std::string resourcesPath,
   if (wasCached) {
     *holder = cached->second;
   } else {
+    // Named before the co_await: GCC 12 destroys a temporary made inside a co_await expression twice.
     std::function<void(AudioClipPtr)> keep = [holder](AudioClipPtr clip) { *holder = std::move(clip); };
     co_await Asset::IELoadAsync<engine::audio::AudioClip>(resourcesPath, std::move(keep));
     if (!*holder) {

@@ -110,14 +110,24 @@ void UILogicBase::SetInputFieldText(const std::string& name, const std::string& 
   if (auto* field = GetVariableComponent<engine::ui::InputField>(name)) field->SetText(text);
 }
 
+namespace {
+
+// The graphic that takes a button's hits: its target graphic, else the graphic on its own object.
+engine::ui::Graphic* HitGraphicOf(Button* button) {
+  if (button == nullptr) return nullptr;
+  if (button->targetGraphic) return button->targetGraphic.get();
+  return button->GetComponent<engine::ui::Graphic>();
+}
+
+}  // namespace
+
 bool UILogicBase::GetButtonClickEnable(const std::string& name) const {
-  auto* button = GetVariableComponent<Button>(name);
-  return button != nullptr && button->targetGraphic && button->targetGraphic->raycastTarget;
+  engine::ui::Graphic* graphic = HitGraphicOf(GetVariableComponent<Button>(name));
+  return graphic != nullptr && graphic->raycastTarget;
 }
 
 void UILogicBase::SetButtonClickEnable(const std::string& name, bool enable) {
-  auto* button = GetVariableComponent<Button>(name);
-  if (button != nullptr && button->targetGraphic) button->targetGraphic->raycastTarget = enable;
+  if (engine::ui::Graphic* graphic = HitGraphicOf(GetVariableComponent<Button>(name))) graphic->raycastTarget = enable;
 }
 
 bool UILogicBase::GetButtonInteractable(const std::string& name) const {

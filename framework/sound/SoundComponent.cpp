@@ -41,26 +41,14 @@ ISoundManager& SoundComponent::Module() const {
 }
 
 void SoundComponent::AddSingleSoundEndOfPlayListener(SoundEndCallback callback, engine::Ref<engine::Object> owner) {
-  if (callback) SingleSoundEndOfPlayEvent.push_back({std::move(callback), std::move(owner)});
+  SingleSoundEndOfPlayEvent.Add(std::move(callback), std::move(owner));
 }
 
 void SoundComponent::RemoveSingleSoundEndOfPlayListener(const SoundEndCallback& callback) {
-  for (auto it = SingleSoundEndOfPlayEvent.rbegin(); it != SingleSoundEndOfPlayEvent.rend(); ++it) {
-    if (it->callback == callback) {
-      SingleSoundEndOfPlayEvent.erase(std::next(it).base());
-      return;
-    }
-  }
+  SingleSoundEndOfPlayEvent.Remove(callback);
 }
 
-void SoundComponent::RelayEndOfPlay(const std::string& clipName) {
-  std::erase_if(SingleSoundEndOfPlayEvent, [](const Listener& l) { return l.owner.WasSet() && !l.owner; });
-  const auto listeners = SingleSoundEndOfPlayEvent;
-  for (const auto& listener : listeners) {
-    if (listener.owner.WasSet() && !listener.owner) continue;
-    listener.callback(clipName);
-  }
-}
+void SoundComponent::RelayEndOfPlay(const std::string& clipName) { SingleSoundEndOfPlayEvent.Raise(clipName); }
 
 void SoundComponent::PlayBackgroundMusic(AudioClipPtr clip, bool isLoop, float speed) {
   if (clip) engine::Log::Info("[sound] background " + clip->name());

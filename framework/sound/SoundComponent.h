@@ -6,6 +6,7 @@
 
 #include "framework/kernel/GameFrameworkComponent.h"
 #include "framework/sound/ISoundManager.h"
+#include "framework/sound/SoundEndEvent.h"
 
 namespace OrvoFramework {
 
@@ -87,11 +88,7 @@ class SoundComponent : public GameFrameworkComponent {
   ISoundManager& Module() const;
   void RelayEndOfPlay(const std::string& clipName);
 
-  struct Listener {
-    SoundEndCallback callback;
-    engine::Ref<engine::Object> owner;
-  };
-  std::vector<Listener> SingleSoundEndOfPlayEvent;
+  SoundEndEvent SingleSoundEndOfPlayEvent;
   std::shared_ptr<ISoundManager> m_SoundManager;
 };
 

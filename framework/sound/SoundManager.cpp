@@ -144,25 +144,11 @@ void SoundManager::SetOneShootVolume(float value) {
 }
 
 void SoundManager::AddSingleSoundEndOfPlayListener(SoundEndCallback callback, engine::Ref<engine::Object> owner) {
-  if (callback) _endOfPlay.push_back({std::move(callback), std::move(owner)});
+  SingleSoundEndOfPlayEvent.Add(std::move(callback), std::move(owner));
 }
 
 void SoundManager::RemoveSingleSoundEndOfPlayListener(const SoundEndCallback& callback) {
-  for (auto it = _endOfPlay.rbegin(); it != _endOfPlay.rend(); ++it) {
-    if (it->callback == callback) {
-      _endOfPlay.erase(std::next(it).base());
-      return;
-    }
-  }
-}
-
-void SoundManager::RaiseEndOfPlay(const std::string& clipName) {
-  std::erase_if(_endOfPlay, [](const Listener& l) { return l.owner.WasSet() && !l.owner; });
-  const auto listeners = _endOfPlay;
-  for (const auto& listener : listeners) {
-    if (listener.owner.WasSet() && !listener.owner) continue;
-    listener.callback(clipName);
-  }
+  SingleSoundEndOfPlayEvent.Remove(callback);
 }
 
 void SoundManager::InitSoundManager() {
@@ -184,9 +170,9 @@ void SoundManager::InitSoundManager() {
 void SoundManager::Update(float, float) {
   if (!_singlePlayDetector || IsSinglePlaying()) return;
   _singlePlayDetector = false;
-  if (_endOfPlay.empty()) return;
+  if (SingleSoundEndOfPlayEvent.Empty()) return;
   const auto& clip = _single ? _single->clip() : nullptr;
-  RaiseEndOfPlay(clip ? clip->name() : std::string());
+  SingleSoundEndOfPlayEvent.Raise(clip ? clip->name() : std::string());
 }
 
 void SoundManager::PlayOn(AudioSource& source, AudioClipPtr clip, bool isLoop, float speed, float volume) {

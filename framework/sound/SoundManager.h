@@ -7,6 +7,7 @@
 
 #include "framework/kernel/GameFrameworkModule.h"
 #include "framework/sound/ISoundManager.h"
+#include "framework/sound/SoundEndEvent.h"
 
 namespace OrvoFramework {
 
@@ -83,10 +84,6 @@ class SoundManager : public GameFrameworkModule, public ISoundManager {
 
  private:
   using SourceRef = engine::Ref<engine::audio::AudioSource>;
-  struct Listener {
-    SoundEndCallback callback;
-    engine::Ref<engine::Object> owner;
-  };
   // Which stored volume a source returns to after a fade.
   enum class Channel { Background, Single, Multiple, World, OneShoot };
 
@@ -98,7 +95,6 @@ class SoundManager : public GameFrameworkModule, public ISoundManager {
   WorldSoundEntry* FindWorld(engine::SceneObject* target);
   void PurgeWorld();
   void PurgeMultiple();
-  void RaiseEndOfPlay(const std::string& clipName);
 
   bool _isMute = false;
   int _backgroundPriority = 0;
@@ -118,7 +114,7 @@ class SoundManager : public GameFrameworkModule, public ISoundManager {
   std::vector<SourceRef> _multiple;
   std::vector<WorldSoundEntry> _world;
   SourceRef _oneShoot;
-  std::vector<Listener> _endOfPlay;
+  SoundEndEvent SingleSoundEndOfPlayEvent;
   // Fade completions hold this weakly: a fade that ends after the module went does nothing.
   std::shared_ptr<char> life_;
 };

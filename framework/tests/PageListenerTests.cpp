@@ -53,6 +53,7 @@ TEST_F(PageTest, CloseRemovesEveryRecordedListenerAndReopenAddsThemAgain) {
   // Each record's event was raised once, which only the stored listeners heard: the toggle with false.
   EXPECT_EQ(page->storedClicks, 1);
   EXPECT_EQ(page->storedToggles, std::vector<bool>{false});
+  EXPECT_EQ(page->storedTexts, std::vector<std::string>{""});  // the string map raises the empty text
   EXPECT_EQ(page->clicks, 0);
   EXPECT_TRUE(page->ListenerMap.empty());
   EXPECT_TRUE(page->ListenerBoolMap.empty());
@@ -99,6 +100,31 @@ TEST_F(PageTest, InjectedPointerDownDragAndUpReachTheRelayActions) {
   auto* relay = page->GetVariableComponent<TouchEventCom>("mDrag");
   ASSERT_NE(relay, nullptr);  // the relay stays on its node
   EXPECT_EQ(relay->pointerDownEvent->GetRuntimeListenerCount(), 0u);
+}
+
+TEST_F(PageTest, WidgetOperationsOnMissingNodesGiveNeutralValues) {
+  auto* page = Open<TestPage>();
+  EXPECT_EQ(page->GetLocalPos("none"), engine::Vec2(0, 0));
+  EXPECT_EQ(page->GetParent("none"), nullptr);
+  EXPECT_EQ(page->GetChildText("none"), "");
+  EXPECT_EQ(page->GetInputFieldText("mLabel"), "");  // a node without that widget
+  EXPECT_FALSE(page->GetButtonInteractable("none"));
+  EXPECT_FALSE(page->GetToggleIsOn("none"));
+  EXPECT_FLOAT_EQ(page->GetSliderValue("mBtnNext"), 0.0f);
+  EXPECT_FLOAT_EQ(page->GetImageFillAmount("none"), 0.0f);
+  page->SetLabelText("none", "x");
+  page->SetImageFillAmount("none", 0.5f);
+  page->AddSliderOnValueChanger("mBtnNext", UILogicBase::ActionOf<float>([](float) {}));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Node mBtnNext has no widget for Slider"));
+  EXPECT_TRUE(page->ListenerFloatMap.empty() || page->ListenerFloatMap["mBtnNext"].empty());
+
+  // The button's hits go through the graphic on its own object.
+  EXPECT_TRUE(page->GetButtonClickEnable("mBtnNext"));
+  page->SetButtonClickEnable("mBtnNext", false);
+  EXPECT_FALSE(page->GetButtonClickEnable("mBtnNext"));
+  page->SetInputFieldText("mInput", "abc");
+  EXPECT_EQ(page->GetInputFieldText("mInput"), "abc");
+  EXPECT_EQ(page->storedTexts, std::vector<std::string>{"abc"});  // writing raises the field's change
 }
 
 class TouchRelayTest : public engine::testing::WorldTest {

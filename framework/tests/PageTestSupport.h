@@ -51,7 +51,8 @@ inline std::string TestPageTemplateJson() {
     {"name": "mDrag", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200], "anchoredPosition": [1500, 800]},
       {"type": "Image"}]},
-    {"name": "mInput", "components": [{"type": "RectTransform"}, {"type": "InputField"}]},
+    {"name": "mInput", "components": [{"type": "RectTransform"}, {"type": "InputField",
+      "onValueChanged": [{"target": {"ref": "", "component": "OrvoFramework.Tests.TestPage"}, "method": "OnStoredText"}]}]},
     {"name": "mLabel", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "hello"}]},
     {"name": "mHidden", "active": false, "children": [{"name": "mInner", "components": [{"type": "RectTransform"}]}]}
   ]})";

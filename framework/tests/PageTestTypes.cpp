@@ -24,6 +24,7 @@ void TestPage::OnOpen(const UIArgs& args) {
   if (!addListenersOnOpen) return;
   AddButtonClick("mBtnNext", Action::Bind(this, &TestPage::Click));
   AddToggleOnValueChange("mToggle", ActionOf<bool>([](bool) {}));
+  AddInputFieldOnValueChange("mInput", ActionOf<std::string>([](std::string) {}));
 }
 
 void TestPage::OnClose() {
@@ -40,6 +41,7 @@ ENGINE_REGISTER_TYPE(T::TestPage, "OrvoFramework.Tests.TestPage") {
   t.Base<OrvoFramework::UILogicBase>();
   t.Method("OnStoredClick", &T::TestPage::OnStoredClick);
   t.Method("OnStoredToggle", &T::TestPage::OnStoredToggle);
+  t.Method("OnStoredText", &T::TestPage::OnStoredText);
   OrvoFramework::UIResource::Register(t.info(), T::TestPage::kAddress, OrvoFramework::UIType::RootUILayer);
 }
 ENGINE_REGISTER_TYPE(T::OtherPage, "OrvoFramework.Tests.OtherPage") {

@@ -30,6 +30,8 @@ class TestPage : public UILogicBase {
   // Bound by the template itself.
   void OnStoredClick() { ++storedClicks; }
   void OnStoredToggle(bool on) { storedToggles.push_back(on); }
+  void OnStoredText(std::string text) { storedTexts.push_back(std::move(text)); }
+  std::vector<std::string> storedTexts;
   int updates = 0;
 };
 

@@ -32,6 +32,13 @@ TEST_F(PageTest, FirstOpenReturnsNoneThenThePageArrivesWithInitThenOpen) {
   EXPECT_TRUE(world.log().Contains("[page] open TestPage"));
 }
 
+TEST_F(PageTest, OpenGivesThePageAtOnceWhenTheTemplateArrivesInsideTheCall) {
+  assets->delayFrames = 0;
+  auto* page = ui->OpenUI<TestPage>({std::string("now")});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(PageJournal(), (Journal{"OnInit", "OnOpen(now)"}));
+}
+
 TEST_F(PageTest, CloseThenReopenGivesTheSameObjectWithOpenOnlyDrawnLast) {
   auto* page = Open<TestPage>({std::string("a")});
   ASSERT_NE(page, nullptr);

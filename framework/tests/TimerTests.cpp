@@ -200,6 +200,12 @@ TEST_F(TimerTest, TimerOfADestroyedOwnerIsDroppedWithoutACall) {
   Tick(0.1f);
   EXPECT_EQ(timers.RunningCount(), 1u);
   EXPECT_EQ(other->fired, 3);
+
+  // A callback bound to a component is owned by it even when no owner is named.
+  timers.Add(0.1f, 0, TimerCallback(other, &Owner::Tick));
+  engine::Object::DestroyImmediate(&other->object());
+  Tick(0.1f);
+  EXPECT_EQ(timers.RunningCount(), 0u);
 }
 
 TEST_F(TimerTest, NullCallbackIsRefusedWithAWarning) {

@@ -71,32 +71,27 @@ void TimerManager::Add(float interval, int repeat, TimerCallback callback, std::
     engine::Log::Warning("timer callback is null, " + PlainText(interval) + "," + std::to_string(repeat));
     return;
   }
-  if (ItemPtr* running = Find(_items, callback)) {
-    TimerItem& item = **running;
+  auto fill = [&](TimerItem& item) {
     item.Callback = std::move(callback);
     item.Interval = interval;
     item.Repeat = repeat;
     item.Param = std::move(callbackParam);
     item.Owner = std::move(owner);
-    item.Elapsed = 0;
-    item.Deleted = false;
+  };
+  if (ItemPtr* running = Find(_items, callback)) {
+    // Also revives a timer that was removed or cleared and is not dropped yet.
+    fill(**running);
+    (*running)->Elapsed = 0;
+    (*running)->Deleted = false;
     return;
   }
   if (ItemPtr* pending = Find(_toAdd, callback)) {
-    TimerItem& item = **pending;
-    item.Callback = std::move(callback);
-    item.Interval = interval;
-    item.Repeat = repeat;
-    item.Param = std::move(callbackParam);
-    item.Owner = std::move(owner);
+    fill(**pending);
     return;
   }
   ItemPtr item = TakeFromPool();
-  item->Interval = interval;
-  item->Callback = std::move(callback);
-  item->Repeat = repeat;
-  item->Param = std::move(callbackParam);
-  item->Owner = std::move(owner);
+  engine::Log::Debug("[timer] add " + PlainText(interval) + " s, repeat " + std::to_string(repeat));
+  fill(*item);
   _toAdd.push_back(std::move(item));
 }
 
@@ -177,8 +172,9 @@ void TimerManager::Update(float /*elapseSeconds*/, float realElapseSeconds) {
       _toRemove.push_back(&item);
       continue;
     }
-    if (item.Owner.WasSet() && !item.Owner) {
+    if ((item.Owner.WasSet() && !item.Owner) || item.Callback.OwnerGone()) {
       // The object the callback belongs to is gone: drop the timer instead of calling into it.
+      engine::Log::Debug("[timer] dropped: its owner is gone");
       item.Deleted = true;
       _toRemove.push_back(&item);
       continue;
