@@ -49,10 +49,15 @@ bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {
 }
 
 void ScratchMask::OnPointerDown(PointerEventData& e) {
+  if (!CanScartch) return;
   Vec2 p;
   if (ToMask(e, p)) model().BeginStroke(p);
 }
 void ScratchMask::OnDrag(PointerEventData& e) {
+  if (!CanScartch) {
+    if (model().IsStroking()) model().EndStroke();
+    return;
+  }
   Vec2 p;
   if (!ToMask(e, p)) return;
   if (model().IsStroking()) model().ContinueStroke(p);
@@ -67,6 +72,7 @@ ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {
   t.Field("maskHeight", &ScratchMask::maskHeight);
   t.Field("brushRadius", &ScratchMask::brushRadius);
   t.Field("thresholds", &ScratchMask::thresholds);
+  t.Field("CanScartch", &ScratchMask::CanScartch);
   t.Field("onProgress", &ScratchMask::onProgress);
   t.Method("ResetMask", &ScratchMask::ResetMask);
 }
