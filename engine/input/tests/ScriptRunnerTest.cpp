@@ -150,3 +150,30 @@ TEST(ScriptRunner, DragsBetweenNodeCentresAndHoldsANodeForFrameTime) {
   EXPECT_TRUE(world.log().Contains("line 3: no node 'Board/Gone' to drag from"));
   EXPECT_TRUE(world.log().Contains("[script] end"));
 }
+
+// A hold lasts its seconds of frame time whatever the frame length, counting the frame of the press,
+// though the frame times summed in doubles fall a hair short of whole seconds.
+TEST(ScriptRunner, HoldLastsItsSecondsAtAnyFrameLength) {
+  FixedNodes nodes;
+  struct Case {
+    double dt;
+    int frames;
+  };
+  for (const Case& c : {Case{1.0 / 30, 60}, Case{1.0 / 60, 120}, Case{1.0 / 3, 6}}) {
+    SCOPED_TRACE(c.dt);
+    engine::testing::TestWorld::Options options;
+    options.dt = c.dt;
+    engine::testing::TestWorld world(options);
+    ScriptRunner script;
+    std::string error;
+    ASSERT_TRUE(script.Load("hold @Board/From 2\n", &error)) << error;
+    InputInjector in;
+    int held = 0;
+    for (int i = 0; i < 400 && !script.Finished(); ++i) {
+      script.Tick(in, world.dt());
+      world.Step();
+      if (Input::GetMouseButton(0)) ++held;
+    }
+    EXPECT_EQ(held, c.frames);
+  }
+}
