@@ -144,7 +144,10 @@ void Scheduler::Resume(const std::shared_ptr<detail::CoroContext>& ctx) {
   ctx->resumePoint = {};
   ctx->wait = {};
   ctx->running = true;
-  h.resume();
+  {
+    CallbackScope scope;
+    h.resume();
+  }
   ctx->running = false;
   if (ctx->done) Finish(ctx);
   else if (ctx->stopRequested) Kill(ctx);

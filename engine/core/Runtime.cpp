@@ -68,6 +68,7 @@ Runtime::Runtime(Options options) {
 
 Runtime::~Runtime() {
   Shutdown();
+  FreeDetachedNow();
   systems_.clear();
   systemIndex_.clear();
   if (gCurrent == this) gCurrent = previous_;
@@ -330,7 +331,10 @@ void Runtime::DestroyNow(Object* obj) {
   if (auto* o = dynamic_cast<SceneObject*>(obj)) {
     if (o->destroying_) return;
     RunDestroyHooks(o, *this);
-    if (auto owned = o->DetachFromParent()) owned.reset();
+    if (auto owned = o->DetachFromParent()) {
+      if (CallbackScope::Running()) KeepDetached(std::move(owned));
+      else owned.reset();
+    }
     return;
   }
   auto* c = dynamic_cast<Component*>(obj);
@@ -346,10 +350,50 @@ void Runtime::DestroyNow(Object* obj) {
     if (it->get() == c) {
       auto doomed = std::move(*it);
       owner->components_.erase(it);
-      doomed.reset();
+      if (CallbackScope::Running()) KeepDetached(std::move(doomed));
+      else doomed.reset();
       break;
     }
   }
+}
+
+namespace {
+// Runtimes holding detached objects until the running callback returns.
+thread_local std::vector<Runtime*> tDetachedHolders;
+}  // namespace
+
+void Runtime::KeepDetached(std::unique_ptr<SceneObject> o) {
+  if (detachedObjects_.empty() && detachedComponents_.empty()) tDetachedHolders.push_back(this);
+  detachedObjects_.push_back(std::move(o));
+  CallbackScope::freePending_ = true;
+}
+
+void Runtime::KeepDetached(std::unique_ptr<Component> c) {
+  if (detachedObjects_.empty() && detachedComponents_.empty()) tDetachedHolders.push_back(this);
+  detachedComponents_.push_back(std::move(c));
+  CallbackScope::freePending_ = true;
+}
+
+void Runtime::FreeDetachedNow() {
+  Runtime* prev = gCurrent;
+  gCurrent = this;
+  // Freeing may run destructors that destroy more; keep going until nothing is left.
+  while (!detachedObjects_.empty() || !detachedComponents_.empty()) {
+    auto objects = std::move(detachedObjects_);
+    auto components = std::move(detachedComponents_);
+    detachedObjects_.clear();
+    detachedComponents_.clear();
+    components.clear();
+    objects.clear();
+  }
+  std::erase(tDetachedHolders, this);
+  gCurrent = prev;
+}
+
+void CallbackScope::FreeDetached() {
+  freePending_ = false;
+  // The frees run outside any callback: a destructor that destroys more frees it at once.
+  while (!tDetachedHolders.empty()) tDetachedHolders.back()->FreeDetachedNow();
 }
 
 void Runtime::DestroyComponentHooks(Component* c, bool objectActive, Runtime& rt, bool runDisable) {
@@ -415,6 +459,7 @@ void Runtime::Shutdown() {
   ForEachBehaviour([&](Behaviour& b) { SafeCall(&b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
   for (auto& s : systems_) SafeSystem("quit", [&] { s->OnQuit(); });
   scenes_->UnloadAll();
+  FreeDetachedNow();
   scheduler_.KillAll();
   delayedCalls_.clear();
   destroyQueue_.clear();

@@ -25,6 +25,28 @@ class Behaviour;
 class Component;
 class SceneObject;
 class AssetProvider;
+class Runtime;
+
+// Marks an engine callback as running (a behaviour hook, a pointer handler, a routine step). An object or
+// component destroyed immediately while one runs is detached at once (hooks run, inactive, out of every
+// list, query and hit test) and its memory is freed when the outermost running callback returns, so the
+// code after the destroy call may still touch `this`.
+class CallbackScope {
+ public:
+  CallbackScope() { ++depth_; }
+  ~CallbackScope() {
+    if (--depth_ == 0 && freePending_) FreeDetached();
+  }
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+  static bool Running() { return depth_ > 0; }
+
+ private:
+  friend class Runtime;
+  static void FreeDetached();
+  static inline thread_local int depth_ = 0;
+  static inline thread_local bool freePending_ = false;
+};
 
 class Scheduler {
  public:
@@ -123,6 +145,9 @@ class Runtime {
   // Lifetime plumbing used by objects and components.
   void QueueDestroy(Object* obj, float delay);
   void DestroyNow(Object* obj);
+  // Objects and components destroyed inside a running callback, kept until it returns.
+  size_t DetachedCount() const { return detachedObjects_.size() + detachedComponents_.size(); }
+  void FreeDetachedNow();
   void RegisterEligible(Behaviour* b);
   void Unregister(Behaviour* b);
   void AddDelayedCall(Behaviour* owner, std::string method, double delay, double repeat, std::function<void()> fn);
@@ -177,6 +202,10 @@ class Runtime {
   };
   std::vector<DestroyRequest> destroyQueue_;
   std::vector<DestroyRequest> delayedDestroys_;
+  std::vector<std::unique_ptr<SceneObject>> detachedObjects_;
+  std::vector<std::unique_ptr<Component>> detachedComponents_;
+  void KeepDetached(std::unique_ptr<SceneObject> o);
+  void KeepDetached(std::unique_ptr<Component> c);
   struct DelayedCall {
     Ref<Behaviour> owner;
     std::string method;
@@ -201,6 +230,7 @@ class Runtime {
 namespace engine {
 template <class F>
 void Runtime::SafeCall(const Component* c, const char* hook, F&& f) {
+  CallbackScope scope;
   try {
     f();
   } catch (const std::exception& e) {

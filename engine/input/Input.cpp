@@ -51,14 +51,18 @@ void InputSystem::OnInput() {
         break;
     }
     t.position = e.position;
-    if (e.pointerId == 0) {
+    // A finger's release still ends the button it holds after the emulation was switched off.
+    const bool endsTouchHold = e.touch && heldByTouch_ && e.kind == PointerEvent::Kind::Up;
+    if (e.pointerId == 0 && (!e.touch || simulateMouse_ || endsTouchHold)) {
       mousePosition_ = e.position;
       if (e.kind == PointerEvent::Kind::Down) {
         downThisFrame_ = true;
         held_ = true;
+        heldByTouch_ = e.touch;
       } else if (e.kind == PointerEvent::Kind::Up) {
         upThisFrame_ = true;
         held_ = false;
+        heldByTouch_ = false;
       }
     }
   }
@@ -84,6 +88,11 @@ void InputSystem::OnInput() {
   queuedButtons_.clear();
   frameText_ = std::move(queuedText_);
   queuedText_.clear();
+}
+
+bool Input::simulateMouseWithTouches() { return System() ? System()->simulateMouseWithTouches() : true; }
+void Input::SetSimulateMouseWithTouches(bool on) {
+  if (InputSystem* s = System()) s->SetSimulateMouseWithTouches(on);
 }
 
 InputSystem* Input::System() {

@@ -29,6 +29,7 @@ struct PointerEvent {
   Kind kind = Kind::Down;
   int pointerId = 0;  // 0 is the mouse / first finger
   Vec2 position{0, 0};  // screen pixels, origin bottom-left
+  bool touch = false;   // from a finger rather than the mouse
 };
 
 // Per-runtime input state, filled in frame phase 2 from queued events.
@@ -59,6 +60,11 @@ class InputSystem : public RuntimeSystem {
   bool KeyUp(const std::string& key) const { return keysUp_.count(key) != 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
 
+  // Whether the first finger also drives the mouse button and position (on unless switched off). Switched
+  // off, finger events still reach the touches and the UI; a finger already holding the button releases it.
+  bool simulateMouseWithTouches() const { return simulateMouse_; }
+  void SetSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
+
   // Feeds scheduled injector actions before reading the queue.
   std::function<void()> beforeInput;
   const void* beforeInputOwner = nullptr;
@@ -79,6 +85,8 @@ class InputSystem : public RuntimeSystem {
   std::set<std::string> keysDown_, keysUp_, keysHeld_;
   Vec2 mousePosition_{0, 0};
   bool downThisFrame_ = false, upThisFrame_ = false, held_ = false;
+  bool heldByTouch_ = false;
+  bool simulateMouse_ = true;
 };
 
 // Static facade over the current runtime's input.
@@ -93,6 +101,8 @@ class Input {
   static bool GetKeyDown(const std::string& key);
   static bool GetKeyUp(const std::string& key);
   static bool GetKey(const std::string& key);
+  static bool simulateMouseWithTouches();
+  static void SetSimulateMouseWithTouches(bool on);
   static InputSystem* System();
 };
 

@@ -28,6 +28,7 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
   waitLeft_ = 0;
   framesLeft_ = 0;
   drag_ = {};
+  hold_ = {};
   std::vector<Command> parsed;
   std::istringstream in(text);
   std::string raw;
@@ -52,6 +53,44 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
     } else if ((c.verb == "tap" || c.verb == "press") && !rest.empty() && rest[0] == '@') {
       c.text = Trim(rest.substr(1));
       if (c.text.empty()) return fail(c.verb + " @ needs a node name");
+    } else if ((c.verb == "drag" || c.verb == "hold") && !rest.empty() && rest[0] == '@') {
+      std::istringstream ws(rest);
+      std::vector<std::string> words;
+      for (std::string w; ws >> w;) words.push_back(w);
+      auto node = [](const std::string& w) { return w.size() > 1 && w[0] == '@' ? w.substr(1) : std::string(); };
+      if (c.verb == "drag") {
+        if (words.size() < 2 || words.size() > 3) return fail("drag @from @to takes two nodes and an optional frame count");
+        c.text = node(words[0]);
+        c.text2 = node(words[1]);
+        if (c.text.empty() || c.text2.empty()) return fail("drag @from @to needs two node names");
+        c.count = 10;
+        if (words.size() == 3) {
+          double v = 0;
+          size_t used = 0;
+          try {
+            v = std::stod(words[2], &used);
+          } catch (const std::exception&) {
+            used = 0;
+          }
+          if (used != words[2].size() || !IsCount(v, 1))
+            return fail("drag takes a whole number of frames from 1 to " + std::to_string(kMaxFrames));
+          c.count = static_cast<long long>(v);
+        }
+      } else {
+        if (words.size() != 2) return fail("hold @node takes a node and seconds");
+        c.text = node(words[0]);
+        if (c.text.empty()) return fail("hold @ needs a node name");
+        double v = -1;
+        size_t used = 0;
+        try {
+          v = std::stod(words[1], &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used != words[1].size() || !(v >= 0 && v <= kMaxWaitSeconds))
+          return fail("hold takes seconds from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)));
+        c.numbers.push_back(v);
+      }
     } else if (c.verb == "key") {
       if (rest.empty()) return fail("key needs a name");
       c.text = rest;
@@ -118,6 +157,19 @@ bool ScriptRunner::FeedDrag(InputInjector& injector) {
   return true;
 }
 
+bool ScriptRunner::FeedHold(InputInjector& injector, double dt) {
+  if (!hold_.active) return false;
+  // A little slack: frame times summed in doubles fall a hair short of the whole seconds.
+  if (hold_.left > 1e-9) {
+    hold_.left -= dt;
+    return true;
+  }
+  if (!injector.Idle()) return true;
+  injector.Release(hold_.at);
+  hold_.active = false;
+  return true;
+}
+
 void ScriptRunner::Tick(InputInjector& injector, double dt) {
   if (waitLeft_ > 0) {
     waitLeft_ -= dt;
@@ -128,6 +180,7 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
     return;
   }
   if (FeedDrag(injector)) return;
+  if (FeedHold(injector, dt)) return;
   // Commands run as soon as the injector has played the previous action.
   while (next_ < commands_.size() && injector.Idle()) {
     const Command& c = commands_[next_++];
@@ -156,6 +209,28 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
       return;
     } else if (c.verb == "release") {
       injector.Release(point(0));
+      return;
+    } else if (c.verb == "drag" && !c.text.empty()) {
+      const std::optional<Vec2> from = InputInjector::LocateNode(c.text);
+      const std::optional<Vec2> to = InputInjector::LocateNode(c.text2);
+      if (!from || !to) {
+        Log::Warning("[script] line " + std::to_string(c.line) + ": no node '" + (from ? c.text2 : c.text) +
+                     "' to drag " + (from ? "to" : "from"));
+        continue;
+      }
+      Log::Info("[script] drag " + c.text + " to " + c.text2);
+      injector.Press(*from);
+      drag_ = {true, *from, *to, c.count, 0};
+      return;
+    } else if (c.verb == "hold") {
+      const std::optional<Vec2> at = InputInjector::LocateNode(c.text);
+      if (!at) {
+        Log::Warning("[script] line " + std::to_string(c.line) + ": no node '" + c.text + "' to hold");
+        continue;
+      }
+      Log::Info("[script] hold " + c.text + " for " + std::to_string(n[0]) + " s");
+      injector.Press(*at);
+      hold_ = {true, *at, n[0] - dt};
       return;
     } else if (c.verb == "drag") {
       Log::Info("[script] drag from " + std::to_string(static_cast<long long>(n[0])) + "," +

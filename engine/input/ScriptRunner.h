@@ -6,6 +6,9 @@
 //   tap @Canvas/Home/mBtn  tap the centre of a named node
 //   press X Y | move X Y | release X Y
 //   drag X1 Y1 X2 Y2 [FRAMES]   (default 10 frames)
+//   drag @FROM @TO [FRAMES]     from the centre of one named node to another's
+//   hold @NODE SECONDS          press on a named node, release after that much frame time
+//                               (the node names of drag and hold hold no spaces)
 //   key NAME
 //   wait SECONDS           frame time
 //   frames N
@@ -32,6 +35,7 @@ class ScriptRunner {
     std::string verb;
     std::vector<double> numbers;
     std::string text;
+    std::string text2;  // the target node of `drag @from @to`
     int line = 0;
     long long count = 0;  // frames of `frames` and `drag`
   };
@@ -41,7 +45,7 @@ class ScriptRunner {
   // Call once per frame before the runtime steps; `dt` is the frame time about to run.
   void Tick(InputInjector& injector, double dt);
   bool Finished() const {
-    return next_ >= commands_.size() && waitLeft_ <= 0 && framesLeft_ <= 0 && !drag_.active;
+    return next_ >= commands_.size() && waitLeft_ <= 0 && framesLeft_ <= 0 && !drag_.active && !hold_.active;
   }
   const std::vector<Command>& commands() const { return commands_; }
 
@@ -52,14 +56,22 @@ class ScriptRunner {
     long long frames = 0;
     long long done = 0;  // moves fed so far
   };
+  struct HoldState {
+    bool active = false;
+    Vec2 at{0};
+    double left = 0;  // frame time still to hold
+  };
   // Feeds the next step of a running drag; false when none runs.
   bool FeedDrag(InputInjector& injector);
+  // Counts down a running hold and releases it; false when none runs.
+  bool FeedHold(InputInjector& injector, double dt);
 
   std::vector<Command> commands_;
   size_t next_ = 0;
   double waitLeft_ = 0;
   long long framesLeft_ = 0;
   DragState drag_;
+  HoldState hold_;
 };
 
 }  // namespace engine

@@ -21,6 +21,11 @@ namespace engine::ui {
 void SelectGesture::OnPointerDown(PointerEventData& e) {
   if (UISystem* s = UISystem::Current()) s->SetSelectedGameObject(&object(), &e);
 }
+void SelectGesture::OnPointerUp(PointerEventData& e) {
+  if (!deselectOnRelease) return;
+  UISystem* s = UISystem::Current();
+  if (s && s->currentSelectedGameObject() == &object()) s->SetSelectedGameObject(nullptr, &e);
+}
 void SelectGesture::OnSelect(PointerEventData*) {
   selected_ = true;
   onSelected.Invoke();
@@ -148,6 +153,7 @@ void AnchoredPositionConstraint::Apply() {
 
 ENGINE_REGISTER_TYPE(SelectGesture, "SelectGesture") {
   t.Base<Behaviour>();
+  t.Field("deselectOnRelease", &SelectGesture::deselectOnRelease);
   t.Field("onSelected", &SelectGesture::onSelected);
   t.Field("onDeselected", &SelectGesture::onDeselected);
   t.Method("Deselect", &SelectGesture::Deselect);

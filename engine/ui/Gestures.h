@@ -1,6 +1,7 @@
 #pragma once
 // Small gesture components for draggable, selectable items (the garden, the racer):
-//   SelectGesture              tap selects the item (event system selection); tapping elsewhere deselects
+//   SelectGesture              tap selects the item (event system selection); a press elsewhere deselects;
+//                              with deselectOnRelease the release of the selecting press deselects too
 //   LongPressGesture           fires once after the pointer is held `duration` seconds (unscaled) on it
 //   FingerDragGesture          drags the item with the finger while dragEnabled is on
 //   PinchScaleGesture          two fingers scale the item by their distance ratio, clamped; only the item
@@ -15,14 +16,21 @@
 
 namespace engine::ui {
 
-class SelectGesture : public Behaviour, public IPointerDownHandler, public ISelectHandler, public IDeselectHandler {
+class SelectGesture : public Behaviour,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public ISelectHandler,
+                      public IDeselectHandler {
  public:
+  // The item stays selected only while it is held: the release deselects it.
+  bool deselectOnRelease = false;
   ListenerEvent<> onSelected;
   ListenerEvent<> onDeselected;
   bool isSelected() const { return selected_; }
   void Deselect();
 
   void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
   void OnSelect(PointerEventData* e) override;
   void OnDeselect(PointerEventData* e) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Joystick.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/PointerEventData.h"
@@ -33,12 +34,18 @@ void Joystick::MoveTo(const PointerEventData& e) {
 
 void Joystick::OnPointerDown(PointerEventData& e) {
   held_ = true;
+  ++presses_;
   MoveTo(e);
 }
 void Joystick::OnDrag(PointerEventData& e) { MoveTo(e); }
 void Joystick::OnPointerUp(PointerEventData&) {
   held_ = false;
-  SetOffset({0, 0});
+  Ref<Joystick> self(this);
+  const uint64_t press = presses_;
+  Runtime::Current().CallAtEndOfFrame([self, press] {
+    Joystick* stick = self.get();
+    if (stick && !stick->held_ && stick->presses_ == press) stick->SetOffset({0, 0});
+  });
 }
 void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 

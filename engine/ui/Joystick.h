@@ -1,6 +1,8 @@
 #pragma once
 // An on-screen stick: dragging from a press moves the knob up to `radius` canvas units from the
-// centre; direction() is the knob offset over the radius (length at most 1). Releasing recentres it.
+// centre; direction() is the knob offset over the radius (length at most 1). A release recentres it at
+// the end of that frame, so the frame's fixed steps, updates and late updates still read where it was
+// let go (isHeld is false from the release on); a new press in the same frame keeps the new offset.
 #include "engine/core/ListenerEvent.h"
 #include "engine/math/Math.h"
 #include "engine/ui/EventInterfaces.h"
@@ -37,6 +39,7 @@ class Joystick : public Behaviour,
   void SetOffset(Vec2 offset);
   Vec2 offset_{0, 0};
   bool held_ = false;
+  uint64_t presses_ = 0;
 };
 
 }  // namespace engine::ui

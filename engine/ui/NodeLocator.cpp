@@ -24,13 +24,23 @@ std::optional<Vec2> LocateNodeOnScreen(const std::string& path) {
     const Camera* cam = canvas ? canvas->eventCamera() : Camera::main();
     return RectTransformUtility::WorldToScreenPoint(cam, rt->WorldCenter());
   }
+  Vec3 world = o->transform().position();
+  if (auto* sr = o->GetComponent<SpriteRenderer>()) world = sr->bounds().center();
+  // The camera that shows the object on the screen, the one drawn last first (a map or board scene has
+  // a camera of its own beside the main one); the main camera when none frames it.
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+    Camera* cam = *it;
+    if (cam->targetTexture() || !cam->CullsLayer(o->layer())) continue;
+    const Vec3 v = cam->WorldToViewportPoint(world);
+    if (v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 && v.z >= cam->nearClipPlane && v.z <= cam->farClipPlane)
+      return Vec2(cam->WorldToScreenPoint(world));
+  }
   Camera* cam = Camera::main();
   if (!cam) {
     Log::Warning("no main camera to point at world object '" + path + "'");
     return std::nullopt;
   }
-  Vec3 world = o->transform().position();
-  if (auto* sr = o->GetComponent<SpriteRenderer>()) world = sr->bounds().center();
   return Vec2(cam->WorldToScreenPoint(world));
 }
 

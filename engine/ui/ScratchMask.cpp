@@ -49,6 +49,7 @@ bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {
 }
 
 void ScratchMask::OnPointerDown(PointerEventData& e) {
+  if (!CanScartch) return;
   Vec2 p;
   if (!ToMask(e, p)) return;
   const Vec2 points[] = {p};
@@ -56,6 +57,10 @@ void ScratchMask::OnPointerDown(PointerEventData& e) {
   strokes_[e.pointerId] = p;
 }
 void ScratchMask::OnDrag(PointerEventData& e) {
+  if (!CanScartch) {
+    if (model().IsStroking()) model().EndStroke();
+    return;
+  }
   Vec2 p;
   if (!ToMask(e, p)) return;
   auto it = strokes_.find(e.pointerId);
@@ -77,6 +82,7 @@ ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {
   t.Field("maskHeight", &ScratchMask::maskHeight);
   t.Field("brushRadius", &ScratchMask::brushRadius);
   t.Field("thresholds", &ScratchMask::thresholds);
+  t.Field("CanScartch", &ScratchMask::CanScartch);
   t.Field("onProgress", &ScratchMask::onProgress);
   t.Method("ResetMask", &ScratchMask::ResetMask);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A scratch-off cover over ScratchMaskModel: pointer presses and drags over the element erase the mask
 // (no drag threshold), mapped from the rect to mask pixels. onProgress gets each threshold once, in
-// ascending order, when the erased fraction first reaches it.
+// ascending order, when the erased fraction first reaches it. While `CanScartch` is clear the pointer
+// erases nothing (a stroke in progress ends there; a drag that goes on after it is set starts afresh).
 #include <map>
 #include <memory>
 #include <utility>
@@ -25,6 +26,8 @@ class ScratchMask : public Graphic,
   int maskHeight = 0;
   float brushRadius = ScratchMaskModel::kDefaultBrushRadius;
   std::vector<float> thresholds{0.9f};
+  // The on/off switch of scratching (the spelling is the content's field name).
+  bool CanScartch = true;
   ListenerEvent<float> onProgress;
 
   ScratchMaskModel& model();

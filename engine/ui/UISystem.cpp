@@ -341,6 +341,8 @@ void UISystem::ProcessUp(PointerEventData& data, bool removePointer) {
 }
 
 void UISystem::ProcessEvent(const PointerEvent& e) {
+  // An object a handler destroys at once stays in memory until this event is through.
+  CallbackScope scope;
   PointerEventData& data = Pointer(e.pointerId);
   data.delta = e.position - data.position;
   data.position = e.position;
@@ -365,6 +367,7 @@ void UISystem::ProcessEvent(const PointerEvent& e) {
 }
 
 void UISystem::SendScroll(Vec2 screen, Vec2 scrollDelta) {
+  CallbackScope scope;
   PointerEventData& data = Pointer(0);
   data.position = screen;
   data.scrollDelta = scrollDelta;

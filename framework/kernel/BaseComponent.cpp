@@ -9,6 +9,8 @@
 #include "framework/kernel/GameFrameworkAsset.h"
 #include "framework/kernel/GameFrameworkException.h"
 #include "framework/kernel/GameFrameworkLog.h"
+#include "framework/kernel/GameFrameworkModuleEntry.h"
+#include "framework/kernel/GlobalControlManager.h"
 #include "framework/kernel/UtilityText.h"
 #include "framework/utility/UtilityJson.h"
 
@@ -152,6 +154,12 @@ void BaseComponent::Update() {
 void BaseComponent::OnDestroy() {
   StopLowMemoryNotice();
   if (IsRegistered()) GameFrameworkModuleEntry::Shutdown();
+}
+
+void BaseComponent::OnApplicationPause(bool paused) {
+  // Only a live data-model module hears it; pausing never creates one.
+  for (const auto& module : GameFrameworkModuleEntry::GetModules())
+    if (auto* models = dynamic_cast<GlobalControlManager*>(module.get())) models->ApplicationPause(paused);
 }
 
 void BaseComponent::OnApplicationQuit() {

@@ -48,6 +48,8 @@ class BaseComponent : public GameFrameworkComponent {
   void Update() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;
+  // Relays the application's pause and resume to the data models.
+  void OnApplicationPause(bool paused) override;
 
  private:
   void InstallHelpers();

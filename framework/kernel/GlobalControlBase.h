@@ -17,6 +17,9 @@ class GlobalControlBase : public engine::Reflected {
   virtual void OnUpdate() {}
   // At framework shutdown (scene unload): where records save.
   virtual void OnShutdown() {}
+  // When the application is paused (true: sent to the background) and resumed (false); only a data model
+  // that got OnInit hears it. Records that must survive the app being killed in the background save here.
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
 };
 
 }  // namespace OrvoFramework

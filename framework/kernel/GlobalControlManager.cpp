@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/FrameworkType.h"
 #include "framework/kernel/GameFrameworkException.h"
@@ -44,6 +45,19 @@ void GlobalControlManager::Update(float, float) {
 void GlobalControlManager::MarkInitialized(const GlobalControlBase* globalControl) {
   if (globalControl && std::find(initialized_.begin(), initialized_.end(), globalControl) == initialized_.end())
     initialized_.push_back(globalControl);
+}
+
+void GlobalControlManager::ApplicationPause(bool paused) {
+  for (size_t i = 0; i < mGlobalControls.size(); ++i) {
+    const std::shared_ptr<GlobalControlBase> control = mGlobalControls[i].second;
+    if (std::find(initialized_.begin(), initialized_.end(), control.get()) == initialized_.end()) continue;
+    try {
+      control->OnApplicationPause(paused);
+    } catch (const std::exception& e) {
+      // One model failing to save must not keep the others from hearing it.
+      engine::Log::Error(std::string("data model pause handler failed: ") + e.what());
+    }
+  }
 }
 
 void GlobalControlManager::Shutdown() {

@@ -25,6 +25,8 @@ class GlobalControlManager : public GameFrameworkModule, public IGlobalControlMa
 
   void Update(float elapseSeconds, float realElapseSeconds) override;
   void Shutdown() override;
+  // Tells every initialised data model, in list order, that the application paused or resumed.
+  void ApplicationPause(bool paused);
 
  private:
   std::vector<std::pair<std::type_index, std::shared_ptr<GlobalControlBase>>> mGlobalControls;

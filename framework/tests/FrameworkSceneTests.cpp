@@ -251,6 +251,45 @@ TEST_F(FrameworkSceneTest, DataModelsThatNeverInitialisedAreNotShutDown) {
   }
 }
 
+// The root relays the application's pause and resume to the data models that got OnInit, in list order;
+// one that fails keeps none of the others from hearing it.
+TEST_F(FrameworkSceneTest, DataModelsHearApplicationPauseAndResume) {
+  struct Case {
+    const char* models;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {R"(["TestGame.ProgressModel", "TestGame.OtherModel"])",
+       {"Progress.OnPause", "Other.OnPause", "Progress.OnResume", "Other.OnResume"}},
+      {R"(["TestGame.ProgressModel", "TestGame.FailingModel", "TestGame.OtherModel"])",
+       {"Progress.OnPause", "Progress.OnResume"}},  // the models from the failed OnInit on never initialised
+      {R"(["TestGame.PauseFailingModel", "TestGame.OtherModel"])",
+       {"PauseFailing.OnPause", "Other.OnPause", "PauseFailing.OnResume", "Other.OnResume"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.models);
+    SceneOptions options;
+    options.models = c.models;
+    LoadFrameworkScene("Models", RootJson(options));
+    world.Step(3);
+    Journal().clear();
+    world.runtime().SetPaused(true);
+    world.runtime().SetPaused(false);
+    std::vector<std::string> heard;
+    for (const auto& line : Journal())
+      if (line.find(".OnPause") != std::string::npos || line.find(".OnResume") != std::string::npos)
+        heard.push_back(line.substr(line.find(':') + 1));
+    EXPECT_EQ(heard, c.heard);
+    LoadEmptyScene();
+    world.Step(1);
+  }
+  // With no framework scene left, a pause reaches nothing.
+  Journal().clear();
+  world.runtime().SetPaused(true);
+  world.runtime().SetPaused(false);
+  EXPECT_TRUE(Journal().empty());
+}
+
 // The root applies its background and sleep settings to the platform, hears low-memory notices while it
 // lives, and a restart goes back to the first scene of the build list.
 TEST_F(FrameworkSceneTest, RootAppliesPlatformSettingsHearsLowMemoryAndRestartsAtTheFirstScene) {

@@ -45,6 +45,11 @@ void NotedProcedure::OnEnter(ProcedureBase* last) {
   Note(name_ + ".OnEnter(" + NameOf(last) + ") current=" + NameOf(Procedure::CurrentProcedure()));
 }
 
+void PauseFailingModel::OnApplicationPause(bool paused) {
+  NotedModel::OnApplicationPause(paused);
+  throw std::runtime_error("record folder not writable");
+}
+
 void FailingModel::OnInit() {
   NotedModel::OnInit();
   throw std::runtime_error("record file unreadable");
@@ -111,6 +116,10 @@ ENGINE_REGISTER_TYPE(T::ProgressModel, "TestGame.ProgressModel") {
   t.Base<OrvoFramework::GlobalControlBase>();
 }
 ENGINE_REGISTER_TYPE(T::FailingModel, "TestGame.FailingModel") {
+  t.Module("TestGame");
+  t.Base<OrvoFramework::GlobalControlBase>();
+}
+ENGINE_REGISTER_TYPE(T::PauseFailingModel, "TestGame.PauseFailingModel") {
   t.Module("TestGame");
   t.Base<OrvoFramework::GlobalControlBase>();
 }

@@ -102,6 +102,7 @@ class NotedModel : public GlobalControlBase {
   void OnReady() override { Note(name_ + ".OnReady"); }
   void OnUpdate() override { Note(name_ + ".OnUpdate"); }
   void OnShutdown() override { Note(name_ + ".OnShutdown"); }
+  void OnApplicationPause(bool paused) override { Note(name_ + (paused ? ".OnPause" : ".OnResume")); }
 
  private:
   std::string name_;
@@ -113,6 +114,12 @@ class ProgressModel : public NotedModel {
 class OtherModel : public NotedModel {
  public:
   OtherModel() : NotedModel("Other") {}
+};
+// Its save on pause fails, like a record whose folder went read-only.
+class PauseFailingModel : public NotedModel {
+ public:
+  PauseFailingModel() : NotedModel("PauseFailing") {}
+  void OnApplicationPause(bool paused) override;
 };
 // Its OnInit fails part of the way, like a record whose file could not be read.
 class FailingModel : public NotedModel {

@@ -35,6 +35,16 @@ TEST(ScriptRunner, RefusesBadArgumentsNamingTheLine) {
       {"release 1 2 3", "wrong number of values"},
       {"jump 1", "unknown command"},
       {"key", "key needs a name"},
+      {"drag @A", "takes two nodes"},
+      {"drag @A B", "needs two node names"},
+      {"drag @A @B 0", "drag takes a whole number of frames"},
+      {"drag @A @B 3x", "drag takes a whole number of frames"},
+      {"drag @A @B 3 4", "takes two nodes"},
+      {"hold @A", "takes a node and seconds"},
+      {"hold @ 2", "needs a node name"},
+      {"hold @A -1", "hold takes seconds"},
+      {"hold @A soon", "hold takes seconds"},
+      {"hold 5 5 2", "unknown command"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -85,4 +95,85 @@ TEST(ScriptRunner, DragsMoveOneFrameAtATimeWithoutSchedulingAhead) {
   EXPECT_GT(Input::mousePosition().x, 0.0f);
   EXPECT_LT(Input::mousePosition().x, 0.01f);
   EXPECT_FALSE(script.Finished());
+}
+
+namespace {
+// Named nodes at fixed screen points for the duration of a test.
+class FixedNodes {
+ public:
+  FixedNodes() {
+    InputInjector::SetNodeLocator([](const std::string& path) -> std::optional<engine::Vec2> {
+      if (path == "Board/From") return engine::Vec2(100, 200);
+      if (path == "Board/To") return engine::Vec2(300, 600);
+      return std::nullopt;
+    });
+  }
+  ~FixedNodes() { InputInjector::SetNodeLocator(nullptr); }
+};
+}  // namespace
+
+TEST(ScriptRunner, DragsBetweenNodeCentresAndHoldsANodeForFrameTime) {
+  FixedNodes nodes;
+  engine::testing::TestWorld world;  // 1/30 s frames
+  ScriptRunner script;
+  std::string error;
+  ASSERT_TRUE(script.Load("drag @Board/From @Board/To 2\nhold @Board/To 2\ndrag @Board/Gone @Board/To\nlog end\n",
+                          &error))
+      << error;
+  InputInjector in;
+  auto frame = [&] {
+    script.Tick(in, world.dt());
+    world.Step();
+  };
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(100, 200));
+  frame();
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(200, 400));
+  frame();
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(300, 600));
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  // The hold: pressed for 60 frames (2 s, the frame of the press included), released in the next.
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  int held = 1;
+  while (!Input::GetMouseButtonUp(0) && held < 100) {
+    frame();
+    if (Input::GetMouseButton(0)) ++held;
+  }
+  EXPECT_EQ(held, 60);
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(300, 600));
+  // A drag from a node that is not there is skipped with a warning naming the line.
+  for (int i = 0; i < 3 && !script.Finished(); ++i) frame();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(world.log().Contains("line 3: no node 'Board/Gone' to drag from"));
+  EXPECT_TRUE(world.log().Contains("[script] end"));
+}
+
+// A hold lasts its seconds of frame time whatever the frame length, counting the frame of the press,
+// though the frame times summed in doubles fall a hair short of whole seconds.
+TEST(ScriptRunner, HoldLastsItsSecondsAtAnyFrameLength) {
+  FixedNodes nodes;
+  struct Case {
+    double dt;
+    int frames;
+  };
+  for (const Case& c : {Case{1.0 / 30, 60}, Case{1.0 / 60, 120}, Case{1.0 / 3, 6}}) {
+    SCOPED_TRACE(c.dt);
+    engine::testing::TestWorld::Options options;
+    options.dt = c.dt;
+    engine::testing::TestWorld world(options);
+    ScriptRunner script;
+    std::string error;
+    ASSERT_TRUE(script.Load("hold @Board/From 2\n", &error)) << error;
+    InputInjector in;
+    int held = 0;
+    for (int i = 0; i < 400 && !script.Finished(); ++i) {
+      script.Tick(in, world.dt());
+      world.Step();
+      if (Input::GetMouseButton(0)) ++held;
+    }
+    EXPECT_EQ(held, c.frames);
+  }
 }

@@ -97,6 +97,42 @@ TEST_F(GestureItems, SelectAndDeselectPerItem) {
   EXPECT_EQ(events, (std::vector<std::string>{"+A", "-A", "+B", "-B", "+A", "-A"}));
 }
 
+// Selection while held (deselect on release) against selection that stays; a press on an element
+// without a select gesture deselects either way.
+TEST_F(GestureItems, SelectionEndsOnReleaseOnlyWhenAsked) {
+  struct Case {
+    bool deselectOnRelease;
+    bool selectedWhileHeld, selectedAfterRelease, selectedAfterPressElsewhere;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {false, true, true, false, {"+A", "-A"}},
+      {true, true, false, false, {"+A", "-A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deselectOnRelease);
+    Object::DestroyImmediate(&canvas->object());
+    canvas = MakeCanvas("Canvas");
+    auto* a = Item("A", {300, 500})->object().AddComponent<SelectGesture>();
+    Item("Plain", {700, 500});  // a raycast target with no gesture
+    a->deselectOnRelease = c.deselectOnRelease;
+    std::vector<std::string> events;
+    a->onSelected.AddListener([&] { events.push_back("+A"); });
+    a->onDeselected.AddListener([&] { events.push_back("-A"); });
+    InputInjector in;
+    in.Press({300, 500});
+    world.Step();
+    EXPECT_EQ(a->isSelected(), c.selectedWhileHeld);
+    in.Release({300, 500});
+    world.Step();
+    EXPECT_EQ(a->isSelected(), c.selectedAfterRelease);
+    in.Tap({700, 500});
+    Run(in);
+    EXPECT_EQ(a->isSelected(), c.selectedAfterPressElsewhere);
+    EXPECT_EQ(events, c.events);
+  }
+}
+
 TEST_F(GestureItems, FingerDragMovesTheItemWithTheFingerWhileEnabled) {
   Image* item = Item("Piece", {500, 500});
   auto* drag = item->object().AddComponent<FingerDragGesture>();

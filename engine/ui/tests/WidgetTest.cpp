@@ -217,6 +217,38 @@ TEST_F(Widgets, ScratchMaskStrokesRaiseTheErasedFractionAndReportNinetyPercentOn
   EXPECT_EQ(reached.size(), 1u);
 }
 
+// The switch: off, presses and drags erase nothing; switched off mid-drag the stroke stops there, and
+// switched on again mid-drag it starts afresh where the finger is, not with a line from the old point.
+TEST_F(Widgets, ScratchMaskErasesOnlyWhileCanScartchIsSet) {
+  auto* mask = AddImage(root(), "Cover", {960, 540}, {200, 100})->object().AddComponent<ScratchMask>();
+  mask->maskWidth = 200;
+  mask->maskHeight = 100;
+  mask->brushRadius = 5;
+  EXPECT_TRUE(mask->CanScartch);
+  mask->CanScartch = false;
+  InputInjector in;
+  in.Drag({{870, 540}, {1050, 540}}, 6);
+  Run(in);
+  EXPECT_EQ(mask->erasedFraction(), 0.0f);
+
+  mask->CanScartch = true;
+  in.Press({870, 540});
+  in.Move({900, 540});
+  Run(in);
+  EXPECT_LT(mask->model().AlphaAt(25, 50), ScratchMaskModel::kOpaque);  // erased on the way
+  mask->CanScartch = false;
+  in.Move({960, 540});
+  Run(in);
+  mask->CanScartch = true;
+  in.Move({1020, 540});
+  in.Move({1030, 540});
+  in.Release({1030, 540});
+  Run(in);
+  EXPECT_EQ(mask->model().AlphaAt(100, 50), ScratchMaskModel::kOpaque) << "nothing erased while off";
+  EXPECT_EQ(mask->model().AlphaAt(140, 50), ScratchMaskModel::kOpaque) << "no line back to the old point";
+  EXPECT_LT(mask->model().AlphaAt(170, 50), ScratchMaskModel::kOpaque);
+}
+
 TEST_F(Widgets, ScratchMaskMapsLocalPointsBeforeAnyStroke) {
   // Asking for the mask pixel before the first press must not need the mask to exist yet.
   auto* mask = AddImage(root(), "Cover", {960, 540}, {200, 100})->object().AddComponent<ScratchMask>();

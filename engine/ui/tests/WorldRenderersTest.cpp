@@ -160,4 +160,38 @@ TEST(NodeLocator, FindsRectCentresAndWorldObjects) {
   EXPECT_NEAR(ball->y, 1080, 1e-3);
 }
 
+// A map or board with a camera of its own: a node it frames is found through that camera, one only the
+// main camera frames through the main one, and one neither frames falls back to the main camera.
+TEST(NodeLocator, WorldNodesAreFoundThroughTheCameraThatShowsThem) {
+  engine::testing::TestWorld world;
+  auto* main = world.CreateWith<Camera>("Main Camera");
+  main->object().SetTag("MainCamera");
+  main->transform().SetPosition({0, 0, -10});
+  auto* map = world.CreateWith<Camera>("Map Camera");
+  map->depth = 1;
+  map->rect = {0.5f, 0, 0.5f, 1};  // the right half of the screen
+  map->transform().SetPosition({100, 0, -10});
+  auto* hidden = world.CreateWith<Camera>("Offscreen Camera");
+  hidden->depth = 2;
+  hidden->SetTargetTexture(std::make_shared<RenderTexture>(64, 64));
+  hidden->transform().SetPosition({100, 0, -10});
+  world.Create("Town")->transform().SetPosition({101, 1, 0});
+  world.Create("Ball")->transform().SetPosition({0, 0, 0});
+  world.Create("Far")->transform().SetPosition({500, 0, 0});
+  struct Case {
+    const char* node;
+    Camera* through;
+  };
+  for (const Case& c : {Case{"Town", map}, Case{"Ball", main}, Case{"Far", main}}) {
+    SCOPED_TRACE(c.node);
+    auto at = InputInjector::LocateNode(c.node);
+    ASSERT_TRUE(at);
+    const Vec3 expected = c.through->WorldToScreenPoint(SceneObject::Find(c.node)->transform().position());
+    EXPECT_NEAR(at->x, expected.x, 1e-3);
+    EXPECT_NEAR(at->y, expected.y, 1e-3);
+  }
+  auto town = InputInjector::LocateNode("Town");
+  EXPECT_GT(town->x, 960);  // on the map's half
+}
+
 }  // namespace
