@@ -12,6 +12,7 @@
 #include "services/ui/forms/UIForm.h"
 #include "services/ui/forms/UIGroupHelper.h"
 #include "services/ui/manager/UIFormHelper.h"
+#include "services/ui/pages/Toast.h"
 
 namespace UI::Framework {
 
@@ -408,6 +409,68 @@ void UIManager::LoadAssetDependencyAssetCallback(const std::string& uiFormAssetN
       info->PauseCoveredUIForm, dependencyAssetName, loadedCount, totalCount, info->UserData);
   openDependency_.Raise(*this, *args);
   args->Release();
+}
+
+// ---- toasts and dialogs ----
+
+namespace {
+const AppUIConfigAsset& PageTable(const std::shared_ptr<AppUIConfigAsset>& table) {
+  if (!table) Fail("UI page table is not set.");
+  return *table;
+}
+PopupDialogButtonData Button(PopupDialog::BtnClickCb event) { return PopupDialogButtonData(std::move(event)); }
+}  // namespace
+
+int UIManager::ShowToast(const std::string& text) { return ShowToast(text, DefaultToastStay); }
+
+int UIManager::ShowToast(const std::string& text, float stayTime) {
+  return OpenUIForm(PageTable(portrait).toast, std::any(ToastData{text, stayTime}));
+}
+
+int UIManager::OpenDialogData(const PopupDialogData& data, bool system) {
+  const PageEntry& entry = PageTable(portrait).dialog;
+  if (system) return OpenUIForm(entry.asset, entry.Path, AppUIConfigAsset::GroupName(AppUIConfigAsset::Group::System), false, std::any(data));
+  return OpenUIForm(entry, std::any(data));
+}
+
+int UIManager::OpenDialog(const std::string& text, BtnClickCb confirm) {
+  return OpenDialogData(PopupDialogData(text, Button(std::move(confirm)), std::nullopt), false);
+}
+int UIManager::OpenDialog(const std::string& text, BtnClickCb confirm, BtnClickCb cancel) {
+  return OpenDialogData(PopupDialogData(text, Button(std::move(confirm)), Button(std::move(cancel))), false);
+}
+int UIManager::OpenDialog(const std::string& title, const std::string& text, BtnClickCb confirm) {
+  return OpenDialogData(PopupDialogData(title, text, Button(std::move(confirm)), std::nullopt), false);
+}
+int UIManager::OpenDialog(const std::string& title, const std::string& text, BtnClickCb confirm, BtnClickCb cancel) {
+  return OpenDialogData(PopupDialogData(title, text, Button(std::move(confirm)), Button(std::move(cancel))), false);
+}
+int UIManager::OpenDialog(const std::string& text, PopupDialogButtonData confirm, PopupDialogButtonData cancel) {
+  return OpenDialogData(PopupDialogData(text, std::move(confirm), std::move(cancel)), false);
+}
+int UIManager::OpenDialog(const std::string& title, const std::string& text, PopupDialogButtonData confirm,
+                          PopupDialogButtonData cancel) {
+  return OpenDialogData(PopupDialogData(title, text, std::move(confirm), std::move(cancel)), false);
+}
+int UIManager::OpenSystemDialog(const std::string& text, BtnClickCb confirm) {
+  return OpenDialogData(PopupDialogData(text, Button(std::move(confirm)), std::nullopt), true);
+}
+int UIManager::OpenSystemDialog(const std::string& text, BtnClickCb confirm, BtnClickCb cancel) {
+  return OpenDialogData(PopupDialogData(text, Button(std::move(confirm)), Button(std::move(cancel))), true);
+}
+int UIManager::OpenSystemDialog(const std::string& title, const std::string& text, BtnClickCb confirm) {
+  return OpenDialogData(PopupDialogData(title, text, Button(std::move(confirm)), std::nullopt), true);
+}
+int UIManager::OpenSystemDialog(const std::string& title, const std::string& text, BtnClickCb confirm,
+                                BtnClickCb cancel) {
+  return OpenDialogData(PopupDialogData(title, text, Button(std::move(confirm)), Button(std::move(cancel))), true);
+}
+int UIManager::OpenSystemDialog(const std::string& text, PopupDialogButtonData confirm, PopupDialogButtonData cancel) {
+  return OpenDialogData(PopupDialogData(text, std::move(confirm), std::move(cancel)), true);
+}
+int UIManager::OpenSystemDialog(const std::string& title, const std::string& text, PopupDialogButtonData confirm,
+                                PopupDialogButtonData cancel) {
+  return OpenDialogData(PopupDialogData(title, text, std::move(confirm), std::move(cancel)), true);
 }
 
 // ---- closing ----

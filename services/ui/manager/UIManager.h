@@ -18,6 +18,7 @@
 #include "services/ui/forms/UIGroup.h"
 #include "services/ui/loader/ResourceManager.h"
 #include "services/ui/manager/UIEventArgs.h"
+#include "services/ui/pages/PopupDialog.h"
 #include "services/ui/pool/Reference.h"
 
 namespace UI::Framework {
@@ -110,6 +111,29 @@ class UIManager : public Dox44::Utils::BehaviourSingleton<UIManager> {
   int ReplaceUIForm(const PageEntry& uiAsset, const std::any& userData);
   int ReplaceUIForm(const PageEntry& uiAsset, bool recycle, const std::any& userData);
 
+  // The page table's toast with its text, staying `stayTime` seconds.
+  static constexpr float DefaultToastStay = 2.0f;
+  int ShowToast(const std::string& text);
+  int ShowToast(const std::string& text, float stayTime);
+
+  // The page table's dialog, in its own group (OpenDialog) or in "System" (OpenSystemDialog). A
+  // cancel callback, even an empty one, gives the dialog a second button.
+  using BtnClickCb = PopupDialog::BtnClickCb;
+  int OpenDialog(const std::string& text, BtnClickCb confirm);
+  int OpenDialog(const std::string& text, BtnClickCb confirm, BtnClickCb cancel);
+  int OpenDialog(const std::string& title, const std::string& text, BtnClickCb confirm);
+  int OpenDialog(const std::string& title, const std::string& text, BtnClickCb confirm, BtnClickCb cancel);
+  int OpenDialog(const std::string& text, PopupDialogButtonData confirm, PopupDialogButtonData cancel);
+  int OpenDialog(const std::string& title, const std::string& text, PopupDialogButtonData confirm,
+                 PopupDialogButtonData cancel);
+  int OpenSystemDialog(const std::string& text, BtnClickCb confirm);
+  int OpenSystemDialog(const std::string& text, BtnClickCb confirm, BtnClickCb cancel);
+  int OpenSystemDialog(const std::string& title, const std::string& text, BtnClickCb confirm);
+  int OpenSystemDialog(const std::string& title, const std::string& text, BtnClickCb confirm, BtnClickCb cancel);
+  int OpenSystemDialog(const std::string& text, PopupDialogButtonData confirm, PopupDialogButtonData cancel);
+  int OpenSystemDialog(const std::string& title, const std::string& text, PopupDialogButtonData confirm,
+                       PopupDialogButtonData cancel);
+
   // Closes.
   void CloseUIForm(int serialId, bool recycle);
   void CloseUIForm(int serialId, const std::any& userData);
@@ -178,6 +202,7 @@ class UIManager : public Dox44::Utils::BehaviourSingleton<UIManager> {
   void LoadAssetUpdateCallback(const std::string& uiFormAssetName, float progress, const std::any& userData);
   void LoadAssetDependencyAssetCallback(const std::string& uiFormAssetName, const std::string& dependencyAssetName,
                                         int loadedCount, int totalCount, const std::any& userData);
+  int OpenDialogData(const PopupDialogData& data, bool system);
   static OpenUIFormInfo* RequireOpenInfo(const std::any& userData);
   bool OwnsGroup(const IUIGroup* group) const;
 
