@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptRunner.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/SaveAllStores.h"
 #include "engine/ui/Text.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
 
   engine::Runtime::Options ro;
   ro.seed = opt.seedSet ? opt.seed : 12345;
+  // Every run is headless for now, so frame time is the fixed dt; the window front end will pick the
+  // system clock when it steps with real frame time.
+  ro.clockKind = engine::Runtime::ClockKind::Manual;
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
   const std::string content = FindContent(opt.content);
@@ -150,22 +154,24 @@ int main(int argc, char** argv) {
   runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
     engine::Log::Info("[scene] loaded '" + s.name() + "' with " + std::to_string(s.rootCount()) + " root objects");
   };
+  runtime.scenes().SetBuildList({opt.scene});  // a framework restart comes back to the first scene
   auto first = runtime.scenes().LoadSceneAsync(opt.scene);
   engine::InputInjector injector;
 
-  const double dt = 1.0 / 30.0;
-  long frame = 0;
-  for (;;) {
-    if (opt.frames >= 0 && frame >= opt.frames) break;
-    if (opt.frames < 0 && script.Finished() && injector.Idle()) break;
-    if (runtime.stopRequested()) break;
-    script.Tick(injector, dt);
-    runtime.Step(dt);
-    ++frame;
-    if (frame == 1 && first->isDone() && !first->succeeded()) {
-      engine::Log::Error("orvoland: the first scene did not load: " + first->error());
-      return 1;
-    }
+  // Without a frame limit the run ends with the script, or when something calls Platform::Quit.
+  engine::platform::MainLoopOptions loop;
+  loop.maxFrames = opt.frames;
+  if (opt.frames < 0) loop.finished = [&] { return script.Finished() && injector.Idle(); };
+  loop.beforeFrame = [&](double dt) { script.Tick(injector, dt); };
+  bool firstSceneFailed = false;
+  loop.afterFrame = [&](long done) {
+    firstSceneFailed = done == 1 && first->isDone() && !first->succeeded();
+    return !firstSceneFailed;
+  };
+  const long frame = engine::platform::RunMainLoop(runtime, loop);
+  if (firstSceneFailed) {
+    engine::Log::Error("orvoland: the first scene did not load: " + first->error());
+    return 1;
   }
   runtime.Shutdown();  // quitting saves the stores
   engine::Log::Info("orvoland: stopped after " + std::to_string(frame) + " frames");

@@ -11,6 +11,9 @@ set(ORVO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy (a known false positive).
   list(APPEND ORVO_WARNINGS -Wno-restrict)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang (the fuzz build) flags typeid(*pointer), the way the engine names a component's dynamic type.
+  list(APPEND ORVO_WARNINGS -Wno-potentially-evaluated-expression)
 endif()
 
 function(orvo_warnings target)

@@ -18,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace {
 
@@ -25,7 +26,23 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace engine::assets;
 
+// What every leaf carries: plain fields and a reference resolved inside the template.
+class BenchLeaf : public engine::Behaviour {
+ public:
+  int value = 0;
+  std::string label;
+  engine::Ref<engine::SceneObject> root;
+};
+
+ENGINE_REGISTER_TYPE(BenchLeaf, "Bench.Leaf") {
+  t.Base<engine::Behaviour>();
+  t.Field("value", &BenchLeaf::value);
+  t.Field("label", &BenchLeaf::label);
+  t.Field("root", &BenchLeaf::root);
+}
+
 constexpr int kObjects = 200;
+constexpr size_t kLeaves = 180;
 constexpr int kRounds = 31;
 constexpr const char* kAddress = "Assets/ProjectSpace/Bench/Big.template";
 
@@ -36,7 +53,7 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Root, 19 groups of 10 leaves: 1 + 19 + 180 = 200 objects (the leaves carry a component each).
+// Root, 19 groups of 10 leaves: 1 + 19 + 180 = 200 objects; each leaf carries a Bench.Leaf.
 std::string BigTemplate() {
   std::string json = R"({"name": "Big", "children": [)";
   int objects = 1;
@@ -46,7 +63,9 @@ std::string BigTemplate() {
     ++objects;
     for (int i = 0; i < 10 && objects < kObjects; ++i, ++objects) {
       if (i) json += ",";
-      json += R"({"name": "Leaf)" + std::to_string(i) + R"(", "layer": 5, "active": true})";
+      json += R"({"name": "Leaf)" + std::to_string(i) + R"(", "layer": 5, "active": true, "components": [)" +
+              R"({"type": "Bench.Leaf", "value": )" + std::to_string(objects) +
+              R"(, "label": "leaf", "root": {"ref": ""}}]})";
     }
     json += "]}";
   }
@@ -103,7 +122,14 @@ int main() {
       auto made = handle->InstantiateAsync(parent);
       if (!StepUntilDone(runtime, *made)) status = 1;
       instantiate.push_back(Millis(Clock::now() - start));
-      if (made->instance()) engine::Object::DestroyImmediate(made->instance());
+      if (engine::SceneObject* instance = made->instance()) {
+        const auto leaves = instance->GetComponentsInChildren<BenchLeaf>(true);
+        if (leaves.size() != kLeaves || !leaves.front()->root || leaves.front()->root.get() != instance) {
+          std::fprintf(stderr, "the leaves do not carry their component (%zu found)\n", leaves.size());
+          status = 1;
+        }
+        engine::Object::DestroyImmediate(instance);
+      }
     }
     if (status == 0) {
       std::printf("template of %d objects from an offline package, median of %d rounds:\n", kObjects, kRounds);

@@ -45,8 +45,12 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
   rt.Step(1.0 / 30);
   for (auto _ : state) rt.Step(1.0 / 30);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  // The figure to compare across sizes: it should not grow with the number of behaviours.
+  state.counters["per_behaviour"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   engine::Runtime rt;

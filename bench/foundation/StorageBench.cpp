@@ -1,7 +1,11 @@
 // Saving and loading the persistent store at the size of a well-used device: 20,000 entries, about
-// 2 MB of entry measure, three chunks.
+// 2 MB of entry measure, three chunks. The file cases go the app's way: the store's chunks into the
+// stored settings on "settings.json" in a data folder on disk, saved with a temporary file, fsync and
+// rename, and read back by parsing that file at start. The memory cases measure the chunking alone.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/storage/StoredSettings.h"
@@ -50,6 +54,58 @@ void BM_LoadStorage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadStorage)->Unit(benchmark::kMillisecond);
+
+// A data folder on the disk the app would use (beside the build, not a memory file system).
+class DataFolder {
+ public:
+  DataFolder() {
+    std::string pattern = (std::filesystem::current_path() / "orvo-storage-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~DataFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path settingsFile() const { return path_ / engine::storage::FileSettingsBackend::kFileName; }
+  bool ok() const { return !path_.empty(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void BM_SaveStorageToFile(benchmark::State& state) {
+  DataFolder folder;
+  if (!folder.ok()) return state.SkipWithError("no data folder");
+  engine::storage::FileSettingsBackend backend(folder.settingsFile());
+  Storage store(&backend);
+  Fill(store);
+  int n = 0;
+  for (auto _ : state) {
+    store.SetInt("entry_0", ++n);
+    store.SaveStorage();
+    if (!backend.Save()) return state.SkipWithError("save failed");
+  }
+  state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(folder.settingsFile())) / 1024.0;
+}
+BENCHMARK(BM_SaveStorageToFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadStorageFromFile(benchmark::State& state) {
+  DataFolder folder;
+  if (!folder.ok()) return state.SkipWithError("no data folder");
+  {
+    engine::storage::FileSettingsBackend backend(folder.settingsFile());
+    Storage store(&backend);
+    Fill(store);
+    store.SaveStorage();
+    if (!backend.Save()) return state.SkipWithError("save failed");
+  }
+  for (auto _ : state) {
+    engine::storage::FileSettingsBackend backend(folder.settingsFile());
+    Storage loaded(&backend);
+    if (loaded.content().GetTotalRowCount() != 20000) return state.SkipWithError("entries lost");
+  }
+}
+BENCHMARK(BM_LoadStorageFromFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

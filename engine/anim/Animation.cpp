@@ -52,6 +52,43 @@ float Animation::GetClipLength(std::string_view name) {
   return player_.GetClipLength(name);
 }
 
+bool Animation::HasClip(std::string_view name) {
+  Gather();
+  return player_.GetClip(name) != nullptr;
+}
+
+AnimationClipState Animation::GetState(std::string_view name) {
+  return AnimationClipState(*this, std::string(name));
+}
+
+AnimationClipState::AnimationClipState(Animation& owner, std::string name)
+    : owner_(&owner), name_(std::move(name)) {}
+
+AnimationClipState::operator bool() const {
+  Animation* owner = owner_.get();
+  return owner && owner->HasClip(name_);
+}
+
+float AnimationClipState::length() const {
+  Animation* owner = owner_.get();
+  return owner ? owner->GetClipLength(name_) : 0.0f;
+}
+
+bool AnimationClipState::isPlaying() const {
+  const Animation* owner = owner_.get();
+  return owner && owner->IsPlaying(name_);
+}
+
+float AnimationClipState::time() const {
+  const Animation* owner = owner_.get();
+  return owner && owner->IsPlaying(name_) ? owner->time() : 0.0f;
+}
+
+float AnimationClipState::normalizedTime() const {
+  const float clipLength = length();
+  return clipLength > 0.0f ? time() / clipLength : 0.0f;
+}
+
 void Animation::Awake() { Gather(); }
 
 void Animation::OnEnable() {

@@ -10,8 +10,32 @@
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Object.h"
 
 namespace engine::anim {
+
+class Animation;
+
+// A live view of one named clip of an Animation, kept and polled across frames: the clip's time and
+// normalised time (time / length; past 1 while a looping clip keeps running) while it is the playing
+// clip, 0 otherwise (a Once clip that ended is back at 0). Tests false while the component is gone or has
+// no clip of that name.
+class AnimationClipState {
+ public:
+  AnimationClipState() = default;
+  AnimationClipState(Animation& owner, std::string name);
+
+  explicit operator bool() const;
+  const std::string& name() const { return name_; }
+  float length() const;
+  float time() const;
+  float normalizedTime() const;
+  bool isPlaying() const;
+
+ private:
+  Ref<Animation> owner_;
+  std::string name_;
+};
 
 class Animation : public AnimatedBehaviour {
  public:
@@ -31,6 +55,10 @@ class Animation : public AnimatedBehaviour {
   bool isPlaying() const { return player_.IsPlaying(); }
   bool IsPlaying(std::string_view name) const { return player_.IsPlaying(name); }
   float GetClipLength(std::string_view name);
+  bool HasClip(std::string_view name);
+  // The state of the named clip (see AnimationClipState); it tests false for an unknown name.
+  AnimationClipState GetState(std::string_view name);
+  AnimationClipState operator[](std::string_view name) { return GetState(name); }
   const std::string& currentClip() const { return player_.currentClip(); }
   float time() const { return player_.time(); }
 

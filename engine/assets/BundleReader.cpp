@@ -59,6 +59,11 @@ bool BundleReader::Load() {
   if (LittleEndian(header + 4, 4) != 1) return damaged("unknown format");
   const uint64_t count = LittleEndian(header + 8, 4);
   if (count > kMaxEntries) return damaged("entry count out of range");
+  // Every entry takes at least its length, offset and size fields: a count the file cannot hold is
+  // refused before anything is set aside for it.
+  constexpr uint64_t kSmallestEntry = 4 + 16;
+  if (count > (fileSize_ - base_ - sizeof header) / kSmallestEntry)
+    return damaged("more entries than the file holds");
 
   uint64_t position = sizeof header;
   std::vector<std::pair<std::string, Entry>> index;

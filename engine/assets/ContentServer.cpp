@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -33,6 +34,13 @@ struct ContentServer::Impl {
   std::set<std::string> corrupt;
   std::map<std::string, std::chrono::milliseconds> delays;
   std::set<std::string> hung;
+  struct Trickle {
+    size_t step = 1;
+    std::chrono::milliseconds pause{0};
+  };
+  std::map<std::string, Trickle> trickles;
+  std::map<std::string, size_t> stalls;
+  std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> times;
   int holdCount = 0;
   bool holdOpen = false;
   int inFlight = 0;
@@ -71,6 +79,7 @@ void ContentServer::Impl::Handle(const httplib::Request& request, httplib::Respo
   std::unique_lock lock(mutex);
   ++total;
   ++counts[file];
+  times[file].push_back(std::chrono::steady_clock::now());
   ++inFlight;
   maxInFlight = std::max(maxInFlight, inFlight);
   changed.notify_all();
@@ -108,6 +117,10 @@ void ContentServer::Impl::Handle(const httplib::Request& request, httplib::Respo
     return;
   }
   const bool corrupted = Matches(corrupt, request.path, file);
+  std::optional<Trickle> trickle;
+  if (auto it = Find(trickles, request.path, file); it != trickles.end()) trickle = it->second;
+  std::optional<size_t> stallAfter;
+  if (auto it = Find(stalls, request.path, file); it != stalls.end()) stallAfter = it->second;
   lock.unlock();
 
   const bool platformOk = parts.size() >= 6 && parts[0].empty() && parts[1] == "orvoland" &&
@@ -131,7 +144,29 @@ void ContentServer::Impl::Handle(const httplib::Request& request, httplib::Respo
   bytes << in.rdbuf();
   std::string body = bytes.str();
   if (corrupted && !body.empty()) body[0] = static_cast<char>(body[0] ^ 0xff);
-  response.set_content(std::move(body), "application/octet-stream");
+  if (!trickle && !stallAfter) {
+    response.set_content(std::move(body), "application/octet-stream");
+    return;
+  }
+  // The body goes out from the handler thread step by step, with the full length announced first.
+  auto shared = std::make_shared<std::string>(std::move(body));
+  const size_t length = shared->size();
+  response.set_content_provider(
+      length, "application/octet-stream",
+      [this, bytes = shared, trickle, stallAfter](size_t offset, size_t, httplib::DataSink& sink) {
+        std::unique_lock wait(mutex);
+        if (stallAfter && offset >= *stallAfter) {
+          changed.wait(wait, [this] { return stopping || released; });
+          return false;  // cuts the transfer
+        }
+        size_t count = bytes->size() - offset;
+        if (trickle) count = std::min(count, trickle->step);
+        if (stallAfter) count = std::min(count, *stallAfter - offset);
+        if (trickle && offset > 0 && changed.wait_for(wait, trickle->pause, [this] { return stopping; }))
+          return false;
+        wait.unlock();
+        return sink.write(bytes->data() + offset, count);
+      });
 }
 
 ContentServer::ContentServer(ContentServerOptions options) : impl_(std::make_unique<Impl>()) {
@@ -168,6 +203,9 @@ bool ContentServer::Start() {
   if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
   impl.started = true;
   impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+  // A stop before the listening loop has begun would be missed by the library, and Stop would then wait
+  // for that loop for ever.
+  while (!impl.server.is_running()) std::this_thread::yield();
   Log::Info("content server serves " + impl.options.root.string() + " at " + RootUrl());
   return true;
 }
@@ -216,6 +254,23 @@ void ContentServer::HangPath(const std::string& target) {
   impl_->hung.insert(target);
 }
 
+void ContentServer::TricklePath(const std::string& target, size_t step, std::chrono::milliseconds pause) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->trickles[target] = Impl::Trickle{std::max<size_t>(1, step), pause};
+}
+
+void ContentServer::StallPathAfter(const std::string& target, size_t bytes) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->stalls[target] = bytes;
+}
+
+std::vector<std::chrono::steady_clock::time_point> ContentServer::RequestTimes(
+    const std::string& fileName) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->times.find(fileName);
+  return it == impl_->times.end() ? std::vector<std::chrono::steady_clock::time_point>{} : it->second;
+}
+
 void ContentServer::ReleaseHeld() {
   {
     std::lock_guard lock(impl_->mutex);
@@ -256,6 +311,7 @@ void ContentServer::ResetCounters() {
   impl_->maxInFlight = impl_->inFlight;
   impl_->total = 0;
   impl_->counts.clear();
+  impl_->times.clear();
 }
 
 }  // namespace engine::assets

@@ -2,11 +2,13 @@
 // A content server for packed packages: GET "/orvoland/<platform>/<version>/<package>/<file>" answers
 // with <root>/<package>/<file>. Used by the orvoland-content-server tool and, in-process, by tests.
 // Faults can be injected per file name (the last path segment) or per full request path: fail N times,
-// corrupt the bytes, delay, or hold the request without answering until released or stopped.
+// corrupt the bytes, delay, hold the request without answering until released or stopped, send the
+// body slowly in small steps, or stop sending part-way.
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::assets {
 
@@ -42,7 +44,11 @@ class ContentServer {
   void CorruptFile(const std::string& target);          // serves the bytes with the first one flipped
   void DelayPath(const std::string& target, std::chrono::milliseconds delay);
   void HangPath(const std::string& target);  // never answers until ReleaseHeld or Stop
-  void ReleaseHeld();                        // held requests then answer 503
+  // Sends the body `step` bytes at a time with `pause` between steps: a slow link that keeps moving.
+  void TricklePath(const std::string& target, size_t step, std::chrono::milliseconds pause);
+  // Sends the headers and the first `bytes` bytes of the body, then nothing until ReleaseHeld or Stop.
+  void StallPathAfter(const std::string& target, size_t bytes);
+  void ReleaseHeld();  // held requests then answer 503 (stalled ones are cut)
   // Holds every request until `count` are in flight at once (then lets all through, once), so a test
   // can show a client reaching exactly its parallel limit. Gives up after five seconds.
   void HoldUntilInFlight(int count);
@@ -50,6 +56,8 @@ class ContentServer {
   int MaxInFlight() const;
   int InFlight() const;
   int RequestCount(const std::string& fileName) const;  // requests seen for a file name
+  // When each request for a file name arrived, in order.
+  std::vector<std::chrono::steady_clock::time_point> RequestTimes(const std::string& fileName) const;
   int TotalRequests() const;
   void ResetCounters();
 

@@ -1,8 +1,12 @@
 #include "engine/assets/Downloader.h"
 
 #include <curl/curl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -12,6 +16,7 @@
 #include "engine/assets/PackageCache.h"
 #include "engine/assets/Sha256.h"
 #include "engine/core/Log.h"
+#include "engine/net/TransferRules.h"
 
 namespace engine::assets {
 
@@ -21,6 +26,7 @@ struct Downloader::Shared {
   // Fixed before the worker starts.
   fs::path filesFolder;
   fs::path tempFolder;
+  fs::path stampsFolder;  // empty: files are not stamped
   std::vector<DownloadItem> items;
   DownloaderOptions options;
   CURLM* multi = nullptr;
@@ -39,6 +45,8 @@ struct Downloader::Shared {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
   size_t index = 0;
   CURL* easy = nullptr;
@@ -48,6 +56,7 @@ struct Transfer {
   uint64_t received = 0;
   bool tooLarge = false;
   bool writeFailed = false;
+  Clock::time_point lastActivity;
   fs::path temp;
   char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -55,6 +64,7 @@ struct Transfer {
 size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t bytes = size * count;
+  transfer->lastActivity = Clock::now();
   if (transfer->received + bytes > transfer->expected) {
     transfer->tooLarge = true;
     return 0;
@@ -68,6 +78,19 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// Header lines are progress too: a server that answers keeps the attempt alive.
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->lastActivity = Clock::now();
+  return size * count;
+}
+
+int Positive(int value, int fallback, const char* what) {
+  if (value > 0) return value;
+  Log::Warning(std::string("downloader: ") + what + " of " + std::to_string(value) +
+               " ms is not positive; using " + std::to_string(fallback) + " ms");
+  return fallback;
+}
+
 // The worker's side: the queue, the transfers in flight and the counts it reports.
 class Worker {
  public:
@@ -75,6 +98,14 @@ class Worker {
       : shared_(std::move(shared)), attempts_(shared_->items.size(), 0) {
     progress_.totalCount = static_cast<int>(shared_->items.size());
     for (const DownloadItem& item : shared_->items) progress_.totalBytes += item.size;
+    const DownloaderOptions defaults;
+    const DownloaderOptions& options = shared_->options;
+    connectTimeout_ = std::chrono::milliseconds(
+        Positive(options.connectTimeoutMs, defaults.connectTimeoutMs, "connect time-out"));
+    stallTimeout_ = std::chrono::milliseconds(
+        Positive(options.stallTimeoutMs, defaults.stallTimeoutMs, "stall time-out"));
+    retryDelay_ = std::chrono::milliseconds(std::max(0, options.retryDelayMs));
+    progressInterval_ = std::chrono::milliseconds(std::max(0, options.progressIntervalMs));
   }
 
   void Run() {
@@ -82,20 +113,25 @@ class Worker {
     fs::create_directories(shared_->filesFolder, error);
     fs::create_directories(shared_->tempFolder, error);
     for (size_t i = 0; i < shared_->items.size(); ++i) {
-      if (Manifest::IsSafeName(shared_->items[i].name)) {
-        queue_.push_back(i);
+      const DownloadItem& item = shared_->items[i];
+      if (!Manifest::IsSafeName(item.name)) {
+        GiveUp(i, "refused file name \"" + item.name + "\"");
+      } else if (std::string refusal = net::TransferRefusal(item.url, shared_->options.plainHttpHosts);
+                 !refusal.empty()) {
+        GiveUp(i, "refused URL: " + refusal);
       } else {
-        GiveUp(i, "refused file name \"" + shared_->items[i].name + "\"");
+        queue_.push_back(i);
       }
     }
     const size_t maxParallel = static_cast<size_t>(std::max(1, shared_->options.maxParallel));
     while (!shared_->cancel) {
+      ReleaseDueRetries();
       while (active_.size() < maxParallel && !queue_.empty() && !shared_->cancel) {
         const size_t index = queue_.front();
         queue_.pop_front();
         Start(index);
       }
-      if (active_.empty() && queue_.empty()) break;
+      if (active_.empty() && queue_.empty() && waiting_.empty()) break;
       int running = 0;
       curl_multi_perform(shared_->multi, &running);
       int queued = 0;
@@ -105,10 +141,13 @@ class Worker {
         if (it == active_.end()) continue;
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         active_.erase(it);
-        Complete(*transfer, message->data.result);
+        Complete(*transfer, message->data.result, {});
       }
+      EndStalledTransfers();
+      ReportBytes(false);
       if (active_.size() < maxParallel && !queue_.empty()) continue;  // a slot came free: fill it first
-      if (!active_.empty()) curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
+      // Sleeps until socket activity, a wake-up (cancel), the next due retry, stall check or report.
+      curl_multi_poll(shared_->multi, nullptr, 0, NextWaitMs(), nullptr);
     }
     for (auto& [easy, transfer] : active_) Discard(*transfer);
     active_.clear();
@@ -137,27 +176,101 @@ class Worker {
     auto transfer = std::make_unique<Transfer>();
     transfer->index = index;
     transfer->expected = item.size;
-    transfer->temp = shared_->tempFolder / (item.name + ".part");
-    transfer->file = std::fopen(transfer->temp.c_str(), "wb");
+    // A name of its own, not derived from the file's: every name a manifest may hold (255 bytes
+    // included) downloads, and two downloaders of one package never share a temporary file.
+    std::string pattern = (shared_->tempFolder / "download-XXXXXX.part").string();
+    const int fd = ::mkstemps(pattern.data(), 5);
+    if (fd >= 0) {
+      transfer->temp = pattern;
+      transfer->file = ::fdopen(fd, "wb");
+      if (transfer->file == nullptr) ::close(fd);
+    }
     if (transfer->file == nullptr) {
-      Failed(index, "cannot create " + transfer->temp.string());
+      std::error_code error;
+      if (!transfer->temp.empty()) fs::remove(transfer->temp, error);
+      Failed(index, "cannot create a temporary file in " + shared_->tempFolder.string());
       return;
     }
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
+    transfer->lastActivity = Clock::now();
     curl_easy_setopt(easy, CURLOPT_URL, item.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(shared_->options.timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_multi_add_handle(shared_->multi, easy);
     active_.emplace(easy, std::move(transfer));
   }
 
-  void Complete(Transfer& transfer, CURLcode result) {
+  // Fails every transfer that has received nothing for the stall time-out.
+  void EndStalledTransfers() {
+    const auto now = Clock::now();
+    std::vector<CURL*> stalled;
+    for (const auto& [easy, transfer] : active_)
+      if (now - transfer->lastActivity >= stallTimeout_) stalled.push_back(easy);
+    for (CURL* easy : stalled) {
+      auto it = active_.find(easy);
+      std::unique_ptr<Transfer> transfer = std::move(it->second);
+      active_.erase(it);
+      Complete(*transfer, CURLE_OPERATION_TIMEDOUT,
+               "no data for " + std::to_string(stallTimeout_.count()) + " ms after " +
+                   std::to_string(transfer->received) + " bytes");
+    }
+  }
+
+  // Posts the bytes received so far, at most once per progress interval unless forced.
+  uint64_t ReceivedBytes() const {
+    uint64_t received = progress_.doneBytes;
+    for (const auto& [easy, transfer] : active_) received += transfer->received;
+    return received;
+  }
+
+  void ReportBytes(bool force) {
+    const uint64_t received = ReceivedBytes();
+    const auto now = Clock::now();
+    if (!force && (received == progress_.receivedBytes || now - lastReport_ < progressInterval_)) return;
+    progress_.receivedBytes = received;
+    lastReport_ = now;
+    Post([progress = progress_](Downloader::Shared& s) {
+      s.progress = progress;
+      if (s.onProgress) s.onProgress(progress);
+    });
+  }
+
+  void ReleaseDueRetries() {
+    const auto now = Clock::now();
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+      if (it->first <= now) {
+        queue_.push_back(it->second);
+        it = waiting_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  int NextWaitMs() const {
+    auto wait = std::chrono::milliseconds(1000);
+    const auto now = Clock::now();
+    auto until = [&](Clock::time_point at) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(at - now);
+      wait = std::min(wait, std::max(left, std::chrono::milliseconds(0)));
+    };
+    for (const auto& [at, index] : waiting_) until(at);
+    for (const auto& [easy, transfer] : active_) until(transfer->lastActivity + stallTimeout_);
+    if (ReceivedBytes() != progress_.receivedBytes) until(lastReport_ + progressInterval_);
+    return static_cast<int>(wait.count());
+  }
+
+  void Complete(Transfer& transfer, CURLcode result, const std::string& stall) {
     const DownloadItem& item = shared_->items[transfer.index];
     long httpStatus = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &httpStatus);
@@ -168,7 +281,9 @@ class Worker {
     transfer.file = nullptr;
 
     std::string fault;
-    if (transfer.tooLarge) {
+    if (!stall.empty()) {
+      fault = stall;
+    } else if (transfer.tooLarge) {
       fault = "more bytes than the manifest's size " + std::to_string(item.size);
     } else if (transfer.writeFailed || !closed) {
       fault = "cannot write " + transfer.temp.string();
@@ -182,8 +297,9 @@ class Worker {
       fault = "SHA-256 does not match the manifest";
     }
     std::error_code error;
+    const fs::path target = shared_->filesFolder / item.name;
     if (fault.empty()) {
-      fs::rename(transfer.temp, shared_->filesFolder / item.name, error);
+      fs::rename(transfer.temp, target, error);
       if (error) fault = "cannot move into the cache: " + error.message();
     }
     if (!fault.empty()) {
@@ -191,12 +307,13 @@ class Worker {
       Failed(transfer.index, fault);
       return;
     }
+    if (!shared_->stampsFolder.empty() &&
+        !PackageCache::WriteStamp(shared_->stampsFolder, shared_->tempFolder, item.name, target, item.sha256))
+      Log::Warning("download of " + item.name +
+                   ": no stamp written; the file will be hashed again at its next use");
     progress_.doneCount += 1;
     progress_.doneBytes += item.size;
-    Post([progress = progress_](Downloader::Shared& s) {
-      s.progress = progress;
-      if (s.onProgress) s.onProgress(progress);
-    });
+    ReportBytes(true);
   }
 
   void Failed(size_t index, const std::string& fault) {
@@ -205,7 +322,8 @@ class Worker {
     Log::Warning("download of " + shared_->items[index].name + " failed (attempt " +
                  std::to_string(attempts_[index]) + " of " + std::to_string(allowed) + "): " + fault);
     if (attempts_[index] < allowed) {
-      queue_.push_back(index);
+      const int doublings = std::min(attempts_[index] - 1, 3);
+      waiting_.emplace_back(Clock::now() + retryDelay_ * (1 << doublings), index);
     } else {
       GiveUp(index, fault);
     }
@@ -232,8 +350,14 @@ class Worker {
   std::shared_ptr<Downloader::Shared> shared_;
   std::vector<int> attempts_;
   std::deque<size_t> queue_;
+  std::vector<std::pair<Clock::time_point, size_t>> waiting_;  // retries not due yet
   std::map<CURL*, std::unique_ptr<Transfer>> active_;
   DownloadProgress progress_;
+  Clock::time_point lastReport_;
+  std::chrono::milliseconds connectTimeout_{0};
+  std::chrono::milliseconds stallTimeout_{0};
+  std::chrono::milliseconds retryDelay_{0};
+  std::chrono::milliseconds progressInterval_{0};
   bool anyFailed_ = false;
 };
 
@@ -253,7 +377,9 @@ Downloader::Downloader(fs::path filesFolder, fs::path tempFolder, std::vector<Do
 }
 
 Downloader::Downloader(const PackageCache& cache, std::vector<DownloadItem> items, DownloaderOptions options)
-    : Downloader(cache.FilesFolder(), cache.TempFolder(), std::move(items), std::move(options)) {}
+    : Downloader(cache.FilesFolder(), cache.TempFolder(), std::move(items), std::move(options)) {
+  shared_->stampsFolder = cache.StampsFolder();
+}
 
 Downloader::~Downloader() {
   shared_->alive = false;

@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 // Bounds on what a downloaded manifest may claim, so a hostile one cannot make us allocate without limit.
-constexpr size_t kMaxEntries = 1'000'000;
+constexpr size_t kMaxEntries = Manifest::kMaxEntries;
 constexpr size_t kMaxAddressBytes = 4096;
 constexpr uint64_t kMaxFileSize = uint64_t{1} << 40;
 
@@ -54,6 +54,9 @@ std::string ReadString(const json& node, const char* key, std::string_view where
 }
 
 Manifest ParseChecked(std::string_view text) {
+  if (text.size() > Manifest::kMaxBytes)
+    throw Refusal{"the text has " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                  std::to_string(Manifest::kMaxBytes)};
   json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded() || !root.is_object()) throw Refusal{"not a JSON object"};
 
@@ -67,7 +70,9 @@ Manifest ParseChecked(std::string_view text) {
 
   if (!root.contains("files") || !root.at("files").is_array()) throw Refusal{"missing list \"files\""};
   const json& files = root.at("files");
-  if (files.size() > kMaxEntries) throw Refusal{"too many files"};
+  if (files.size() > kMaxEntries)
+    throw Refusal{std::to_string(files.size()) + " files, more than the limit of " +
+                  std::to_string(kMaxEntries)};
   std::set<std::string, std::less<>> names;
   for (const json& node : files) {
     ManifestFile file;
@@ -93,7 +98,9 @@ Manifest ParseChecked(std::string_view text) {
   if (root.contains("assets")) {
     const json& assets = root.at("assets");
     if (!assets.is_array()) throw Refusal{"\"assets\" is not a list"};
-    if (assets.size() > kMaxEntries) throw Refusal{"too many assets"};
+    if (assets.size() > kMaxEntries)
+      throw Refusal{std::to_string(assets.size()) + " assets, more than the limit of " +
+                    std::to_string(kMaxEntries)};
     std::set<std::string, std::less<>> addresses;
     for (const json& node : assets) {
       ManifestAsset asset;

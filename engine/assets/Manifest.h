@@ -50,10 +50,18 @@ struct Manifest {
   std::vector<ManifestFile> files;
   std::vector<ManifestAsset> assets;
 
+  // The longest manifest text read, from the server or the cache. A real one is far below this (a few
+  // hundred bytes per bundle and asset); parsing one at this limit takes longer than a frame, which is
+  // why fetched manifests are parsed on the request's worker thread.
+  static constexpr size_t kMaxBytes = 8 * 1024 * 1024;
+  // At most this many files and this many assets.
+  static constexpr size_t kMaxEntries = 100'000;
+
   // A plain file name: not empty, no '/', '\\', ':' or control bytes, no "..", at most 255 bytes.
   static bool IsSafeName(std::string_view name);
 
-  // Parses and validates; on any fault logs one line naming origin and the fault, and returns none.
+  // Parses and validates; on any fault (a text longer than kMaxBytes included) logs one line naming
+  // origin and the fault, and returns none. Safe on any thread.
   static std::optional<Manifest> Parse(std::string_view text, std::string_view origin);
   // Deterministic JSON (sorted keys, files and assets in their stored order).
   std::string ToJson() const;

@@ -41,8 +41,9 @@ void VersionOperation::Run() {
   switch (package.mode()) {
     case PlayMode::Host:
       if (!request_) {
-        request_ = std::make_unique<RemoteVersionRequest>(package.parameters_.hostUrl, package.name(), timeoutMs_,
-                                                          stamp_, package.system().poster());
+        request_ = std::make_unique<RemoteVersionRequest>(package.parameters_.hostUrl, package.name(),
+                                                          timeoutMs_, stamp_, package.system().poster(),
+                                                          package.parameters_.plainHttpHosts);
         return;
       }
       if (!request_->IsDone()) return;
@@ -87,7 +88,8 @@ void ManifestOperation::Run() {
       return;
     }
     request_ = std::make_unique<RemoteManifestRequest>(package.parameters_.hostUrl, package.name(), version_,
-                                                       timeoutMs_, std::nullopt, package.system().poster());
+                                                       timeoutMs_, std::nullopt, package.system().poster(),
+                                                       package.parameters_.plainHttpHosts);
     return;
   }
   if (!request_->IsDone()) return;

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Curl.h"
 #include "engine/core/Log.h"
+#include "engine/net/TransferRules.h"
 
 namespace engine::assets {
 
@@ -35,16 +36,37 @@ size_t CollectBody(char* data, size_t size, size_t count, void* user) {
 
 RemoteRequest::RemoteRequest(std::string url, RemoteRequestOptions options) : url_(std::move(url)) {
   Curl::EnsureReady();
+  if (options.timeoutMs <= 0) {
+    const int fallback = RemoteRequestOptions{}.timeoutMs;
+    Log::Warning("request " + url_ + ": time-out of " + std::to_string(options.timeoutMs) +
+                 " ms is not positive; using " + std::to_string(fallback) + " ms");
+    options.timeoutMs = fallback;
+  }
+  const std::string refusal = net::TransferRefusal(url_, options.plainHttpHosts);
   worker_ = std::make_shared<Worker>();
   worker_->multi = curl_multi_init();
   worker_->owner = this;
   worker_->maxBytes = options.maxBytes;
-  thread_ = std::thread([worker = worker_, url = url_, options = std::move(options)]() {
+  thread_ = std::thread([worker = worker_, url = url_, options = std::move(options), refusal]() {
+    if (!refusal.empty()) {
+      Deliver(options.post, [worker, error = "refused URL: " + refusal]() {
+        RemoteRequest* self = worker->owner;
+        if (self == nullptr) return;
+        self->error_ = error;
+        self->status_ = RequestStatus::Failed;
+        Log::Warning("request " + self->url_ + " failed: " + error);
+        if (self->completion_) self->completion_(*self);
+      });
+      return;
+    }
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutMs));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeoutMs));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectBody);
@@ -72,8 +94,8 @@ RemoteRequest::RemoteRequest(std::string url, RemoteRequestOptions options) : ur
     std::string error;
     if (!done) {
       error = "cancelled";
-    } else if (worker->tooLong) {
-      error = "answer longer than " + std::to_string(worker->maxBytes) + " bytes";
+    } else if (worker->tooLong || result == CURLE_FILESIZE_EXCEEDED) {
+      error = "answer longer than the limit of " + std::to_string(worker->maxBytes) + " bytes";
     } else if (result != CURLE_OK) {
       error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
     } else if (httpStatus != 200) {
@@ -82,6 +104,7 @@ RemoteRequest::RemoteRequest(std::string url, RemoteRequestOptions options) : ur
     curl_multi_remove_handle(worker->multi, easy);
     curl_easy_cleanup(easy);
     if (worker->abort) return;
+    if (error.empty() && options.check) error = options.check(url, worker->body);
 
     Deliver(options.post, [worker, httpStatus, error = std::move(error)]() {
       RemoteRequest* self = worker->owner;
@@ -111,11 +134,25 @@ std::string RemoteRequest::WithStamp(const std::string& url, const std::optional
 
 namespace {
 
-RemoteRequestOptions SmallRequest(int timeoutMs, PostToMain post, size_t maxBytes) {
+RemoteRequestOptions SmallRequest(int timeoutMs, PostToMain post, size_t maxBytes,
+                                  std::set<std::string> plainHttpHosts) {
   RemoteRequestOptions options;
   options.timeoutMs = timeoutMs;
   options.post = std::move(post);
   options.maxBytes = maxBytes;
+  options.plainHttpHosts = std::move(plainHttpHosts);
+  return options;
+}
+
+RemoteRequestOptions ManifestRequest(int timeoutMs, PostToMain post, std::set<std::string> plainHttpHosts,
+                                     std::shared_ptr<std::optional<Manifest>> parsed) {
+  RemoteRequestOptions options =
+      SmallRequest(timeoutMs, std::move(post), Manifest::kMaxBytes, std::move(plainHttpHosts));
+  options.check = [parsed = std::move(parsed)](const std::string& url,
+                                               const std::string& body) -> std::string {
+    *parsed = Manifest::Parse(body, url);
+    return *parsed ? std::string() : std::string("the manifest was refused");
+  };
   return options;
 }
 
@@ -129,11 +166,12 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 RemoteVersionRequest::RemoteVersionRequest(const std::string& packageUrl, const std::string& package,
-                                           int timeoutMs, std::optional<std::string> stamp, PostToMain post)
+                                           int timeoutMs, std::optional<std::string> stamp, PostToMain post,
+                                           std::set<std::string> plainHttpHosts)
     : package_(package),
       request_(RemoteRequest::WithStamp(packageUrl + "/" + Curl::Escape(Manifest::VersionFileName(package)),
                                         stamp),
-               SmallRequest(timeoutMs, std::move(post), 1024)) {
+               SmallRequest(timeoutMs, std::move(post), 1024, std::move(plainHttpHosts))) {
   request_.OnCompleted([this](const RemoteRequest& request) { Finish(request); });
 }
 
@@ -158,19 +196,20 @@ void RemoteVersionRequest::Finish(const RemoteRequest& request) {
 
 RemoteManifestRequest::RemoteManifestRequest(const std::string& packageUrl, const std::string& package,
                                              const std::string& version, int timeoutMs,
-                                             std::optional<std::string> stamp, PostToMain post)
+                                             std::optional<std::string> stamp, PostToMain post,
+                                             std::set<std::string> plainHttpHosts)
     : package_(package),
       version_(version),
       request_(RemoteRequest::WithStamp(
                    packageUrl + "/" + Curl::Escape(Manifest::ManifestFileName(package, version)), stamp),
-               SmallRequest(timeoutMs, std::move(post), 256 * 1024 * 1024)) {
+               ManifestRequest(timeoutMs, std::move(post), std::move(plainHttpHosts), parsed_)) {
   request_.OnCompleted([this](const RemoteRequest& request) { Finish(request); });
 }
 
 void RemoteManifestRequest::Finish(const RemoteRequest& request) {
   if (request.Status() != RequestStatus::Succeeded) {
     error_ = request.Error();
-  } else if (auto manifest = Manifest::Parse(request.Body(), request.Url())) {
+  } else if (std::optional<Manifest>& manifest = *parsed_; manifest) {
     if (manifest->package != package_ || manifest->version != version_) {
       error_ = "the manifest is for " + manifest->package + " " + manifest->version;
     } else {

@@ -1,10 +1,12 @@
 #pragma once
 // HTTP GETs for a package's version file and manifest. Each request runs on its own worker thread with
 // libcurl and delivers its result on the main thread (see Delivery.h); the result is also polled state.
-// Destroying a request aborts it at once and drops its completion.
+// Destroying a request aborts it at once and drops its completion. URLs follow the transfer rules of
+// engine::net (plain HTTP only to loopback or to plainHttpHosts).
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -16,8 +18,12 @@ namespace engine::assets {
 enum class RequestStatus { Running, Succeeded, Failed };
 
 struct RemoteRequestOptions {
-  int timeoutMs = 60'000;              // whole request, connection included
+  int timeoutMs = 60'000;              // whole request, connection included; 0 or less: this default
   size_t maxBytes = 64 * 1024 * 1024;  // a longer body fails the request
+  std::set<std::string> plainHttpHosts;
+  // Runs on the worker thread with the URL and body of a successful answer, so that slow work (parsing)
+  // stays off the main thread; a non-empty result fails the request with that error.
+  std::function<std::string(const std::string& url, const std::string& body)> check;
   PostToMain post;
 };
 
@@ -61,7 +67,8 @@ class RemoteVersionRequest {
  public:
   using Completion = std::function<void(const RemoteVersionRequest&)>;
   RemoteVersionRequest(const std::string& packageUrl, const std::string& package, int timeoutMs,
-                       std::optional<std::string> stamp = std::nullopt, PostToMain post = {});
+                       std::optional<std::string> stamp = std::nullopt, PostToMain post = {},
+                       std::set<std::string> plainHttpHosts = {});
   RemoteVersionRequest(const RemoteVersionRequest&) = delete;
   RemoteVersionRequest& operator=(const RemoteVersionRequest&) = delete;
 
@@ -81,13 +88,15 @@ class RemoteVersionRequest {
   RemoteRequest request_;
 };
 
-// GET packageUrl + "/" + "<package>_<version>.manifest", parsed and checked (see Manifest::Parse);
-// a manifest for another package or version fails the request.
+// GET packageUrl + "/" + "<package>_<version>.manifest", parsed and checked (see Manifest::Parse) on the
+// worker thread; a manifest for another package or version, or longer than Manifest::kMaxBytes, fails
+// the request.
 class RemoteManifestRequest {
  public:
   using Completion = std::function<void(const RemoteManifestRequest&)>;
   RemoteManifestRequest(const std::string& packageUrl, const std::string& package, const std::string& version,
-                        int timeoutMs, std::optional<std::string> stamp = std::nullopt, PostToMain post = {});
+                        int timeoutMs, std::optional<std::string> stamp = std::nullopt, PostToMain post = {},
+                        std::set<std::string> plainHttpHosts = {});
   RemoteManifestRequest(const RemoteManifestRequest&) = delete;
   RemoteManifestRequest& operator=(const RemoteManifestRequest&) = delete;
 
@@ -106,6 +115,8 @@ class RemoteManifestRequest {
   std::optional<Manifest> manifest_;
   std::string error_;
   Completion completion_;
+  // Filled by the worker before the completion is posted, read on the main thread after it.
+  std::shared_ptr<std::optional<Manifest>> parsed_ = std::make_shared<std::optional<Manifest>>();
   RemoteRequest request_;
 };
 

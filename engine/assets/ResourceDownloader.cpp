@@ -36,7 +36,9 @@ void ResourceDownloader::Begin() {
       });
       downloader_->OnProgress([this](const DownloadProgress& progress) {
         progress_ = progress;
-        SetProgress(totalBytes_ ? static_cast<float>(static_cast<double>(progress.doneBytes) / totalBytes_) : 0.f);
+        SetProgress(totalBytes_
+                        ? static_cast<float>(static_cast<double>(progress.receivedBytes) / totalBytes_)
+                        : 0.f);
         if (onProgress_) onProgress_(progress);
       });
       downloader_->OnError([this](const std::string& name, const std::string& error) {

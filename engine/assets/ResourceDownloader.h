@@ -25,7 +25,8 @@ class ResourceDownloader : public AssetOperation {
   int totalDownloadCount() const { return totalCount_; }
   uint64_t totalDownloadBytes() const { return totalBytes_; }
   int currentDownloadCount() const { return progress_.doneCount; }
-  uint64_t currentDownloadBytes() const { return progress_.doneBytes; }
+  // Bytes received so far, the files still in flight included.
+  uint64_t currentDownloadBytes() const { return progress_.receivedBytes; }
   const std::vector<std::string>& failedFiles() const { return failed_; }
   const std::vector<DownloadItem>& items() const { return items_; }
 

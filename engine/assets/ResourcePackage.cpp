@@ -172,6 +172,8 @@ bool ResourcePackage::BuiltinHas(const ManifestFile& file) const {
   if (!builtin_) return false;
   const ManifestFile* shipped = builtin_->FindFile(file.name);
   if (!shipped || shipped->size != file.size || shipped->sha256 != file.sha256) return false;
+  if (parameters_.mode == PlayMode::Host && parameters_.builtinQuery && !parameters_.builtinQuery(name_, file.name))
+    return false;
   std::error_code ec;
   return fs::file_size(parameters_.builtinFolder / file.name, ec) == file.size && !ec;
 }
@@ -304,11 +306,15 @@ std::shared_ptr<ManifestOperation> ResourcePackage::UpdatePackageManifest(std::s
 }
 
 std::shared_ptr<ResourceDownloader> ResourcePackage::CreateResourceDownloader(int maxParallel, int retries,
-                                                                             int timeoutMs) {
+                                                                              int timeoutMs,
+                                                                              int retryDelayMs) {
   DownloaderOptions options;
   options.maxParallel = maxParallel;
   options.retries = retries;
-  options.timeoutMs = timeoutMs;
+  options.stallTimeoutMs = timeoutMs;
+  options.connectTimeoutMs = std::min(options.connectTimeoutMs, timeoutMs);
+  options.retryDelayMs = retryDelayMs;
+  options.plainHttpHosts = parameters_.plainHttpHosts;
   options.post = system_.poster();
   std::vector<DownloadItem> items;
   if (parameters_.mode == PlayMode::Host && initialized_ && active_ && cache_) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,12 @@ struct InitializeParameters {
   std::filesystem::path builtinFolder;  // offline and host; default <content root>/packages/<package>
   std::string hostUrl;                  // host: the package's folder on the content server
   std::filesystem::path cacheRoot;      // host; default <persistent data>/PackageCache
+  // Hosts that may be reached over plain HTTP besides loopback: a content server the user named.
+  std::set<std::string> plainHttpHosts;
   DecryptionHook decryption;
+  // Host: whether the app ships a file of the package (package name, file name). When set, a bundle
+  // counts as built in only when this answers true as well as the built-in manifest listing it.
+  std::function<bool(const std::string& package, const std::string& file)> builtinQuery;
 };
 
 struct AssetInfo {
@@ -79,8 +85,11 @@ class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
                                                           std::optional<std::string> stamp = std::nullopt);
   std::shared_ptr<ManifestOperation> UpdatePackageManifest(std::string version, int timeoutMs = 60'000);
   // Not started: set the callbacks, then Begin().
+  // timeoutMs: an attempt that receives nothing for this long fails (a slow transfer that keeps moving
+  // does not); retryDelayMs: the back-off before the first retry, doubling for later ones.
   std::shared_ptr<ResourceDownloader> CreateResourceDownloader(int maxParallel = 10, int retries = 3,
-                                                               int timeoutMs = 60'000);
+                                                               int timeoutMs = 60'000,
+                                                               int retryDelayMs = 500);
   std::shared_ptr<ClearCacheOperation> ClearUnusedCacheFiles();
 
   template <class T>

@@ -61,6 +61,19 @@ void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
   if (targetTexture_) targetTexture_->RecordBinding("Camera", owner, true);
 }
 
+namespace {
+std::function<void(Camera&)>& RenderHandler() {
+  static std::function<void(Camera&)> handler;
+  return handler;
+}
+}  // namespace
+
+void Camera::SetRenderHandler(std::function<void(Camera&)> handler) { RenderHandler() = std::move(handler); }
+
+void Camera::Render() {
+  if (const auto& h = RenderHandler()) h(*this);
+}
+
 Rect Camera::pixelRect() const {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (targetTexture_) {

@@ -2,6 +2,7 @@
 // A camera looks along its transform's forward axis (+z), with +x right and +y up on the screen.
 // Screen points are pixels from the bottom-left corner; their z is the distance in front of the camera.
 // Viewport points run 0..1 across the camera's own rectangle.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ class Camera : public Behaviour, public ICameraLensTarget {
   void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
 
   bool CullsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
+
+  // Draws this camera now, into its target texture or the screen, through the renderer that installed
+  // itself (nothing happens without one).
+  void Render();
+  static void SetRenderHandler(std::function<void(Camera&)> handler);
 
   // Pixels covered on the target (the screen, or the target texture).
   Rect pixelRect() const;

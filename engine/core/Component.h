@@ -1,8 +1,10 @@
 #pragma once
 // Components live on one scene object. `Behaviour` adds the enabled flag, the per-frame hooks,
 // routines and delayed calls.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -77,7 +79,16 @@ class Behaviour : public Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
-  bool IsEnabledFlag() const override { return enabled_; }
+  bool IsEnabledFlag() const final { return enabled_; }
+
+  // The per-frame hooks a behaviour's type overrides. The runtime calls a hook only on behaviours whose
+  // type has it, so the frame passes skip the rest without touching them. Known where the concrete type
+  // is (AddComponent<T>, the catalogue's factory); every hook is assumed otherwise.
+  enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4, kAllFrameHooks = 7 };
+  template <class T>
+  static constexpr uint8_t FrameHooksOf();
+  template <class T>
+  static void DeclareFrameHooks(Component& component);
 
   virtual void Start() {}
   // A Start that runs as a routine: started right after Start().
@@ -113,7 +124,41 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool started_ = false;
   bool everEligible_ = false;
+  uint8_t frameHooks_ = kAllFrameHooks;
   int updateSlot_ = -1;
 };
+
+namespace detail {
+// True unless `&T::hook` names Behaviour's own (empty) hook. An overload set or a hook the type hides
+// counts as overridden, which only costs a call.
+#define ENGINE_DETAIL_OVERRIDES(hook)                                                          \
+  template <class T>                                                                           \
+  constexpr bool Overrides##hook() {                                                           \
+    if constexpr (requires { &T::hook; })                                                      \
+      return !std::is_same_v<decltype(&T::hook), void (Behaviour::*)()>;                       \
+    else                                                                                       \
+      return true;                                                                             \
+  }
+ENGINE_DETAIL_OVERRIDES(Update)
+ENGINE_DETAIL_OVERRIDES(LateUpdate)
+ENGINE_DETAIL_OVERRIDES(FixedUpdate)
+#undef ENGINE_DETAIL_OVERRIDES
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t Behaviour::FrameHooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    return static_cast<uint8_t>((detail::OverridesUpdate<T>() ? kUpdateHook : 0) |
+                                (detail::OverridesLateUpdate<T>() ? kLateUpdateHook : 0) |
+                                (detail::OverridesFixedUpdate<T>() ? kFixedUpdateHook : 0));
+  }
+}
+
+template <class T>
+void Behaviour::DeclareFrameHooks(Component& component) {
+  if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(component).frameHooks_ = FrameHooksOf<T>();
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //   EndOfFrame : phase 9
 // Awaiting another Routine runs it inline to its end; awaiting a started routine's handle resumes when
 // that routine ends; awaiting something already finished continues at once.
+#include <atomic>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -73,6 +74,11 @@ void SetWait(CoroContext* ctx, WaitSpec spec, std::coroutine_handle<> resume);
 std::shared_ptr<CoroContext> NewTaskContext(CancellationToken token);
 void FinishTaskContext(CoroContext* ctx);
 bool IsOperationDone(const AsyncOperation& op);
+// A number no other routine object of the process gets (frame addresses are reused).
+inline uint64_t NextRoutineId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace detail
 
@@ -81,6 +87,7 @@ class Routine {
   struct promise_type : detail::PromiseBase {
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+    uint64_t id = detail::NextRoutineId();
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -119,6 +126,8 @@ class Routine {
   }
   explicit operator bool() const { return static_cast<bool>(h_); }
   Handle Release() { return std::exchange(h_, {}); }
+  // The routine object's own number, unique in the process; 0 for an empty routine.
+  uint64_t Id() const { return h_ ? h_.promise().id : 0; }
 
   struct InlineAwaiter {
     Handle child;

@@ -47,6 +47,8 @@ Runtime::Runtime(Options options) {
   time_.maxFixedStepsPerFrame = options.maxFixedStepsPerFrame;
   if (options.clock) {
     clock_ = std::move(options.clock);
+  } else if (options.clockKind == ClockKind::System) {
+    clock_ = std::make_unique<SystemClock>();
   } else {
     auto manual = std::make_unique<ManualClock>();
     manualClock_ = manual.get();
@@ -143,8 +145,8 @@ void Runtime::Step(double dt) {
   ProcessDestroys();
   scheduler_.Compact();
   if (updateListDirty_) {
-    updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr), updateList_.end());
-    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+    std::erase_if(updateList_, [](const UpdateEntry& e) { return e.behaviour == nullptr; });
+    for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i].behaviour->updateSlot_ = static_cast<int>(i);
     updateListDirty_ = false;
   }
 }
@@ -158,10 +160,7 @@ void Runtime::RunFixedSteps() {
     ++steps;
     time_.inFixedTimeStep = true;
     time_.fixedTime += fixed;
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-      Behaviour* b = updateList_[i];
-      if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "FixedUpdate", [&] { b->FixedUpdate(); });
-    }
+    RunFrameHook(Behaviour::kFixedUpdateHook, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
     for (auto& s : systems_) SafeSystem("fixed step", [&] { s->OnFixedStep(fixed); });
     ++scheduler_.fixedCount;
     scheduler_.RunFixedPass();
@@ -186,16 +185,33 @@ void Runtime::RunStartsAndUpdates() {
     }
   }
   starting_.clear();
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Behaviour* b = updateList_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "Update", [&] { b->Update(); });
-  }
+  RunFrameHook(Behaviour::kUpdateHook, "Update", [](Behaviour& b) { b.Update(); });
 }
 
 void Runtime::RunLateUpdates() {
+  RunFrameHook(Behaviour::kLateUpdateHook, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+}
+
+template <class Call>
+void Runtime::RunFrameHook(uint8_t hook, const char* name, Call&& call) {
+  // Behaviours live wherever their objects were allocated; with many of them the pass waits on memory, so
+  // the behaviour and its object are fetched a few entries ahead. By index: hooks may add behaviours
+  // (they start next frame) or unregister them (their entries turn null).
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    Behaviour* b = updateList_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) SafeCall(b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (i + kAhead < updateList_.size()) {
+      const UpdateEntry& ahead = updateList_[i + kAhead];
+      if (ahead.behaviour && (ahead.hooks & hook)) __builtin_prefetch(ahead.behaviour);
+      const UpdateEntry& near = updateList_[i + kAhead / 2];
+      if (near.behaviour && (near.hooks & hook)) __builtin_prefetch(near.behaviour->owner_);
+    }
+    const UpdateEntry entry = updateList_[i];
+    if (!entry.behaviour || !(entry.hooks & hook)) continue;
+    Behaviour* b = entry.behaviour;
+    // isActiveAndEnabled without the virtual call (a behaviour's enabled flag is final).
+    if (!b->started_ || !b->enabled_ || b->IsDestroyPending() || !b->owner_ || !b->owner_->activeInHierarchy())
+      continue;
+    SafeCall(b, name, [&] { call(*b); });
   }
 }
 
@@ -203,15 +219,15 @@ void Runtime::RegisterEligible(Behaviour* b) {
   if (!b->everEligible_) {
     b->everEligible_ = true;
     b->updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(b);
+    updateList_.push_back({b, b->frameHooks_});
   }
   if (!b->started_) pendingStart_.push_back(b);
 }
 
 void Runtime::Unregister(Behaviour* b) {
   if (b->updateSlot_ >= 0 && b->updateSlot_ < static_cast<int>(updateList_.size()) &&
-      updateList_[b->updateSlot_] == b) {
-    updateList_[b->updateSlot_] = nullptr;
+      updateList_[b->updateSlot_].behaviour == b) {
+    updateList_[b->updateSlot_].behaviour = nullptr;
     updateListDirty_ = true;
   }
   b->updateSlot_ = -1;
@@ -223,8 +239,8 @@ void Runtime::Unregister(Behaviour* b) {
 
 std::vector<Behaviour*> Runtime::UpdateOrder() const {
   std::vector<Behaviour*> out;
-  for (auto* b : updateList_)
-    if (b) out.push_back(b);
+  for (const UpdateEntry& e : updateList_)
+    if (e.behaviour) out.push_back(e.behaviour);
   return out;
 }
 

@@ -62,11 +62,17 @@ class Scheduler {
 
 class Runtime {
  public:
+  // Which clock a runtime without an injected one gets.
+  enum class ClockKind {
+    Manual,  // advanced by each frame's dt: headless runs and tests
+    System,  // the steady system clock: a front end that steps with real frame time
+  };
   struct Options {
     double fixedDeltaTime = 0.02;
     int maxFixedStepsPerFrame = 8;
     uint64_t seed = 12345;
-    // Null: a manual clock that the runtime advances by each frame's dt.
+    ClockKind clockKind = ClockKind::Manual;
+    // Set: used as is, whatever clockKind says.
     std::unique_ptr<Clock> clock;
     // Null: the system wall clock.
     std::unique_ptr<WallClock> wallClock;
@@ -152,7 +158,15 @@ class Runtime {
   std::shared_ptr<AssetProvider> assets_;
   std::vector<std::unique_ptr<RuntimeSystem>> systems_;
   std::unordered_map<std::type_index, RuntimeSystem*> systemIndex_;
-  std::vector<Behaviour*> updateList_;
+  // Every behaviour that ever became eligible, in that order, with the hooks its type has: the frame passes
+  // read this list front to back and touch only the behaviours they call.
+  struct UpdateEntry {
+    Behaviour* behaviour;  // null once unregistered, until the end of the frame compacts the list
+    uint8_t hooks;
+  };
+  template <class Call>
+  void RunFrameHook(uint8_t hook, const char* name, Call&& call);
+  std::vector<UpdateEntry> updateList_;
   // Raw pointers: a behaviour removes itself from here when it is destroyed (Unregister).
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> starting_;

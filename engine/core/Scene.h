@@ -62,6 +62,9 @@ class SceneManager {
   std::vector<Scene*> LoadedScenes() const;  // persistent scene included when it exists
 
   void RegisterBuilder(const std::string& name, Builder builder);
+  // The build list: the app's scenes in order, the first scene at index 0 (set by the app at start).
+  void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
   void SetSceneSource(SceneSource source) { source_ = std::move(source); }
   bool CanLoad(const std::string& nameOrAddress) const;
 
@@ -97,6 +100,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   Scene* active_ = nullptr;
   std::map<std::string, Builder> builders_;
+  std::vector<std::string> buildList_;
   SceneSource source_;
   std::vector<Pending> pending_;
   int nextHandle_ = 1;

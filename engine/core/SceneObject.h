@@ -63,6 +63,7 @@ class SceneObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    Behaviour::DeclareFrameHooks<T>(*raw);
     AttachComponent(std::move(c));
     return raw;
   }

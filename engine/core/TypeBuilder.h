@@ -490,7 +490,11 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(const std::string& fullName) : info_(TypeCatalogue::Instance().Register(typeid(T), fullName)) {
     if constexpr (std::is_base_of_v<Reflected, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      info_.factory = [] { return std::unique_ptr<Reflected>(std::make_unique<T>()); };
+      info_.factory = [] {
+        auto made = std::make_unique<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::DeclareFrameHooks<T>(*made);
+        return std::unique_ptr<Reflected>(std::move(made));
+      };
     }
     info_.isAbstract = std::is_abstract_v<T>;
   }

@@ -1,6 +1,7 @@
 #include "engine/math/Math.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -84,6 +85,43 @@ std::string Color::ToHexRGB() const {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02X%02X%02X", byte(r), byte(g), byte(b));
   return buf;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string FixedDecimals(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  char buffer[512];
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::fixed, decimals + 25);
+  if (result.ec != std::errc()) {
+    // Only very large values overflow the buffer; their scientific form is final.
+    result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, decimals + 25);
+    return std::string(buffer, result.ptr);
+  }
+  std::string digits(buffer, result.ptr);
+  const size_t point = digits.find('.');
+  if (point == std::string::npos) return (value < 0 ? "-" : "") + digits;  // inf or nan never get here
+  const bool roundUp = digits[point + 1 + static_cast<size_t>(decimals)] >= '5';
+  digits.resize(decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point);
+  if (roundUp) {
+    size_t i = digits.size();
+    bool carry = true;
+    while (carry && i > 0) {
+      --i;
+      if (digits[i] == '.') continue;
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        carry = false;
+      }
+    }
+    if (carry) digits.insert(digits.begin(), '1');
+  }
+  if (value < 0 && digits.find_first_not_of("0.") != std::string::npos) digits.insert(digits.begin(), '-');
+  return digits;
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ Vec3 EulerFromQuat(const Quat& q);
 float WrapDegrees(float degrees);
 
 bool Approximately(float a, float b);
+// `decimals` fixed decimals of the value's exact binary expansion, a midpoint rounded away from zero
+// (1.25 gives "1.3", 2.5 with none gives "3"); the rounding of every "F" or "0.0" number text of the game.
+// Values too large for fixed digits come back in scientific form.
+std::string FixedDecimals(double value, int decimals);
 float MoveTowards(float current, float target, float maxDelta);
 float InverseLerp(float a, float b, float value);
 

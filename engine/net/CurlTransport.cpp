@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -19,6 +20,7 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
+  bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -28,8 +30,14 @@ struct Transfer {
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->response.body.append(data, size * count);
-  return size * count;
+  auto& t = *static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (bytes > t.request.maxResponseBytes - std::min(t.request.maxResponseBytes, t.response.body.size())) {
+    t.tooLarge = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  t.response.body.append(data, bytes);
+  return bytes;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -60,6 +68,8 @@ HttpError ErrorFor(CURLcode code) {
       return HttpError::NoConnection;
     case CURLE_OPERATION_TIMEDOUT:
       return HttpError::TimedOut;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpError::TooLarge;
     default:
       return HttpError::Failed;
   }
@@ -76,6 +86,7 @@ std::string NoProxyList() {
 }  // namespace
 
 struct CurlTransport::Impl {
+  CurlTransportOptions options;
   CURLM* multi = nullptr;
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> toStart;
@@ -93,9 +104,12 @@ struct CurlTransport::Impl {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    // A declared length past the limit fails before the body comes; the body callback bounds the rest.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -107,14 +121,19 @@ struct CurlTransport::Impl {
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     }
     bool hasExpect = false;
+    bool hasContentType = false;
     for (const auto& [name, value] : r.headers) {
       hasExpect = hasExpect || curl_strequal(name.c_str(), "Expect");
+      hasContentType = hasContentType || curl_strequal(name.c_str(), "Content-Type");
       // "Name;" is curl's form for a header sent with an empty value.
       std::string line = value.empty() ? name + ";" : name + ": " + value;
       t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
     // Send bodies at once instead of waiting for "100 Continue".
     if (!hasExpect) t.headerList = curl_slist_append(t.headerList, "Expect:");
+    // A POST without a body and without a content type of its own goes without one, not as a form.
+    if (r.method == HttpMethod::Post && r.body.empty() && !hasContentType)
+      t.headerList = curl_slist_append(t.headerList, "Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
   }
 
@@ -129,8 +148,13 @@ struct CurlTransport::Impl {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     t->response.status = static_cast<int>(status);
-    t->response.error = ErrorFor(code);
-    if (code != CURLE_OK) {
+    t->response.error = t->tooLarge ? HttpError::TooLarge : ErrorFor(code);
+    if (t->response.error == HttpError::TooLarge) {
+      t->response.errorMessage =
+          "response longer than the limit of " + std::to_string(t->request.maxResponseBytes) + " bytes";
+      t->response.status = 0;
+      t->response.body.clear();
+    } else if (code != CURLE_OK) {
       t->response.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
       t->response.status = 0;
     }
@@ -181,7 +205,8 @@ struct CurlTransport::Impl {
   }
 };
 
-CurlTransport::CurlTransport() : impl_(std::make_unique<Impl>()) {
+CurlTransport::CurlTransport(CurlTransportOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   impl_->multi = curl_multi_init();

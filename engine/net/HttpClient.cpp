@@ -1,13 +1,12 @@
 #include "engine/net/HttpClient.h"
 
-#include <cctype>
 #include <map>
 #include <mutex>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/CurlTransport.h"
+#include "engine/net/TransferRules.h"
 
 namespace engine::net {
 
@@ -23,6 +22,8 @@ const char* HttpErrorName(HttpError error) {
       return "cancelled";
     case HttpError::Refused:
       return "refused";
+    case HttpError::TooLarge:
+      return "response too large";
     case HttpError::Failed:
       return "failed";
   }
@@ -44,32 +45,17 @@ struct HttpClient::State {
 };
 
 namespace {
-struct UrlParts {
-  std::string scheme, host;
-};
-
-std::optional<UrlParts> SplitUrl(const std::string& url) {
-  auto sep = url.find("://");
-  if (sep == std::string::npos || sep == 0) return std::nullopt;
-  UrlParts parts;
-  for (size_t i = 0; i < sep; ++i)
-    parts.scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
-  std::string rest = url.substr(sep + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (auto at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
-  if (!rest.empty() && rest[0] == '[') {
-    auto close = rest.find(']');
-    if (close == std::string::npos) return std::nullopt;
-    parts.host = rest.substr(1, close - 1);
-  } else {
-    parts.host = rest.substr(0, rest.find(':'));
+// A header that would change the request's shape is refused: CR or LF would start another header, NUL
+// would cut the line short, and a name must be a plain token.
+std::string HeaderRefusal(const HttpHeaders& headers) {
+  for (const auto& [name, value] : headers) {
+    const bool badName = name.empty() || name.find_first_of(":\r\n \t", 0, 5) != std::string::npos ||
+                         name.find('\0') != std::string::npos;
+    if (badName) return "header name \"" + HttpClient::PercentEncode(name) + "\" is not a plain token";
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+      return "header " + name + " holds CR, LF or NUL";
   }
-  if (parts.host.empty()) return std::nullopt;
-  return parts;
-}
-
-bool IsLoopback(const std::string& host) {
-  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+  return {};
 }
 
 // Posts the callback to the main thread unless the client is gone by then.
@@ -92,12 +78,10 @@ HttpClient::~HttpClient() {
 
 HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback callback) {
   const RequestId id = nextId_++;
-  auto parts = SplitUrl(request.url);
-  std::string refusal;
-  if (!parts || (parts->scheme != "https" && parts->scheme != "http"))
-    refusal = "not an http(s) URL";
-  else if (parts->scheme == "http" && !IsLoopback(parts->host) && plainHttpHosts_.count(parts->host) == 0)
-    refusal = "plain HTTP to " + parts->host + " is not allowed; use HTTPS";
+  std::string refusal = TransferRefusal(request.url, plainHttpHosts_);
+  if (refusal.empty() && request.timeout.count() <= 0)
+    refusal = "time-out of " + std::to_string(request.timeout.count()) + " ms; it must be positive";
+  if (refusal.empty()) refusal = HeaderRefusal(request.headers);
   if (!refusal.empty()) {
     Log::Error("http: request refused: " + refusal);
     HttpResponse response;

@@ -2,6 +2,7 @@
 // Requests, responses and the transport seam under HttpClient. The real transport is CurlTransport; unit
 // tests use FakeHttpTransport.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +21,8 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::string body;
-  std::chrono::milliseconds timeout{30000};
+  std::chrono::milliseconds timeout{30000};    // whole request; must be positive
+  size_t maxResponseBytes = 16 * 1024 * 1024;  // a longer body ends the request with TooLarge
 };
 
 enum class HttpError {
@@ -28,7 +30,9 @@ enum class HttpError {
   NoConnection,  // the host could not be resolved or reached
   TimedOut,      // no complete response within the request's time-out
   Cancelled,     // HttpClient::Cancel
-  Refused,       // refused before sending (bad URL, plain HTTP to a host that is not allowed)
+  Refused,       // refused before sending (bad URL, plain HTTP to a host that is not allowed, a time-out
+                 // that is not positive, CR, LF or NUL in a header)
+  TooLarge,      // the body grew past the request's maxResponseBytes
   Failed,        // anything else: TLS failure, broken transfer
 };
 

@@ -217,6 +217,13 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   ShapeChanged();
 }
 
+std::vector<Vec2> PolygonCollider2D::ConfinerPolygon() const {
+  std::vector<Vec2> world;
+  world.reserve(points_.size());
+  for (const Vec2& p : points_) world.emplace_back(transform().TransformPoint(Vec3(p + offset(), 0.0f)));
+  return world;
+}
+
 void PolygonCollider2D::FillShape(ColliderDef& def, Vec2 scale) const {
   def.shape = ColliderShape::Polygon;
   def.points = Scaled(points_, scale);

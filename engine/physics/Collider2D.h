@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/CameraRig2D.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes2D.h"
 
@@ -109,10 +110,13 @@ class CircleCollider2D : public Collider2D {
   float radius_ = 0.5f;
 };
 
-class PolygonCollider2D : public Collider2D {
+// Also a camera confiner: CameraRig2D keeps its view inside the outline.
+class PolygonCollider2D : public Collider2D, public IConfinerShape {
  public:
   const std::vector<Vec2>& points() const { return points_; }
   void SetPoints(std::vector<Vec2> points);
+  // The points with the offset, in world coordinates.
+  std::vector<Vec2> ConfinerPolygon() const override;
 
  protected:
   void FillShape(ColliderDef& def, Vec2 scale) const override;

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2DSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine::physics {
 
@@ -67,25 +68,6 @@ SortingKey2D SortingOf(const SceneObject& o) {
     if (auto key = provider(o)) return *key;
   }
   return {};
-}
-
-// Position in a depth-first walk over the loaded scenes' roots, as a path of indices.
-std::vector<int> HierarchyPath(const SceneObject& o) {
-  std::vector<int> path;
-  const SceneObject* top = &o;
-  for (const SceneObject* p = &o; p; p = p->parent()) {
-    path.push_back(p->siblingIndex());
-    top = p;
-  }
-  int sceneIndex = 0;
-  if (Runtime* rt = Runtime::TryCurrent()) {
-    const auto scenes = rt->scenes().LoadedScenes();
-    for (size_t i = 0; i < scenes.size(); ++i)
-      if (scenes[i] == top->scene()) sceneIndex = static_cast<int>(i);
-  }
-  path.push_back(sceneIndex);
-  std::reverse(path.begin(), path.end());
-  return path;
 }
 
 }  // namespace
@@ -176,6 +158,18 @@ RaycastHit2D Physics2D::BoxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2
            : RaycastHit2D{};
 }
 
+std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction,
+                                                float distance, uint32_t layerMask) {
+  std::vector<RaycastHit2D> out;
+  auto* s = System("BoxCastAll");
+  if (!s) return out;
+  for (const RaycastHit& h :
+       s->world().BoxCastAll(origin, size, angleDegrees, direction, Finite(distance), Filter(layerMask))) {
+    if (RaycastHit2D hit = ToHit(*s, h)) out.push_back(hit);
+  }
+  return out;
+}
+
 RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask) {
   auto* s = System("CircleCast");
   return s ? ToHit(*s, s->world().CircleCast(origin, radius, direction, Finite(distance), Filter(layerMask)))
@@ -202,10 +196,16 @@ RaycastHit2D Physics2D::GetRayIntersection(Vec3 origin, Vec3 direction, float di
 void Physics2D::SetSortingKeyProvider(SortingKeyFn provider) { SortingProvider() = std::move(provider); }
 
 bool Physics2D::DrawnOver(const SceneObject& a, const SceneObject& b) {
-  const SortingKey2D ka = SortingOf(a), kb = SortingOf(b);
-  if (std::tie(ka.sortingLayer, ka.sortingOrder) != std::tie(kb.sortingLayer, kb.sortingOrder))
-    return std::tie(ka.sortingLayer, ka.sortingOrder) > std::tie(kb.sortingLayer, kb.sortingOrder);
-  return HierarchyPath(a) > HierarchyPath(b);
+  // The renderers' draw order, with no camera: sorting layer, order, then hierarchy.
+  auto key = [](const SceneObject& o) {
+    const SortingKey2D k = SortingOf(o);
+    ui::DrawOrderKey d;
+    d.sortingLayer = k.sortingLayer;
+    d.sortingOrder = k.sortingOrder;
+    d.object = &o;
+    return d;
+  };
+  return ui::DrawnOver(key(a), key(b));
 }
 
 Collider2D* Physics2D::TopMost(const std::vector<Collider2D*>& colliders) {

@@ -68,6 +68,10 @@ class Physics2D {
   // Sweeps; a shape that starts inside a collider hits it at distance 0.
   static RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction,
                               float distance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers);
+  // Every collider the box meets, nearest first (one hit per collider).
+  static std::vector<RaycastHit2D> BoxCastAll(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction,
+                                              float distance = kInfinity,
+                                              uint32_t layerMask = kDefaultRaycastLayers);
   static RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
                                  uint32_t layerMask = kDefaultRaycastLayers);
   // A camera ray against the colliders: the collider drawn on top where the ray crosses the z = 0

@@ -138,6 +138,10 @@ class PhysicsWorld2D {
   // Sweeps; a shape that starts overlapping a collider hits it at distance 0.
   std::optional<RaycastHit> BoxCast(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
                                     float maxDistance, const QueryFilter& filter = {}) const;
+  // Every collider the box meets on its way, nearest first (ties: the collider added first), one hit
+  // each at its nearest contact.
+  std::vector<RaycastHit> BoxCastAll(Vec2 center, Vec2 size, float angleDegrees, Vec2 direction,
+                                     float maxDistance, const QueryFilter& filter = {}) const;
   std::optional<RaycastHit> CircleCast(Vec2 center, float radius, Vec2 direction, float maxDistance,
                                        const QueryFilter& filter = {}) const;
   // A camera ray against the colliders in the z = 0 plane: the collider drawn on top where the ray

@@ -22,6 +22,9 @@ struct State {
   int nextNotice = 1;
   std::map<int, std::function<void()>> notices;  // ids grow, so the map keeps the order added
   std::function<void()> stopLoop;
+  std::map<int, std::function<void()>> lowMemoryNotices;
+  bool runInBackground = false;
+  int sleepTimeout = Platform::kSleepSystem;
   ScreenSize screen;
   std::optional<Rect> safeArea;
   NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
@@ -256,6 +259,47 @@ NetworkReachability Platform::Reachability() {
 void Platform::SetReachability(NetworkReachability reachability) {
   std::lock_guard lock(gMutex);
   S().reachability = reachability;
+}
+
+void Platform::RaiseLowMemory() {
+  std::vector<std::function<void()>> notices;
+  {
+    std::lock_guard lock(gMutex);
+    for (auto& [id, notice] : S().lowMemoryNotices) notices.push_back(notice);
+  }
+  for (auto& notice : notices) {
+    try {
+      notice();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("low-memory notice failed: ") + e.what());
+    }
+  }
+}
+int Platform::AddLowMemoryNotice(std::function<void()> notice) {
+  std::lock_guard lock(gMutex);
+  const int id = S().nextNotice++;
+  S().lowMemoryNotices[id] = std::move(notice);
+  return id;
+}
+void Platform::RemoveLowMemoryNotice(int id) {
+  std::lock_guard lock(gMutex);
+  S().lowMemoryNotices.erase(id);
+}
+void Platform::SetRunInBackground(bool run) {
+  std::lock_guard lock(gMutex);
+  S().runInBackground = run;
+}
+bool Platform::RunInBackground() {
+  std::lock_guard lock(gMutex);
+  return S().runInBackground;
+}
+void Platform::SetSleepTimeout(int seconds) {
+  std::lock_guard lock(gMutex);
+  S().sleepTimeout = seconds;
+}
+int Platform::SleepTimeout() {
+  std::lock_guard lock(gMutex);
+  return S().sleepTimeout;
 }
 
 void Platform::Reset() {

@@ -74,6 +74,22 @@ class Platform {
   // Installed by the runtime.
   static void SetStopLoop(std::function<void()> stop);
 
+  // The system's low-memory notice: the window front end raises it (SDL_APP_LOWMEMORY); the notices run
+  // on the main thread in the order added.
+  static void RaiseLowMemory();
+  static int AddLowMemoryNotice(std::function<void()> notice);
+  static void RemoveLowMemoryNotice(int id);
+
+  // Whether the loop keeps running while the window is in the background, and the screen's sleep
+  // time-out in seconds (kSleepNever, kSleepSystem). The window front end applies them where the desktop
+  // allows (keeping the loop running, holding off the screen saver); headless they are only kept.
+  static constexpr int kSleepNever = -1;
+  static constexpr int kSleepSystem = -2;
+  static void SetRunInBackground(bool run);
+  static bool RunInBackground();
+  static void SetSleepTimeout(int seconds);
+  static int SleepTimeout();
+
   static ScreenSize Screen();
   static void SetScreen(ScreenSize size);
   // In pixels from the bottom-left; the whole screen unless set.

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -120,6 +123,29 @@ bool FileLayer::SetAside(const fs::path& path) const {
   std::error_code ec;
   fs::rename(path, aside, ec);
   return !ec;
+}
+
+int FileLayer::RemoveStaleTemporaries(const fs::path& path) const {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = "." + path.filename().string() + ".";
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) return 0;
+  std::vector<fs::path> stale;
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const bool random = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                                    [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (random && it->is_regular_file(ec)) stale.push_back(it->path());
+  }
+  int removed = 0;
+  for (const auto& p : stale)
+    if (fs::remove(p, ec)) ++removed;
+  if (removed > 0)
+    Log::Info("removed " + std::to_string(removed) + " unfinished temporary file(s) of " + path.string());
+  return removed;
 }
 
 std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const fs::path& path,

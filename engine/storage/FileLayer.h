@@ -30,6 +30,10 @@ class FileLayer {
                        std::string* error = nullptr);
   // Renames a damaged file to "<name>.corrupt" (replacing an older one) so that nothing overwrites it.
   bool SetAside(const std::filesystem::path& path) const;
+  // Deletes the temporaries that WriteAtomically leaves when the process dies mid-write (".<name>." and
+  // six letters or digits, in the file's folder); returns how many went. Call it before the store's
+  // first write, while no write of this file runs.
+  int RemoveStaleTemporaries(const std::filesystem::path& path) const;
 
   // Shared by every store when none is given.
   static FileLayer& Default();

@@ -43,14 +43,15 @@ std::optional<SaveValue> Decode(const nlohmann::json& entry) {
   const std::string& t = type->get_ref<const std::string&>();
   if (t == "text" && v->is_string()) return SaveValue(v->get<std::string>());
   if (t == "bool" && v->is_boolean()) return SaveValue(v->get<bool>());
-  if (t == "int32" && v->is_number_integer()) {
+  if (t == "int32" && v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > INT32_MAX)) {
     int64_t n = v->get<int64_t>();
     if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
       return SaveValue(static_cast<int32_t>(n));
   }
   if (t == "int64" && v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > INT64_MAX))
     return SaveValue(v->get<int64_t>());
-  if (t == "float" && v->is_number()) return SaveValue(v->get<float>());
+  if (t == "float" && v->is_number() && std::fabs(v->get<double>()) <= std::numeric_limits<float>::max())
+    return SaveValue(static_cast<float>(v->get<double>()));
   return std::nullopt;
 }
 }  // namespace
@@ -72,6 +73,7 @@ bool MemorySaveGameBackend::Save() {
 
 FileSaveGameBackend::FileSaveGameBackend(std::filesystem::path file, FileLayer& files)
     : path_(std::move(file)), files_(files) {
+  files_.RemoveStaleTemporaries(path_);
   auto doc = LoadJsonObject(files_, path_, "save-game store");
   if (!doc) return;
   loaded_ = true;
@@ -79,8 +81,11 @@ FileSaveGameBackend::FileSaveGameBackend(std::filesystem::path file, FileLayer& 
     if (auto value = Decode(entry))
       values_[key] = std::move(*value);
     else
-      Log::Warning("save-game store: skipped the unreadable entry \"" + key + "\" in " + path_.string());
+      kept_[key] = entry;
   }
+  if (!kept_.empty())
+    Log::Warning("save-game store: " + std::to_string(kept_.size()) + " entries of " + path_.string() +
+                 " cannot be read (first \"" + kept_.begin().key() + "\"); they are kept as they are");
 }
 std::optional<SaveValue> FileSaveGameBackend::Get(const std::string& key) const {
   auto it = values_.find(key);
@@ -89,13 +94,17 @@ std::optional<SaveValue> FileSaveGameBackend::Get(const std::string& key) const 
 }
 void FileSaveGameBackend::Set(const std::string& key, SaveValue value) {
   values_[key] = std::move(value);
+  kept_.erase(key);
   dirty_ = true;
 }
 bool FileSaveGameBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
-void FileSaveGameBackend::Delete(const std::string& key) { dirty_ = values_.erase(key) != 0 || dirty_; }
+void FileSaveGameBackend::Delete(const std::string& key) {
+  dirty_ = values_.erase(key) != 0 || kept_.erase(key) != 0 || dirty_;
+}
 void FileSaveGameBackend::DeleteAll() {
-  dirty_ = dirty_ || !values_.empty();
+  dirty_ = dirty_ || !values_.empty() || !kept_.empty();
   values_.clear();
+  kept_ = nlohmann::json::object();
 }
 bool FileSaveGameBackend::FileExists() const { return files_.Exists(path_); }
 bool FileSaveGameBackend::Save() {
@@ -104,7 +113,7 @@ bool FileSaveGameBackend::Save() {
     Log::Error("save-game store: not saved, " + path_.string() + " could not be read and is kept");
     return false;
   }
-  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::json doc = kept_;
   for (const auto& [key, value] : values_) doc[key] = Encode(value);
   std::string error;
   const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/storage/FileLayer.h"
 
 namespace engine::storage {
@@ -69,6 +71,9 @@ class FileSaveGameBackend : public SaveGameBackend {
   std::map<std::string, SaveValue> values_;
   bool dirty_ = false;
   bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
+  // Entries of the file that no value could be read from, kept as they were and written back until the
+  // key is set or deleted.
+  nlohmann::json kept_ = nlohmann::json::object();
 };
 
 class SaveGameStore {

@@ -3,10 +3,12 @@
 // The facade is process-wide; the app installs the file backend, tests an in-memory one.
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/storage/FileLayer.h"
 
@@ -22,6 +24,8 @@ class SettingsBackend {
   virtual bool Has(const std::string& key) const = 0;
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
+  // Every key held, in ascending order.
+  virtual std::vector<std::string> Keys() const = 0;
   // Writes pending changes; false (and a log line) when the write failed.
   virtual bool Save() = 0;
 };
@@ -33,6 +37,7 @@ class MemorySettingsBackend : public SettingsBackend {
   bool Has(const std::string& key) const override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
+  std::vector<std::string> Keys() const override;
   bool Save() override;
   int saveCount = 0;  // how often Save ran, for tests
   const std::map<std::string, SettingValue>& values() const { return values_; }
@@ -53,6 +58,7 @@ class FileSettingsBackend : public SettingsBackend {
   bool Has(const std::string& key) const override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
+  std::vector<std::string> Keys() const override;
   bool Save() override;
   const std::filesystem::path& path() const { return path_; }
 
@@ -62,6 +68,9 @@ class FileSettingsBackend : public SettingsBackend {
   std::map<std::string, SettingValue> values_;
   bool dirty_ = false;
   bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
+  // Entries of the file that no value could be read from, kept as they were and written back until the
+  // key is set or deleted.
+  nlohmann::json kept_ = nlohmann::json::object();
 };
 
 class StoredSettings {
@@ -75,6 +84,7 @@ class StoredSettings {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
+  static std::vector<std::string> Keys();
   static bool Save();
 
   // Installs the backend every call goes to; returns the previous one.

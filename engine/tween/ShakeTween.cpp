@@ -72,6 +72,15 @@ std::vector<Vec3> ShakeTween::PunchOffsets(Vec3 punch, double duration, int vibr
 
 void ShakeTween::OnStartup() { start_ = getter_(); }
 
+ShakeTween& ShakeTween::SetRestoreOnKill(bool restore) {
+  restoreOnKill_ = restore;
+  return *this;
+}
+
+void ShakeTween::OnKilled() {
+  if (restoreOnKill_ && IsStarted() && TargetAlive()) setter_(start_);
+}
+
 void ShakeTween::Apply(float eased, int) {
   const int segments = static_cast<int>(offsets_.size()) - 1;
   Vec3 value = start_;

@@ -29,15 +29,22 @@ class ShakeTween : public Tween {
 
   const std::vector<Vec3>& Offsets() const { return offsets_; }
 
+  // A kill after the start puts the value back where it started (for endless shakes, which have no end
+  // to land on). Not when the target is gone.
+  ShakeTween& SetRestoreOnKill(bool restore);
+  bool RestoresOnKill() const { return restoreOnKill_; }
+
  protected:
   void OnStartup() override;
   void Apply(float eased, int increments) override;
+  void OnKilled() override;
 
  private:
   Getter getter_;
   Setter setter_;
   std::vector<Vec3> offsets_;
   Vec3 start_{0.0f};
+  bool restoreOnKill_ = false;
 };
 
 }  // namespace engine::tween

@@ -3,7 +3,9 @@
 #include <functional>
 #include <utility>
 
+#include "engine/tween/JumpTween.h"
 #include "engine/tween/ObjectTweens.h"
+#include "engine/tween/ShakeTween.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine::tween {
@@ -164,6 +166,21 @@ Tween& ShakeScale(Transform& target, double duration, Vec3 strength, int vibrato
                target);
 }
 
+Tween& ShakePositionEndless(Transform& target, double cycleDuration, Vec3 strength, int vibrato, float randomness,
+                            bool snapping) {
+  TweenManager& manager = TweenSystem::Manager();
+  auto [get, set] = LocalPosition(target);
+  auto offsets = ShakeTween::ShakeOffsets(manager.Random(), cycleDuration, strength, vibrato, randomness, false);
+  ShakeTween& shake = manager.Create<ShakeTween>(std::move(get), std::move(set), std::move(offsets), cycleDuration);
+  shake.SetRestoreOnKill(true).SetSnapping(snapping).SetLoops(-1, LoopType::Restart);
+  return Bound(shake, target);
+}
+
+Tween& ShakePositionEndless(Transform& target, double cycleDuration, float strength, int vibrato, float randomness,
+                            bool snapping) {
+  return ShakePositionEndless(target, cycleDuration, Vec3(strength), vibrato, randomness, snapping);
+}
+
 Tween& PunchPosition(Transform& target, Vec3 punch, double duration, int vibrato, float elasticity) {
   auto [get, set] = LocalPosition(target);
   return Bound(TweenSystem::Manager().Punch(std::move(get), std::move(set), punch, duration, vibrato, elasticity),
@@ -179,6 +196,20 @@ Tween& PunchRotation(Transform& target, Vec3 punch, double duration, int vibrato
 Tween& PunchScale(Transform& target, Vec3 punch, double duration, int vibrato, float elasticity) {
   auto [get, set] = LocalScale(target);
   return Bound(TweenSystem::Manager().Punch(std::move(get), std::move(set), punch, duration, vibrato, elasticity),
+               target);
+}
+
+Tween& Jump(Transform& target, Vec3 end, float jumpHeight, int jumps, double duration) {
+  auto [get, set] = WorldPosition(target);
+  return Bound(TweenSystem::Manager().Create<JumpTween>(std::move(get), std::move(set), end, jumpHeight, jumps,
+                                                        duration),
+               target);
+}
+
+Tween& LocalJump(Transform& target, Vec3 end, float jumpHeight, int jumps, double duration) {
+  auto [get, set] = LocalPosition(target);
+  return Bound(TweenSystem::Manager().Create<JumpTween>(std::move(get), std::move(set), end, jumpHeight, jumps,
+                                                        duration),
                target);
 }
 

@@ -45,9 +45,21 @@ Tween& ShakeRotation(Transform& target, double duration, Vec3 strength, int vibr
                      float randomness = 90.0f, bool fadeOut = true);
 Tween& ShakeScale(Transform& target, double duration, Vec3 strength, int vibrato = 10,
                   float randomness = 90.0f, bool fadeOut = true);
+// An endless shake of the local position: cycles of `cycleDuration` seconds without fade-out, each
+// ending on the start, repeated until killed. A kill puts the position back where the shake started, so
+// stopping one shake and starting another never drifts the target.
+Tween& ShakePositionEndless(Transform& target, double cycleDuration, Vec3 strength, int vibrato = 10,
+                            float randomness = 90.0f, bool snapping = false);
+Tween& ShakePositionEndless(Transform& target, double cycleDuration, float strength, int vibrato = 10,
+                            float randomness = 90.0f, bool snapping = false);
 Tween& PunchPosition(Transform& target, Vec3 punch, double duration, int vibrato = 10, float elasticity = 1.0f);
 Tween& PunchRotation(Transform& target, Vec3 punch, double duration, int vibrato = 10, float elasticity = 1.0f);
 Tween& PunchScale(Transform& target, Vec3 punch, double duration, int vibrato = 10, float elasticity = 1.0f);
+
+// Jumps to `end` (world or local position) with `jumps` hops of `jumpHeight` on y over `duration`; the
+// tween's ease (default OutQuad) drives the travel and the hops.
+Tween& Jump(Transform& target, Vec3 end, float jumpHeight, int jumps, double duration);
+Tween& LocalJump(Transform& target, Vec3 end, float jumpHeight, int jumps, double duration);
 
 // Along waypoints from the position at start, in world or local space.
 Tween& MovePath(Transform& target, std::vector<Vec3> waypoints, double duration,

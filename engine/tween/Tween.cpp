@@ -56,6 +56,15 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
   return *this;
 }
 
+Tween& Tween::SetTimeScale(float scale) {
+  if (!std::isfinite(scale)) {
+    Warn("SetTimeScale needs a finite scale; the tween is held");
+    scale = 0.0f;
+  }
+  timeScale_ = std::max(0.0f, scale);
+  return *this;
+}
+
 Tween& Tween::SetId(TweenId id) {
   id_ = std::move(id);
   return *this;
@@ -269,6 +278,7 @@ void Tween::Startup(bool fire) {
 }
 
 void Tween::Advance(double dt) {
+  dt *= timeScale_;
   if (!delayDone_) {
     delayElapsed_ += dt;
     if (delayElapsed_ + kTimeEpsilon < delay_) return;

@@ -59,6 +59,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetRelative(bool relative = true);
   // True: advanced by unscaled time, untouched by the time scale.
   Tween& SetUpdate(bool unscaledTime);
+  // Multiplies the time this tween or sequence advances by (its delay included), from its next step; it
+  // may change while playing (0 holds it, a negative scale counts as 0, one that is not finite holds it with
+  // a warning). The global time scale still applies
+  // unless the tween runs on unscaled time. A tween inside a sequence follows the sequence's clock and
+  // its own scale is not used.
+  Tween& SetTimeScale(float scale);
   Tween& SetId(TweenId id);
   // `target` is only a key for control by target; `alive` (optional) tells whether it still exists.
   Tween& SetTarget(const void* target, AliveCheck alive = {});
@@ -107,6 +113,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int CompletedLoops() const { return completedLoops_; }
   bool IsRelative() const { return relative_; }
   bool UsesUnscaledTime() const { return unscaled_; }
+  float TimeScale() const { return timeScale_; }
   bool IsSnapping() const { return snapping_; }
   bool AutoKill() const { return autoKill_; }
   const TweenId& Id() const { return id_; }
@@ -169,6 +176,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   EaseFunction customEase_;
   bool relative_ = false;
   bool unscaled_ = false;
+  float timeScale_ = 1.0f;
   bool autoKill_ = true;
   bool snapping_ = false;
   TweenId id_;

@@ -125,8 +125,11 @@ void TweenManager::RemoveDead() {
 template <class Match, class Action>
 int TweenManager::Each(Match match, Action action) {
   int touched = 0;
-  // By index and with a held reference: actions run callbacks that may add tweens.
-  for (size_t i = 0; i < tweens_.size(); ++i) {
+  // Only the tweens that existed when the call began: a callback run by the action (a kill callback that
+  // starts a replacement) may add tweens, and those are not part of this call. By index and with a held
+  // reference, because those additions can move the list.
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
     const std::shared_ptr<Tween> tween = tweens_[i];
     if (!tween->IsActive() || tween->IsNested() || !match(*tween)) continue;
     if (!tween->TargetAlive()) {

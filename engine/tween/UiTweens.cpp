@@ -2,10 +2,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/ObjectTweens.h"
+#include "engine/tween/TextTween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine::tween {
 
@@ -55,6 +57,16 @@ Tween& SizeTo(ui::RectTransform& target, Vec2 end, double duration) {
   return To<Vec2>(
       Ref<ui::RectTransform>(&target), [](ui::RectTransform& r) { return r.sizeDelta(); },
       [](ui::RectTransform& r, Vec2 v) { r.SetSizeDelta(v); }, end, duration);
+}
+
+Tween& TypeText(ui::Text& target, std::string end, double duration, bool richText) {
+  Ref<ui::Text> ref(&target);
+  auto write = [ref](const std::string& shown) {
+    if (ref) ref->text = shown;
+  };
+  Tween& tween = TweenSystem::Manager().Create<TextTween>(std::move(write), std::move(end),
+                                                          richText && target.supportRichText, duration);
+  return BindTo(tween, &target);
 }
 
 Tween& VolumeTo(audio::AudioSource& target, float end, double duration) {

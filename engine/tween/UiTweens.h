@@ -1,6 +1,8 @@
 #pragma once
 // Tweens of UI and audio components, bound to the component's lifetime like every scene tween. Texts are
 // graphics, so ColorTo and FadeTo cover images and texts alike.
+#include <string>
+
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -9,6 +11,7 @@ class CanvasGroup;
 class Graphic;
 class Image;
 class RectTransform;
+class Text;
 }  // namespace engine::ui
 
 namespace engine::audio {
@@ -28,6 +31,10 @@ Tween& AnchorMove(ui::RectTransform& target, Vec2 end, double duration);
 Tween& AnchorMoveX(ui::RectTransform& target, float end, double duration);
 Tween& AnchorMoveY(ui::RectTransform& target, float end, double duration);
 Tween& SizeTo(ui::RectTransform& target, Vec2 end, double duration);
+
+// Types `end` into the text over `duration` (see TextTween): the text shows nothing at the start and
+// `end` at the end. Tags are typed as units when `richText` is set and the text renders rich text.
+Tween& TypeText(ui::Text& target, std::string end, double duration, bool richText = true);
 
 Tween& VolumeTo(audio::AudioSource& target, float end, double duration);
 

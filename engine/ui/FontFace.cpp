@@ -5,6 +5,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +22,8 @@ constexpr const char* kCjkFontCandidates[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
     "/usr/share/fonts/truetype/arphic/uming.ttc",
 };
+
+std::atomic<bool> gMissingFontWarned{false};
 
 bool IsFile(const std::string& path) {
   std::error_code ec;
@@ -87,11 +90,22 @@ std::optional<std::string> FontFace::FindCjkFontPath() {
   return std::nullopt;
 }
 
-std::unique_ptr<FontMetrics> FontFace::CreateDefaultMetrics() {
-  if (auto path = FindCjkFontPath()) {
+std::unique_ptr<FontFace> FontFace::LoadCjkFont(const std::optional<std::string>& path) {
+  if (path) {
     if (auto face = Load(*path)) return face;
   }
-  Log::Warning("FontFace: no CJK font installed; text uses the fallback metric");
+  if (!gMissingFontWarned.exchange(true)) {
+    Log::Warning(std::string(path ? "the CJK font '" + *path + "' cannot be read" : "no CJK font found") +
+                 "; text uses the fallback metric (install the Debian package " + kCjkFontPackage +
+                 " with scripts/install-deps.sh, or name a font file in ORVO_CJK_FONT)");
+  }
+  return nullptr;
+}
+
+void FontFace::ResetMissingFontWarning() { gMissingFontWarned = false; }
+
+std::unique_ptr<FontMetrics> FontFace::CreateDefaultMetrics() {
+  if (auto face = LoadCjkFont(FindCjkFontPath())) return face;
   return std::make_unique<FallbackFontMetrics>();
 }
 

@@ -12,9 +12,16 @@ class FontFace final : public FontMetrics {
  public:
   // Loads face `faceIndex` of a .ttf/.otf/.ttc file; logs and returns null when it cannot be read.
   static std::unique_ptr<FontFace> Load(const std::string& path, int faceIndex = 0);
+  // The Debian package of the CJK font; scripts/install-deps.sh installs it.
+  static constexpr const char* kCjkFontPackage = "fonts-wqy-microhei";
   // The CJK font of this machine: $ORVO_CJK_FONT when it names a file, else the first installed file of
-  // the known locations (WenQuanYi Micro Hei first). Looked up on every call; the font is never bundled.
+  // the known locations (WenQuanYi Micro Hei first). Looked up on every call; the font is not shipped with
+  // the game but comes from the system package above.
   static std::optional<std::string> FindCjkFontPath();
+  // The face of `path` when it names a font that loads; otherwise null, after a warning that says how to
+  // get the font. The warning is given once per process; later misses stay quiet.
+  static std::unique_ptr<FontFace> LoadCjkFont(const std::optional<std::string>& path);
+  static void ResetMissingFontWarning();  // tests
   // The CJK face when one is installed and loads, otherwise the deterministic fallback metric.
   static std::unique_ptr<FontMetrics> CreateDefaultMetrics();
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Texture2D.h"
@@ -58,6 +59,8 @@ class Graphic : public Behaviour {
   // The vertex stream: the graphic's own quads, then every enabled mesh modifier on the object, in
   // component order.
   std::vector<UIVertex> BuildMesh();
+  // The texture the mesh samples (a Texture2D or a RenderTexture); null draws untextured (white).
+  virtual std::shared_ptr<Asset> mainTexture() const { return nullptr; }
 
   void Awake() override;
   void OnEnable() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -21,7 +22,9 @@ void Image::SetNativeSize() {
 Rect Image::DrawnRect() const {
   Rect r = rectTransform().rect();
   const auto& s = activeSprite();
-  if (!preserveAspect || !s || s->rect.height <= 0 || r.height <= 0 || type != Type::Simple) return r;
+  if (!preserveAspect || !s || s->rect.height <= 0 || r.height <= 0 ||
+      (type != Type::Simple && type != Type::Filled))
+    return r;
   const float spriteRatio = s->rect.width / s->rect.height;
   const float rectRatio = r.width / r.height;
   const Vec2 pivot = rectTransform().pivot();
@@ -56,6 +59,36 @@ float Image::preferredWidth() const {
 float Image::preferredHeight() const {
   const auto& s = activeSprite();
   return s ? s->rect.height / std::max(1e-4f, pixelsPerUnitMultiplier) : 0.0f;
+}
+
+std::shared_ptr<Asset> Image::mainTexture() const {
+  const auto& s = activeSprite();
+  return s ? s->texture : nullptr;
+}
+
+void Image::OnPopulateMesh(std::vector<UIVertex>& stream) {
+  const auto& s = activeSprite();
+  const Color32 c = ToColor32(color);
+  const Rect uv = s ? s->uvRect() : Rect(0, 0, 1, 1);
+  const float unitsPerPixel = 1.0f / std::max(1e-4f, pixelsPerUnitMultiplier);
+  const Rect r = DrawnRect();
+  const bool hasBorder = s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0);
+  switch (type) {
+    case Type::Simple:
+      AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+      break;
+    case Type::Sliced:
+      if (hasBorder) AddSliced(stream, r, s->border * unitsPerPixel, uv, s->uvBorder(), c, fillCenter);
+      else AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+      break;
+    case Type::Tiled:
+      if (s) AddTiled(stream, r, s->rect.size() * unitsPerPixel, uv, c);
+      else AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+      break;
+    case Type::Filled:
+      AddFilled(stream, r, uv, static_cast<FillShape>(fillMethod), fillOrigin, fillClockwise, fillAmount_, c);
+      break;
+  }
 }
 
 ENGINE_REGISTER_TYPE(Image, "Image") {

@@ -33,12 +33,17 @@ class Image : public Graphic {
   const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
   // Sizes the rect transform to the sprite's pixel size.
   void SetNativeSize() override;
-  // Where the sprite is drawn inside the rect (smaller than the rect when preserveAspect keeps its shape).
+  // Where the sprite is drawn inside the rect (smaller than the rect when preserveAspect keeps the shape
+  // of a simple or filled image).
   Rect DrawnRect() const;
 
   bool IsRaycastLocationValid(Vec2 localPoint) const override;
   float preferredWidth() const override;
   float preferredHeight() const override;
+  std::shared_ptr<Asset> mainTexture() const override;
+
+ protected:
+  void OnPopulateMesh(std::vector<UIVertex>& stream) override;
 
  private:
   float fillAmount_ = 1.0f;

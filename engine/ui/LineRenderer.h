@@ -28,6 +28,12 @@ class LineRenderer : public Renderer {
   // Point in world space.
   Vec3 WorldPosition(int index) const;
   Bounds bounds() const override;
+
+  // A strip along the points: each point is pushed out along the mean of its segments' normals by half
+  // its width (a miter limited to twice the width), colours and widths run by length along the line.
+  void PopulateMesh(std::vector<UIVertex>& stream) const override;
+  // World-space points are drawn as given; local ones through the transform.
+  Mat4 meshToWorld() const override;
 };
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/ui/MeshBuilder.h"
 
 namespace engine::ui {
 
@@ -42,6 +43,14 @@ void ParticleSystem::Update() {
     if (loop) time_ = std::fmod(time_, std::max(1e-4f, duration));
     else Stop(false);
   }
+}
+
+void ParticleSystem::PopulateMesh(std::vector<UIVertex>& stream) const {
+  if (!IsAlive() || particleCount_ <= 0) return;
+  const float half = std::max(0.0f, startSize.max) * 0.5f;
+  Color c = startColor;
+  c.a *= std::clamp(0.25f + particleCount_ / static_cast<float>(std::max(1, maxParticles)), 0.0f, 1.0f);
+  AddQuad(stream, Vec2(-half), Vec2(half), Vec2(0), Vec2(1), ToColor32(c));
 }
 
 ENGINE_REGISTER_TYPE(ParticleSystem, "ParticleSystem") {

@@ -48,6 +48,10 @@ class ParticleSystem : public Renderer {
   void Start() override;
   void Update() override;
 
+  // Until particles are simulated one by one, a live system draws as a square of the start size in the
+  // start colour, fading with the share of maxParticles alive.
+  void PopulateMesh(std::vector<UIVertex>& stream) const override;
+
  private:
   enum class State { Stopped, Playing, Paused };
   State state_ = State::Stopped;

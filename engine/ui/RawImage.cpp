@@ -3,6 +3,7 @@
 #include "engine/camera/RenderTexture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
@@ -30,6 +31,11 @@ void RawImage::SetNativeSize() {
   RectTransform& r = rectTransform();
   r.SetAnchorMax(r.anchorMin());
   r.SetSizeDelta(size * Vec2(uvRect.width, uvRect.height));
+}
+
+void RawImage::OnPopulateMesh(std::vector<UIVertex>& stream) {
+  const Rect r = rectTransform().rect();
+  AddQuad(stream, r.min(), r.max(), uvRect.min(), uvRect.max(), ToColor32(color));
 }
 
 ENGINE_REGISTER_TYPE(RawImage, "RawImage") {

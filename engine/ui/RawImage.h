@@ -17,6 +17,11 @@ class RawImage : public Graphic {
   // A sprite given here shows its texture. Render textures record the binding.
   void SetTexture(std::shared_ptr<Asset> texture);
   void SetNativeSize() override;
+  std::shared_ptr<Asset> mainTexture() const override { return texture_; }
+
+ protected:
+  // One quad over the rect showing `uvRect` of the texture.
+  void OnPopulateMesh(std::vector<UIVertex>& stream) override;
 
  private:
   std::shared_ptr<Asset> texture_;

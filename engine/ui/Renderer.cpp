@@ -39,6 +39,8 @@ int Renderer::effectiveSortingOrder() const {
   return g ? g->sortingOrder : sortingOrder;
 }
 
+Mat4 Renderer::meshToWorld() const { return transform().localToWorldMatrix(); }
+
 Bounds Renderer::bounds() const { return {transform().position(), Vec3(0)}; }
 
 ENGINE_REGISTER_TYPE(Renderer, "Renderer") {

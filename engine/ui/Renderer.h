@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
@@ -43,6 +44,13 @@ class Renderer : public Behaviour {
   int effectiveSortingOrder() const;
   virtual Bounds bounds() const;
   bool isVisible() const { return isActiveAndEnabled(); }
+
+  // What the renderer draws, as triangles in six-vertex quads (see UIVertex), in the space that
+  // `meshToWorld` maps to the world; none by default.
+  virtual void PopulateMesh(std::vector<UIVertex>& stream) const { (void)stream; }
+  virtual Mat4 meshToWorld() const;
+  // The texture the mesh samples; null draws untextured.
+  virtual std::shared_ptr<Asset> mainTexture() const { return nullptr; }
 
  private:
   std::shared_ptr<Material> instance_;

@@ -1,5 +1,6 @@
 #include "engine/ui/ScratchMask.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -10,11 +11,17 @@
 
 namespace engine::ui {
 
+std::pair<int, int> ScratchMask::MaskSize() const {
+  if (model_) return {model_->width(), model_->height()};
+  const Vec2 size = rectTransform().rect().size();
+  const int w = maskWidth > 0 ? maskWidth : static_cast<int>(std::lround(size.x));
+  const int h = maskHeight > 0 ? maskHeight : static_cast<int>(std::lround(size.y));
+  return {std::max(1, w), std::max(1, h)};  // as the model clamps them
+}
+
 ScratchMaskModel& ScratchMask::model() {
   if (!model_) {
-    const Vec2 size = rectTransform().rect().size();
-    const int w = maskWidth > 0 ? maskWidth : static_cast<int>(std::lround(size.x));
-    const int h = maskHeight > 0 ? maskHeight : static_cast<int>(std::lround(size.y));
+    const auto [w, h] = MaskSize();
     model_ = std::make_unique<ScratchMaskModel>(w, h);
     model_->SetBrushRadius(brushRadius);
     model_->SetThresholds(thresholds);
@@ -27,9 +34,9 @@ void ScratchMask::ResetMask() { model().Reset(); }
 
 Vec2 ScratchMask::LocalToMask(Vec2 local) const {
   const Rect r = rectTransform().rect();
-  const ScratchMaskModel& m = *model_;
   if (r.width <= 0 || r.height <= 0) return {0, 0};
-  return {(local.x - r.x) / r.width * m.width(), (local.y - r.y) / r.height * m.height()};
+  const auto [w, h] = MaskSize();
+  return {(local.x - r.x) / r.width * static_cast<float>(w), (local.y - r.y) / r.height * static_cast<float>(h)};
 }
 
 bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {

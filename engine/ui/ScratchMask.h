@@ -3,6 +3,7 @@
 // (no drag threshold), mapped from the rect to mask pixels. onProgress gets each threshold once, in
 // ascending order, when the erased fraction first reaches it.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ListenerEvent.h"
@@ -38,6 +39,8 @@ class ScratchMask : public Graphic,
 
  private:
   bool ToMask(const PointerEventData& e, Vec2& maskPoint);
+  // The model's size, or the size it will be made with.
+  std::pair<int, int> MaskSize() const;
   std::unique_ptr<ScratchMaskModel> model_;
 };
 

@@ -23,6 +23,21 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
 
 Vec2 Sprite::worldSize() const { return rect.size() / std::max(1e-4f, pixelsPerUnit); }
 
+Rect Sprite::uvRect() const {
+  if (!texture || texture->empty()) return {0, 0, 1, 1};
+  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
+}
+
+Vec4 Sprite::uvBorder() const {
+  if (!texture || texture->empty()) {
+    const float w = std::max(1.0f, rect.width), h = std::max(1.0f, rect.height);
+    return {border.x / w, border.y / h, border.z / w, border.w / h};
+  }
+  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  return {border.x / w, border.y / h, border.z / w, border.w / h};
+}
+
 float Sprite::AlphaAt(Vec2 f) const {
   if (!texture || texture->empty()) return 1.0f;
   const float px = rect.x + std::clamp(f.x, 0.0f, 1.0f) * rect.width;

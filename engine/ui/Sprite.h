@@ -23,6 +23,10 @@ class Sprite : public Asset {
                                         Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
   // Size in world units (pixels / pixelsPerUnit).
   Vec2 worldSize() const;
+  // The sprite rect in texture coordinates (the whole 0..1 square without a texture).
+  Rect uvRect() const;
+  // The border (left, bottom, right, top) in texture coordinates.
+  Vec4 uvBorder() const;
   // Alpha (0..1) under a point given as a fraction (0..1) of the sprite rect.
   float AlphaAt(Vec2 fraction) const;
 };

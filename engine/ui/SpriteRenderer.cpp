@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/MeshBuilder.h"
 
 namespace engine::ui {
 
@@ -35,6 +36,25 @@ Rect SpriteRenderer::LocalRect() const {
   if (flipX) r.x = -r.x - r.width;
   if (flipY) r.y = -r.y - r.height;
   return r;
+}
+
+void SpriteRenderer::PopulateMesh(std::vector<UIVertex>& stream) const {
+  if (!sprite) return;
+  const size_t first = stream.size();
+  const Rect r = QuadFor(sprite.get(), size());
+  const Rect uv = sprite->uvRect();
+  const Color32 c = ToColor32(color);
+  const float unitsPerPixel = 1.0f / std::max(1e-4f, sprite->pixelsPerUnit);
+  if (drawMode == SpriteDrawMode::Sliced)
+    AddSliced(stream, r, sprite->border * unitsPerPixel, uv, sprite->uvBorder(), c);
+  else if (drawMode == SpriteDrawMode::Tiled)
+    AddTiled(stream, r, sprite->rect.size() * unitsPerPixel, uv, c);
+  else
+    AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+  for (size_t i = first; i < stream.size(); ++i) {
+    if (flipX) stream[i].position.x = -stream[i].position.x;
+    if (flipY) stream[i].position.y = -stream[i].position.y;
+  }
 }
 
 Bounds SpriteRenderer::bounds() const {

@@ -29,6 +29,11 @@ class SpriteRenderer : public Renderer {
   // The quad in local units (x, y of the lower-left corner), after flips.
   Rect LocalRect() const;
 
+  // Simple: the sprite at its own size; sliced: nine-slice at `size` with the sprite's borders; tiled:
+  // the sprite repeated over `size`. Flips mirror the quads around the transform's origin.
+  void PopulateMesh(std::vector<UIVertex>& stream) const override;
+  std::shared_ptr<Asset> mainTexture() const override { return sprite ? sprite->texture : nullptr; }
+
  private:
   Vec2 size_{1, 1};
 };

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -25,16 +27,13 @@ void Text::SetMetrics(std::shared_ptr<const FontMetrics> m) {
   ++gMetricsVersion;
 }
 
-bool Text::UseInstalledFont() {
-  auto path = FontFace::FindCjkFontPath();
-  if (!path) {
-    Log::Warning("no CJK font installed; text uses the fallback metric");
-    return false;
-  }
-  std::shared_ptr<const FontMetrics> face = FontFace::Load(*path);
-  if (!face) return false;
-  SetMetrics(std::move(face));
-  return true;
+bool Text::UseInstalledFont() { return UseFontFile(FontFace::FindCjkFontPath()); }
+
+bool Text::UseFontFile(const std::optional<std::string>& path) {
+  std::shared_ptr<const FontMetrics> face = FontFace::LoadCjkFont(path);
+  const bool loaded = face != nullptr;
+  SetMetrics(std::move(face));  // null: the fallback metric
+  return loaded;
 }
 
 void Text::UseFallbackMetrics() { SetMetrics(nullptr); }
@@ -110,39 +109,42 @@ int Text::CaretIndexAtLocal(Vec2 local) const {
   return l.CaretIndexAt({local.x - origin.x, l.lines()[line].top + (origin.y - local.y)});
 }
 
+std::shared_ptr<Asset> Text::mainTexture() const { return GlyphAtlas::Shared().page(0); }
+
 void Text::OnPopulateMesh(std::vector<UIVertex>& stream) {
   const TextLayout& l = layout();
-  auto to32 = [](const Color& c) {
-    auto ch = [](float v) { return static_cast<uint8_t>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return Color32{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
-  };
-  const Color32 base = to32(color);
+  GlyphAtlas& atlas = GlyphAtlas::Shared();
+  const Color32 base = ToColor32(color);
   const auto& runs = l.runs();
   size_t run = 0;
   const int lines = visibleLineCount();
   for (int li = 0; li < lines && li < l.lineCount(); ++li) {
     const TextLine& line = l.lines()[static_cast<size_t>(li)];
     const Vec2 origin = LineOrigin(li);
+    const float baseline = origin.y - line.ascent;
     for (int i = line.start; i < line.end; ++i) {
       const char32_t ch = l.text()[static_cast<size_t>(i)];
       if (ch == U' ' || ch == U'\n' || ch == U'\t' || ch == U'\r' || ch == U'\u3000') continue;
       while (run < runs.size() && runs[run].start + runs[run].length <= i) ++run;
       Color32 c = base;
-      if (run < runs.size() && runs[run].start <= i && runs[run].style.color) c = to32(*runs[run].style.color);
-      const Rect r = l.CharacterRect(i);
-      const float x0 = origin.x + r.x, x1 = x0 + r.width;
-      const float y1 = origin.y, y0 = origin.y - r.height;
-      UIVertex tl, tr, br, bl;
-      tl.position = {x0, y1, 0};
-      tr.position = {x1, y1, 0};
-      br.position = {x1, y0, 0};
-      bl.position = {x0, y0, 0};
-      tl.uv[0] = {0, 1, 0, 0};
-      tr.uv[0] = {1, 1, 0, 0};
-      br.uv[0] = {1, 0, 0, 0};
-      bl.uv[0] = {0, 0, 0, 0};
-      for (UIVertex* v : {&tl, &tr, &br, &bl}) v->color = c;
-      for (const UIVertex* v : {&tl, &tr, &br, &br, &bl, &tl}) stream.push_back(*v);
+      float size = static_cast<float>(std::max(1, fontSize));
+      uint8_t style = kGlyphRegular;
+      if (run < runs.size() && runs[run].start <= i) {
+        const TextStyle& st = runs[run].style;
+        if (st.color) c = ToColor32(*st.color);
+        if (st.size) size = *st.size;
+        style = static_cast<uint8_t>((st.bold ? kGlyphBold : 0) | (st.italic ? kGlyphItalic : 0));
+      }
+      const int pixelSize = static_cast<int>(std::lround(size));
+      const Glyph& g = atlas.Get(ch, pixelSize, style);
+      if (g.size.x <= 0 || g.size.y <= 0) continue;
+      const Rect box = l.CharacterRect(i);
+      const Vec2 lo(origin.x + box.x + g.offset.x, baseline + g.offset.y);
+      const size_t first = stream.size();
+      AddQuad(stream, lo, lo + g.size, g.uv.min(), g.uv.max(), c);
+      const Vec4 id(static_cast<float>(ch), static_cast<float>(pixelSize), static_cast<float>(style),
+                    static_cast<float>(g.page));
+      for (size_t k = first; k < stream.size(); ++k) stream[k].uv[1] = id;
     }
   }
 }

@@ -2,6 +2,7 @@
 // A text block laid out by TextLayout inside a rect transform. Every Text shares one font metric: the
 // deterministic fallback unless the app switches to the installed CJK font (tests leave the fallback).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/FontMetrics.h"
@@ -28,8 +29,11 @@ class Text : public Graphic {
 
   // The shared font metric.
   static const FontMetrics& metrics();
-  // Switches every Text to the installed CJK font; false (and the fallback kept) when none loads.
+  // Switches every Text to the installed CJK font; false (and the fallback metric, with one warning per
+  // process) when none loads.
   static bool UseInstalledFont();
+  // The same with the font file at `path`.
+  static bool UseFontFile(const std::optional<std::string>& path);
   static void UseFallbackMetrics();
   static void SetMetrics(std::shared_ptr<const FontMetrics> metrics);
 
@@ -43,10 +47,13 @@ class Text : public Graphic {
   Vec2 LineOrigin(int line) const;
   // Caret index nearest a local point.
   int CaretIndexAtLocal(Vec2 local) const;
+  // The first glyph atlas page; glyphs on later pages name theirs in uv1.w.
+  std::shared_ptr<Asset> mainTexture() const override;
 
  protected:
   // One quad per visible glyph (blanks skipped) on the lines that fit, in the glyph's run colour or
-  // the text colour.
+  // the text colour, at its run's size and style, standing on its line's baseline. uv0 holds the glyph's
+  // atlas coordinates and uv1 (code point, pixel size, style, atlas page).
   void OnPopulateMesh(std::vector<UIVertex>& stream) override;
 
  private:

@@ -129,4 +129,38 @@ float Texture2D::AlphaAtUV(Vec2 uv) const {
   return GetPixel32(x, y).a / 255.0f;
 }
 
+namespace {
+Texture2D::RenderTextureReader& Reader() {
+  static Texture2D::RenderTextureReader reader;
+  return reader;
+}
+}  // namespace
+
+void Texture2D::SetRenderTextureReader(RenderTextureReader reader) { Reader() = std::move(reader); }
+
+bool Texture2D::ReadPixels(const RenderTexture& source, Rect sourceRect, int destX, int destY) {
+  std::optional<Texture2D> pixels;
+  if (const auto& reader = Reader()) pixels = reader(source);
+  if (!pixels) {
+    Log::Warning("Texture2D.ReadPixels: no renderer has drawn that render texture; pixels left as they were");
+    return false;
+  }
+  const int x0 = static_cast<int>(std::lround(sourceRect.x)), y0 = static_cast<int>(std::lround(sourceRect.y));
+  const int w = static_cast<int>(std::lround(sourceRect.width)), h = static_cast<int>(std::lround(sourceRect.height));
+  for (int y = 0; y < h; ++y) {
+    const int sy = y0 + y, dy = destY + y;
+    if (sy < 0 || sy >= pixels->height() || dy < 0 || dy >= height_) continue;
+    for (int x = 0; x < w; ++x) {
+      const int sx = x0 + x, dx = destX + x;
+      if (sx < 0 || sx >= pixels->width() || dx < 0 || dx >= width_) continue;
+      const size_t from = (static_cast<size_t>(sy) * pixels->width() + sx) * 4;
+      const size_t to = (static_cast<size_t>(dy) * width_ + dx) * 4;
+      std::copy_n(pixels->pixels_.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+  }
+  ++revision_;
+  return true;
+}
+
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #pragma once
 // RGBA8 pixel data of an image. Pixel (0, 0) is the bottom-left corner, where UV (0, 0) is.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,10 @@
 
 #include "engine/core/Asset.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class RenderTexture;
+}
 
 namespace engine::ui {
 
@@ -48,6 +53,14 @@ class Texture2D : public Asset {
   void SetPixel(int x, int y, const Color& color);
   // Alpha (0..1) of the pixel under a UV coordinate, clamped to [0, 1]; 0 for an empty texture.
   float AlphaAtUV(Vec2 uv) const;
+
+  // Copies `sourceRect` (pixels from the bottom-left) of what a render texture last showed into this
+  // texture at (destX, destY), clipped to both. False, with the texture unchanged and a log line, when no
+  // renderer can read the render texture (headless without a renderer).
+  bool ReadPixels(const RenderTexture& source, Rect sourceRect, int destX, int destY);
+  using RenderTextureReader = std::function<std::optional<Texture2D>(const RenderTexture&)>;
+  // The renderer installs this; null removes it.
+  static void SetRenderTextureReader(RenderTextureReader reader);
 
   // Counts changes to the pixels, so that a renderer knows when to upload again.
   uint64_t revision() const { return revision_; }

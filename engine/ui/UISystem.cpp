@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -19,54 +20,29 @@ namespace {
 
 [[maybe_unused]] const bool kRegistered = RuntimeSystems::Register<UISystem>(10);
 
-// Sort keys of a hit; larger is nearer the viewer.
+// A hit and its place in the draw order (drawn later is hit first).
 struct Candidate {
   Graphic* graphic = nullptr;
   SceneObject* object = nullptr;
   Camera* camera = nullptr;
   Vec3 world{0, 0, 0};
   float distance = 0;
-  int overlay = 0;
-  float cameraDepth = 0;
-  int layer = 0;
-  int order = 0;
+  DrawOrderKey key;
 };
 
-// Chain of objects from the root down to `o`.
-void Chain(SceneObject* o, std::vector<SceneObject*>& out) {
-  out.clear();
-  for (; o; o = o->parent()) out.push_back(o);
-  std::reverse(out.begin(), out.end());
+bool Above(const Candidate& a, const Candidate& b) { return DrawnOver(a.key, b.key); }
+
+DrawOrderKey WorldKey(const RaycastResult& r) {
+  DrawOrderKey k;
+  k.cameraDepth = static_cast<float>(r.depth);
+  k.sortingLayer = r.sortingLayer;
+  k.sortingOrder = r.sortingOrder;
+  k.distance = r.distance;
+  k.object = r.gameObject.get();
+  return k;
 }
 
-// True when `a` is drawn after `b` in depth-first hierarchy order (children after their parent,
-// later siblings after earlier ones).
-bool DrawnAfter(SceneObject* a, SceneObject* b) {
-  if (a == b) return false;
-  thread_local std::vector<SceneObject*> ca, cb;
-  Chain(a, ca);
-  Chain(b, cb);
-  size_t i = 0;
-  while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
-  if (i == cb.size()) return true;   // b is an ancestor of a
-  if (i == ca.size()) return false;  // a is an ancestor of b
-  return ca[i]->siblingIndex() > cb[i]->siblingIndex();
-}
-
-bool Above(const Candidate& a, const Candidate& b) {
-  if (a.overlay != b.overlay) return a.overlay > b.overlay;
-  if (!a.overlay && a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
-  if (a.layer != b.layer) return a.layer > b.layer;
-  if (a.order != b.order) return a.order > b.order;
-  return DrawnAfter(a.object, b.object);
-}
-
-bool WorldAbove(const RaycastResult& a, const RaycastResult& b) {
-  if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-  if (a.depth != b.depth) return a.depth > b.depth;
-  return a.distance < b.distance;
-}
+bool WorldAbove(const RaycastResult& a, const RaycastResult& b) { return DrawnOver(WorldKey(a), WorldKey(b)); }
 
 // Whether clippers and canvas groups above the graphic let the hit through.
 bool PassesParents(const Graphic& g, const Ray& ray) {
@@ -96,10 +72,7 @@ struct CanvasInfo {
   bool usable;
   Camera* camera;
   Ray ray;
-  int overlay;
-  float cameraDepth;
-  int layer;
-  int order;
+  DrawOrderKey key;
 };
 
 }  // namespace
@@ -155,18 +128,11 @@ void CollectUIHits(const std::vector<Graphic*>& graphics, Vec2 screen, Sink&& si
     for (auto& ci : canvases)
       if (ci.canvas == canvas) info = &ci;
     if (!info) {
-      CanvasInfo ci{canvas, true, canvas->eventCamera(), {}, 0, 0, canvas->effectiveSortingLayer(),
-                    canvas->effectiveSortingOrder()};
-      const Canvas* root = canvas->rootCanvas();
-      ci.overlay = root->renderMode == RenderMode::ScreenSpaceOverlay ||
-                           (root->renderMode == RenderMode::ScreenSpaceCamera && !ci.camera)
-                       ? 1
-                       : 0;
-      if (ci.overlay) ci.camera = nullptr;
+      CanvasInfo ci{canvas, true, canvas->eventCamera(), {}, DrawOrderOfCanvas(*canvas, nullptr)};
+      if (ci.key.overlay) ci.camera = nullptr;
       if (ci.camera) {
-        ci.cameraDepth = ci.camera->depth;
         ci.usable = ci.camera->pixelRect().Contains(screen);
-      } else if (!ci.overlay) {
+      } else if (!ci.key.overlay) {
         ci.usable = false;  // world space without any camera
       }
       ci.ray = RectTransformUtility::ScreenPointToRay(ci.camera, screen);
@@ -191,10 +157,8 @@ void CollectUIHits(const std::vector<Graphic*>& graphics, Vec2 screen, Sink&& si
     c.camera = info->camera;
     c.world = Vec3(rt.CachedLocalToWorld() * Vec4(p, 0.0f, 1.0f));
     c.distance = glm::length(c.world - info->ray.origin);
-    c.overlay = info->overlay;
-    c.cameraDepth = info->cameraDepth;
-    c.layer = info->layer;
-    c.order = info->order;
+    c.key = info->key;
+    c.key.object = c.object;
     sink(c);
   }
 }
@@ -207,8 +171,8 @@ RaycastResult ToResult(const Candidate& c, Vec2 screen, int depth) {
   r.worldPosition = c.world;
   r.screenPosition = screen;
   r.distance = c.distance;
-  r.sortingLayer = c.layer;
-  r.sortingOrder = c.order;
+  r.sortingLayer = c.key.sortingLayer;
+  r.sortingOrder = c.key.sortingOrder;
   r.depth = depth;
   r.isUI = true;
   return r;

@@ -34,7 +34,7 @@ class IElementComponents {
   virtual void Add(IElementComponent* part) = 0;
   // ... or one it owns (models and plain parts).
   virtual void Add(std::unique_ptr<IElementComponent> part) = 0;
-  // Removes whatever part is stored under the part's exact type (an owned one is destroyed).
+  // Removes whatever part is stored under the part's exact type (an owned one lives on with the collection).
   virtual void Remove(IElementComponent* part) = 0;
   virtual IElementComponent* FindExact(std::type_index type) const = 0;
 
@@ -76,7 +76,7 @@ class ElementComponents final : public IElementComponents {
     const std::type_index type = typeid(*part);
     for (auto it = _components.begin(); it != _components.end(); ++it) {
       if (it->type == type) {
-        auto owned = std::move(it->owned);  // destroyed after the entry is gone
+        Retire(std::move(it->owned));
         _components.erase(it);
         return;
       }
@@ -128,15 +128,23 @@ class ElementComponents final : public IElementComponents {
     Entry entry{typeid(*part), part, std::move(owned), engine::Ref<engine::Object>(object), object != nullptr};
     for (auto& e : _components) {
       if (e.type == entry.type) {
-        std::swap(e, entry);  // the old part (if owned) goes with `entry`
+        std::swap(e, entry);
+        Retire(std::move(entry.owned));
         return;
       }
     }
     _components.push_back(std::move(entry));
   }
 
+  // Owned parts that were removed or replaced live on with the collection: callers may still hold them
+  // (a later Remove through the old pointer reads its type).
+  void Retire(std::unique_ptr<IElementComponent> part) {
+    if (part) _retired.push_back(std::move(part));
+  }
+
   T* _context;
   std::vector<Entry> _components;
+  std::vector<std::unique_ptr<IElementComponent>> _retired;
 };
 
 }  // namespace Dox44::SElement

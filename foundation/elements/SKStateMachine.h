@@ -49,11 +49,14 @@ class SKStateMachine final {
     s->begin();
   }
 
-  // Replaces a state of the same exact type.
+  // Replaces a state of the same exact type. The replaced state stays alive with the machine: it may still
+  // be the current, previous or next state, or be bound to a value by the owning element.
   State* addState(std::unique_ptr<State> state) {
     State* raw = state.get();
     raw->setMachineAndContext(this, _context);
-    _states[std::type_index(typeid(*raw))] = std::move(state);
+    auto& slot = _states[std::type_index(typeid(*raw))];
+    if (slot) _replacedStates.push_back(std::move(slot));
+    slot = std::move(state);
     return raw;
   }
   template <class M>
@@ -163,6 +166,7 @@ class SKStateMachine final {
   }
   T* _context;
   std::map<std::type_index, std::unique_ptr<State>> _states;
+  std::vector<std::unique_ptr<State>> _replacedStates;
   State* _currentState = nullptr;
   std::map<std::type_index, std::vector<std::type_index>> _stateTransitions;
 };

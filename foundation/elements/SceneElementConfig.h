@@ -24,6 +24,15 @@ class SceneElementConfig : public engine::Behaviour {
 
  private:
   void DoInit();
+  void OnElementDestroyed(SceneElement* element);
+
+  // Elements this config registered, watched so that one destroyed before the config is still freed.
+  struct Watched {
+    engine::Ref<SceneElement> element;
+    SceneElement* raw;
+    int listener;
+  };
+  std::vector<Watched> _watched;
 };
 
 }  // namespace Dox44::SElement

@@ -77,6 +77,20 @@ void SceneElementManager::UnregisterElement(SceneElement* element) {
   if (list.empty()) _typeToElements.erase(it);
 }
 
+bool SceneElementManager::ForgetDestroyedElement(SceneElement& element) {
+  auto id = _idToElement.find(element.ID);
+  // A live entry under the ID is another element; a dead one is this element, which is being destroyed.
+  if (id == _idToElement.end() || id->second || !id->second.WasSet()) return false;
+  _idToElement.erase(id);
+  auto it = _typeToElements.find(typeid(element));
+  if (it != _typeToElements.end()) {
+    auto& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }), list.end());
+    if (list.empty()) _typeToElements.erase(it);
+  }
+  return true;
+}
+
 bool SceneElementManager::ContainsElement(const SceneElement* element) const {
   return element && LiveById(element->ID) != nullptr;
 }

@@ -20,6 +20,9 @@ class SceneElementManager : public Singleton<SceneElementManager> {
   bool TryAddElementToDictioinary(SceneElement* element);
   void InjectDependencies(SceneElement* element);
   void UnregisterElement(SceneElement* element);
+  // For an element in the middle of its destroy: drops its entries when its ID is still registered to it
+  // (handles to it already test false) and says whether it was.
+  bool ForgetDestroyedElement(SceneElement& element);
   bool ContainsElement(const SceneElement* element) const;
   SceneElement* Resolve(std::type_index type, const std::string& id = "") const;
   template <class M>

@@ -73,12 +73,10 @@ engine::Vec2 MathHelpers::RandomCircleInLineH(const engine::Vec2& center, float 
 }
 
 engine::Vec3 MathHelpers::RandomSpherePointInSurface(const engine::Vec3& center, float radius) {
-  // cos a uniform in [-1, 1] and b uniform in [0, 2pi) spread points evenly over the area (whole-number
-  // angles would bunch them on a few rings).
-  const float cosA = engine::Random::Range(-1.0f, 1.0f);
-  const float b = engine::Random::Range(0.0f, 2.0f * engine::kPi);
-  const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
-  return center + radius * engine::Vec3(sinA * std::cos(b), sinA * std::sin(b), cosA);
+  // Two whole-number draws in [0, 360), in this order, used as angles in radians as they are.
+  const float a = static_cast<float>(engine::Random::Range(0, 360));
+  const float b = static_cast<float>(engine::Random::Range(0, 360));
+  return center + radius * engine::Vec3(std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a));
 }
 
 engine::Vec3 MathHelpers::ProjectPointToPlane(const engine::Vec3& point, const engine::Transform& plane,
@@ -118,10 +116,9 @@ std::string MathHelpers::UnitConversion(int value) {
     scale *= 1000;
     ++unit;
   }
-  char buf[32];
-  std::snprintf(buf, sizeof(buf), "%.1f%s", static_cast<double>(static_cast<float>(value) / static_cast<float>(scale)),
-                kSuffix[unit]);
-  return buf;
+  // "{0:#0.0}{1}": one decimal, a midpoint rounded away from zero like every such text of the game.
+  return engine::FixedDecimals(static_cast<double>(static_cast<float>(value) / static_cast<float>(scale)), 1) +
+         kSuffix[unit];
 }
 
 }  // namespace Dox44::Utils

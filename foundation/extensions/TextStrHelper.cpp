@@ -3,16 +3,14 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/math/Math.h"
 
 namespace Dox44::Utils {
 
 namespace {
 
-std::string FixedOne(float v) {
-  char buf[64];
-  std::snprintf(buf, sizeof(buf), "%.1f", static_cast<double>(v));
-  return buf;
-}
+// "{0:F1}": one decimal, a midpoint rounded away from zero.
+std::string FixedOne(float v) { return engine::FixedDecimals(static_cast<double>(v), 1); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

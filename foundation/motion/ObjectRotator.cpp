@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/anim/FieldTraits.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace Dox44::Utils {
@@ -65,6 +66,7 @@ void ObjectScaleBreath::Update() {
 
 ENGINE_REGISTER_TYPE(Dox44::Utils::ObjectFloater, "Dox44.Utils.ObjectFloater") {
   t.Base<engine::Behaviour>();
+  t.Field("Curve", &Dox44::Utils::ObjectFloater::Curve);
   t.Field("Speed", &Dox44::Utils::ObjectFloater::Speed);
 }
 

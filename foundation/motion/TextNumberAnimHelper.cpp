@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Text.h"
 #include "foundation/runtime/Yielders.h"
 
@@ -15,11 +16,8 @@ namespace {
 
 int StepCount(float duration) { return static_cast<int>(std::nearbyint(duration / TextNumberAnimHelper::kStepTime)); }
 
-std::string TwoDecimals(float v) {
-  char buf[64];
-  std::snprintf(buf, sizeof(buf), "%.2f", static_cast<double>(v));
-  return buf;
-}
+// "0.00": two decimals, a midpoint rounded away from zero.
+std::string TwoDecimals(float v) { return engine::FixedDecimals(static_cast<double>(v), 2); }
 
 void Show(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
   if (auto* t = text.get()) t->text = value;

@@ -1,5 +1,6 @@
 #include "foundation/store/Storage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Runtime.h"
@@ -41,7 +42,8 @@ void Storage::Load() {
   Dox44WXCGrowableData growable;
   growable.ReadFormStorage(Settings());
   _content = Dox44WXCDataHandler::MergeData(growable);
-  _changed = false;
+  // After a set-aside the store's keys are gone from the settings: what did load must be written again.
+  _changed = growable.setAside;
 }
 
 namespace {
@@ -65,20 +67,32 @@ bool Storage::GetBool(const std::string& key, bool defaultValue) {
   return GetOrAdd(_content.BoolStorages, key, defaultValue);
 }
 
+namespace {
+// A setter's value replaces an entry of that kind that was kept as read.
+void Replace(std::vector<Dox44WXCKeptEntry>& kept, const std::string& key) {
+  if (kept.empty()) return;
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& e) { return e.key == key; }), kept.end());
+}
+}  // namespace
+
 void Storage::SetString(const std::string& key, const std::string& value) {
   _content.StringStorages[key] = value;
+  Replace(_content.StringKept, key);
   _changed = true;
 }
 void Storage::SetInt(const std::string& key, int32_t value) {
   _content.IntStorages[key] = value;
+  Replace(_content.IntKept, key);
   _changed = true;
 }
 void Storage::SetFloat(const std::string& key, float value) {
   _content.FloatStorages[key] = value;
+  Replace(_content.FloatKept, key);
   _changed = true;
 }
 void Storage::SetBool(const std::string& key, bool value) {
   _content.BoolStorages[key] = value;
+  Replace(_content.BoolKept, key);
   _changed = true;
 }
 

@@ -1,11 +1,12 @@
 #include "foundation/store/StorageChunks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
-#include <type_traits>
-
-#include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
@@ -13,8 +14,6 @@
 namespace Dox44::Utils::WXStorage {
 
 namespace {
-
-using Json = nlohmann::json;
 
 void AppendEscaped(std::string& out, const std::string& s) {
   out += '"';
@@ -50,20 +49,30 @@ void AppendValue(std::string& out, float v) {
 }
 
 template <class V>
-std::string InnerText(const std::map<std::string, V>& map) {
+std::string InnerText(const std::map<std::string, V>& map, const std::vector<Dox44WXCKeptEntry>& kept) {
   std::string out = "{\"keys\":[";
   bool first = true;
-  for (auto& [k, v] : map) {
+  auto comma = [&] {
     if (!first) out += ',';
     first = false;
+  };
+  for (auto& [k, v] : map) {
+    comma();
     AppendEscaped(out, k);
+  }
+  for (auto& e : kept) {
+    comma();
+    out += e.keyJson;
   }
   out += "],\"values\":[";
   first = true;
   for (auto& [k, v] : map) {
-    if (!first) out += ',';
-    first = false;
+    comma();
     AppendValue(out, v);
+  }
+  for (auto& e : kept) {
+    comma();
+    out += e.valueJson;
   }
   out += "]}";
   return out;
@@ -143,219 +152,241 @@ bool ReadJsonString(const std::string& text, size_t& i, std::string& out) {
   return false;
 }
 
-// {"a": "text", ...} with string members only; false for anything else (the caller falls back).
-bool ReadStringObject(const std::string& text, std::map<std::string, std::string>& out) {
-  size_t i = 0;
-  auto skip = [&] {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
-  };
-  skip();
-  if (i >= text.size() || text[i] != '{') return false;
-  ++i;
-  skip();
-  if (i < text.size() && text[i] == '}') {
-    ++i;
-    skip();
-    return i == text.size();
-  }
-  std::string key, value;
-  for (;;) {
-    skip();
-    if (!ReadJsonString(text, i, key)) return false;
-    skip();
-    if (i >= text.size() || text[i] != ':') return false;
-    ++i;
-    skip();
-    if (!ReadJsonString(text, i, value)) return false;
-    out[key] = std::move(value);
-    skip();
-    if (i >= text.size()) return false;
-    if (text[i] == ',') {
-      ++i;
-      continue;
-    }
-    if (text[i] != '}') return false;
-    ++i;
-    skip();
-    return i == text.size();
-  }
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+void SkipSpace(const std::string& t, size_t& i) {
+  while (i < t.size() && IsSpace(t[i])) ++i;
 }
 
-// Reads {"keys": [...], "values": [...]} straight into lists, without building a document: the store
-// loads megabytes of these at start.
-template <class V>
-class InnerReader : public nlohmann::json_sax<Json> {
- public:
-  std::vector<std::string> keys;
-  std::vector<V> values;
-  std::vector<bool> valid;  // per value: of this map's kind
-  bool failed = false;
-
-  bool null() override { return Value(std::nullopt); }
-  bool boolean(bool v) override {
-    if constexpr (std::is_same_v<V, bool>) return Value(v);
-    return Value(std::nullopt);
-  }
-  bool number_integer(number_integer_t v) override { return Number(static_cast<double>(v), v); }
-  bool number_unsigned(number_unsigned_t v) override {
-    return Number(static_cast<double>(v), v > static_cast<number_unsigned_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(v));
-  }
-  bool number_float(number_float_t v, const string_t&) override { return Number(v, static_cast<int64_t>(v)); }
-  bool string(string_t& v) override {
-    if (depth_ == 2 && member_ == Member::Keys) {
-      keys.push_back(std::move(v));
-      return true;
-    }
-    if constexpr (std::is_same_v<V, std::string>) return Value(std::move(v));
-    return Value(std::nullopt);
-  }
-  bool binary(binary_t&) override { return Value(std::nullopt); }
-  bool start_object(std::size_t) override {
-    ++depth_;
-    return true;
-  }
-  bool key(string_t& k) override {
-    if (depth_ == 1) member_ = k == "keys" ? Member::Keys : k == "values" ? Member::Values : Member::Other;
-    return true;
-  }
-  bool end_object() override {
-    --depth_;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    ++depth_;
-    return true;
-  }
-  bool end_array() override {
-    --depth_;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    failed = true;
+// Advances i past a JSON number (grammar checked).
+bool SkipNumber(const std::string& t, size_t& i) {
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < t.size() && t[i] == '-') ++i;
+  if (i < t.size() && t[i] == '0') {
+    ++i;
+  } else if (!digits()) {
     return false;
   }
-
- private:
-  enum class Member { Other, Keys, Values };
-  bool Number(double d, int64_t i) {
-    if constexpr (std::is_same_v<V, int32_t>) {
-      if (d < INT32_MIN || d > INT32_MAX) return Value(std::nullopt);
-      return Value(static_cast<int32_t>(i));
-    } else if constexpr (std::is_same_v<V, float>) {
-      return Value(static_cast<float>(d));
-    }
-    return Value(std::nullopt);
-  }
-  bool Value(std::optional<V> v) {
-    if (depth_ == 2 && member_ == Member::Values) {
-      valid.push_back(v.has_value());
-      values.push_back(v ? std::move(*v) : V{});
-    } else if (depth_ == 2 && member_ == Member::Keys) {
-      keys.emplace_back();  // a key that is no string: the pair is skipped
-      badKeys_.push_back(keys.size() - 1);
-    }
-    return true;
-  }
-  int depth_ = 0;
-  Member member_ = Member::Other;
-
- public:
-  std::vector<size_t> badKeys_;
-};
-
-// Fast path for the inner texts the store writes; false for any other shape (the SAX reader then runs).
-template <class V>
-bool ReadInnerFast(const std::string& text, std::map<std::string, V>& map) {
-  size_t i = 0;
-  auto skip = [&] {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
-  };
-  auto expect = [&](char c) {
-    skip();
-    if (i >= text.size() || text[i] != c) return false;
+  if (i < t.size() && t[i] == '.') {
     ++i;
-    return true;
-  };
-  auto literal = [&](const char* lit) {
-    const size_t n = std::char_traits<char>::length(lit);
-    if (text.compare(i, n, lit) != 0) return false;
-    i += n;
-    return true;
-  };
-  std::vector<std::string> keys;
-  std::vector<V> values;
-  std::string member;
-  if (!expect('{')) return false;
-  for (int m = 0; m < 2; ++m) {
-    skip();
-    if (!ReadJsonString(text, i, member) || member != (m == 0 ? "keys" : "values") || !expect(':') || !expect('['))
-      return false;
-    skip();
-    if (i < text.size() && text[i] == ']') {
-      ++i;
-    } else {
-      for (;;) {
-        skip();
-        if (m == 0) {
-          if (!ReadJsonString(text, i, keys.emplace_back())) return false;
-        } else if constexpr (std::is_same_v<V, std::string>) {
-          if (!ReadJsonString(text, i, values.emplace_back())) return false;
-        } else if constexpr (std::is_same_v<V, bool>) {
-          if (literal("true")) values.push_back(true);
-          else if (literal("false")) values.push_back(false);
-          else return false;
-        } else {
-          V v{};
-          const char* begin = text.data() + i;
-          auto res = std::from_chars(begin, text.data() + text.size(), v);
-          if (res.ec != std::errc() || (*res.ptr == '.' || *res.ptr == 'e' || *res.ptr == 'E')) return false;
-          i += static_cast<size_t>(res.ptr - begin);
-          values.push_back(v);
-        }
-        skip();
-        if (i < text.size() && text[i] == ',') {
-          ++i;
-          continue;
-        }
-        if (!expect(']')) return false;
-        break;
-      }
-    }
-    if (m == 0 && !expect(',')) return false;
+    if (!digits()) return false;
   }
-  if (!expect('}')) return false;
-  skip();
-  if (i != text.size()) return false;
-  const size_t n = std::min(keys.size(), values.size());
-  for (size_t k = 0; k < n; ++k) map.insert_or_assign(map.end(), std::move(keys[k]), std::move(values[k]));
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
   return true;
 }
 
-template <class V>
-bool ReadInner(const std::string& text, const char* kind, std::map<std::string, V>& map) {
-  map.clear();
-  if (text.empty()) return true;
-  if (ReadInnerFast(text, map)) return true;
-  map.clear();
-  InnerReader<V> reader;
-  const bool parsed = Json::sax_parse(text, &reader);
-  if (!parsed || reader.failed) {
-    engine::Log::Error(std::string("Storage: the ") + kind + " entries of a chunk are not valid JSON; they are ignored");
-    return false;
+// Advances i past one JSON value, checking it. Iterative, so that deep nesting cannot exhaust the stack.
+bool SkipValue(const std::string& t, size_t& i) {
+  std::vector<char> open;  // '{' or '[' of the containers entered
+  std::string scratch;
+  for (;;) {
+    // A value starts here.
+    SkipSpace(t, i);
+    if (i >= t.size()) return false;
+    const char c = t[i];
+    bool scalarDone = true;
+    if (c == '"') {
+      if (!ReadJsonString(t, i, scratch)) return false;
+    } else if (c == '{' || c == '[') {
+      ++i;
+      SkipSpace(t, i);
+      if (i < t.size() && t[i] == (c == '{' ? '}' : ']')) {
+        ++i;
+      } else {
+        open.push_back(c);
+        if (c == '{') {
+          if (!ReadJsonString(t, i, scratch)) return false;
+          SkipSpace(t, i);
+          if (i >= t.size() || t[i] != ':') return false;
+          ++i;
+        }
+        scalarDone = false;
+      }
+    } else if (t.compare(i, 4, "true") == 0 || t.compare(i, 4, "null") == 0) {
+      i += 4;
+    } else if (t.compare(i, 5, "false") == 0) {
+      i += 5;
+    } else if (!SkipNumber(t, i)) {
+      return false;
+    }
+    if (!scalarDone) continue;
+    // After a value: close containers or go on to the next element.
+    for (;;) {
+      if (open.empty()) return true;
+      SkipSpace(t, i);
+      if (i >= t.size()) return false;
+      if (t[i] == ',') {
+        ++i;
+        if (open.back() == '{') {
+          SkipSpace(t, i);
+          if (!ReadJsonString(t, i, scratch)) return false;
+          SkipSpace(t, i);
+          if (i >= t.size() || t[i] != ':') return false;
+          ++i;
+        }
+        break;
+      }
+      if (t[i] != (open.back() == '{' ? '}' : ']')) return false;
+      ++i;
+      open.pop_back();
+    }
   }
-  std::vector<bool> badKey(reader.keys.size(), false);
-  for (size_t i : reader.badKeys_) badKey[i] = true;
-  const size_t n = std::min(reader.keys.size(), reader.values.size());
-  bool clean = true;
-  for (size_t i = 0; i < n; ++i) {
-    if (badKey[i] || !reader.valid[i]) {
-      clean = false;
+}
+
+// Walks a JSON object: calls member(name, i) with i at the member's value, which must advance i past it.
+// False when the text is not one object (surrounding spaces allowed) or member returned false.
+template <class F>
+bool ReadObject(const std::string& t, F&& member) {
+  size_t i = 0;
+  SkipSpace(t, i);
+  if (i >= t.size() || t[i] != '{') return false;
+  ++i;
+  SkipSpace(t, i);
+  if (i < t.size() && t[i] == '}') {
+    ++i;
+  } else {
+    std::string name;
+    for (;;) {
+      SkipSpace(t, i);
+      if (!ReadJsonString(t, i, name)) return false;
+      SkipSpace(t, i);
+      if (i >= t.size() || t[i] != ':') return false;
+      ++i;
+      SkipSpace(t, i);
+      if (!member(name, i)) return false;
+      SkipSpace(t, i);
+      if (i >= t.size()) return false;
+      if (t[i] == ',') {
+        ++i;
+        continue;
+      }
+      if (t[i] != '}') return false;
+      ++i;
+      break;
+    }
+  }
+  SkipSpace(t, i);
+  return i == t.size();
+}
+
+// The place of one element's text in the inner text.
+struct Span {
+  size_t begin, end;
+  size_t decoded;  // for a string: its index in the decoded texts
+  std::string_view In(const std::string& t) const { return std::string_view(t).substr(begin, end - begin); }
+};
+
+// Reads a JSON array at i into the places of its elements.
+bool ReadArrayElements(const std::string& t, size_t& i, std::vector<Span>& out, std::vector<std::string>& strings) {
+  out.clear();
+  if (i >= t.size() || t[i] != '[') return false;
+  ++i;
+  SkipSpace(t, i);
+  if (i < t.size() && t[i] == ']') {
+    ++i;
+    return true;
+  }
+  for (;;) {
+    SkipSpace(t, i);
+    const size_t from = i;
+    if (i < t.size() && t[i] == '"') {
+      // Strings are decoded once, here; the entries take them from `strings`.
+      if (!ReadJsonString(t, i, strings.emplace_back())) return false;
+      out.push_back({from, i, strings.size() - 1});
+    } else {
+      if (!SkipValue(t, i)) return false;
+      out.push_back({from, i, 0});
+    }
+    SkipSpace(t, i);
+    if (i >= t.size()) return false;
+    if (t[i] == ',') {
+      ++i;
       continue;
     }
-    map.insert_or_assign(map.end(), std::move(reader.keys[i]), std::move(reader.values[i]));
+    if (t[i] != ']') return false;
+    ++i;
+    return true;
   }
-  if (!clean) engine::Log::Error(std::string("Storage: some ") + kind + " entries of a chunk had the wrong kind and were skipped");
-  return clean;
+}
+
+// The value of a checked element as the map's kind, or nothing when it is of another kind or out of range.
+std::optional<std::string> AsKind(const std::string& t, Span e, std::vector<std::string>& strings, std::string*) {
+  if (t[e.begin] != '"') return std::nullopt;
+  return std::move(strings[e.decoded]);
+}
+std::optional<bool> AsKind(const std::string& t, Span e, std::vector<std::string>&, bool*) {
+  const std::string_view v = e.In(t);
+  if (v == "true") return true;
+  if (v == "false") return false;
+  return std::nullopt;
+}
+std::optional<double> NumberOf(std::string_view v) {
+  if (v.empty() || !(v[0] == '-' || (v[0] >= '0' && v[0] <= '9'))) return std::nullopt;
+  double d = 0;
+  auto res = std::from_chars(v.data(), v.data() + v.size(), d);
+  if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+std::optional<int32_t> AsKind(const std::string& t, Span e, std::vector<std::string>&, int32_t*) {
+  const std::string_view v = e.In(t);
+  int64_t n = 0;
+  auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (res.ec == std::errc() && res.ptr == v.data() + v.size())
+    return n >= INT32_MIN && n <= INT32_MAX ? std::optional<int32_t>(static_cast<int32_t>(n)) : std::nullopt;
+  // Another writer may write whole numbers as floats ("2.0"); anything else is no integer.
+  auto d = NumberOf(v);
+  if (!d || *d != std::floor(*d) || *d < INT32_MIN || *d > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(*d);
+}
+std::optional<float> AsKind(const std::string& t, Span e, std::vector<std::string>&, float*) {
+  auto d = NumberOf(e.In(t));
+  if (!d || std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*d);
+}
+
+template <class V>
+bool ReadInner(const std::string& text, const char* kind, const std::string& where, std::map<std::string, V>& map,
+               std::vector<Dox44WXCKeptEntry>& kept) {
+  map.clear();
+  kept.clear();
+  if (text.empty()) return true;
+  std::vector<Span> keys, values, elements;
+  std::vector<std::string> strings;
+  const bool parsed = ReadObject(text, [&](const std::string& name, size_t& i) {
+    if (name != "keys" && name != "values") return SkipValue(text, i);
+    if (!ReadArrayElements(text, i, elements, strings)) return false;  // not an array: the layout is broken
+    (name == "keys" ? keys : values) = elements;
+    return true;
+  });
+  if (!parsed) {
+    engine::Log::Error(std::string("Storage: the ") + kind + " entries of " + where + " are not valid JSON");
+    return false;
+  }
+  const size_t n = std::min(keys.size(), values.size());
+  for (size_t k = 0; k < n; ++k) {
+    std::optional<std::string> name = AsKind(text, keys[k], strings, static_cast<std::string*>(nullptr));
+    std::optional<V> value = name ? AsKind(text, values[k], strings, static_cast<V*>(nullptr)) : std::nullopt;
+    // A later pair of one key replaces an earlier one, usable or not.
+    if (name && !kept.empty())
+      kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& e) { return e.key == name; }), kept.end());
+    if (value) {
+      map.insert_or_assign(std::move(*name), std::move(*value));
+    } else {
+      if (name) map.erase(*name);
+      kept.push_back({name, std::string(keys[k].In(text)), std::string(values[k].In(text))});
+    }
+  }
+  if (!kept.empty())
+    engine::Log::Error("Storage: " + std::to_string(kept.size()) + " " + kind + " entries of " + where +
+                       " are of the wrong kind or out of range; they are kept as they are");
+  return true;
 }
 
 int Utf8Bytes(const std::string& s) { return static_cast<int>(s.size()); }
@@ -384,17 +415,17 @@ size_t Dox44WXCDetailData::GetTotalRowCount() const {
 }
 
 void Dox44WXCDetailData::FillToString() {
-  StringStorageStr = InnerText(StringStorages);
-  IntStorageStr = InnerText(IntStorages);
-  FloatStorageStr = InnerText(FloatStorages);
-  BoolStorageStr = InnerText(BoolStorages);
+  StringStorageStr = InnerText(StringStorages, StringKept);
+  IntStorageStr = InnerText(IntStorages, IntKept);
+  FloatStorageStr = InnerText(FloatStorages, FloatKept);
+  BoolStorageStr = InnerText(BoolStorages, BoolKept);
 }
 
-bool Dox44WXCDetailData::ReadStorage() {
-  bool ok = ReadInner(StringStorageStr, "string", StringStorages);
-  ok = ReadInner(IntStorageStr, "int", IntStorages) && ok;
-  ok = ReadInner(FloatStorageStr, "float", FloatStorages) && ok;
-  ok = ReadInner(BoolStorageStr, "bool", BoolStorages) && ok;
+bool Dox44WXCDetailData::ReadStorage(const std::string& where) {
+  bool ok = ReadInner(StringStorageStr, "string", where, StringStorages, StringKept);
+  ok = ReadInner(IntStorageStr, "int", where, IntStorages, IntKept) && ok;
+  ok = ReadInner(FloatStorageStr, "float", where, FloatStorages, FloatKept) && ok;
+  ok = ReadInner(BoolStorageStr, "bool", where, BoolStorages, BoolKept) && ok;
   return ok;
 }
 
@@ -414,24 +445,15 @@ std::string Dox44WXCDetailData::ToChunkJson() const {
 }
 
 bool Dox44WXCDetailData::FromChunkJson(const std::string& text) {
-  // Fast path for the layout the store writes: an object whose members are all strings.
-  std::map<std::string, std::string> members;
-  if (!ReadStringObject(text, members)) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
-    members.clear();
-    for (auto& [k, v] : doc.items())
-      if (v.is_string()) members[k] = v.get<std::string>();
-  }
-  auto take = [&](const char* name) {
-    auto it = members.find(name);
-    return it == members.end() ? std::string() : std::move(it->second);
-  };
-  StringStorageStr = take("StringStorageStr");
-  IntStorageStr = take("IntStorageStr");
-  FloatStorageStr = take("FloatStorageStr");
-  BoolStorageStr = take("BoolStorageStr");
-  return true;
+  std::string* const slots[] = {&StringStorageStr, &IntStorageStr, &FloatStorageStr, &BoolStorageStr};
+  const char* const names[] = {"StringStorageStr", "IntStorageStr", "FloatStorageStr", "BoolStorageStr"};
+  for (auto* slot : slots) slot->clear();
+  // Other members are read past; one of the four that is no string means the chunk cannot be kept as read.
+  return ReadObject(text, [&](const std::string& name, size_t& i) {
+    for (size_t k = 0; k < 4; ++k)
+      if (name == names[k]) return ReadJsonString(text, i, *slots[k]);
+    return SkipValue(text, i);
+  });
 }
 
 Dox44WXCDetailData& Dox44WXCGrowableData::GetLastAvailableDataSet(int length) {
@@ -446,33 +468,71 @@ std::string Dox44WXCGrowableData::GetDetailDataKey(int index) {
 
 void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& settings) {
   DetailDataSplit.clear();
-  int count = 1;  // a first run has no count yet: chunk 0 then reads as empty
+  setAside = false;
+  std::string damage;     // why the store cannot be read as a whole
+  bool loadNone = false;  // a damaged count: no chunk can be trusted to belong to the store
+  int64_t count = 1;      // a first run has no count yet: chunk 0 then reads as empty
   if (auto v = settings.Get(LenghtKey)) {
     if (auto* i = std::get_if<int>(&*v)) {
       count = *i;
+      if (count < 0) damage = "the chunk count " + std::to_string(count) + " is negative";
+      if (count == 0 && settings.Has(GetDetailDataKey(0))) {
+        // An emptied store writes chunk 0 as an empty text; data beside a count of 0 is damage.
+        auto chunk0 = settings.Get(GetDetailDataKey(0));
+        auto* text = chunk0 ? std::get_if<std::string>(&*chunk0) : nullptr;
+        if (!text || !text->empty()) damage = "the chunk count is 0 but chunk 0 is present";
+      }
     } else {
-      engine::Log::Error(std::string("Storage: the chunk count \"") + LenghtKey + "\" is not an integer; the store starts empty");
-      count = 0;
+      damage = "the chunk count is not an integer";
+    }
+    if (!damage.empty()) loadNone = true;
+  }
+  // Chunks are written from 0 without gaps: the count cannot exceed the chunks present.
+  int present = 0;
+  while (present < std::numeric_limits<int>::max() && settings.Has(GetDetailDataKey(present)) &&
+         (loadNone || present < count))
+    ++present;
+  if (!loadNone && count > present && settings.Get(LenghtKey))
+    engine::Log::Warning("Storage: the chunk count is " + std::to_string(count) + " but " + std::to_string(present) +
+                         " chunks are present; reading those");
+  if (!loadNone) {
+    for (int i = 0; i < present; ++i) {
+      Dox44WXCDetailData chunk;
+      const std::string key = GetDetailDataKey(i);
+      auto v = settings.Get(key);
+      auto* text = v ? std::get_if<std::string>(&*v) : nullptr;
+      if (!text) {
+        damage = "chunk \"" + key + "\" is not a text";
+      } else if (!text->empty() && (!chunk.FromChunkJson(*text) || !chunk.ReadStorage("chunk \"" + key + "\""))) {
+        damage = "chunk \"" + key + "\" is not valid JSON";
+        chunk = Dox44WXCDetailData();
+      }
+      DetailDataSplit.push_back(std::move(chunk));
     }
   }
-  for (int i = 0; i < count; ++i) {
-    Dox44WXCDetailData chunk;
-    const std::string key = GetDetailDataKey(i);
-    std::string text;
-    if (auto v = settings.Get(key))
-      if (auto* s = std::get_if<std::string>(&*v)) text = *s;
-    if (!text.empty()) {
-      if (!chunk.FromChunkJson(text))
-        engine::Log::Error("Storage: chunk \"" + key + "\" is not valid JSON; its entries are lost");
-      else
-        chunk.ReadStorage();
-    }
-    DetailDataSplit.push_back(std::move(chunk));
+  if (damage.empty()) return;
+
+  // Set aside like a damaged file: every key of the store moves to "<key>.corrupt" (replacing an older
+  // copy), so that the next save cannot overwrite what could not be read.
+  std::vector<std::string> keys{LenghtKey};
+  for (int i = 0; i < present; ++i) keys.push_back(GetDetailDataKey(i));
+  for (const auto& key : keys) {
+    auto v = settings.Get(key);
+    if (!v) continue;
+    settings.Set(key + ".corrupt", std::move(*v));
+    settings.Delete(key);
   }
+  setAside = true;
+  engine::Log::Error("Storage: the stored data cannot be read as a whole (" + damage + "); its " +
+                     std::to_string(keys.size()) + " keys are renamed to \"<key>.corrupt\" and " +
+                     (loadNone ? std::string("the store starts empty") : std::string("the readable chunks are loaded")));
 }
 
 void Dox44WXCGrowableData::SaveToStorage(engine::storage::SettingsBackend& settings) {
   settings.Set(LenghtKey, static_cast<int>(DetailDataSplit.size()));
+  // An emptied store leaves chunk 0 as an empty text, so that a count of 0 beside a chunk with data can
+  // only mean damage.
+  if (DetailDataSplit.empty() && settings.Has(GetDetailDataKey(0))) settings.Set(GetDetailDataKey(0), std::string());
   for (size_t i = 0; i < DetailDataSplit.size(); ++i) {
     auto& chunk = DetailDataSplit[i];
     chunk.FillToString();
@@ -484,31 +544,65 @@ void Dox44WXCGrowableData::SaveToStorage(engine::storage::SettingsBackend& setti
   }
 }
 
+namespace {
+int KeptLength(const Dox44WXCKeptEntry& e) {
+  return static_cast<int>((e.key ? e.key->size() : e.keyJson.size()) + e.valueJson.size());
+}
+std::set<std::string> KeptKeys(const std::vector<Dox44WXCKeptEntry>& kept) {
+  std::set<std::string> keys;
+  for (const auto& e : kept)
+    if (e.key) keys.insert(*e.key);
+  return keys;
+}
+}  // namespace
+
 Dox44WXCGrowableData Dox44WXCDataHandler::SplitData(const Dox44WXCDetailData& detail) {
   Dox44WXCGrowableData out;
-  auto place = [&](const auto& map, auto member) {
+  auto place = [&](const auto& map, auto member, const std::vector<Dox44WXCKeptEntry>& kept, auto keptMember) {
+    // A key kept as read and also in the map got there only as a getter's default: the kept entry stays.
+    const std::set<std::string> shadowed = KeptKeys(kept);
     for (const auto& entry : map) {
+      if (shadowed.count(entry.first)) continue;
       const int length = Dox44WXCLengthWatch::GetDataLength(entry);
       auto& chunk = out.GetLastAvailableDataSet(length);
       chunk.TotalSize += length;
       (chunk.*member).insert(entry);
     }
+    for (const auto& entry : kept) {
+      const int length = KeptLength(entry);
+      auto& chunk = out.GetLastAvailableDataSet(length);
+      chunk.TotalSize += length;
+      (chunk.*keptMember).push_back(entry);
+    }
   };
-  place(detail.StringStorages, &Dox44WXCDetailData::StringStorages);
-  place(detail.IntStorages, &Dox44WXCDetailData::IntStorages);
-  place(detail.FloatStorages, &Dox44WXCDetailData::FloatStorages);
-  place(detail.BoolStorages, &Dox44WXCDetailData::BoolStorages);
+  place(detail.StringStorages, &Dox44WXCDetailData::StringStorages, detail.StringKept, &Dox44WXCDetailData::StringKept);
+  place(detail.IntStorages, &Dox44WXCDetailData::IntStorages, detail.IntKept, &Dox44WXCDetailData::IntKept);
+  place(detail.FloatStorages, &Dox44WXCDetailData::FloatStorages, detail.FloatKept, &Dox44WXCDetailData::FloatKept);
+  place(detail.BoolStorages, &Dox44WXCDetailData::BoolStorages, detail.BoolKept, &Dox44WXCDetailData::BoolKept);
   return out;
 }
 
 Dox44WXCDetailData Dox44WXCDataHandler::MergeData(const Dox44WXCGrowableData& growable) {
   Dox44WXCDetailData out;
+  auto merge = [](auto& map, auto& kept, const auto& chunkMap, const auto& chunkKept) {
+    map.insert(chunkMap.begin(), chunkMap.end());
+    kept.insert(kept.end(), chunkKept.begin(), chunkKept.end());
+  };
   for (const auto& chunk : growable.DetailDataSplit) {
-    out.StringStorages.insert(chunk.StringStorages.begin(), chunk.StringStorages.end());
-    out.IntStorages.insert(chunk.IntStorages.begin(), chunk.IntStorages.end());
-    out.FloatStorages.insert(chunk.FloatStorages.begin(), chunk.FloatStorages.end());
-    out.BoolStorages.insert(chunk.BoolStorages.begin(), chunk.BoolStorages.end());
+    merge(out.StringStorages, out.StringKept, chunk.StringStorages, chunk.StringKept);
+    merge(out.IntStorages, out.IntKept, chunk.IntStorages, chunk.IntKept);
+    merge(out.FloatStorages, out.FloatKept, chunk.FloatStorages, chunk.FloatKept);
+    merge(out.BoolStorages, out.BoolKept, chunk.BoolStorages, chunk.BoolKept);
   }
+  // The same key in two chunks (never written so): a usable value wins over a kept one.
+  auto prune = [](const auto& map, auto& kept) {
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& e) { return e.key && map.count(*e.key); }),
+               kept.end());
+  };
+  prune(out.StringStorages, out.StringKept);
+  prune(out.IntStorages, out.IntKept);
+  prune(out.FloatStorages, out.FloatKept);
+  prune(out.BoolStorages, out.BoolKept);
   return out;
 }
 

@@ -3,6 +3,7 @@
 // typed maps and is written as compact JSON whose members are themselves JSON texts of {keys, values}.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@ class SettingsBackend;
 }
 
 namespace Dox44::Utils::WXStorage {
+
+// An entry of a loaded chunk that the code cannot use (a value of another kind, a number out of range,
+// a key that is no string). It is kept as the JSON texts it was read from and written back as it is, so
+// that a save never drops what the store could not read.
+struct Dox44WXCKeptEntry {
+  std::optional<std::string> key;  // the key, when it is a string
+  std::string keyJson;
+  std::string valueJson;
+};
 
 // One chunk; also the merged content of the whole store.
 class Dox44WXCDetailData {
@@ -21,15 +31,20 @@ class Dox44WXCDetailData {
   std::map<std::string, int32_t> IntStorages;
   std::map<std::string, float> FloatStorages;
   std::map<std::string, bool> BoolStorages;
+  // Entries of each kind kept as they were read; a key here is never also in that kind's map after a
+  // load, and a setter of the key replaces the kept entry.
+  std::vector<Dox44WXCKeptEntry> StringKept, IntKept, FloatKept, BoolKept;
 
   bool HasKey(const std::string& key) const;
   // Removes the key from the first map holding it (string, int, float, bool); true when one did.
   bool DeleteKey(const std::string& key);
   size_t GetTotalRowCount() const;
   void FillToString();
-  // Rebuilds the maps from the inner texts; false (after a log line) when a text was damaged.
-  bool ReadStorage();
-  // The chunk JSON of the four inner texts, and its inverse (false on damaged text).
+  // Rebuilds the maps from the inner texts; false (after a log line) when a text is not valid JSON or not
+  // of the {keys, values} layout. Entries of the wrong kind are kept (logged once, naming `where`).
+  bool ReadStorage(const std::string& where = "a chunk");
+  // The chunk JSON of the four inner texts, and its inverse (false on damaged text or a member of the
+  // four that is not a string).
   std::string ToChunkJson() const;
   bool FromChunkJson(const std::string& text);
 };
@@ -40,10 +55,15 @@ class Dox44WXCGrowableData {
   static constexpr const char* LenghtKey = "Dox44WXCGrowableData_Lenght";
 
   std::vector<Dox44WXCDetailData> DetailDataSplit;
+  bool setAside = false;  // the last read renamed the store's keys aside
 
   // The last chunk when it can take an entry of `length`, else a new one appended.
   Dox44WXCDetailData& GetLastAvailableDataSet(int length);
   static std::string GetDetailDataKey(int index);
+  // Loads the chunks. A store that cannot be read as a whole (a count that is no integer, negative, or 0
+  // with chunks present; a chunk that is not valid JSON) has its keys renamed to "<key>.corrupt" before
+  // anything can write them, with an error line; a damaged count then loads nothing, a damaged chunk
+  // loads the chunks that read. The count is bounded by the chunks present.
   void ReadFormStorage(engine::storage::SettingsBackend& settings);
   void SaveToStorage(engine::storage::SettingsBackend& settings);
 };

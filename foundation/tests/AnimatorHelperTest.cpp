@@ -116,6 +116,12 @@ TEST_F(MotionTest, CountUpShowsEveryStepThenTheEnd) {
   EXPECT_EQ(text->text, "2.25");
   EXPECT_EQ(done, 3);
   EXPECT_EQ(TextNumberAnimHelper::FloatText(1234567), "1234567");
+
+  // "0.00" rounds an exact half up (0.125 gives 0.13, 2.5 stays 2.50).
+  host->StartRoutine(TextNumberAnimHelper::PlayNumberChangeAnim(text, 0.125f, 0.375f, 0.0f, nullptr));
+  EXPECT_EQ(text->text, "0.13");
+  world.Step(2);
+  EXPECT_EQ(text->text, "0.38");
 }
 
 TEST_F(MotionTest, CircleMoverNormalCompletesOnceAndUsesDegrees) {

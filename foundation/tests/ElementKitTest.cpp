@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeBuilder.h"
@@ -153,6 +154,33 @@ TEST_F(ElementKitTest, ConfigRunsThreePasses) {
   EXPECT_EQ(log.back(), "free B");
 }
 
+// Whatever goes first, the config or its elements, every element the config set up is freed once.
+TEST_F(ElementKitTest, ConfigFreesEveryElementOnceWhateverTheDestroyOrder) {
+  enum class Place { Child, EarlierRoot, LaterRoot };
+  for (Place place : {Place::Child, Place::EarlierRoot, Place::LaterRoot}) {
+    SCOPED_TRACE(static_cast<int>(place));
+    log.clear();
+    engine::SceneObject* earlier = world.Create("earlier");
+    auto* holder = world.Create("config");
+    holder->SetActive(false);
+    auto* config = holder->AddComponent<SceneElementConfig>();
+    engine::SceneObject* later = world.Create("later");
+    engine::SceneObject* parent = place == Place::Child ? holder : place == Place::EarlierRoot ? earlier : later;
+    auto* a = Make<Panel>("A", parent);
+    auto* b = Make<Panel>("B", parent);
+    config->_elements = {a, b};
+    holder->SetActive(true);
+    // Roots go in order, as a scene unload does them; children go before their parent.
+    engine::Object::DestroyImmediate(earlier);
+    engine::Object::DestroyImmediate(holder);
+    engine::Object::DestroyImmediate(later);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "free A"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "free B"), 1);
+    EXPECT_EQ(manager().Resolve<Panel>(), nullptr);
+    EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "doesn't contain"));
+  }
+}
+
 TEST_F(ElementKitTest, CustomConfigWaitsForTriggerAndDuplicatesStillInit) {
   auto* holder = world.Create("config");
   holder->SetActive(false);
@@ -222,6 +250,19 @@ TEST_F(LevelTest, PartsReplaceByExactType) {
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Tried to add a null view for Element type [Level]."));
   level->Views().Remove(nullptr);
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Tried to remove a null component."));
+}
+
+// A replaced model may still be held by the caller: removing it through the old pointer removes whatever
+// part is stored under its type, and neither call touches freed memory.
+TEST_F(LevelTest, RemovingAReplacedPartRemovesTheStoredOne) {
+  auto* first = level->Models().Add(std::make_unique<Score>());
+  auto* second = level->Models().Add(std::make_unique<Score>());
+  ASSERT_EQ(level->GetModel<Score>(), second);
+  level->Models().Remove(first);
+  EXPECT_FALSE(level->Models().Contains<Score>());
+  level->Models().Remove(second);  // already removed: nothing stored under the type, nothing happens
+  EXPECT_FALSE(level->Models().Contains<Score>());
+  EXPECT_TRUE(level->Models().Contains<ElementStateModel<Phase>>());
 }
 
 TEST_F(LevelTest, InactiveViewGetsNoUpdateWhileModelDoes) {

@@ -30,6 +30,8 @@ TEST(TextStrHelperTest, UnitChineseTable) {
       {0, "0"},           {7, "7"},       {9999, "9999"},         {12345, "1.2万"},
       {50000000, "0.5亿"}, {1234567, "123.5万"}, {1000000000000ull, "1.0兆"},
       {1234567890123456ull, "???"},
+      // "F1" rounds an exact half up: 1.25 gives 1.3
+      {12500, "1.3万"},   {22500, "2.3万"}, {125000000, "1.3亿"},
   };
   for (const auto& [num, text] : cases) EXPECT_EQ(TextStrHelper::GetUnitChinese(num), text) << num;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -63,7 +64,9 @@ TEST(ListRandomTest, SampleWithoutRepetition) {
 
 TEST(MathHelpersTest, NumberTables) {
   const std::pair<int, const char*> units[] = {{999, "999"},     {-5000, "-5000"},    {1500, "1.5K"},
-                                               {999999, "1000.0K"}, {2500000, "2.5M"}, {2000000000, "2.0B"}};
+                                               {999999, "1000.0K"}, {2500000, "2.5M"}, {2000000000, "2.0B"},
+                                               // exact halves round up, as every "#0.0" text of the game does
+                                               {1250, "1.3K"},      {3750000, "3.8M"}, {1150, "1.1K"}};
   for (const auto& [v, text] : units) EXPECT_EQ(MathHelpers::UnitConversion(v), text) << v;
   EXPECT_EQ(MathHelpers::GiveUpDigits(-47), -40);
   EXPECT_EQ(MathHelpers::GiveUpDigits(47), 40);
@@ -108,20 +111,22 @@ TEST(MathHelpersTest, SpreadPointsUseDistinctCells) {
   EXPECT_TRUE(PlaceRandomizer::GetRandomInSquare({0, 0, 10, 10}, 0).empty());
 }
 
-TEST(MathHelpersTest, SpherePointsAreOnTheSurfaceAndEvenlySpread) {
-  engine::Random::InitState(11);
+// Two whole-number draws a then b, used as radians as they are: the order of the draws is behaviour.
+TEST(MathHelpersTest, SpherePointsFollowTheirTwoWholeNumberDraws) {
   const engine::Vec3 c(1, 2, 3);
-  int upper = 0;
-  int band = 0;  // |z| < 0.5 holds half of a uniform sphere's area
-  const int n = 4000;
-  for (int i = 0; i < n; ++i) {
-    const auto q = MathHelpers::RandomSpherePointInSurface(c, 2.0f) - c;
-    EXPECT_NEAR(glm::length(q), 2.0f, 1e-4);
-    upper += q.z > 0;
-    band += std::abs(q.z) < 1.0f;
+  for (int seed : {11, 12, 13}) {
+    engine::Random::InitState(seed);
+    const float a = static_cast<float>(engine::Random::Range(0, 360));
+    const float b = static_cast<float>(engine::Random::Range(0, 360));
+    const float next = engine::Random::Range(0.0f, 1.0f);
+    engine::Random::InitState(seed);
+    const auto q = MathHelpers::RandomSpherePointInSurface(c, 2.0f);
+    const engine::Vec3 expected =
+        c + 2.0f * engine::Vec3(std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], expected[k], 1e-5f);
+    EXPECT_NEAR(glm::length(q - c), 2.0f, 1e-4);
+    EXPECT_EQ(engine::Random::Range(0.0f, 1.0f), next);  // exactly two draws were taken
   }
-  EXPECT_NEAR(upper / double(n), 0.5, 0.04);
-  EXPECT_NEAR(band / double(n), 0.5, 0.04);
 }
 
 TEST(MathHelpersTest, CirclePointsLieOnTheCircle) {

@@ -23,6 +23,8 @@
 #include "foundation/extensions/EngineExtension.h"
 #include "foundation/widgets/FpsHud.h"
 #include "foundation/motion/ObjectRotator.h"
+#include "foundation/text/TextGradientColor.h"
+#include "engine/core/Template.h"
 #include "foundation/pools/PoolAbstractObject.h"
 #include "foundation/pools/PoolManager.h"
 #include "foundation/extensions/SimpleLookerCamera.h"
@@ -198,6 +200,45 @@ TEST_F(FloaterTest, FollowsThePingPongCurveFromTheStartPosition) {
   floater->ResetOriginalPosition();
   world.Step(2);  // t = 2.5 -> 0.5
   ExpectNear(obj->transform().localPosition(), engine::Vec3(7.5f, 0.5f, 0) + engine::Vec3(10, -2, 0) * 0.5f);
+}
+
+// Content sets the floater's curve and the text gradient's colours; a damaged curve names its field.
+TEST(ContentFieldsTest, TemplatesSetCurvesAndGradients) {
+  engine::testing::TestWorld world;
+  auto* obj = world.FromJson(R"({"name": "Floater", "components": [
+      {"type": "Dox44.Utils.ObjectFloater", "Speed": [0, 2, 0],
+       "Curve": {"keys": [[0, 0], {"time": 1, "value": 1, "inTangent": 1, "outTangent": 1}], "postWrap": "PingPong"}},
+      {"type": "Dox44.Utils.TextGradientColor",
+       "gradientColor": {"colorKeys": [{"color": "#FF0000", "time": 0}, {"color": [0, 0, 1, 1], "time": 1}],
+                         "alphaKeys": [{"alpha": 0.5, "time": 0}], "mode": "Fixed"}}]})");
+  ASSERT_NE(obj, nullptr);
+  const auto& curve = obj->GetComponent<ObjectFloater>()->Curve;
+  ASSERT_EQ(curve.length(), 2u);
+  EXPECT_EQ(curve.keys()[1].inTangent, 1.0f);
+  EXPECT_EQ(curve.postWrapMode, engine::anim::CurveWrapMode::PingPong);
+  EXPECT_NEAR(curve.Evaluate(1.5f), 0.375f, 1e-4f);  // ping-pong back to t = 0.5 of the Hermite segment
+  const auto& gradient = obj->GetComponent<TextGradientColor>()->gradientColor;
+  ASSERT_EQ(gradient.colorKeys().size(), 2u);
+  EXPECT_EQ(gradient.mode, engine::anim::GradientMode::Fixed);
+  EXPECT_FLOAT_EQ(gradient.colorKeys()[1].color.b, 1.0f);
+  EXPECT_FLOAT_EQ(gradient.Evaluate(0.0f).a, 0.5f);
+
+  const char* damaged[] = {
+      R"({"type": "Dox44.Utils.ObjectFloater", "Curve": {"keys": [[0]]}})",
+      R"({"type": "Dox44.Utils.ObjectFloater", "Curve": {"keys": [[0, 1e300]]}})",
+      R"({"type": "Dox44.Utils.ObjectFloater", "Curve": {"preWrap": "Sideways"}})",
+      R"({"type": "Dox44.Utils.TextGradientColor", "gradientColor": {"colorKeys": [{"time": 0}]}})",
+      R"({"type": "Dox44.Utils.TextGradientColor", "gradientColor": [1, 2]})",
+  };
+  for (const char* component : damaged) {
+    std::string error;
+    EXPECT_EQ(engine::InstantiateJson(std::string(R"({"name": "Bad", "components": [)") + component + "]}", nullptr,
+                                      "bad.template", &error),
+              nullptr)
+        << component;
+    EXPECT_NE(error.find("bad.template"), std::string::npos) << error;
+    EXPECT_TRUE(error.find("Curve") != std::string::npos || error.find("gradientColor") != std::string::npos) << error;
+  }
 }
 
 TEST(ObjectRotatorTest, AddsItsAnglesEveryFrame) {

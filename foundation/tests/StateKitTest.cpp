@@ -173,3 +173,33 @@ TEST_F(StateKitTest, BindingOneValueTwiceIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace KitStates;
+
+// Replacing a state that is bound, current or previous must not leave the machine or the bindings
+// pointing at freed memory; a second value bound to a state of the same type enters the stored one.
+TEST_F(StateKitTest, ReplacedStatesStayUsable) {
+  game->StateModel().SetCurrentState(GameState::Standby);
+  game->StateModel().SetCurrentState(GameState::Playing);
+  // Standby is now the previous state, Playing the current one; both get replaced.
+  auto* newStandby = game->StateMachine().addState<Standby>();
+  auto* newPlaying = game->StateMachine().addState<Playing>();
+  game->StateMachine().update(0.1f);  // runs the replaced current state's hooks
+  EXPECT_EQ(game->StateMachine().getState<Playing>(), newPlaying);
+  EXPECT_TRUE(game->StateMachine().isInState<Playing>());
+  EXPECT_TRUE(game->StateMachine().isPreviouslyInState<Standby>());
+
+  // Leaving the replaced current state, then entering a value whose bound state was replaced.
+  game->StateModel().SetCurrentState(GameState::Win);
+  EXPECT_EQ(game->StateModel().CurrentState(), GameState::Win);
+  game->AddState<Playing>(GameState::Lose);  // a second value bound to a Playing, replacing it again
+  game->StateModel().SetCurrentState(GameState::Playing);
+  EXPECT_EQ(game->StateModel().CurrentState(), GameState::Playing);
+  EXPECT_NE(game->StateMachine().currentState(), newStandby);
+  game->StateMachine().revertToPreviousState();
+  EXPECT_TRUE(game->StateMachine().isInState<Win>());
+}
+
+}  // namespace

@@ -140,6 +140,9 @@ TEST_F(StorageTest, EmptyStoreSavesCountZero) {
   Storage reloaded(&settings());
   EXPECT_FALSE(reloaded.HasKey("x"));
   EXPECT_EQ(reloaded.content().GetTotalRowCount(), 0u);
+  // An emptied store is no damaged one: nothing is set aside.
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "Storage"));
+  EXPECT_FALSE(settings().Has("Dox44WXCGrowableData_Lenght.corrupt"));
 }
 
 TEST_F(StorageTest, RestartRoundTripsAllKinds) {
@@ -233,6 +236,9 @@ TEST_F(StorageTest, DamagedChunkIsLoggedAndLoadsEmpty) {
   Storage store(&settings());
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Dox44WXCGrowableData_DetailData_0"));
   EXPECT_TRUE(store.GetBool("ok", false));
+  // The damaged chunk is kept aside, not overwritten by the next save.
+  store.SaveStorage();
+  EXPECT_EQ(StoredString(settings(), "Dox44WXCGrowableData_DetailData_0.corrupt"), "{not json");
 }
 
 TEST_F(StorageTest, InstanceUsesTheWorldSettings) {
@@ -240,6 +246,109 @@ TEST_F(StorageTest, InstanceUsesTheWorldSettings) {
   EXPECT_EQ(&Storage::Instance(), &Storage::Instance());
   Storage::Instance().SaveStorage();
   EXPECT_EQ(StoredInt(settings(), "Dox44WXCGrowableData_Lenght"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kCount = "Dox44WXCGrowableData_Lenght";
+constexpr const char* kChunk0 = "Dox44WXCGrowableData_DetailData_0";
+const std::string kGoodChunk = R"({"IntStorageStr":"{\"keys\":[\"coins\"],\"values\":[40]}"})";
+
+// A store that cannot be read as a whole keeps every stored key under "<key>.corrupt" through the next
+// saves, and what did read is written again.
+TEST_F(StorageTest, UnreadableStoreIsSetAsideBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    engine::storage::SettingValue count;
+    engine::storage::SettingValue chunk0;
+    bool loadsChunk1;  // a damaged chunk: the chunks that read still load
+  };
+  const Case cases[] = {
+      {"count not an integer", std::string("2"), kGoodChunk, false},
+      {"count as a float", 2.0f, kGoodChunk, false},
+      {"count zero with chunks present", 0, kGoodChunk, false},
+      {"count negative", -3, kGoodChunk, false},
+      {"chunk not JSON", 2, std::string("{\"IntStorageStr\":\"{\\\"keys\\\":[\\\"coins\\\"],"), true},
+      {"chunk not an object", 2, std::string("[1,2]"), true},
+      {"chunk member not a text", 2, std::string(R"({"IntStorageStr":{"keys":["coins"],"values":[40]}})"), true},
+      {"inner text not JSON", 2, std::string(R"({"IntStorageStr":"{\"keys\":[\"coins\"],\"values\":[40"})"), true},
+      {"inner lists not arrays", 2, std::string(R"({"IntStorageStr":"{\"keys\":\"coins\",\"values\":40}"})"), true},
+      {"chunk not a text", 2, 17, true},
+  };
+  const std::string chunk1 = R"({"BoolStorageStr":"{\"keys\":[\"music\"],\"values\":[true]}"})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings().DeleteAll();
+    world.log().Clear();
+    settings().Set(kCount, c.count);
+    settings().Set(kChunk0, c.chunk0);
+    settings().Set("Dox44WXCGrowableData_DetailData_1", chunk1);
+    {
+      Storage store(&settings());
+      EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "renamed to \"<key>.corrupt\""));
+      EXPECT_FALSE(store.HasKey("coins"));
+      EXPECT_EQ(store.GetBool("music", false), c.loadsChunk1);
+      store.SaveStorage();  // nothing set: what loaded is still written back
+      store.SetInt("later", 1);
+      store.SaveStorage();
+    }
+    EXPECT_EQ(settings().Get(std::string(kCount) + ".corrupt"), std::optional(c.count));
+    EXPECT_EQ(settings().Get(std::string(kChunk0) + ".corrupt"), std::optional(c.chunk0));
+    Storage reloaded(&settings());
+    EXPECT_EQ(reloaded.GetInt("later", 0), 1);
+    EXPECT_EQ(reloaded.GetBool("music", false), c.loadsChunk1);
+  }
+}
+
+TEST_F(StorageTest, HugeChunkCountIsBoundedByTheChunksPresent) {
+  settings().Set(kCount, INT32_MAX);
+  settings().Set(kChunk0, kGoodChunk);
+  Storage store(&settings());
+  EXPECT_EQ(store.GetInt("coins", 0), 40);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "2147483647 but 1 chunks are present"));
+  store.SetInt("coins", 41);
+  store.SaveStorage();
+  EXPECT_EQ(StoredInt(settings(), kCount), 1);
+}
+
+// Entries the code cannot use stay in the file as they were, through saves, until a setter replaces them;
+// a getter's default does not.
+TEST_F(StorageTest, EntriesOfTheWrongKindAreKeptAsTheyAre) {
+  nlohmann::json chunk = {
+      {"StringStorageStr", R"({"keys":["s","n"],"values":["ok",5]})"},
+      {"IntStorageStr", R"({"keys":["a","b","c","d",3],"values":["7",1e300,12,7.5,1]})"},
+      {"FloatStorageStr", R"({"keys":["f","g"],"values":[1e300,0.25]})"},
+      {"BoolStorageStr", R"({"keys":["t"],"values":["true"]})"},
+  };
+  settings().Set(kCount, 1);
+  settings().Set(kChunk0, chunk.dump());
+  {
+    Storage store(&settings());
+    EXPECT_EQ(store.GetInt("c", 0), 12);
+    EXPECT_EQ(store.GetFloat("g", 0), 0.25f);
+    EXPECT_EQ(store.GetInt("a", 9), 9);  // the default is used, the kept "7" stays
+    EXPECT_EQ(world.log().Count("kept as they are"), 4u);
+    store.SetInt("b", 4);  // a setter replaces the kept 1e300
+    store.SaveStorage();
+    store.SetInt("c", 13);
+    store.SaveStorage();
+  }
+  EXPECT_EQ(world.log().Count("kept as they are"), 4u);  // logged once, at load
+  const auto saved = nlohmann::json::parse(StoredString(settings(), kChunk0));
+  const std::string intText = saved["IntStorageStr"].get<std::string>();
+  EXPECT_NE(intText.find(R"("a","d",3)"), std::string::npos) << intText;
+  EXPECT_NE(intText.find(R"("7",7.5,1)"), std::string::npos) << intText;
+  EXPECT_EQ(intText.find("1e300"), std::string::npos) << intText;
+  EXPECT_NE(saved["FloatStorageStr"].get<std::string>().find("1e300"), std::string::npos);
+  EXPECT_NE(saved["BoolStorageStr"].get<std::string>().find(R"("true")"), std::string::npos);
+  EXPECT_NE(saved["StringStorageStr"].get<std::string>().find(R"("n")"), std::string::npos);
+  Storage reloaded(&settings());
+  EXPECT_EQ(reloaded.GetInt("b", 0), 4);
+  EXPECT_EQ(reloaded.GetInt("c", 0), 13);
+  EXPECT_EQ(reloaded.GetString("s", ""), "ok");
+  EXPECT_FALSE(reloaded.content().IntStorages.count("a"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -61,9 +63,24 @@ TEST(TextMeshTest, CurvedTextBendsItsOwnMesh) {
   ASSERT_NEAR(rect->rect().x, c / 4, 1e-2);
   const auto mesh = text->BuildMesh();
   ASSERT_EQ(mesh.size(), 6u);
-  // The top-left corner (c / 4, 30) turns a quarter clockwise about the centre 50 below the origin.
-  EXPECT_NEAR(mesh[0].position.x, 30 + 50, 1e-3);
-  EXPECT_NEAR(mesh[0].position.y, -50, 1e-3);
+  // The same glyph unbent, on a rect placed the same way: its corners start a quarter of the
+  // circumference to the right, so they turn about a quarter clockwise about the centre 50 below.
+  auto* flatRect = world.Create("Flat")->AddComponent<engine::ui::RectTransform>();
+  flatRect->SetSizeDelta({c, 30});
+  flatRect->SetPivot({-0.25f, 0});
+  auto* flat = flatRect->object().AddComponent<engine::ui::Text>();
+  flat->text = "W";
+  const auto plain = flat->BuildMesh();
+  ASSERT_EQ(plain.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    const float angle = -2.0f * engine::kPi * plain[i].position.x / c;
+    const float y = plain[i].position.y + 50;
+    EXPECT_NEAR(mesh[i].position.x, -y * std::sin(angle), 1e-3);
+    EXPECT_NEAR(mesh[i].position.y, y * std::cos(angle) - 50, 1e-3);
+  }
+  // Near the rect's left edge: close to a quarter turn, on the right of the centre.
+  EXPECT_GT(mesh[0].position.x, 50);
+  EXPECT_LT(std::abs(mesh[0].position.y + 50), 15);
 }
 
 }  // namespace

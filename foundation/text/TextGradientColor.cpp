@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/FieldTraits.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -153,6 +154,7 @@ void CurvedText::OnPopulateMesh(std::vector<UIVertex>& stream) {
 
 ENGINE_REGISTER_TYPE(Dox44::Utils::TextGradientColor, "Dox44.Utils.TextGradientColor") {
   t.Base<engine::Behaviour>();
+  t.Field("gradientColor", &Dox44::Utils::TextGradientColor::gradientColor);
   t.Field("isVertical", &Dox44::Utils::TextGradientColor::isVertical);
   t.Field("isMultiplyTextColor", &Dox44::Utils::TextGradientColor::isMultiplyTextColor);
 }

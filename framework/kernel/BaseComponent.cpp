@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/platform/Platform.h"
 #include "framework/kernel/FrameworkType.h"
 #include "framework/kernel/GameFrameworkAsset.h"
 #include "framework/kernel/GameFrameworkException.h"
@@ -63,6 +64,21 @@ void BaseComponent::Awake() {
   SetGameSpeed(m_GameSpeed);
   SetRunInBackground(m_RunInBackground);
   SetNeverSleep(m_NeverSleep);
+  engine::Ref<BaseComponent> self(this);
+  lowMemoryNotice_ = engine::platform::Platform::AddLowMemoryNotice([self] {
+    if (auto* base = self.get()) base->OnLowMemory();
+  });
+}
+
+void BaseComponent::OnLowMemory() {
+  // The framework has no object-pool module yet, so there is nothing of its own to release.
+  Log::Info("Low memory reported...");
+}
+
+void BaseComponent::StopLowMemoryNotice() {
+  if (lowMemoryNotice_ == 0) return;
+  engine::platform::Platform::RemoveLowMemoryNotice(lowMemoryNotice_);
+  lowMemoryNotice_ = 0;
 }
 
 void BaseComponent::InstallHelpers() {
@@ -99,10 +115,15 @@ void BaseComponent::SetGameSpeed(float value) {
   engine::Time::SetTimeScale(m_GameSpeed);
 }
 
-// The engine has no background or screen-sleep switch of its own; the flags are kept for the platform
-// layer to read.
-void BaseComponent::SetRunInBackground(bool value) { m_RunInBackground = value; }
-void BaseComponent::SetNeverSleep(bool value) { m_NeverSleep = value; }
+void BaseComponent::SetRunInBackground(bool value) {
+  m_RunInBackground = value;
+  engine::platform::Platform::SetRunInBackground(value);
+}
+void BaseComponent::SetNeverSleep(bool value) {
+  m_NeverSleep = value;
+  engine::platform::Platform::SetSleepTimeout(value ? engine::platform::Platform::kSleepNever
+                                                    : engine::platform::Platform::kSleepSystem);
+}
 
 void BaseComponent::PauseGame() {
   if (IsGamePaused()) return;
@@ -129,10 +150,14 @@ void BaseComponent::Update() {
 }
 
 void BaseComponent::OnDestroy() {
+  StopLowMemoryNotice();
   if (IsRegistered()) GameFrameworkModuleEntry::Shutdown();
 }
 
-void BaseComponent::OnApplicationQuit() { StopAllRoutines(); }
+void BaseComponent::OnApplicationQuit() {
+  StopLowMemoryNotice();
+  StopAllRoutines();
+}
 
 }  // namespace OrvoFramework
 

@@ -51,8 +51,11 @@ class BaseComponent : public GameFrameworkComponent {
 
  private:
   void InstallHelpers();
+  void OnLowMemory();
+  void StopLowMemoryNotice();
 
   float gameSpeedBeforePause_ = 1.0f;
+  int lowMemoryNotice_ = 0;
 };
 
 }  // namespace OrvoFramework

@@ -1,5 +1,7 @@
 #include "framework/kernel/CompositeFormatter.h"
 
+#include "engine/math/Math.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -113,36 +115,7 @@ void AppendShortest(std::string& out, F value) {
 
 // Fixed decimals of the value's exact binary expansion, a midpoint rounded away from zero (2.5 gives 3,
 // 0.125 gives 0.13). A result of all zeros carries no minus sign.
-void AppendFixedRounded(std::string& out, double value, int decimals) {
-  std::string digits;
-  AppendChars(digits, std::fabs(value), std::chars_format::fixed, decimals + 25);
-  const size_t point = digits.find('.');
-  if (point == std::string::npos) {
-    // Out of the fixed range: the scientific fallback is already final.
-    if (value < 0) out.push_back('-');
-    out += digits;
-    return;
-  }
-  const bool roundUp = digits[point + 1 + static_cast<size_t>(decimals)] >= '5';
-  digits.resize(decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point);
-  if (roundUp) {
-    size_t i = digits.size();
-    bool carry = true;
-    while (carry && i > 0) {
-      --i;
-      if (digits[i] == '.') continue;
-      if (digits[i] == '9') {
-        digits[i] = '0';
-      } else {
-        ++digits[i];
-        carry = false;
-      }
-    }
-    if (carry) digits.insert(digits.begin(), '1');
-  }
-  if (value < 0 && digits.find_first_not_of("0.") != std::string::npos) out.push_back('-');
-  out += digits;
-}
+void AppendFixedRounded(std::string& out, double value, int decimals) { out += engine::FixedDecimals(value, decimals); }
 
 // Fixed decimals with grouping of the integer part ("N" item formats and custom patterns with a comma).
 template <class F>
@@ -522,6 +495,14 @@ void CompositeFormatter::AppendValue(std::string& out, const FormatArg& arg, std
     void operator()(float value) const { AppendFloating(out, value, itemFormat); }
     void operator()(double value) const { AppendFloating(out, value, itemFormat); }
     void operator()(const DateTime& value) const { AppendDate(out, value, itemFormat); }
+    void operator()(const FormatArg::Vector& value) const {
+      out.push_back('(');
+      for (int k = 0; k < value.size; ++k) {
+        if (k > 0) out.append(", ");
+        AppendFloating(out, value.v[k], itemFormat);
+      }
+      out.push_back(')');
+    }
     void operator()(FormatArg::Signed value) const {
       const bool negative = value.value < 0;
       const uint64_t magnitude =

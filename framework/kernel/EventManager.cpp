@@ -29,6 +29,20 @@ void RemoveLastEqual(Map& map, std::type_index type, const H& handler) {
   it->second = std::move(list);
 }
 
+// Drops the handlers whose owner was destroyed; a list with none left as it was.
+template <class Map>
+void DropGone(Map& map, std::type_index type) {
+  auto it = map.find(type);
+  if (it == map.end() || !it->second) return;
+  const auto& current = *it->second;
+  if (std::none_of(current.begin(), current.end(), [](const auto& h) { return h.OwnerGone(); })) return;
+  using H = typename std::decay_t<decltype(current)>::value_type;
+  auto list = std::make_shared<std::vector<H>>();
+  for (const auto& h : current)
+    if (!h.OwnerGone()) list->push_back(h);
+  it->second = std::move(list);
+}
+
 template <class Map>
 void Empty(Map& map, std::type_index type) {
   auto it = map.find(type);
@@ -59,15 +73,17 @@ void EventManager::RemoveAllListenerByType(std::type_index type) {
 }
 
 void EventManager::Publish(std::type_index type) {
+  DropGone(noParameterHandlers_, type);
   auto it = noParameterHandlers_.find(type);
   if (it == noParameterHandlers_.end() || !it->second) return;
   // Holding the list keeps it alive while handlers replace it.
   const std::shared_ptr<const std::vector<EventCallback>> list = it->second;
-  for (const auto& handler : *list) handler();
+  for (const auto& handler : *list) handler();  // one whose owner a handler destroys does nothing
 }
 
 void EventManager::Publish(EventHandlerBase* event) {
   if (event == nullptr) return;
+  DropGone(parameterHandlers_, std::type_index(typeid(*event)));
   auto it = parameterHandlers_.find(std::type_index(typeid(*event)));
   if (it != parameterHandlers_.end() && it->second) {
     const std::shared_ptr<const std::vector<EventObjectCallback>> list = it->second;

@@ -8,11 +8,22 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <variant>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
 #include "framework/kernel/DateTime.h"
 
+namespace engine {
+struct TypeInfo;
+}
+
 namespace OrvoFramework {
+
+class TypeNamePair;
 
 class FormatArg {
  public:
@@ -25,7 +36,13 @@ class FormatArg {
     uint64_t value;
     int bits;
   };
-  using Value = std::variant<Null, bool, Signed, Unsigned, float, double, char, std::string_view, DateTime>;
+  // A 2D or 3D vector: "(x, y)" or "(x, y, z)", the item's specification applied to each component.
+  struct Vector {
+    float v[3];
+    int size;
+  };
+  using Value =
+      std::variant<Null, bool, Signed, Unsigned, float, double, char, std::string_view, DateTime, Vector>;
 
   FormatArg() = default;
   FormatArg(std::nullptr_t) {}
@@ -40,6 +57,8 @@ class FormatArg {
   FormatArg(std::string_view text) : value_(text) {}
   FormatArg(const std::string& text) : value_(std::string_view(text)) {}
   FormatArg(const DateTime& date) : value_(date) {}
+  FormatArg(const glm::vec2& v) : value_(Vector{{v.x, v.y, 0.0f}, 2}) {}
+  FormatArg(const glm::vec3& v) : value_(Vector{{v.x, v.y, v.z}, 3}) {}
 
   template <std::signed_integral T>
   requires(!std::same_as<T, char> && !std::same_as<T, bool>) FormatArg(T value)
@@ -62,6 +81,28 @@ class FormatArg {
 
  private:
   Value value_;
+};
+
+// Arguments whose text form is made for the call (a text borrowed by FormatArg must outlive the call, so
+// the typed Format forms hold these texts while they compose): name pairs ("{full name}.{name}"), classes
+// (their full name), scene objects and components ("name (full class name)"; a null or destroyed one is
+// empty).
+std::string FormatArgText(const TypeNamePair& pair);
+std::string FormatArgText(std::type_index type);
+std::string FormatArgText(const engine::TypeInfo* type);
+std::string FormatArgText(const engine::Object* object);
+template <class T>
+requires std::is_base_of_v<engine::Object, T> std::string FormatArgText(T* object) {
+  return FormatArgText(static_cast<const engine::Object*>(object));
+}
+template <class T>
+std::string FormatArgText(const engine::Ref<T>& object) {
+  return FormatArgText(static_cast<const engine::Object*>(object.get()));
+}
+
+template <class T>
+concept MadeFormatText = requires(const T& arg) {
+  { FormatArgText(arg) } -> std::same_as<std::string>;
 };
 
 // The format text of a composition. Unlike a string_view it can be absent (a null pointer), which the

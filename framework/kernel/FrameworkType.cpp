@@ -44,7 +44,17 @@ bool FrameworkType::IsCoreModule(std::string_view module) {
   return module == kCoreModule || module == "mscorlib";
 }
 
-std::string FrameworkType::FullName(std::type_index type) { return engine::TypeNameOf(type); }
+std::string FrameworkType::FullName(std::type_index type) {
+  if (const auto* info = engine::TypeCatalogue::Instance().Find(type)) return info->fullName;
+  // Not in the catalogue: the C++ name written the catalogue's way, "OrvoFramework.Tests.Payload".
+  std::string name = engine::DemangledName(type);
+  for (const std::string_view anonymous : {"(anonymous namespace)::", "{anonymous}::"}) {
+    for (size_t at = name.find(anonymous); at != std::string::npos; at = name.find(anonymous, at))
+      name.erase(at, anonymous.size());
+  }
+  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at)) name.replace(at, 2, ".");
+  return name;
+}
 
 std::string FrameworkType::ShortName(std::type_index type) {
   if (const auto* info = engine::TypeCatalogue::Instance().Find(type)) return info->shortName;

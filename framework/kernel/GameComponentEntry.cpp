@@ -51,7 +51,8 @@ bool GameComponentEntry::RegisterComponent(GameFrameworkComponent* component) {
   DropDestroyed();
   const std::type_index type(typeid(*component));
   for (const auto& registered : State().components) {
-    if (std::type_index(typeid(*registered.get())) == type) {
+    const GameFrameworkComponent* other = registered.get();
+    if (std::type_index(typeid(*other)) == type) {
       Log::Error("Game Framework component type '{0}' is already exist.", FrameworkType::FullName(type));
       return false;
     }
@@ -94,13 +95,19 @@ void GameComponentEntry::Shutdown(ShutdownType shutdownType) {
     case ShutdownType::Quit:
       engine::Runtime::Current().RequestStop();
       break;
-    case ShutdownType::Restart:
-      if (State().restartScene.empty()) {
+    case ShutdownType::Restart: {
+      // The scene at build index GameFrameworkSceneId, unless a restart scene was named.
+      auto& scenes = engine::Runtime::Current().scenes();
+      std::string scene = State().restartScene;
+      if (scene.empty() && scenes.buildList().size() > static_cast<size_t>(GameFrameworkSceneId))
+        scene = scenes.buildList()[GameFrameworkSceneId];
+      if (scene.empty()) {
         Log::Warning("No restart scene is set.");
       } else {
-        engine::Runtime::Current().scenes().LoadSceneAsync(State().restartScene);
+        scenes.LoadSceneAsync(scene);
       }
       break;
+    }
   }
 }
 

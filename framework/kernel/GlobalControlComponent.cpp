@@ -26,11 +26,8 @@ engine::Routine GlobalControlComponent::StartAsRoutine() {
     } else if (instance = type->CanCreate() ? type->factory() : nullptr; !instance) {
       Log::Error("Can not create global control instance '{0}'.", name);
     }
-    if (!instance) {
-      // A list that did not load in full must not save over what it never read.
-      mGlobalControlManager->SuppressShutdownHooks();
-      co_return;
-    }
+    // Data models registered so far get neither OnInit nor OnShutdown, so they save over nothing.
+    if (!instance) co_return;
     auto* control = dynamic_cast<GlobalControlBase*>(instance.get());
     if (control == nullptr) {
       throw GameFrameworkException(Utility::Text::Format("Type '{0}' is not a global control.", type->fullName));
@@ -39,7 +36,10 @@ engine::Routine GlobalControlComponent::StartAsRoutine() {
     mGlobalControlManager->AddGlobalControl(type->type, std::shared_ptr<GlobalControlBase>(control));
   }
   const std::vector<GlobalControlBase*> controls = mGlobalControlManager->GetAllGlobalControls();
-  for (auto* control : controls) control->OnInit();
+  for (auto* control : controls) {
+    control->OnInit();  // one that throws ends the routine: it and the later ones stay uninitialised
+    mGlobalControlManager->MarkInitialized(control);
+  }
   co_await engine::EndOfFrame();
   // The array taken before the wait; the module keeps its data models for as long as it lives.
   for (auto* control : controls) control->OnReady();

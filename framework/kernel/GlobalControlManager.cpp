@@ -1,5 +1,7 @@
 #include "framework/kernel/GlobalControlManager.h"
 
+#include <algorithm>
+
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/FrameworkType.h"
 #include "framework/kernel/GameFrameworkException.h"
@@ -39,10 +41,15 @@ void GlobalControlManager::Update(float, float) {
   }
 }
 
+void GlobalControlManager::MarkInitialized(const GlobalControlBase* globalControl) {
+  if (globalControl && std::find(initialized_.begin(), initialized_.end(), globalControl) == initialized_.end())
+    initialized_.push_back(globalControl);
+}
+
 void GlobalControlManager::Shutdown() {
-  if (shutdownHooksSuppressed_) return;
   for (size_t i = 0; i < mGlobalControls.size(); ++i) {
     const std::shared_ptr<GlobalControlBase> control = mGlobalControls[i].second;
+    if (std::find(initialized_.begin(), initialized_.end(), control.get()) == initialized_.end()) continue;
     control->OnShutdown();
   }
 }

@@ -21,14 +21,14 @@ class GlobalControlManager : public GameFrameworkModule, public IGlobalControlMa
   std::vector<GlobalControlBase*> GetAllGlobalControls() const override;
   void GetAllGlobalControls(std::vector<GlobalControlBase*>* results) const override;
   void AddGlobalControl(std::type_index type, std::shared_ptr<GlobalControlBase> globalControl) override;
-  void SuppressShutdownHooks() override { shutdownHooksSuppressed_ = true; }
+  void MarkInitialized(const GlobalControlBase* globalControl) override;
 
   void Update(float elapseSeconds, float realElapseSeconds) override;
   void Shutdown() override;
 
  private:
   std::vector<std::pair<std::type_index, std::shared_ptr<GlobalControlBase>>> mGlobalControls;
-  bool shutdownHooksSuppressed_ = false;
+  std::vector<const GlobalControlBase*> initialized_;
 };
 
 }  // namespace OrvoFramework

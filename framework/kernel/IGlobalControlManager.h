@@ -21,9 +21,9 @@ class IGlobalControlManager {
   virtual void GetAllGlobalControls(std::vector<GlobalControlBase*>* results) const = 0;
   // A class already present keeps its first data model; the new one is dropped.
   virtual void AddGlobalControl(std::type_index type, std::shared_ptr<GlobalControlBase> globalControl) = 0;
-  // Set when the scene's data-model list could not be created in full: no data model of it gets
-  // OnShutdown, so a record that never loaded cannot overwrite its file.
-  virtual void SuppressShutdownHooks() = 0;
+  // Records that the data model's OnInit completed. Only such data models get OnShutdown, so a record
+  // that never loaded cannot overwrite its file.
+  virtual void MarkInitialized(const GlobalControlBase* globalControl) = 0;
 
   template <class T>
   bool HasGlobalControl() const {

@@ -9,18 +9,13 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "framework/kernel/FrameworkType.h"
 #include "framework/kernel/GameFrameworkException.h"
 #include "framework/kernel/GameFrameworkLog.h"
 
 namespace OrvoFramework {
 
-std::string ReadableTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled != nullptr) ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
+std::string ReadableTypeName(const std::type_info& type) { return FrameworkType::FullName(std::type_index(type)); }
 
 namespace {
 

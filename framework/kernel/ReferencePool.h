@@ -14,7 +14,7 @@ namespace OrvoFramework {
 
 class ReferencePool;
 
-// "OrvoFramework::MyEvent" rather than the compiler's mangled name.
+// The class's catalogue full name ("OrvoFramework.MyEvent"), or its C++ name written the same way.
 std::string ReadableTypeName(const std::type_info& type);
 
 // Base of every poolable class. Clear() puts the object back into its freshly constructed state.

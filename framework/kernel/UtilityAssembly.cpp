@@ -1,5 +1,7 @@
 #include "framework/kernel/UtilityAssembly.h"
 
+#include "framework/utility/TypeExtensions.h"
+
 #include <mutex>
 #include <unordered_map>
 
@@ -100,7 +102,7 @@ std::vector<std::string> Assembly::GetRuntimeTypeNames(Type type) {
   for (const auto* candidate : GetTypes()) {
     if (candidate->isAbstract || !FrameworkType::IsClass(*candidate) || candidate == type) continue;
     const bool derives = !isInterface && candidate->IsSubclassOf(*type);
-    const bool implements = isInterface && candidate->Implements(type->type);
+    const bool implements = isInterface && TypeExtensions::IsImplWithInterface(candidate, type);
     if (derives || implements) names.push_back(candidate->fullName);
   }
   return names;

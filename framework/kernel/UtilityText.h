@@ -37,8 +37,22 @@ class Text {
            !(sizeof...(Args) == 1 &&
              (std::is_convertible_v<const Args&, std::span<const FormatArg>> && ...))) static std::string
       Format(FormatString format, const Args&... args) {
-    const FormatArg list[] = {FormatArg(args)...};
-    return Format(format, std::span<const FormatArg>(list, sizeof...(Args)));
+    // The texts made for some arguments live until the end of this statement, past the composition.
+    return Compose(format, Hold(args)...);
+  }
+
+ private:
+  template <class T>
+  static decltype(auto) Hold(const T& arg) {
+    if constexpr (MadeFormatText<T>)
+      return FormatArgText(arg);
+    else
+      return (arg);
+  }
+  template <class... Held>
+  static std::string Compose(FormatString format, const Held&... held) {
+    const FormatArg list[] = {FormatArg(held)...};
+    return Format(format, std::span<const FormatArg>(list, sizeof...(Held)));
   }
 };
 

@@ -28,8 +28,10 @@ void Remove(std::vector<A>& list, const A& action) {
 }
 
 template <class A, class... Args>
-void Relay(const std::vector<A>& list, Args... args) {
+void Relay(std::vector<A>& list, Args... args) {
   std::lock_guard lock(BehaviourManager::Lock());
+  // Listeners bound to a destroyed component leave the list; one destroyed during this relay is skipped.
+  list.erase(std::remove_if(list.begin(), list.end(), [](const A& a) { return a.OwnerGone(); }), list.end());
   if (list.empty()) return;
   const std::vector<A> snapshot = list;
   for (const auto& action : snapshot) {

@@ -1,7 +1,5 @@
 #include "framework/services/CoroutineComponent.h"
 
-#include <exception>
-
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/FrameworkType.h"
 
@@ -14,22 +12,20 @@ void CoroutineComponent::Awake() {
   GameFrameworkComponent::Awake();
 }
 
-CoroutineComponent::RoutineKey CoroutineComponent::KeyOf(engine::Routine& routine) {
-  auto handle = routine.Release();
-  const void* key = handle ? handle.address() : nullptr;
-  routine = engine::Routine(handle);
-  return key;
-}
+CoroutineComponent::RoutineKey CoroutineComponent::KeyOf(engine::Routine& routine) { return routine.Id(); }
 
 engine::Routine CoroutineComponent::Tracked(engine::Routine routine, RoutineKey key, uint64_t run) {
-  std::exception_ptr error;
-  try {
-    co_await std::move(routine);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  Forget(key, run);
-  if (error) std::rethrow_exception(error);
+  // Drops the entry however the run ends: by itself, by an exception, or destroyed by the engine when it
+  // stops the routine (a stop, deactivation of the host, its destroy).
+  struct Forgetter {
+    engine::Ref<CoroutineComponent> host;
+    RoutineKey key;
+    uint64_t run;
+    ~Forgetter() {
+      if (auto* h = host.get()) h->Forget(key, run);
+    }
+  } forgetter{engine::Ref<CoroutineComponent>(this), key, run};
+  co_await std::move(routine);
 }
 
 engine::RoutineHandle CoroutineComponent::StartCoroutine(engine::Routine routine) {

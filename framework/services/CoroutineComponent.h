@@ -1,7 +1,7 @@
 #pragma once
 // Hosts routines for plain objects, which cannot host them, and remembers each running one under its
-// routine key (the routine's frame) so that it can be stopped by that key later. An entry is dropped
-// when its routine ends, so the map holds only routines that still run.
+// routine key (the routine object's unique number) so that it can be stopped by that key later. An entry
+// is dropped when its routine ends or the engine stops it, so the map holds only routines that still run.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -14,7 +14,7 @@ namespace OrvoFramework {
 
 class CoroutineComponent : public GameFrameworkComponent {
  public:
-  using RoutineKey = const void*;
+  using RoutineKey = uint64_t;
 
   CoroutineComponent();
 

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/testing/TestWorld.h"
 #include "framework/kernel/EventManager.h"
+#include "framework/services/BehaviourManager.h"
 #include "framework/kernel/ReferencePool.h"
 
 namespace OrvoFramework {
@@ -174,6 +177,47 @@ TEST_F(EventManagerTest, ShutdownForgetsEveryHandler) {
   events_.Publish(ScoreChanged::Create(1));
   events_.Publish<ScoreChanged>();
   EXPECT_TRUE(trace_.empty());
+}
+
+// A page or component that listens and is then destroyed without removing its handlers.
+class ListeningComponent : public engine::Behaviour {
+ public:
+  std::vector<int> scores;
+  int ticks = 0;
+  void OnScore(EventHandlerBase& e) { scores.push_back(static_cast<ScoreChanged&>(e).Score); }
+  void OnTick() { ++ticks; }
+};
+
+class OwnedHandlerTest : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override { ReferencePool::ClearAll(); }
+  void TearDown() override {
+    events.Shutdown();
+    ReferencePool::ClearAll();
+  }
+  EventManager events;
+};
+
+TEST_F(OwnedHandlerTest, HandlersOfADestroyedComponentAreDroppedNotCalled) {
+  auto* gone = world.CreateWith<ListeningComponent>("gone");
+  auto* kept = world.CreateWith<ListeningComponent>("kept");
+  events.AddListener<ScoreChanged>(EventObjectCallback(gone, &ListeningComponent::OnScore));
+  events.AddListener<ScoreChanged>(EventObjectCallback(kept, &ListeningComponent::OnScore));
+  events.AddListener<ScoreChanged>(EventCallback(gone, &ListeningComponent::OnTick));
+  BehaviourManager relay;
+  relay.AddUpdateListener(BehaviourAction(gone, &ListeningComponent::OnTick));
+  relay.AddUpdateListener(BehaviourAction(kept, &ListeningComponent::OnTick));
+
+  engine::Object::DestroyImmediate(gone->sceneObject());
+  events.Publish(ScoreChanged::Create(5));
+  events.Publish<ScoreChanged>();
+  relay.Update(0.1f, 0.1f);
+  EXPECT_EQ(kept->scores, std::vector<int>{5});
+  EXPECT_EQ(kept->ticks, 1);
+  // Removing the dropped handler later is harmless.
+  relay.RemoveUpdateListener(BehaviourAction(kept, &ListeningComponent::OnTick));
+  relay.Update(0.1f, 0.1f);
+  EXPECT_EQ(kept->ticks, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeBuilder.h"
+#include "framework/kernel/FrameworkType.h"
 #include "framework/utility/CollectionExtensions.h"
 #include "framework/utility/StringExtension.h"
 #include "framework/utility/TypeExtensions.h"
@@ -55,5 +57,33 @@ TEST(TypeExtensions, IsImplWithInterface) {
   EXPECT_FALSE((TypeExtensions::IsImplWithInterface<Unrelated, IPlayable>()));
 }
 
+// The same question about types known only at run time, through the catalogue.
+TEST(TypeExtensions, IsImplWithInterfaceAtRunTime) {
+  struct Case {
+    std::type_index self, target;
+    bool expected;
+  };
+  const Case cases[] = {
+      {typeid(Player), typeid(IPlayable), true},          // through its abstract base
+      {typeid(AbstractPlayer), typeid(IPlayable), false},  // abstract
+      {typeid(IPlayable), typeid(IPlayable), false},       // an interface itself
+      {typeid(Unrelated), typeid(IPlayable), false},
+      {typeid(Player), typeid(AbstractPlayer), false},     // a class is no interface
+      {typeid(Player), typeid(int), false},                // not in the catalogue
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypeExtensions::IsImplWithInterface(c.self, c.target), c.expected) << c.self.name() << " / " << c.target.name();
+  EXPECT_FALSE(TypeExtensions::IsImplWithInterface(nullptr, nullptr));
+}
+
 }  // namespace
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::IPlayable, "OrvoFramework.Tests.IPlayable") {
+  OrvoFramework::FrameworkType::MarkInterface(t.info());
+}
+ENGINE_REGISTER_TYPE(OrvoFramework::AbstractPlayer, "OrvoFramework.Tests.AbstractPlayer") {
+  t.Interface<OrvoFramework::IPlayable>().Abstract();
+}
+ENGINE_REGISTER_TYPE(OrvoFramework::Player, "OrvoFramework.Tests.Player") { t.Base<OrvoFramework::AbstractPlayer>(); }
+ENGINE_REGISTER_TYPE(OrvoFramework::Unrelated, "OrvoFramework.Tests.Unrelated") {}

@@ -9,6 +9,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/kernel/AutoShowdown.h"
 #include "framework/kernel/BaseComponent.h"
@@ -21,13 +22,14 @@
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/kernel/ProcedureManager.h"
 #include "framework/kernel/ReferencePool.h"
+#include "framework/timers/TimerComponent.h"
 #include "framework/tests/FrameworkTestTypes.h"
 
 namespace OrvoFramework::Tests {
 namespace {
 
 struct SceneOptions {
-  std::string timerModule = "OrvoFramework.Tests.TimerManager";
+  std::string timerModule = "OrvoFramework.Tests.NotedTimerManager";
   std::string models = R"(["TestGame.ProgressModel"])";
   std::string defaultProcedure = "TestGame.BootProcedure";
   float gameSpeed = 0.5f;
@@ -43,7 +45,7 @@ std::string RootJson(const SceneOptions& o = {}) {
          std::to_string(o.gameSpeed) + R"(},
     {"type": "OrvoFramework.Tests.PoolStandInComponent", "componentType": "OrvoFramework.Tests.PoolStandIn"},
     {"type": "OrvoFramework.EventComponent", "componentType": "OrvoFramework.EventManager"},
-    {"type": "OrvoFramework.Tests.TimerComponent", "componentType": ")" +
+    {"type": "OrvoFramework.TimerComponent", "componentType": ")" +
          o.timerModule + R"("},
     {"type": "OrvoFramework.ProcedureComponent", "componentType": "OrvoFramework.ProcedureManager",
      "ActivatedProcedures": ["TestGame.BootProcedure", "TestGame.MainProcedure"], "DefaultProcedure": ")" +
@@ -91,7 +93,7 @@ TEST_F(FrameworkSceneTest, RootRunsModulesProceduresAndDataModelsInFrameOrder) {
   world.FromJson(RootJson());
 
   // Modules by priority, equal priorities in the order of their components.
-  EXPECT_EQ(ModuleNames(), (std::vector<std::string>{"PoolStandIn", "EventManager", "TimerManager", "ProcedureManager",
+  EXPECT_EQ(ModuleNames(), (std::vector<std::string>{"PoolStandIn", "EventManager", "NotedTimerManager", "ProcedureManager",
                                                      "GlobalControlManager", "DebuggerStandIn"}));
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
@@ -109,10 +111,12 @@ TEST_F(FrameworkSceneTest, RootRunsModulesProceduresAndDataModelsInFrameOrder) {
   EXPECT_EQ(Journal(), expected);
 
   // Modules get the scaled and the unscaled frame time; the procedure's time is scaled.
-  auto* timer = GameComponentEntry::GetComponent<TimerComponent>();
+  auto* timerComponent = GameComponentEntry::GetComponent<TimerComponent>();
+  ASSERT_NE(timerComponent, nullptr);
+  auto* timer = dynamic_cast<NotedTimerManager*>(timerComponent->Manager());
   ASSERT_NE(timer, nullptr);
-  EXPECT_FLOAT_EQ(timer->Manager()->LastElapse(), static_cast<float>(world.dt() * 0.5));
-  EXPECT_FLOAT_EQ(timer->Manager()->LastRealElapse(), static_cast<float>(world.dt()));
+  EXPECT_FLOAT_EQ(timer->LastElapse(), static_cast<float>(world.dt() * 0.5));
+  EXPECT_FLOAT_EQ(timer->LastRealElapse(), static_cast<float>(world.dt()));
   EXPECT_FLOAT_EQ(Procedure::CurrentProcedureTime(), static_cast<float>(world.dt() * 0.5));
 
   Journal().clear();
@@ -163,9 +167,9 @@ TEST_F(FrameworkSceneTest, SecondSceneStartsWithFreshRegistriesWhileTheModuleMap
   EXPECT_NE(modules[1], firstEvents);
   // The interface keeps the class mapped first, whatever the new scene names.
   const auto* timerModule = GameComponentEntry::GetComponent<TimerComponent>()->Manager();
-  EXPECT_EQ(std::type_index(typeid(*timerModule)), std::type_index(typeid(TimerManager)));
+  EXPECT_EQ(std::type_index(typeid(*timerModule)), std::type_index(typeid(NotedTimerManager)));
   EXPECT_EQ(GameFrameworkModuleEntry::GetMappedModuleType(engine::TypeCatalogue::Instance().Find<ITimerManager>()),
-            engine::TypeCatalogue::Instance().Find<TimerManager>());
+            engine::TypeCatalogue::Instance().Find<NotedTimerManager>());
 
   // The new scene runs its own flow from its own first frame.
   Journal().clear();
@@ -217,6 +221,65 @@ TEST_F(FrameworkSceneTest, UnresolvedDataModelNameKeepsTheWholeListFromShuttingD
   // name is never created.
   EXPECT_EQ(progress, (std::vector<std::string>{"1:Progress.OnUpdate", "2:Progress.OnUpdate", "3:Progress.OnUpdate"}));
   EXPECT_TRUE(world.log().Contains("Can not find global control type 'TestGame.Missing'."));
+}
+
+// Only a data model that got OnInit gets OnShutdown, however the list failed.
+TEST_F(FrameworkSceneTest, DataModelsThatNeverInitialisedAreNotShutDown) {
+  struct Case {
+    const char* models;
+    std::vector<std::string> shutDown;
+  };
+  const Case cases[] = {
+      {R"(["TestGame.ProgressModel", ""])", {}},                           // an empty entry
+      {R"(["TestGame.ProgressModel", "TestGame.BootProcedure"])", {}},     // not a data model
+      {R"(["TestGame.ProgressModel", "TestGame.FailingModel", "TestGame.OtherModel"])",
+       {"Progress.OnShutdown"}},  // an OnInit that throws: the models after it never initialised
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.models);
+    Journal().clear();
+    SceneOptions options;
+    options.models = c.models;
+    LoadFrameworkScene("Models", RootJson(options));
+    world.Step(3);
+    LoadEmptyScene();
+    world.Step(1);
+    std::vector<std::string> shutDown;
+    for (const auto& line : Journal())
+      if (line.find(".OnShutdown") != std::string::npos) shutDown.push_back(line.substr(line.find(':') + 1));
+    EXPECT_EQ(shutDown, c.shutDown);
+  }
+}
+
+// The root applies its background and sleep settings to the platform, hears low-memory notices while it
+// lives, and a restart goes back to the first scene of the build list.
+TEST_F(FrameworkSceneTest, RootAppliesPlatformSettingsHearsLowMemoryAndRestartsAtTheFirstScene) {
+  engine::platform::Platform::SetRunInBackground(false);
+  engine::platform::Platform::SetSleepTimeout(engine::platform::Platform::kSleepSystem);
+  std::string json = RootJson();
+  const std::string rate = "\"m_FrameRate\": 60";
+  json.replace(json.find(rate), rate.size(), rate + ", \"m_RunInBackground\": true, \"m_NeverSleep\": true");
+  world.FromJson(json);
+  EXPECT_TRUE(engine::platform::Platform::RunInBackground());
+  EXPECT_EQ(engine::platform::Platform::SleepTimeout(), engine::platform::Platform::kSleepNever);
+  auto* base = GameComponentEntry::GetComponent<BaseComponent>();
+  ASSERT_NE(base, nullptr);
+  base->SetNeverSleep(false);
+  EXPECT_EQ(engine::platform::Platform::SleepTimeout(), engine::platform::Platform::kSleepSystem);
+
+  engine::platform::Platform::RaiseLowMemory();
+  EXPECT_EQ(world.log().Count("Low memory reported..."), 1u);
+
+  world.runtime().scenes().RegisterBuilder("First", [](engine::Scene&) {});
+  world.runtime().scenes().SetBuildList({"First", "Other"});
+  world.Step(1);
+  GameComponentEntry::Shutdown(ShutdownType::Restart);
+  world.Step(2);
+  ASSERT_NE(world.runtime().scenes().activeScene(), nullptr);
+  EXPECT_EQ(world.runtime().scenes().activeScene()->name(), "First");
+  engine::platform::Platform::RaiseLowMemory();  // the root is gone: nobody listens any more
+  EXPECT_EQ(world.log().Count("Low memory reported..."), 1u);
+  engine::platform::Platform::SetRunInBackground(false);
 }
 
 TEST_F(FrameworkSceneTest, EntranceNotInTheListEntersNothing) {

@@ -1,5 +1,7 @@
 #include "framework/tests/FrameworkTestTypes.h"
 
+#include <stdexcept>
+
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/FrameworkType.h"
@@ -27,14 +29,25 @@ void Note(const std::string& what) {
   Journal().push_back(std::to_string(engine::Time::frameCount() - g_baseFrame) + ":" + what);
 }
 
-void TimerManager::Update(float elapse, float realElapse) {
+void NotedTimerManager::Update(float elapse, float realElapse) {
   elapse_ = elapse;
   realElapse_ = realElapse;
   Note("Timer.Update");
+  TimerManager::Update(elapse, realElapse);
+}
+
+void NotedTimerManager::Shutdown() {
+  Note("Timer.Shutdown");
+  TimerManager::Shutdown();
 }
 
 void NotedProcedure::OnEnter(ProcedureBase* last) {
   Note(name_ + ".OnEnter(" + NameOf(last) + ") current=" + NameOf(Procedure::CurrentProcedure()));
+}
+
+void FailingModel::OnInit() {
+  NotedModel::OnInit();
+  throw std::runtime_error("record file unreadable");
 }
 
 void NotedProcedure::OnLeave(ProcedureBase* next) { Note(name_ + ".OnLeave(" + NameOf(next) + ")"); }
@@ -59,10 +72,6 @@ ENGINE_REGISTER_TYPE(T::IDebuggerStandIn, "OrvoFramework.Tests.IDebuggerStandIn"
   t.Module("OrvoFrameworkTests");
   FrameworkType::MarkInterface(t.info());
 }
-ENGINE_REGISTER_TYPE(T::ITimerManager, "OrvoFramework.Tests.ITimerManager") {
-  t.Module("OrvoFrameworkTests");
-  FrameworkType::MarkInterface(t.info());
-}
 ENGINE_REGISTER_TYPE(T::PoolStandIn, "OrvoFramework.Tests.PoolStandIn") {
   t.Module("OrvoFrameworkTests");
   t.Base<GameFrameworkModule>();
@@ -73,24 +82,19 @@ ENGINE_REGISTER_TYPE(T::DebuggerStandIn, "OrvoFramework.Tests.DebuggerStandIn") 
   t.Base<GameFrameworkModule>();
   t.Interface<T::IDebuggerStandIn>();
 }
-ENGINE_REGISTER_TYPE(T::TimerManager, "OrvoFramework.Tests.TimerManager") {
+ENGINE_REGISTER_TYPE(T::NotedTimerManager, "OrvoFramework.Tests.NotedTimerManager") {
   t.Module("OrvoFrameworkTests");
-  t.Base<GameFrameworkModule>();
-  t.Interface<T::ITimerManager>();
+  t.Base<OrvoFramework::TimerManager>();
 }
 ENGINE_REGISTER_TYPE(T::OtherTimerManager, "OrvoFramework.Tests.OtherTimerManager") {
   t.Module("OrvoFrameworkTests");
-  t.Base<T::TimerManager>();
+  t.Base<T::NotedTimerManager>();
 }
 ENGINE_REGISTER_TYPE(T::PoolStandInComponent, "OrvoFramework.Tests.PoolStandInComponent") {
   t.Module("OrvoFrameworkTests");
   t.Base<GameFrameworkComponent>();
 }
 ENGINE_REGISTER_TYPE(T::DebuggerStandInComponent, "OrvoFramework.Tests.DebuggerStandInComponent") {
-  t.Module("OrvoFrameworkTests");
-  t.Base<GameFrameworkComponent>();
-}
-ENGINE_REGISTER_TYPE(T::TimerComponent, "OrvoFramework.Tests.TimerComponent") {
   t.Module("OrvoFrameworkTests");
   t.Base<GameFrameworkComponent>();
 }
@@ -103,6 +107,10 @@ ENGINE_REGISTER_TYPE(T::MainProcedure, "TestGame.MainProcedure") {
   t.Base<OrvoFramework::ProcedureBase>();
 }
 ENGINE_REGISTER_TYPE(T::ProgressModel, "TestGame.ProgressModel") {
+  t.Module("TestGame");
+  t.Base<OrvoFramework::GlobalControlBase>();
+}
+ENGINE_REGISTER_TYPE(T::FailingModel, "TestGame.FailingModel") {
   t.Module("TestGame");
   t.Base<OrvoFramework::GlobalControlBase>();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Classes that the framework scenes of the tests name: stand-in modules of several priorities with
-// their components, a timer stand-in (the timer module proper is built with the other services), game
-// procedures and data models of a "TestGame" code module, all writing what happens to one journal.
+// their components, the timer module with a journal of its updates, game procedures and data models of
+// a "TestGame" code module, all writing what happens to one journal.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "framework/kernel/GameFrameworkModule.h"
 #include "framework/kernel/GlobalControlBase.h"
 #include "framework/kernel/ProcedureBase.h"
+#include "framework/timers/TimerManager.h"
 
 namespace OrvoFramework::Tests {
 
@@ -25,12 +26,6 @@ class IPoolStandIn {
 class IDebuggerStandIn {
  public:
   virtual ~IDebuggerStandIn() = default;
-};
-class ITimerManager {
- public:
-  virtual ~ITimerManager() = default;
-  virtual float LastElapse() const = 0;
-  virtual float LastRealElapse() const = 0;
 };
 
 class NotedModule : public GameFrameworkModule {
@@ -54,19 +49,20 @@ class DebuggerStandIn : public NotedModule, public IDebuggerStandIn {
   int Priority() const override { return -1; }
 };
 
-class TimerManager : public GameFrameworkModule, public ITimerManager {
+// The timer module, noting its updates and the times it was given.
+class NotedTimerManager : public TimerManager {
  public:
   void Update(float elapse, float realElapse) override;
-  void Shutdown() override { Note("Timer.Shutdown"); }
-  float LastElapse() const override { return elapse_; }
-  float LastRealElapse() const override { return realElapse_; }
+  void Shutdown() override;
+  float LastElapse() const { return elapse_; }
+  float LastRealElapse() const { return realElapse_; }
 
  private:
   float elapse_ = -1;
   float realElapse_ = -1;
 };
 // A second class for the same interface: a later scene that names it still gets the first mapping.
-class OtherTimerManager : public TimerManager {};
+class OtherTimerManager : public NotedTimerManager {};
 
 class PoolStandInComponent : public GameFrameworkComponent {
  protected:
@@ -75,16 +71,6 @@ class PoolStandInComponent : public GameFrameworkComponent {
 class DebuggerStandInComponent : public GameFrameworkComponent {
  protected:
   void Awake() override { AwakeService<IDebuggerStandIn>("Debugger manager is invalid."); }
-};
-class TimerComponent : public GameFrameworkComponent {
- public:
-  ITimerManager* Manager() const { return manager_.get(); }
-
- protected:
-  void Awake() override { manager_ = AwakeService<ITimerManager>("Timer manager is invalid."); }
-
- private:
-  std::shared_ptr<ITimerManager> manager_;
 };
 
 // Procedures of the game module: the bootstrap switches to the main procedure on its first update.
@@ -127,6 +113,12 @@ class ProgressModel : public NotedModel {
 class OtherModel : public NotedModel {
  public:
   OtherModel() : NotedModel("Other") {}
+};
+// Its OnInit fails part of the way, like a record whose file could not be read.
+class FailingModel : public NotedModel {
+ public:
+  FailingModel() : NotedModel("Failing") {}
+  void OnInit() override;
 };
 
 }  // namespace OrvoFramework::Tests

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeCatalogue.h"
 #include "framework/utility/StandardJsonHelper.h"
 #include "framework/utility/UtilityJson.h"
 
@@ -15,6 +17,12 @@ struct SceneRecord {
   bool Finished = false;
   std::string Note;
   NLOHMANN_DEFINE_TYPE_INTRUSIVE(SceneRecord, SceneID, Finished, Note)
+};
+
+// A class known only by its catalogue name, filled by its field schema.
+struct RuntimeRecord : engine::Reflected {
+  int SceneID = 0;
+  std::string Note;
 };
 
 using Utility::Json;
@@ -78,5 +86,26 @@ TEST_F(JsonTest, FrameworkErrorsOfTheConverterPassUnchanged) {
   EXPECT_EQ(MessageOf([] { Json::ToObject<int>("1"); }), "refused too");
 }
 
+TEST_F(JsonTest, ToObjectByRuntimeTypeFillsTheCataloguesFields) {
+  EXPECT_EQ(MessageOf([] { Json::ToObject(nullptr, "{}"); }), "Object type is invalid.");
+  Json::SetJsonHelper(std::make_shared<StandardJsonHelper>());
+  EXPECT_EQ(MessageOf([] { Json::ToObject(nullptr, "{}"); }), "Object type is invalid.");
+  const engine::TypeInfo* type = engine::TypeCatalogue::Instance().FindByName("OrvoFramework.Tests.RuntimeRecord");
+  ASSERT_NE(type, nullptr);
+  auto object = Json::ToObject(type, R"({"SceneID": 7, "Note": "第二关"})");
+  auto* record = dynamic_cast<RuntimeRecord*>(object.get());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->SceneID, 7);
+  EXPECT_EQ(record->Note, "第二关");
+  EXPECT_EQ(MessageOf([type] { Json::ToObject(type, R"({"SceneID": "seven"})"); }).rfind("Can not convert to object", 0),
+            0u);
+  EXPECT_EQ(MessageOf([type] { Json::ToObject(type, "{not json"); }).rfind("Can not convert to object", 0), 0u);
+}
+
 }  // namespace
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::RuntimeRecord, "OrvoFramework.Tests.RuntimeRecord") {
+  t.Field("SceneID", &OrvoFramework::RuntimeRecord::SceneID);
+  t.Field("Note", &OrvoFramework::RuntimeRecord::Note);
+}

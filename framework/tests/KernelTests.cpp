@@ -113,7 +113,7 @@ class ModuleRegistryTest : public engine::testing::WorldTest {
 };
 
 TEST_F(ModuleRegistryTest, OrdersByPriorityKeepsCreationOrderAmongEqualsAndShutsDownInReverse) {
-  for (const char* name : {"OrvoFramework.Tests.TimerManager", "OrvoFramework.Tests.PoolStandIn",
+  for (const char* name : {"OrvoFramework.Tests.NotedTimerManager", "OrvoFramework.Tests.PoolStandIn",
                            "OrvoFramework.Tests.FsmStandIn", "OrvoFramework.EventManager",
                            "OrvoFramework.Tests.DebuggerStandIn", "OrvoFramework.Tests.OtherTimerManager"}) {
     GameFrameworkModuleEntry::GetModule(TypeOf(name));
@@ -123,7 +123,7 @@ TEST_F(ModuleRegistryTest, OrdersByPriorityKeepsCreationOrderAmongEqualsAndShuts
 
   std::vector<std::string> order;
   for (const auto& module : GameFrameworkModuleEntry::GetModules()) order.push_back(FrameworkType::ShortName(typeid(*module)));
-  EXPECT_EQ(order, (std::vector<std::string>{"PoolStandIn", "FsmStandIn", "TimerManager", "EventManager",
+  EXPECT_EQ(order, (std::vector<std::string>{"PoolStandIn", "FsmStandIn", "NotedTimerManager", "EventManager",
                                              "OtherTimerManager", "DebuggerStandIn"}));
   EXPECT_EQ(GameFrameworkModuleEntry::GetModules()[3], events);
 

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "framework/kernel/DefaultLogHelper.h"
 #include "framework/kernel/GameFrameworkException.h"
+#include "engine/testing/TestWorld.h"
+#include "framework/kernel/GameComponentEntry.h"
 #include "framework/kernel/ReferencePool.h"
+#include "framework/kernel/ReferencePoolComponent.h"
 
 namespace OrvoFramework {
 namespace {
@@ -77,7 +81,7 @@ TEST_F(ReferencePoolTest, CountersFollowAcquireReleaseAcquire) {
   EXPECT_EQ(second->clears, 1);
   ExpectCounters(0, 1, 2, 1, 1, 0);
   ReferencePool::Release(second);
-  EXPECT_EQ(InfoOf(typeid(Payload)).TypeName(), "OrvoFramework::(anonymous namespace)::Payload");
+  EXPECT_EQ(InfoOf(typeid(Payload)).TypeName(), "OrvoFramework.Tests.Payload");  // the catalogue's full name
 }
 
 TEST_F(ReferencePoolTest, ReleasedObjectsComeBackFirstInFirstOut) {
@@ -98,7 +102,7 @@ TEST_F(ReferencePoolTest, StrictCheckReportsADoubleReleaseAndQueuesOnce) {
   Payload* p = ReferencePool::Acquire<Payload>();
   ReferencePool::Release(p);
   ReferencePool::Release(p);
-  EXPECT_EQ(capture_.Count("Reference has been released!=>OrvoFramework::(anonymous namespace)::Payload"), 1u)
+  EXPECT_EQ(capture_.Count("Reference has been released!=>OrvoFramework.Tests.Payload"), 1u)
       << capture_.Joined();
   ExpectCounters(1, 0, 1, 1, 1, 0);
   // Two acquisitions now give two different objects.
@@ -161,7 +165,7 @@ TEST_F(ReferencePoolTest, RunTimeClassChecks) {
   expectMessage([] { ReferencePool::Acquire(ReferenceType::Of<AbstractReference>()); },
                 "Reference type is not a non-abstract class type.");
   expectMessage([] { ReferencePool::Acquire(ReferenceType::Of<NotAReference>()); },
-                "Reference type 'OrvoFramework::(anonymous namespace)::NotAReference' is invalid.");
+                "Reference type 'OrvoFramework.NotAReference' is invalid.");
   expectMessage([] { ReferencePool::Acquire(nullptr); }, "Reference type is invalid.");
   expectMessage([] { ReferencePool::Release(nullptr); }, "Reference is invalid.");
   ReferencePool::SetEnableStrictCheck(false);
@@ -195,5 +199,50 @@ TEST_F(ReferencePoolTest, ConcurrentAcquireAndReleaseKeepTheCountsExact) {
   EXPECT_LE(info.AddReferenceCount(), 2);
 }
 
+class StrictCheckSwitchTest : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override {
+    ReferencePool::SetEnableStrictCheck(false);
+    GameFrameworkLog::SetLogHelper(std::make_shared<DefaultLogHelper>());
+  }
+  void TearDown() override {
+    GameComponentEntry::Shutdown(ShutdownType::None);
+    GameFrameworkLog::SetLogHelper(nullptr);
+    ReferencePool::SetEnableStrictCheck(false);
+  }
+};
+
+// A scene names the component with its setting; the check follows the setting once the component starts.
+TEST_F(StrictCheckSwitchTest, SceneSettingSwitchesTheCheckWhenTheComponentStarts) {
+  struct Case {
+    int setting;
+    bool on;
+  };
+#ifdef NDEBUG
+  const bool development = false;
+#else
+  const bool development = true;
+#endif
+  const Case cases[] = {{0, true}, {1, development}, {2, false}, {3, false}, {9, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ReferencePool::SetEnableStrictCheck(!c.on);
+    world.log().Clear();
+    auto* root = world.FromJson(R"({"name": "GameFramework", "components": [
+        {"type": "OrvoFramework.ReferencePoolComponent", "m_EnableStrictCheck": )" +
+                                std::to_string(c.setting) + "}]}");
+    ASSERT_NE(root, nullptr);
+    world.Step(1);
+    EXPECT_EQ(ReferencePool::EnableStrictCheck(), c.on);
+    EXPECT_EQ(world.log().Contains(engine::LogLevel::Info, "Strict checking is enabled for the Reference Pool. It will "
+                                                           "drastically affect the performance."),
+              c.on);
+    engine::Object::DestroyImmediate(root);
+    GameComponentEntry::Shutdown(ShutdownType::None);
+  }
+}
+
 }  // namespace
 }  // namespace OrvoFramework
+
+ENGINE_REGISTER_TYPE(OrvoFramework::Payload, "OrvoFramework.Tests.Payload") {}

@@ -74,6 +74,34 @@ TEST_F(RoutineRunnerTest, StopsByRoutineByHandleAndAll) {
   EXPECT_FALSE(recorded);
 }
 
+// The key of a routine that ended must not reach a later routine, even one whose frame takes the freed
+// frame's place (the next routine of the same function usually does).
+TEST_F(RoutineRunnerTest, KeyOfAnEndedRoutineStopsNothingElse) {
+  bool first = false, second = false;
+  engine::Routine routine = WaitFrames(1, &first);
+  const auto oldKey = CoroutineComponent::KeyOf(routine);
+  runner->StartCoroutine(std::move(routine));
+  world.Step(1);
+  ASSERT_TRUE(first);
+  engine::Routine next = WaitFrames(1, &second);
+  EXPECT_NE(CoroutineComponent::KeyOf(next), oldKey);
+  runner->StartCoroutine(std::move(next));
+  runner->StopCoroutine(oldKey);
+  world.Step(1);
+  EXPECT_TRUE(second);
+}
+
+TEST_F(RoutineRunnerTest, EntriesGoWhenTheEngineStopsTheRoutines) {
+  bool finished = false;
+  runner->StartCoroutine(WaitFrames(3, &finished));
+  runner->StartCoroutine(WaitFrames(3, &finished));
+  ASSERT_EQ(runner->RecordedCount(), 2u);
+  runner->sceneObject()->SetActive(false);  // deactivation stops the routines hosted here
+  EXPECT_EQ(runner->RecordedCount(), 0u);
+  world.Step(4);
+  EXPECT_FALSE(finished);
+}
+
 TEST_F(RoutineRunnerTest, EndOfFrameCallbackRunsOnceAtTheEndOfThatFrame) {
   std::vector<long long> calls;
   world.Step(1);

@@ -7,7 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+#include "engine/testing/TestWorld.h"
 #include "framework/kernel/DefaultTextHelper.h"
+#include "framework/kernel/TypeNamePair.h"
+#include "framework/kernel/ProcedureComponent.h"
 #include "framework/kernel/GameFrameworkException.h"
 #include "framework/kernel/UtilityText.h"
 
@@ -113,6 +117,25 @@ TEST_F(TextFormatTest, TypedFormsKeepEachArgumentsKind) {
   EXPECT_EQ(Text::Format("{0}|{1:x2}|{2:F1}|{3}|{4}|{5:D2}", owned, 255u, 1.25f, std::string_view("v"),
                          Small::A, 4L),
             "text|ff|1.3|v|3|04");
+}
+
+// Name pairs, vectors, classes and scene objects reach the composition in their own kinds.
+TEST(TextFormatKinds, PairsVectorsClassesAndObjectsHaveTheirTextForms) {
+  engine::testing::TestWorld world;
+  const TypeNamePair plain(typeid(ProcedureComponent));
+  const TypeNamePair named(typeid(ProcedureComponent), "main");
+  EXPECT_EQ(Text::Format("{0}|{1}", plain, named),
+            "OrvoFramework.ProcedureComponent|OrvoFramework.ProcedureComponent.main");
+  EXPECT_EQ(Text::Format("{0:F1} {1} {2,12}", glm::vec2(1.25f, -2.0f), glm::vec3(1.0f, 2.5f, 3.0f), glm::vec2(0.5f, 1.0f)),
+            "(1.3, -2.0) (1, 2.5, 3)     (0.5, 1)");
+  EXPECT_EQ(Text::Format("{0}", std::type_index(typeid(ProcedureComponent))), "OrvoFramework.ProcedureComponent");
+  engine::SceneObject* root = world.Create("Root");
+  engine::Ref<engine::SceneObject> ref(root);
+  const std::string text = "Root (" + root->TypeName() + ")";
+  EXPECT_EQ(Text::Format("{0}/{1}", root, ref), text + "/" + text);
+  engine::Object::DestroyImmediate(root);
+  EXPECT_EQ(Text::Format("[{0}]", ref), "[]");
+  EXPECT_EQ(Text::Format("[{0}]", static_cast<const engine::Object*>(nullptr)), "[]");
 }
 
 TEST_F(TextFormatTest, FormatWithoutItemsComesBackWithSingleBraces) {

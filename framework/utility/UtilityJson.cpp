@@ -1,6 +1,8 @@
 #include "framework/utility/UtilityJson.h"
 
+#include "engine/core/Template.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeCatalogue.h"
 #include "framework/kernel/FrameworkType.h"
 
 #include <atomic>
@@ -29,6 +31,24 @@ std::shared_ptr<Json::IJsonHelper> Json::RequireHelper() {
   auto helper = HelperSlot().load();
   if (!helper) throw GameFrameworkException("JSON helper is invalid.");
   return helper;
+}
+
+std::unique_ptr<engine::Reflected> Json::ToObject(const engine::TypeInfo* objectType, std::string_view json) {
+  if (objectType == nullptr) throw GameFrameworkException("Object type is invalid.");
+  auto helper = RequireHelper();
+  try {
+    const nlohmann::json value = helper->ToObject(json);
+    if (!objectType->CanCreate())
+      throw GameFrameworkException(Text::Format("Can not create an object of type '{0}'.", objectType->fullName));
+    std::unique_ptr<engine::Reflected> object = objectType->factory();
+    if (!object) throw GameFrameworkException(Text::Format("Can not create an object of type '{0}'.", objectType->fullName));
+    if (!value.is_null()) engine::FillFields(*object, value, "JSON of " + objectType->fullName);
+    return object;
+  } catch (const GameFrameworkException&) {
+    throw;
+  } catch (...) {
+    ThrowWrapped("Can not convert to object with exception '{0}'.");
+  }
 }
 
 void Json::ThrowWrapped(const char* format) {

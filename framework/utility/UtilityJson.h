@@ -7,7 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Reflected.h"
 #include "framework/kernel/GameFrameworkException.h"
+
+namespace engine {
+struct TypeInfo;
+}
 
 namespace OrvoFramework::Utility {
 
@@ -48,6 +53,10 @@ class Json {
       ThrowWrapped("Can not convert to object with exception '{0}'.");
     }
   }
+
+  // The same for a type given at run time: a new instance of the catalogue type, its fields filled from
+  // the text's members by their schema. A missing type raises "Object type is invalid.".
+  static std::unique_ptr<engine::Reflected> ToObject(const engine::TypeInfo* objectType, std::string_view json);
 
  private:
   // The installed converter, or GameFrameworkException "JSON helper is invalid.".

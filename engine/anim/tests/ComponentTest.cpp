@@ -2,6 +2,7 @@
 // phase, with content loaded through the registered loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/anim/Timeline.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -284,6 +286,39 @@ TEST_F(MotionWorld, TimelinePlaysItsTracksAndStopsAtItsEnd) {
   EXPECT_EQ(cues, (std::vector<std::string>{"Audio/hello.mp3 0", "Audio/door.mp3 36"}));
   EXPECT_FALSE(sparkles->activeSelf());  // "revert": back to how it was
   Timeline::SetAudioHandler({});
+}
+
+TEST_F(MotionWorld, TimelineAudioTracksPlayOnTheMixer) {
+  // No handler of the test's own: the one the runtime installs plays the cues.
+  audio::Mixer& mixer = audio::AudioSystem::Current()->mixer();
+  SceneObject* stage = world.FromJson(R"({"name": "Stage",
+      "components": [ {"type": "Timeline", "asset": "Intro.timeline", "playOnAwake": false} ],
+      "children": [ {"name": "Hero"}, {"name": "Sparkles", "active": false}, {"name": "Sign"}, {"name": "Door"} ]})");
+  ASSERT_NE(stage, nullptr);
+  stage->GetComponent<Timeline>()->Play();
+  world.Step();
+  auto voices = mixer.ActiveVoices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip, "hello");
+  world.Step(40);  // past the door cue at 1.2 s; hello (1 s) has ended
+  voices = mixer.ActiveVoices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip, "door");
+  const auto lines = audio::AudioSystem::Current()->RecordLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "started hello (one-shot)"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "started door (one-shot)"), lines.end());
+}
+
+TEST_F(MotionWorld, TimelineAudioCueEndsWhereItsTimelineClipEnds) {
+  audio::Mixer& mixer = audio::AudioSystem::Current()->mixer();
+  SceneObject* stage = world.FromJson(R"({"name": "Stage",
+      "components": [ {"type": "Timeline", "asset": "Cut.timeline", "playOnAwake": false} ]})");
+  ASSERT_NE(stage, nullptr);
+  stage->GetComponent<Timeline>()->Play();
+  world.Step(12);  // 0.4 s of a 3 s clip cut at 0.5 s
+  ASSERT_EQ(mixer.ActiveVoices().size(), 1u);
+  world.Step(6);
+  EXPECT_TRUE(mixer.ActiveVoices().empty());
 }
 
 TEST_F(MotionWorld, DamagedContentIsLoggedAndGivesNoAsset) {

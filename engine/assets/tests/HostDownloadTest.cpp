@@ -1,6 +1,15 @@
 // Host mode against a real content server on loopback: version, manifest, downloads into the cache,
 // through the AssetSystem's operations (and, for the checks below them, the downloader itself).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <time.h>
+
+#include <fstream>
+#include <thread>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ContentServer.h"
@@ -26,6 +35,32 @@ constexpr const char* kPackage = "HostPackage";
 constexpr const char* kAppVersion = "1.0.0";
 
 std::string LevelAddress(int i) { return "Assets/ProjectSpace/Level" + std::to_string(i) + "/关卡.json"; }
+
+// Waits (a clock tick at most) until the kernel's coarse clock has passed the change times of every file
+// under `folder`, so that stamps written from now on are not racy.
+void PassTheChangeTimesOf(const fs::path& folder) {
+  int64_t newest = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    if (::stat(entry.path().c_str(), &info) == 0)
+      newest = std::max(newest, int64_t{info.st_ctim.tv_sec} * 1'000'000'000 + info.st_ctim.tv_nsec);
+  }
+  for (;;) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec > newest) return;
+    std::this_thread::yield();
+  }
+}
+
+void FlipByteInPlace(const fs::path& path, std::streamoff position) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekg(position);
+  char byte = 0;
+  file.get(byte);
+  file.seekp(position);
+  file.put(static_cast<char>(byte ^ 0x01));
+}
 
 struct Record {
   std::vector<std::string> started;
@@ -148,7 +183,7 @@ TEST_F(HostDownload, FromAnEmptyCacheWithRetriesAndACorruptFile) {
   EXPECT_TRUE(manifest->fetched());
   ASSERT_NE(package->activeManifest(), nullptr);
 
-  auto downloader = package->CreateResourceDownloader(10, 2, 60'000);
+  auto downloader = package->CreateResourceDownloader(10, 2, 60'000, 20);
   EXPECT_EQ(downloader->totalDownloadCount(), 25);
   uint64_t bytes = 0;
   for (const ManifestFile& file : manifest_.files) bytes += file.size;
@@ -345,7 +380,8 @@ TEST_F(HostDownload, ServerThatNeverAnswersFailsAtTheTimeOut) {
   server_->HangPath(hung.name);
   PackageCache cache(cacheRoot(), kPackage);
   DownloaderOptions options;
-  options.timeoutMs = 300;
+  options.stallTimeoutMs = 300;
+  options.retryDelayMs = 20;
   options.retries = 1;
   options.post = pump_.Poster();
   std::vector<std::string> errors;
@@ -380,6 +416,302 @@ TEST_F(HostDownload, CancelStopsTransfersAndLeavesNoTemporaryFiles) {
   EXPECT_EQ(downloader->error(), "cancelled");
   EXPECT_TRUE(fs::is_empty(package->cache()->TempFolder()));
   EXPECT_EQ(package->cache()->CachedFileNames().size(), 24u);
+}
+
+// The bundle of level `level` in the packed manifest (one bundle per level folder).
+const ManifestFile& BundleOfLevel(const Manifest& manifest, int level) {
+  return *manifest.BundleOf(LevelAddress(level));
+}
+
+TEST_F(HostDownload, ASameSizeContentUpdateDownloadsTheNewBytes) {
+  ASSERT_TRUE(StartUp(*Start()).succeeded);
+
+  // The next version changes one padding byte of level 6: same bundle name, same size, new digest.
+  const ManifestFile& old = BundleOfLevel(manifest_, 6);
+  std::string bytes = ReadFile(served() / old.name);
+  const size_t at = bytes.rfind('x');
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'y';
+  WriteFile(served() / old.name, bytes);
+  Manifest next = manifest_;
+  next.version = "2.0.1";
+  for (ManifestFile& file : next.files)
+    if (file.name == old.name) file.sha256 = Sha256::Of(bytes);
+  WriteFile(served() / Manifest::ManifestFileName(kPackage, "2.0.1"), next.ToJson());
+  WriteFile(served() / Manifest::VersionFileName(kPackage), "2.0.1\n");
+
+  auto package = Start();
+  const Record update = StartUp(*package);
+  EXPECT_TRUE(update.succeeded);
+  EXPECT_EQ(update.started, std::vector<std::string>{old.name});
+  EXPECT_EQ(ReadFile(package->cache()->FilesFolder() / old.name), bytes);
+  auto handle = package->LoadAssetAsync<TextAsset>(LevelAddress(6));
+  ASSERT_TRUE(Await(*handle));
+  ASSERT_TRUE(handle->succeeded()) << handle->error();
+  EXPECT_NE(handle->GetAsset<TextAsset>()->text().find("xy\""), std::string::npos);
+}
+
+TEST_F(HostDownload, AByteFlippedInPlaceIsNotServed) {
+  struct Case {
+    const char* when;
+    bool restart;  // a new start of the app, or at once in the run that downloaded the file
+  };
+  const Case cases[] = {{"at once", false}, {"after a restart", true}};
+  int level = 8;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    auto package = Start();
+    ASSERT_TRUE(StartUp(*package).succeeded);
+    const ManifestFile& bundle = BundleOfLevel(manifest_, level);
+    const fs::path cached = package->cache()->FilesFolder() / bundle.name;
+    FlipByteInPlace(cached, static_cast<std::streamoff>(bundle.size - 3));
+    if (c.restart) package = Start();
+
+    LogCapture log;
+    auto handle = package->LoadAssetAsync<TextAsset>(LevelAddress(level));
+    ASSERT_TRUE(Await(*handle));
+    EXPECT_FALSE(handle->succeeded());
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "cached " + bundle.name + " does not have the manifest's SHA-256"))
+        << log.Joined();
+
+    // The downloader fetches it again, and then it loads.
+    auto downloader = package->CreateResourceDownloader(10, 0, 5000);
+    EXPECT_EQ(downloader->totalDownloadCount(), 1);
+    EXPECT_TRUE(Download(*downloader).succeeded);
+    EXPECT_EQ(Sha256::OfFile(cached), bundle.sha256);
+    auto again = package->LoadAssetAsync<TextAsset>(LevelAddress(level));
+    ASSERT_TRUE(Await(*again));
+    EXPECT_TRUE(again->succeeded()) << again->error();
+    ++level;
+  }
+}
+
+TEST_F(HostDownload, AStartWithAVerifiedCacheHashesNothing) {
+  auto first = Start();
+  ASSERT_TRUE(StartUp(*first).succeeded);
+  PassTheChangeTimesOf(cacheRoot());
+  // The first look after the download may hash the files whose stamps fell into the clock tick of
+  // their writing; from then on the stamps hold.
+  auto second = Start();
+  EXPECT_TRUE(StartUp(*second).started.empty());
+  auto third = Start();
+  EXPECT_TRUE(StartUp(*third).started.empty());
+  EXPECT_EQ(third->cache()->HashedCount(), 0);
+  for (const ManifestFile& file : manifest_.files)
+    EXPECT_TRUE(fs::exists(third->cache()->StampsFolder() / file.name)) << file.name;
+
+  // A stamp that does not match the file's state is not trusted: the file is hashed again.
+  const ManifestFile& touched = manifest_.files[2];
+  WriteFile(third->cache()->FilesFolder() / touched.name, ReadFile(served() / touched.name));
+  auto fourth = Start();
+  EXPECT_TRUE(fourth->cache()->Has(touched));
+  EXPECT_EQ(fourth->cache()->HashedCount(), 1);
+}
+
+// Downloads `items` with the downloader itself; returns the errors and every progress report.
+struct DirectRun {
+  std::vector<std::pair<std::string, std::string>> errors;
+  std::vector<DownloadProgress> reports;
+  DownloadStatus status = DownloadStatus::Idle;
+};
+
+class HostTransfer : public HostDownload {
+ protected:
+  DirectRun Run(std::vector<DownloadItem> items, DownloaderOptions options) {
+    options.post = pump_.Poster();
+    PackageCache cache(cacheRoot(), kPackage);
+    Downloader downloader(cache, std::move(items), options);
+    DirectRun run;
+    downloader.OnError([&](const std::string& name, const std::string& error) {
+      run.errors.push_back({name, error});
+    });
+    downloader.OnProgress([&](const DownloadProgress& progress) { run.reports.push_back(progress); });
+    downloader.Begin();
+    EXPECT_TRUE(pump_.PumpUntil([&] { return downloader.IsDone(); }));
+    run.status = downloader.Status();
+    return run;
+  }
+  DownloadItem Item(const ManifestFile& file) const { return Downloader::ItemsFor({file}, packageUrl_)[0]; }
+};
+
+TEST_F(HostTransfer, ASlowButLiveTransferRunsPastTheStallTimeOutAndReportsItsBytes) {
+  const ManifestFile& big = *std::max_element(manifest_.files.begin(), manifest_.files.end(),
+                                              [](const auto& a, const auto& b) { return a.size < b.size; });
+  ASSERT_GT(big.size, 2000u);
+  // Ten steps 60 ms apart: about 0.6 s in all, twice the stall time-out.
+  server_->TricklePath(big.name, big.size / 10 + 1, std::chrono::milliseconds(60));
+  DownloaderOptions options;
+  options.stallTimeoutMs = 300;
+  options.retries = 0;
+  options.progressIntervalMs = 0;
+  const DirectRun run = Run({Item(big)}, options);
+  EXPECT_EQ(run.status, DownloadStatus::Succeeded);
+  EXPECT_TRUE(run.errors.empty()) << run.errors[0].second;
+  // Bytes are reported while the file is still on its way, never going back.
+  int partial = 0;
+  uint64_t last = 0;
+  for (const DownloadProgress& p : run.reports) {
+    EXPECT_GE(p.receivedBytes, last);
+    last = p.receivedBytes;
+    if (p.doneCount == 0 && p.receivedBytes > 0 && p.receivedBytes < big.size) ++partial;
+  }
+  EXPECT_GE(partial, 3);
+  ASSERT_FALSE(run.reports.empty());
+  EXPECT_EQ(run.reports.back().receivedBytes, big.size);
+  EXPECT_EQ(run.reports.back().doneBytes, big.size);
+}
+
+TEST_F(HostTransfer, ATransferThatStopsMovingFailsAtTheStallTimeOut) {
+  const ManifestFile& file = manifest_.files.back();
+  server_->StallPathAfter(file.name, 100);
+  DownloaderOptions options;
+  options.stallTimeoutMs = 300;
+  options.retries = 0;
+  const DirectRun run = Run({Item(file)}, options);
+  server_->ReleaseHeld();
+  EXPECT_EQ(run.status, DownloadStatus::Failed);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_EQ(run.errors[0].second, "no data for 300 ms after 100 bytes");
+  EXPECT_TRUE(fs::is_empty(PackageCache(cacheRoot(), kPackage).TempFolder()));
+}
+
+TEST_F(HostTransfer, AConnectionThatIsNeverAcceptedFailsAtTheConnectTimeOut) {
+  // A listening socket that never accepts, its queue already full: a further connection attempt hangs.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), length);
+  }
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/a.bundle";
+  DownloaderOptions options;
+  options.connectTimeoutMs = 300;
+  options.stallTimeoutMs = 20'000;
+  options.retries = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const DirectRun run = Run({{"a.bundle", 3, Sha256::Of("abc"), url}}, options);
+  const auto took = std::chrono::steady_clock::now() - start;
+  for (int fd : fillers) ::close(fd);
+  ::close(listener);
+  EXPECT_EQ(run.status, DownloadStatus::Failed);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_EQ(run.errors[0].second.find("no data for"), std::string::npos) << run.errors[0].second;
+  EXPECT_NE(run.errors[0].second.find("after 3"), std::string::npos) << run.errors[0].second;
+  EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+TEST_F(HostTransfer, ARetryWaitsForABackOffThatDoubles) {
+  const ManifestFile& file = manifest_.files[1];
+  server_->FailFile(file.name, 2);
+  DownloaderOptions options;
+  options.retries = 2;
+  options.retryDelayMs = 150;
+  const DirectRun run = Run({Item(file)}, options);
+  EXPECT_EQ(run.status, DownloadStatus::Succeeded);
+  const auto times = server_->RequestTimes(file.name);
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_GE(times[1] - times[0], std::chrono::milliseconds(150));
+  EXPECT_GE(times[2] - times[1], std::chrono::milliseconds(300));
+}
+
+TEST_F(HostTransfer, ATimeOutThatIsNotPositiveFallsBackToTheDefault) {
+  DownloaderOptions options;
+  options.stallTimeoutMs = 0;
+  options.connectTimeoutMs = -1;
+  LogCapture log;
+  const DirectRun run = Run({Item(manifest_.files[0])}, options);
+  EXPECT_EQ(run.status, DownloadStatus::Succeeded);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "stall time-out of 0 ms is not positive; using 30000 ms"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "connect time-out of -1 ms is not positive; using 15000 ms"));
+
+  auto package = Start();
+  LogCapture requestLog;
+  auto version = package->RequestPackageVersion(0);
+  ASSERT_TRUE(Await(*version));
+  EXPECT_TRUE(version->succeeded()) << version->error();
+  EXPECT_TRUE(requestLog.Contains(LogLevel::Warning, "time-out of 0 ms is not positive"))
+      << requestLog.Joined();
+}
+
+TEST_F(HostTransfer, AFileNameOfTheLongestAcceptedLengthDownloads) {
+  const std::string name = std::string(251, 'n') + ".bin";
+  ASSERT_EQ(name.size(), 255u);
+  ASSERT_TRUE(Manifest::IsSafeName(name));
+  const std::string bytes = "the longest name";
+  WriteFile(served() / name, bytes);
+  ManifestFile file{name, bytes.size(), Sha256::Of(bytes), Decryption::None, {}};
+  const DirectRun run = Run({Item(file)}, {});
+  EXPECT_EQ(run.status, DownloadStatus::Succeeded);
+  EXPECT_TRUE(run.errors.empty()) << run.errors[0].second;
+  PackageCache cache(cacheRoot(), kPackage);
+  EXPECT_EQ(ReadFile(cache.FilesFolder() / name), bytes);
+  EXPECT_TRUE(cache.Has(file));
+}
+
+TEST_F(HostTransfer, PlainHttpGoesOnlyToLoopbackLikeTheHttpClient) {
+  const std::string port = std::to_string(server_->Port());
+  const ManifestFile& file = manifest_.files[0];
+  const std::string path = "/orvoland/PC/" + std::string(kAppVersion) + "/" + kPackage + "/" + file.name;
+  struct Case {
+    std::string url;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"http://localhost:" + port + path, true},
+      {"http://127.attacker.example:" + port + path, false},
+      {"http://127.0.0.1.example.com:" + port + path, false},
+      {"http://content.example.com:" + port + path, false},
+      {"ftp://127.0.0.1:" + port + path, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    server_->ResetCounters();
+    fs::remove_all(cacheRoot());
+    DownloadItem item{file.name, file.size, file.sha256, c.url};
+    DownloaderOptions options;
+    options.retries = 0;
+    const DirectRun run = Run({item}, options);
+    EXPECT_EQ(run.status, c.sent ? DownloadStatus::Succeeded : DownloadStatus::Failed);
+    EXPECT_EQ(server_->TotalRequests(), c.sent ? 1 : 0);
+    if (!c.sent) {
+      ASSERT_EQ(run.errors.size(), 1u);
+      EXPECT_NE(run.errors[0].second.find("refused URL"), std::string::npos) << run.errors[0].second;
+    }
+  }
+
+  // The version and manifest requests follow the same rule.
+  for (const std::string host : {"127.attacker.example", "127.0.0.1.example.com"}) {
+    SCOPED_TRACE(host);
+    server_->ResetCounters();
+    RemoteVersionRequest request("http://" + host + ":" + port + "/orvoland/PC/1.0.0/" + kPackage, kPackage,
+                                 5000, std::nullopt, pump_.Poster());
+    ASSERT_TRUE(pump_.PumpUntil([&] { return request.IsDone(); }));
+    EXPECT_EQ(request.Status(), RequestStatus::Failed);
+    EXPECT_NE(request.Error().find("refused URL"), std::string::npos) << request.Error();
+    RemoteManifestRequest manifest("http://" + host + ":" + port + "/orvoland/PC/1.0.0/" + kPackage, kPackage,
+                                   "2.0.0", 5000, std::nullopt, pump_.Poster());
+    ASSERT_TRUE(pump_.PumpUntil([&] { return manifest.IsDone(); }));
+    EXPECT_NE(manifest.Error().find("refused URL"), std::string::npos) << manifest.Error();
+    EXPECT_EQ(server_->TotalRequests(), 0);
+  }
+}
+
+TEST_F(HostTransfer, AManifestPastTheByteBoundFailsWithTheLimitNamed) {
+  std::string text = manifest_.ToJson();
+  text.append(Manifest::kMaxBytes + 1 - text.size(), ' ');
+  WriteFile(served() / Manifest::ManifestFileName(kPackage, "2.0.0"), text);
+  RemoteManifestRequest request(packageUrl_, kPackage, "2.0.0", 5000, std::nullopt, pump_.Poster());
+  ASSERT_TRUE(pump_.PumpUntil([&] { return request.IsDone(); }));
+  EXPECT_EQ(request.Status(), RequestStatus::Failed);
+  EXPECT_EQ(request.Error(), "answer longer than the limit of 8388608 bytes");
 }
 
 }  // namespace

@@ -74,5 +74,37 @@ TEST(Manifest, RefusesDamagedEntries) {
   }
 }
 
+TEST(Manifest, RefusesATextOrAListPastItsBoundWithTheLimitNamed) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  };
+  // A manifest just past the byte bound: valid JSON, padded with white space.
+  std::string padded = Sample().ToJson();
+  padded.append(Manifest::kMaxBytes + 1 - padded.size(), ' ');
+  // Lists one past the entry bound; the count is refused before any entry is looked at.
+  std::string zeros = "0";
+  for (size_t i = 0; i < Manifest::kMaxEntries; ++i) zeros += ",0";
+  const std::string head = R"({"package": "MainPackage", "version": "1.0.3", )";
+  const std::string oneFile = R"([{"name": "a", "size": 1, "sha256": ")" + std::string(64, 'a') + R"("}])";
+  const Case cases[] = {
+      {"bytes", padded, "more than the limit of 8388608"},
+      {"files", head + R"("files": [)" + zeros + "]}", "100001 files, more than the limit of 100000"},
+      {"assets", head + R"("files": )" + oneFile + R"(, "assets": [)" + zeros + "]}",
+       "100001 assets, more than the limit of 100000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    EXPECT_FALSE(Manifest::Parse(c.text, "remote"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << log.Joined().substr(0, 300);
+  }
+  // At the bounds it still parses.
+  std::string atBound = Sample().ToJson();
+  atBound.append(Manifest::kMaxBytes - atBound.size(), ' ');
+  EXPECT_TRUE(Manifest::Parse(atBound, "remote"));
+}
+
 }  // namespace
 }  // namespace engine::assets

@@ -112,6 +112,13 @@ TEST(BundleReader, WrongDecryptionOrDamageFailsCleanly) {
   std::string hugeCount = ReadFile(temp.path() / "out" / "offset.bundle").substr(kBundleDataOffset);
   hugeCount[8] = hugeCount[9] = hugeCount[10] = '\xff';
   WriteFile(temp.path() / "count.bundle", hugeCount);
+  // A count within the entry bound that the file is far too short to hold.
+  std::string overstated = hugeCount;
+  overstated[8] = '\x40';
+  overstated[9] = '\x42';
+  overstated[10] = '\x0f';  // 1,000,000
+  overstated[11] = '\0';
+  WriteFile(temp.path() / "overstated.bundle", overstated);
 
   struct Case {
     const char* what;
@@ -125,6 +132,7 @@ TEST(BundleReader, WrongDecryptionOrDamageFailsCleanly) {
       {"scrambled with another key", scrambled, Decryption::Xor, 0x3D},
       {"cut short", temp.path() / "cut.bundle", Decryption::Xor, 0x3C},
       {"absurd entry count", temp.path() / "count.bundle", Decryption::None, 0},
+      {"more entries than the file holds", temp.path() / "overstated.bundle", Decryption::None, 0},
       {"missing", temp.path() / "none.bundle", Decryption::None, 0},
   };
   for (const Case& c : cases) {
@@ -132,6 +140,9 @@ TEST(BundleReader, WrongDecryptionOrDamageFailsCleanly) {
     LogCapture log;
     EXPECT_EQ(BundleReader::Open(c.path, c.kind, c.key), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "bundle ")) << log.Joined();
+    if (std::string_view(c.what) == "more entries than the file holds") {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.what)) << log.Joined();
+    }
   }
   auto reader = BundleReader::Open(offset, Decryption::Offset);
   ASSERT_TRUE(reader);

@@ -1,6 +1,9 @@
 #include "Recorder.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RuntimeSystem.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeCatalogue.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace engine;
@@ -82,3 +85,74 @@ TEST(FramePhases, FixedStepsFollowTheAccumulator) {
   world.Step(3);
   for (auto& l : t.lines) EXPECT_NE(l, "FixedUpdate");
 }
+
+namespace {
+
+TEST(FramePhases, TheClockIsARuntimeOption) {
+  {
+    Runtime manual;  // the default: the frame's dt is the time that passed
+    ASSERT_NE(manual.manualClock(), nullptr);
+    manual.Step(100.0);
+    EXPECT_DOUBLE_EQ(manual.time().realtimeSinceStartup, 100.0);
+  }
+  {
+    Runtime::Options options;
+    options.clockKind = Runtime::ClockKind::System;
+    Runtime system(std::move(options));
+    EXPECT_EQ(system.manualClock(), nullptr);
+    system.Step(100.0);
+    EXPECT_LT(system.time().realtimeSinceStartup, 100.0) << "real time, not the frame's dt";
+    EXPECT_DOUBLE_EQ(system.time().unscaledTime, 100.0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class UpdatesInBase : public Behaviour {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+class InheritsItsUpdate : public UpdatesInBase {};
+class LateOnly : public Behaviour {
+ public:
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
+};
+class HidesItsHooks : public Behaviour {
+ public:
+  int calls = 0;
+
+ private:
+  void Update() override { ++calls; }
+  void FixedUpdate() override { ++calls; }
+};
+
+static_assert(Behaviour::FrameHooksOf<LateOnly>() == Behaviour::kLateUpdateHook);
+static_assert(Behaviour::FrameHooksOf<InheritsItsUpdate>() == Behaviour::kUpdateHook);
+// Hooks a type hides are still found (or, where the compiler cannot look, assumed).
+static_assert((Behaviour::FrameHooksOf<HidesItsHooks>() & (Behaviour::kUpdateHook | Behaviour::kFixedUpdateHook)) ==
+              (Behaviour::kUpdateHook | Behaviour::kFixedUpdateHook));
+
+ENGINE_REGISTER_TYPE(LateOnly, "FramePhases.LateOnly") { t.Base<Behaviour>(); }
+
+TEST(FramePhases, EveryTypeGetsTheHooksItOverridesWhereverItIsCreated) {
+  engine::testing::TestWorld world;
+  auto* inherited = world.CreateWith<InheritsItsUpdate>("inherited");
+  auto* hidden = world.CreateWith<HidesItsHooks>("hidden");
+  const TypeInfo* lateType = TypeCatalogue::Instance().FindByName("FramePhases.LateOnly");
+  ASSERT_NE(lateType, nullptr);
+  auto* fromCatalogue = dynamic_cast<LateOnly*>(world.Create("late")->AddComponent(*lateType));
+  ASSERT_NE(fromCatalogue, nullptr);
+  SceneObject* clone = Instantiate(fromCatalogue->object());
+  world.Step(3);
+  EXPECT_EQ(inherited->updates, 3);
+  EXPECT_GE(hidden->calls, 6);
+  EXPECT_EQ(fromCatalogue->lates, 3);
+  EXPECT_EQ(clone->GetComponent<LateOnly>()->lates, 3);
+  EXPECT_EQ(world.runtime().UpdateOrder().size(), 4u) << "every behaviour keeps its place in the update order";
+}
+
+}  // namespace

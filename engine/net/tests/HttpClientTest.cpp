@@ -3,6 +3,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/TransferRules.h"
 
 namespace engine::net {
 namespace {
@@ -77,21 +78,121 @@ TEST_F(HttpClientRules, PlainHttpOnlyToLoopbackOrAnAllowedHost) {
     bool sent;
   };
   const Case cases[] = {
-      {"https://api.example.com/x", true}, {"http://127.0.0.1:8080/x", true},
-      {"http://localhost/x", true},        {"http://[::1]:9/x", true},
-      {"http://api.example.com/x", false}, {"http://cdn.example.com:81/p", true},  // allowed below
-      {"ftp://api.example.com/x", false},  {"no url", false},
+      {"https://api.example.com/x", true},
+      {"http://127.0.0.1:8080/x", true},
+      {"http://127.200.3.4/x", true},  // all of 127.0.0.0/8
+      {"http://localhost/x", true},
+      {"http://LocalHost:81/x", true},
+      {"http://[::1]:9/x", true},
+      {"http://cdn.example.com:81/p", true},  // allowed below
+      {"http://CDN.example.com/p", true},
+      {"http://api.example.com/x", false},
+      {"http://127.attacker.example/x", false},
+      {"http://127.0.0.1.example.com/x", false},
+      {"http://127.0.0.1@attacker.example/x", false},  // user info, then the real host
+      {"http://attacker.example#@127.0.0.1/x", false},
+      {"http://localhost.attacker.example/x", false},
+      {"http://[::2]/x", false},
+      {"http://128.0.0.1/x", false},
+      {"ftp://api.example.com/x", false},
+      {"no url", false},
   };
   HttpClient client(transport);
   client.AllowPlainHttp("cdn.example.com");
+  size_t refused = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     const size_t before = transport->SentRequests().size();
     client.Get(c.url, {}, Record());
     EXPECT_EQ(transport->SentRequests().size() - before, c.sent ? 1u : 0u);
+    refused += c.sent ? 0 : 1;
   }
   MainThread::Drain();
-  ASSERT_EQ(responses.size(), 3u);  // the refused ones
+  ASSERT_EQ(responses.size(), refused);
+  for (const auto& r : responses) EXPECT_EQ(r.error, HttpError::Refused);
+}
+
+TEST(TransferRules, LoopbackMeansTheLiteralAddressesAndLocalhostOnly) {
+  struct Case {
+    const char* host;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true},
+      {"127.255.255.254", true},
+      {"[::1]", true},
+      {"::1", true},
+      {"0:0:0:0:0:0:0:1", true},
+      {"localhost", true},
+      {"LOCALHOST", true},
+      {"127.attacker.example", false},
+      {"127.0.0.1.example.com", false},
+      {"127.0.0.1.", false},
+      {"localhost.", false},
+      {"localhost.example", false},
+      {"1127.0.0.1", false},
+      {"128.0.0.1", false},
+      {"10.0.0.1", false},
+      {"::2", false},
+      {"::ffff:8.8.8.8", false},
+      {"", false},
+      {"127.0.0.1:80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsLoopbackHost(c.host), c.loopback) << c.host;
+}
+
+TEST_F(HttpClientRules, ATimeOutThatIsNotPositiveIsRefused) {
+  struct Case {
+    std::chrono::milliseconds timeout;
+    bool sent;
+  };
+  const Case cases[] = {{std::chrono::milliseconds(0), false},
+                        {std::chrono::milliseconds(-1), false},
+                        {std::chrono::milliseconds(-30000), false},
+                        {std::chrono::milliseconds(1), true}};
+  HttpClient client(transport);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeout.count());
+    const size_t before = transport->SentRequests().size();
+    client.Get("https://api.example.com/x", {}, Record(), c.timeout);
+    EXPECT_EQ(transport->SentRequests().size() - before, c.sent ? 1u : 0u);
+  }
+  MainThread::Drain();
+  ASSERT_EQ(responses.size(), 3u);
+  for (const auto& r : responses) {
+    EXPECT_EQ(r.error, HttpError::Refused);
+    EXPECT_NE(r.errorMessage.find("time-out"), std::string::npos) << r.errorMessage;
+  }
+}
+
+TEST_F(HttpClientRules, AHeaderThatWouldChangeTheRequestIsRefused) {
+  struct Case {
+    std::string name, value;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"X-Child", "Bearer abc", true},
+      {"X-Empty", "", true},
+      {"X-Child", "a\r\nX-Injected: 1", false},
+      {"X-Child", "a\nX-Injected: 1", false},
+      {"X-Child", "a\rb", false},
+      {"X-Child", std::string("a\0b", 3), false},
+      {"X-Bad\r\nX-Injected", "1", false},
+      {"X-Bad: 1\r\n", "1", false},
+      {"X Space", "1", false},
+      {"", "1", false},
+  };
+  HttpClient client(transport);
+  size_t refused = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(HttpClient::PercentEncode(c.name) + " = " + HttpClient::PercentEncode(c.value));
+    const size_t before = transport->SentRequests().size();
+    client.Get("https://api.example.com/x", {{"Accept", "application/json"}, {c.name, c.value}}, Record());
+    EXPECT_EQ(transport->SentRequests().size() - before, c.sent ? 1u : 0u);
+    refused += c.sent ? 0 : 1;
+  }
+  MainThread::Drain();
+  ASSERT_EQ(responses.size(), refused);
   for (const auto& r : responses) EXPECT_EQ(r.error, HttpError::Refused);
 }
 

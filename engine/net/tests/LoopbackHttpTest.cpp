@@ -7,41 +7,17 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/MainThread.h"
-#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/tests/SignallingTransport.h"
 
 namespace engine::net {
 namespace {
 using namespace std::chrono_literals;
-
-// Wraps the curl transport and signals every completion, so tests wait on a condition instead of sleeping.
-class SignallingTransport : public HttpTransport {
- public:
-  void Start(uint64_t id, HttpRequest request, Done done) override {
-    inner_->Start(id, std::move(request), [this, done = std::move(done)](HttpResponse r) {
-      done(std::move(r));
-      std::lock_guard lock(mutex_);
-      ++completions_;
-      changed_.notify_all();
-    });
-  }
-  void Cancel(uint64_t id) override { inner_->Cancel(id); }
-  // Waits (bounded) until more than `seen` transfers completed; returns the count.
-  int WaitBeyond(int seen) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 10s, [&] { return completions_ > seen; });
-    return completions_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int completions_ = 0;
-  std::unique_ptr<CurlTransport> inner_ = std::make_unique<CurlTransport>();  // last: stops first
-};
+using testing::SignallingTransport;
 
 class LoopbackHttp : public ::testing::Test {
  protected:
@@ -76,6 +52,16 @@ class LoopbackHttp : public ::testing::Test {
       bool all =
           changed_.wait_for(lock, 10s, [this] { return gathered_ >= 3 || released_; }) && gathered_ >= 3;
       res.set_content(all ? "together" : "alone", "text/plain");
+    });
+    server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      // A chunked body that never ends.
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, 'x');
+        return sink.write(block.data(), block.size());
+      });
+    });
+    server_.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::string(std::stoul(req.get_param_value("n")), 'y'), "application/octet-stream");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -199,6 +185,36 @@ TEST_F(LoopbackHttp, ACancelledRequestCallsBackOnceWithCancelled) {
   ASSERT_EQ(responses_.size(), 2u);
   EXPECT_EQ(responses_[0].error, HttpError::Cancelled);
   EXPECT_EQ(responses_[1].status, 500);
+}
+
+TEST_F(LoopbackHttp, AResponseLongerThanTheLimitEndsWithTooLarge) {
+  struct Case {
+    std::string path;
+    HttpError error;
+  };
+  const size_t limit = 1024 * 1024;
+  const Case cases[] = {
+      {"/endless", HttpError::TooLarge},                               // no declared length
+      {"/sized?n=" + std::to_string(limit + 1), HttpError::TooLarge},  // declared length past the limit
+      {"/sized?n=" + std::to_string(limit), HttpError::None},          // exactly the limit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    responses_.clear();
+    HttpRequest request;
+    request.url = Url(c.path);
+    request.maxResponseBytes = limit;
+    client_->Send(request, Record());
+    ASSERT_TRUE(DrainUntil([&] { return !responses_.empty(); }));
+    const HttpResponse& r = responses_[0];
+    EXPECT_EQ(r.error, c.error) << r.errorMessage;
+    if (c.error == HttpError::TooLarge) {
+      EXPECT_NE(r.errorMessage.find("limit of 1048576 bytes"), std::string::npos) << r.errorMessage;
+      EXPECT_TRUE(r.body.empty());
+    } else {
+      EXPECT_EQ(r.body.size(), limit);
+    }
+  }
 }
 
 TEST_F(LoopbackHttp, SeveralRequestsAreInFlightTogether) {

@@ -1,12 +1,14 @@
 // Physics2D queries over the running world's components.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/TestWorld.h"
@@ -82,6 +84,54 @@ TEST_F(Physics2DQueries, RaysOverlapsAndCasts) {
   const RaycastHit2D rolled = Physics2D::CircleCast({6.0f, 3.0f}, 0.25f, {0.0f, -1.0f}, 5.0f);
   EXPECT_EQ(NameOf(rolled.collider), "C");
   EXPECT_NEAR(rolled.distance, 2.25f, 0.02f);
+}
+
+TEST_F(Physics2DQueries, ABoxCastReportsEveryComponentColliderNearestFirst) {
+  EXPECT_EQ(Names(Physics2D::BoxCastAll({0.0f, 0.0f}, {0.5f, 0.5f}, 0.0f, {1.0f, 0.0f})),
+            (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  const auto hits = Physics2D::BoxCastAll({0.0f, 0.0f}, {0.5f, 0.5f}, 0.0f, {1.0f, 0.0f}, 4.0f);
+  ASSERT_EQ(Names(hits), (std::vector<std::string>{"A", "B"}));
+  EXPECT_NEAR(hits[0].distance, 1.25f, 0.02f);
+  EXPECT_NE(hits[0].rigidbody, nullptr);
+  EXPECT_EQ(hits[1].rigidbody, nullptr) << "B has no body of its own";
+  EXPECT_EQ(Names(Physics2D::BoxCastAll({12.0f, 0.0f}, {0.5f, 0.5f}, 0.0f, {-1.0f, 0.0f}, 8.0f, ~(1u << 3))),
+            (std::vector<std::string>{"E", "D", "B"}));
+  // A disabled collider drops out.
+  d->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  world.Step();
+  EXPECT_EQ(Names(Physics2D::BoxCastAll({8.0f, 0.0f}, {0.5f, 0.5f}, 0.0f, {1.0f, 0.0f}, 4.0f)),
+            (std::vector<std::string>{"E"}));
+}
+
+TEST_F(Physics2DQueries, TheThreeDimensionalGravityIsApartFromTheTwoDimensionalOne) {
+  const Vec3 standard{0.0f, -9.81f, 0.0f};
+  EXPECT_EQ(Physics::gravity(), standard);
+  EXPECT_NEAR(glm::length(Physics::gravity()), 9.81f, 1e-5f);
+  Physics2D::SetGravity({0.0f, -2.0f});
+  EXPECT_EQ(Physics::gravity(), standard) << "the 2D setting leaves the 3D value alone";
+  Physics::SetGravity({0.0f, -20.0f, 0.0f});
+  EXPECT_EQ(Physics::gravity(), Vec3(0.0f, -20.0f, 0.0f));
+  EXPECT_EQ(Physics2D::gravity(), Vec2(0.0f, -2.0f)) << "the 3D setting leaves the 2D world alone";
+  Physics::SetGravity({0.0f, NAN, 0.0f});
+  EXPECT_EQ(Physics::gravity(), Vec3(0.0f, -20.0f, 0.0f)) << "a value that is not finite is refused";
+
+  // Bodies fall by the 2D gravity only: 2 m/s^2 over one second is about 1 m.
+  SceneObject* dropped = Place("Dropped", -5.0f);
+  dropped->AddComponent<Rigidbody2D>();
+  dropped->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+  world.RunFor(1.0);
+  EXPECT_NEAR(dropped->transform().position().y, -1.0f, 0.1f);
+}
+
+TEST(PhysicsSettings, EveryRuntimeStartsFromTheStandardGravity) {
+  {
+    engine::testing::TestWorld first;
+    Physics::SetGravity({1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(Physics::gravity(), Vec3(1.0f, 2.0f, 3.0f));
+  }
+  EXPECT_EQ(Physics::gravity(), Physics::kDefaultGravity) << "no runtime: the default";
+  engine::testing::TestWorld second;
+  EXPECT_EQ(Physics::gravity(), Physics::kDefaultGravity);
 }
 
 TEST_F(Physics2DQueries, TheSingleOverlapIsTheColliderDrawnOnTop) {

@@ -3,6 +3,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 
 namespace engine::platform {
@@ -96,20 +99,66 @@ TEST(SpawnDetached, ReportsWhetherTheProgramStarted) {
 }
 
 TEST_F(PlatformState, QuitSetsTheFlagRunsNoticesInOrderThenStopsTheLoopOnce) {
+  Runtime runtime;  // installs the stop hook, as in the app
   std::vector<std::string> events;
   Platform::AddQuitNotice([&] {
     EXPECT_TRUE(Platform::IsQuitting());
+    EXPECT_FALSE(runtime.stopRequested()) << "the loop stops after the notices";
     events.push_back("save");
   });
   int removed = Platform::AddQuitNotice([&] { events.push_back("removed"); });
   Platform::AddQuitNotice([&] { events.push_back("report"); });
   Platform::RemoveQuitNotice(removed);
-  Platform::SetStopLoop([&] { events.push_back("stop"); });
   EXPECT_FALSE(Platform::IsQuitting());
   Platform::Quit();
+  EXPECT_TRUE(runtime.stopRequested());
   Platform::Quit();
   EXPECT_TRUE(Platform::IsQuitting());
-  EXPECT_EQ(events, (std::vector<std::string>{"save", "report", "stop"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"save", "report"}));
+}
+
+// Quits from its Update in the given frame and records its application-quit hook.
+class QuitsInFrame : public Behaviour {
+ public:
+  int frame = 0;
+  int updates = 0;
+  bool* heardQuit = nullptr;  // outside: the shutdown destroys the behaviour
+  void Update() override {
+    if (++updates == frame) Platform::Quit();
+  }
+  void OnApplicationQuit() override { *heardQuit = true; }
+};
+
+TEST_F(PlatformState, ARunWithoutAFrameLimitEndsWhenTheGameQuits) {
+  Runtime runtime;
+  auto* quitter = SceneObject::Create("Quitter")->AddComponent<QuitsInFrame>();
+  quitter->frame = 5;
+  bool heardQuit = false;
+  quitter->heardQuit = &heardQuit;
+  MainLoopOptions loop;  // no frame limit
+  long guard = 0;
+  loop.finished = [&] { return ++guard > 1000; };  // only so that a broken stop hook fails instead of hanging
+  EXPECT_EQ(RunMainLoop(runtime, loop), 5) << "the loop ends right after the frame that quit";
+  EXPECT_EQ(quitter->updates, 5);
+  EXPECT_TRUE(Platform::IsQuitting());
+  runtime.Shutdown();
+  EXPECT_TRUE(heardQuit);
+}
+
+TEST_F(PlatformState, TheFrameLimitAndTheEndConditionAlsoEndTheRun) {
+  Runtime runtime;
+  MainLoopOptions loop;
+  loop.maxFrames = 3;
+  EXPECT_EQ(RunMainLoop(runtime, loop), 3);
+  loop.maxFrames = -1;
+  int ticks = 0;
+  loop.beforeFrame = [&](double dt) {
+    EXPECT_DOUBLE_EQ(dt, 1.0 / 30.0);
+    ++ticks;
+  };
+  loop.finished = [&] { return ticks == 4; };
+  EXPECT_EQ(RunMainLoop(runtime, loop), 4);
+  EXPECT_FALSE(runtime.stopRequested());
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/storage/CredentialStore.h"
+#include "engine/storage/SaveAllStores.h"
 #include "engine/testing/TempDir.h"
 
 namespace engine::storage {
@@ -74,6 +79,79 @@ TEST(CredentialStore, TheProcessStoreIsReplaceable) {
   EXPECT_EQ(memory->Get("UserToken"), kToken);
   CredentialStore::Install(nullptr);
   EXPECT_EQ(CredentialStore::Current().Get("UserToken"), std::nullopt);
+}
+
+// Runs with DBUS_SESSION_BUS_ADDRESS unset, so that no secret service can answer, and restores it.
+class WithoutSessionBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) saved_ = bus;
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  void TearDown() override {
+    if (saved_) ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_->c_str(), 1);
+    CredentialStore::Install(nullptr);
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(WithoutSessionBus, TheAppKeepsTheTokenInTheOwnerOnlyFileAndNowhereElse) {
+  testing::TempDir dir;
+  LogCapture log;
+  InstallFileStores(dir.path());
+  ASSERT_TRUE(CredentialStore::Current().Set("UserToken", kToken));
+  ASSERT_TRUE(SaveAllStores());
+  const fs::path file = dir.path() / "credentials" / FileCredentialStore::kFileName;
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(ModeOf(file), 0600u);
+  EXPECT_EQ(ModeOf(file.parent_path()), 0700u);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    if (!entry.is_regular_file() || entry.path() == file) continue;
+    EXPECT_EQ(ReadAll(entry.path()).find(kToken), std::string::npos) << entry.path();
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no secret service"));
+  EXPECT_FALSE(log.Contains(kToken));
+  // A restart finds it again.
+  CredentialStore::Install(nullptr);
+  InstallFileStores(dir.path());
+  EXPECT_EQ(CredentialStore::Current().Get("UserToken"), kToken);
+}
+
+// The secret-service path. It needs a session bus with a secret service on it: the ctest entry
+// "SecretServiceCredentialStore.OnAPrivateBus" starts a private bus and gnome-keyring for it and runs these
+// cases there; anywhere else they are skipped.
+class SecretService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SecretServiceCredentialStore::Available()) GTEST_SKIP() << "no secret service on the session bus";
+  }
+};
+
+TEST_F(SecretService, OpenDefaultKeepsSecretsInTheServiceAndNotInAFile) {
+  testing::TempDir dir;
+  const fs::path fallback = dir.path() / "credentials";
+  LogCapture log;
+  auto store = CredentialStore::OpenDefault(fallback);
+  ASSERT_TRUE(dynamic_cast<SecretServiceCredentialStore*>(store.get()));
+  ASSERT_TRUE(store->Set("UserToken", kToken));
+  ASSERT_TRUE(store->Set("UserToken", std::string(kToken) + "-renewed")) << "replacing an item";
+  EXPECT_EQ(store->Get("UserToken"), std::string(kToken) + "-renewed");
+  EXPECT_EQ(CredentialStore::OpenDefault(fallback)->Get("UserToken"), std::string(kToken) + "-renewed")
+      << "another store (a restart) reads it from the service";
+  EXPECT_EQ(store->Get("NeverSet"), std::nullopt);
+  EXPECT_TRUE(store->Delete("UserToken"));
+  EXPECT_EQ(store->Get("UserToken"), std::nullopt);
+  EXPECT_TRUE(store->Delete("UserToken")) << "deleting what is not there";
+  EXPECT_FALSE(fs::exists(fallback / FileCredentialStore::kFileName));
+  EXPECT_FALSE(log.Contains("no secret service"));
+  EXPECT_FALSE(log.Contains(kToken));
 }
 
 }  // namespace

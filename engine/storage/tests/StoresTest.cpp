@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/CredentialStore.h"
@@ -129,6 +130,69 @@ TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
       EXPECT_EQ(store.getText(), "again");
       fs::remove(file);
     }
+  }
+}
+
+// Temporaries that a killed save left beside the store go when the store opens; other files stay.
+TEST_F(StoreFiles, OpeningRemovesStaleTemporariesOfTheStoreOnly) {
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.name);
+    const std::string name = store.fileName;
+    const fs::path file = dir.path() / name;
+    const std::vector<std::string> stale = {"." + name + ".a1B2c3", "." + name + ".XXXXXX"};
+    const std::vector<std::string> others = {"." + name + ".short", "." + name + ".a1B2c3d", name + ".corrupt",
+                                             ".other.json.a1B2c3", "." + name + ".a1-2c3", "notes.txt"};
+    for (const auto& f : stale) std::ofstream(dir.path() / f) << "half";
+    for (const auto& f : others) std::ofstream(dir.path() / f) << "keep";
+    store.open(file, files);
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(dir.path() / f)) << f;
+    for (const auto& f : others) EXPECT_TRUE(fs::exists(dir.path() / f)) << f;
+    for (const auto& f : others) fs::remove(dir.path() / f);
+  }
+}
+
+// Entries a store cannot read (a text for a number, a number no float holds, an unknown form) stay in the
+// file as they were through later saves, are logged once when the file is read, and go when set anew.
+TEST_F(StoreFiles, UnreadableEntriesAreKeptAsTheyAre) {
+  struct Case {
+    const char* name;
+    const char* fileName;
+    std::function<void(const fs::path&, FileLayer&)> open;
+    const char* file;
+    std::vector<std::string> keptKeys;
+    std::function<void()> change;
+    std::function<void()> replaceFirst;
+  };
+  const Case cases[] = {
+      {"stored settings", FileSettingsBackend::kFileName, kStores[0].open,
+       R"({"ok": {"int": 3}, "text7": {"int": "7"}, "huge": {"float": 1e300}, "odd": [1, 2], "big": {"int": 18446744073709551615}})",
+       {"text7", "huge", "odd", "big"}, [] { StoredSettings::SetInt("other", 1); },
+       [] { StoredSettings::SetInt("text7", 7); }},
+      {"save-game store", FileSaveGameBackend::kFileName, kStores[1].open,
+       R"({"ok": {"type": "int32", "value": 3}, "text7": {"type": "int32", "value": "7"},
+           "huge": {"type": "float", "value": 1e300}, "odd": {"type": "colour", "value": 1}})",
+       {"text7", "huge", "odd"}, [] { SaveGameStore::SetInt32("other", 1); },
+       [] { SaveGameStore::SetInt32("text7", 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir.path() / c.fileName;
+    std::ofstream(file, std::ios::binary) << c.file;
+    const auto original = nlohmann::json::parse(c.file);
+    LogCapture log;
+    c.open(file, files);
+    EXPECT_EQ(log.Count("they are kept as they are"), 1u) << log.Joined();
+    c.change();
+    EXPECT_TRUE(StoredSettings::Save() && SaveGameStore::Save());
+    auto saved = nlohmann::json::parse(ReadAll(file));
+    for (const auto& key : c.keptKeys) EXPECT_EQ(saved[key], original[key]) << key;
+    EXPECT_TRUE(saved.contains("ok") && saved.contains("other"));
+    c.replaceFirst();
+    EXPECT_TRUE(StoredSettings::Save() && SaveGameStore::Save());
+    saved = nlohmann::json::parse(ReadAll(file));
+    EXPECT_NE(saved["text7"], original["text7"]);
+    EXPECT_EQ(saved["huge"], original["huge"]);
+    fs::remove(file);
   }
 }
 

@@ -485,6 +485,36 @@ TEST_F(TweenTest, KillAllInsideACallback) {
   EXPECT_EQ(manager.ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, GroupKillSparesReplacementsMadeByItsOwnKillCallbacks) {
+  // A kill callback that puts a fresh tween on the same target (a common "replace the motion" pattern)
+  // must see that replacement survive the very call that ran the callback.
+  struct Case {
+    const char* name;
+    std::function<int(TweenManager&, const void*)> kill;
+  };
+  const Case cases[] = {
+      {"all", [](TweenManager& m, const void*) { return m.KillAll(); }},
+      {"all completing", [](TweenManager& m, const void*) { return m.KillAll(true); }},
+      {"target", [](TweenManager& m, const void* t) { return m.Kill(t); }},
+      {"id", [](TweenManager& m, const void*) { return m.Kill("move"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenManager local;
+    int owner = 0;
+    float x = 0.0f, replaced = 0.0f;
+    TweenHandle replacement;
+    local.To(Get(x), Set(x), 1.0f, 1.0).SetTarget(&owner).SetId("move").OnKill([&] {
+      replacement = local.To(Get(replaced), Set(replaced), 2.0f, 0.5).SetTarget(&owner).SetId("move");
+    });
+    for (int i = 0; i < 5; ++i) local.Update(kFrame, kFrame);
+    EXPECT_EQ(c.kill(local, &owner), 1) << "only the tween that existed when the call began";
+    ASSERT_TRUE(replacement.IsActive());
+    for (int i = 0; i < 30; ++i) local.Update(kFrame, kFrame);
+    EXPECT_EQ(replaced, 2.0f);
+  }
+}
+
 TEST_F(TweenTest, TweensCreatedInACallbackStartOnTheNextUpdate) {
   float x = 0.0f, y = 0.0f;
   int createdAtFrame = -1, frame = 0;

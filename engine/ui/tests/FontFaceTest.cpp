@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine::ui {
@@ -32,6 +37,55 @@ TEST(FontFace, CjkFontMeasuresAndWrapsChinese) {
     EXPECT_LE(line.width, settings.width + 0.01f);
     EXPECT_NE(wrapped.text()[line.start], U'，');
   }
+}
+
+// The declared font (Debian fonts-wqy-microhei), read at its own units per em (2048), so that advances
+// come out in font units: HarfBuzz's shaped widths, which no per-character metric reproduces.
+constexpr const char* kMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr float kEm = 2048.0f;
+
+TEST(FontFace, ShapedWidthsComeFromTheFontKerningAndAll) {
+  const auto face = FontFace::Load(kMicroHei);
+  ASSERT_TRUE(face) << "install " << FontFace::kCjkFontPackage << " (scripts/install-deps.sh)";
+  struct Case {
+    const char32_t* text;
+    std::vector<float> advances;
+    const char* why;
+  };
+  const Case cases[] = {
+      {U"A", {1245}, "the glyph's own advance"},
+      {U"V", {1163}, "the glyph's own advance"},
+      {U"AV", {1122, 1163}, "the kerning pair pulls V under A by 123 units"},
+      {U"To", {981, 1182}, "the kerning pair tucks o under T"},
+      {U"你好", {kEm, kEm}, "a full-width ideograph advances exactly one em"},
+      {U"，", {kEm}, "full-width punctuation too"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(face->Advances(c.text, kEm), c.advances) << c.why;
+  }
+  TextLayoutSettings settings;
+  settings.fontSize = kEm;
+  EXPECT_FLOAT_EQ(TextLayout::Build("AV", settings, *face).preferredWidth(), 2285.0f) << "less than A + V";
+  EXPECT_FLOAT_EQ(face->Advances(U"你", 24.0f)[0], 24.0f) << "the em at any size";
+}
+
+TEST(FontFace, AMissingFontWarnsOnceNamingThePackageAndFallsBack) {
+  FontFace::ResetMissingFontWarning();
+  LogCapture log;
+  const std::string damaged = std::string(ORVO_TEST_DATA_DIR) + "/no-such-font.ttf";
+  EXPECT_FALSE(Text::UseFontFile(std::nullopt));
+  EXPECT_FALSE(Text::UseFontFile(damaged));
+  EXPECT_FALSE(FontFace::LoadCjkFont(std::nullopt));
+  size_t warnings = 0;
+  for (const LogEntry& e : log.Entries()) warnings += e.level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1u) << log.Joined();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, FontFace::kCjkFontPackage));
+  EXPECT_EQ(Text::metrics().Advances(U"AV", 10.0f), (std::vector<float>{5.0f, 5.0f})) << "the fallback metric";
+
+  EXPECT_TRUE(Text::UseFontFile(kMicroHei));
+  EXPECT_NE(Text::metrics().Advances(U"AV", kEm), (std::vector<float>{kEm / 2, kEm / 2}));
+  Text::UseFallbackMetrics();
+  FontFace::ResetMissingFontWarning();
 }
 
 TEST(FontFace, UnreadableFontFileIsLoggedAndGivesNoFace) {

@@ -62,6 +62,36 @@ TEST_F(PointerCapture, NoDragEventsBelowTheThresholdAndTheClickStays) {
   EXPECT_EQ(Of("Btn"), (Events{"down", "init", "up", "click"}));
 }
 
+TEST_F(PointerCapture, DragStartsExactlyTenPixelsFromThePress) {
+  struct Case {
+    Vec2 move;
+    bool drags;
+  };
+  const Case cases[] = {
+      {{9.9f, 0}, false},
+      {{6, 7.9f}, false},  // 9.96 px diagonally
+      {{10, 0}, true},
+      {{6, 8}, true},  // 10 px diagonally
+      {{0, -10}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.move.x << "," << c.move.y);
+    log.clear();
+    InputInjector in;
+    in.Press({500, 500});
+    in.Move(Vec2(500, 500) + c.move);
+    in.Release(Vec2(500, 500) + c.move);
+    Run(in);
+    const Events events = Of("Btn");
+    const bool began = std::find(events.begin(), events.end(), "begin") != events.end();
+    EXPECT_EQ(began, c.drags);
+    EXPECT_EQ(std::find(events.begin(), events.end(), "drag") != events.end(), c.drags);
+    if (!c.drags) {
+      EXPECT_EQ(events, (Events{"down", "init", "up", "click"}));
+    }
+  }
+}
+
 TEST_F(PointerCapture, ClickOnlyWhenPressAndReleaseLandOnTheSameElement) {
   struct Case {
     Vec2 press, release;

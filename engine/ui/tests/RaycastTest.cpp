@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/tests/UiTestSupport.h"
 
@@ -133,6 +138,79 @@ TEST(HitOrderWorld, WorldObjectsAreHitWhereNoUiIs) {
   EXPECT_FALSE(ui->IsPointerOverUIAt({50, 100}));
   EXPECT_FALSE(ui->Raycast({500, 100}).isValid());
   ui->RemoveRaycaster2D(&raycaster);
+}
+
+// Canvases that differ in camera depth, sorting layer and canvas groups, all over the same screen points.
+class HitOrderAcrossCanvases : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override {
+    SortingLayers::SetLayers({"Back", "Default", "Front"});
+    // Camera depth decides before sorting order: the canvas of the deeper camera is hit although its
+    // order is lower.
+    CameraCanvas("Far", /*depth=*/0, /*order=*/10);
+    CameraCanvas("Near", /*depth=*/1, /*order=*/0);
+
+    // Sorting layers across root canvases: "Front" beats a higher order on "Default", and a nested
+    // canvas that overrides sorting takes its own layer, below the canvas it sits in.
+    Canvas* high = MakeCanvas("HighOrder", 50);
+    AddImage(&high->object(), "HighOrderImg", {900, 500}, {100, 100});
+    AddImage(&high->object(), "HighOrderImg2", {1100, 500}, {100, 100});
+    Canvas* front = MakeCanvas("FrontLayer", 0);
+    front->sortingLayerName = "Front";
+    AddImage(&front->object(), "FrontImg", {900, 500}, {100, 100});
+    RectTransform* holder = Place(&front->object(), "Nested", {1100, 500}, {100, 100});
+    Canvas* nested = holder->object().AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingLayerName = "Back";
+    nested->sortingOrder = 100;
+    AddImage(&holder->object(), "NestedImg", {50, 50}, {100, 100});
+
+    // Canvas groups: a group that ignores its parents' groups takes hits under a parent that blocks
+    // none; its plain sibling does not.
+    Canvas* groups = MakeCanvas("Groups", 60);
+    RectTransform* outer = Place(&groups->object(), "Outer", {1500, 500}, {400, 200});
+    outer->object().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    RectTransform* own = Place(&outer->object(), "Own", {100, 100}, {200, 200});
+    own->object().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    AddImage(&own->object(), "OwnImg", {100, 100}, {200, 200});
+    AddImage(&outer->object(), "PlainImg", {300, 100}, {200, 200});
+    world.Step();
+    Canvas::ForceUpdateCanvases();
+  }
+  void TearDown() override { SortingLayers::SetLayers({"Default"}); }
+
+  void CameraCanvas(const std::string& name, float depth, int order) {
+    SceneObject* cameraObject = world.Create(name + "Camera");
+    cameraObject->transform().SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->depth = depth;
+    Canvas* canvas = MakeCanvas(name, order);
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    AddImage(&canvas->object(), name + "Img", {300, 500}, {100, 100});
+  }
+  std::string HitAt(Vec2 p) {
+    RaycastResult r = UISystem::Current()->RaycastUI(p);
+    return r.isValid() ? r.gameObject->name() : "-";
+  }
+};
+
+TEST_F(HitOrderAcrossCanvases, CameraDepthSortingLayersAndGroupsThatIgnoreTheirParents) {
+  struct Case {
+    Vec2 point;
+    const char* expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{300, 500}, "NearImg", "the camera with the greater depth wins over a higher sorting order"},
+      {{900, 500}, "FrontImg", "a later sorting layer wins over a higher order on an earlier one"},
+      {{1100, 500}, "HighOrderImg2", "a nested override canvas on an earlier layer sorts below"},
+      {{1400, 500}, "OwnImg", "a group that ignores parent groups is hit under a non-blocking parent"},
+      {{1600, 500}, "-", "the non-blocking parent group still stops its other children"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitAt(c.point), c.expected) << c.why;
+  SceneObject::Find("NearCamera")->GetComponent<Camera>()->depth = -1;
+  EXPECT_EQ(HitAt({300, 500}), "FarImg") << "depth changes take effect at once";
 }
 
 }  // namespace

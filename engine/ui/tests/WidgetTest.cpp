@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
@@ -216,6 +217,19 @@ TEST_F(Widgets, ScratchMaskStrokesRaiseTheErasedFractionAndReportNinetyPercentOn
   EXPECT_EQ(reached.size(), 1u);
 }
 
+TEST_F(Widgets, ScratchMaskMapsLocalPointsBeforeAnyStroke) {
+  // Asking for the mask pixel before the first press must not need the mask to exist yet.
+  auto* mask = AddImage(root(), "Cover", {960, 540}, {200, 100})->object().AddComponent<ScratchMask>();
+  mask->maskWidth = 100;
+  mask->maskHeight = 50;
+  EXPECT_EQ(mask->LocalToMask({0, 0}), Vec2(50, 25)) << "the centre of the rect (pivot in the middle)";
+  EXPECT_EQ(mask->LocalToMask({-100, -50}), Vec2(0, 0));
+  auto* sized = AddImage(root(), "Sized", {500, 500}, {80, 40})->object().AddComponent<ScratchMask>();
+  EXPECT_EQ(sized->LocalToMask({40, 20}), Vec2(80, 40)) << "without a set resolution the rect size is used";
+  EXPECT_EQ(mask->erasedFraction(), 0.0f);
+  EXPECT_EQ(mask->LocalToMask({0, 0}), Vec2(50, 25)) << "the same once the mask exists";
+}
+
 TEST_F(Widgets, BookViewJumpAndAutomaticTurnRaiseStartThenComplete) {
   auto* book = AddImage(root(), "Book", {960, 540}, {800, 600})->object().AddComponent<BookView>();
   book->SetPaperCount(5);
@@ -362,6 +376,32 @@ TEST(Materials, SharedMaterialIsSharedAndRendererCopiesAreNot) {
   copy->DisableKeyword("GRAY_ON");
   EXPECT_FLOAT_EQ(shared->GetFloat("_Progress"), 0.75f);
   EXPECT_TRUE(shared->IsKeywordEnabled("GRAY_ON"));
+
+  // Renderers: the shared material is one object for all of them; material() is the renderer's own copy,
+  // made from the shared one on first use and kept from then on.
+  engine::testing::TestWorld world;
+  auto* first = world.CreateWith<SpriteRenderer>("First");
+  auto* second = world.CreateWith<SpriteRenderer>("Second");
+  first->sharedMaterial = shared;
+  second->sharedMaterial = shared;
+  shared->SetFloat("_Progress", 0.5f);
+  EXPECT_FLOAT_EQ(second->sharedMaterial->GetFloat("_Progress"), 0.5f);
+  auto own = first->material();
+  ASSERT_TRUE(own);
+  EXPECT_NE(own, shared);
+  EXPECT_FLOAT_EQ(own->GetFloat("_Progress"), 0.5f) << "the copy starts from the shared values";
+  EXPECT_TRUE(own->IsKeywordEnabled("GRAY_ON"));
+  own->SetFloat("_Progress", 0.9f);
+  own->DisableKeyword("GRAY_ON");
+  EXPECT_FLOAT_EQ(shared->GetFloat("_Progress"), 0.5f) << "the renderer's copy leaves the shared one alone";
+  EXPECT_TRUE(shared->IsKeywordEnabled("GRAY_ON"));
+  EXPECT_FLOAT_EQ(second->material()->GetFloat("_Progress"), 0.5f) << "and every other renderer";
+  EXPECT_EQ(first->material(), own) << "one copy per renderer, kept";
+  EXPECT_FLOAT_EQ(first->material()->GetFloat("_Progress"), 0.9f);
+  auto other = Material::Create();
+  other->SetFloat("_Progress", 0.2f);
+  first->sharedMaterial = other;
+  EXPECT_FLOAT_EQ(first->material()->GetFloat("_Progress"), 0.2f) << "a new shared material gives a new copy";
 }
 
 }  // namespace

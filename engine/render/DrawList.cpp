@@ -1,0 +1,449 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/SkeletonComponents.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/RenderTexture.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/MeshBuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Renderer.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+
+namespace engine::render {
+
+void DrawList::Clear() {
+  vertices.clear();
+  passes.clear();
+  drawnItems = 0;
+}
+
+size_t DrawList::commandCount() const {
+  size_t n = 0;
+  for (const DrawPass& p : passes) n += p.commands.size();
+  return n;
+}
+
+Mat4 CameraViewProjection(const Camera& camera) {
+  const Transform& t = camera.transform();
+  // View: the camera's rotation and position, without its scale.
+  const Mat4 view = glm::inverse(glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
+  const float n = camera.nearClipPlane, f = std::max(camera.farClipPlane, camera.nearClipPlane + 1e-3f);
+  Mat4 proj(0.0f);
+  if (camera.orthographic) {
+    const Vec2 half = camera.HalfExtentsAt(1.0f);
+    proj[0][0] = 1.0f / std::max(1e-6f, half.x);
+    proj[1][1] = 1.0f / std::max(1e-6f, half.y);
+    proj[2][2] = 2.0f / (f - n);
+    proj[3][2] = -(f + n) / (f - n);
+    proj[3][3] = 1.0f;
+  } else {
+    const Vec2 half = camera.HalfExtentsAt(1.0f);  // tangents of the half angles
+    proj[0][0] = 1.0f / std::max(1e-6f, half.x);
+    proj[1][1] = 1.0f / std::max(1e-6f, half.y);
+    proj[2][2] = (f + n) / (f - n);
+    proj[2][3] = 1.0f;
+    proj[3][2] = -2.0f * f * n / (f - n);
+  }
+  return proj * view;
+}
+
+Mat4 OverlayProjection(int width, int height) {
+  Mat4 m(1.0f);
+  m[0][0] = 2.0f / std::max(1, width);
+  m[1][1] = 2.0f / std::max(1, height);
+  m[2][2] = -1.0f / 10000.0f;  // canvases are flat; any depth in range passes
+  m[3][0] = -1.0f;
+  m[3][1] = -1.0f;
+  return m;
+}
+
+ui::Color32 PlaceholderColor(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  // Mid-bright, saturated enough to tell apart, never fully transparent.
+  auto channel = [&](int shift) { return static_cast<uint8_t>(64 + ((h >> shift) & 0xFF) * 160 / 255); };
+  return {channel(0), channel(8), channel(16), 255};
+}
+
+namespace {
+
+using ui::UIVertex;
+
+struct ClipState {
+  float alpha = 1.0f;
+  bool scissor = false;
+  Rect scissorRect;
+  int maskLevel = 0;
+};
+
+// Something sorted as one unit: a world renderer, a world skeleton stand-in or a canvas subtree.
+struct Unit {
+  ui::DrawOrderKey key;
+  ui::Renderer* renderer = nullptr;
+  anim::SkeletonComponent* skeleton = nullptr;
+  ui::Canvas* canvas = nullptr;
+};
+
+struct Scan {
+  std::vector<std::pair<ui::Renderer*, uint64_t>> renderers;
+  std::vector<std::pair<anim::SkeletonComponent*, uint64_t>> skeletons;
+  std::vector<ui::SpriteMask*> spriteMasks;
+  std::vector<std::pair<ui::Canvas*, uint64_t>> canvases;
+};
+
+bool Live(const Component& c) {
+  return c.IsEnabledFlag() && !c.IsDestroyPending();
+}
+
+void Walk(SceneObject* o, uint64_t& rank, Scan& scan, bool insideCanvas) {
+  if (!o->activeInHierarchy()) return;
+  const uint64_t mine = ++rank;
+  for (const auto& c : o->components()) {
+    Component* comp = c.get();
+    if (!Live(*comp)) continue;
+    if (auto* canvas = dynamic_cast<ui::Canvas*>(comp)) {
+      if (canvas->isRootCanvas() || canvas->overrideSorting) scan.canvases.push_back({canvas, mine});
+      insideCanvas = true;
+    } else if (auto* mask = dynamic_cast<ui::SpriteMask*>(comp)) {
+      scan.spriteMasks.push_back(mask);
+    } else if (auto* r = dynamic_cast<ui::Renderer*>(comp)) {
+      scan.renderers.push_back({r, mine});
+    } else if (auto* s = dynamic_cast<anim::SkeletonAnimation*>(comp)) {
+      scan.skeletons.push_back({s, mine});
+    }
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), rank, scan, insideCanvas);
+}
+
+Scan ScanScenes() {
+  Scan scan;
+  uint64_t rank = 0;
+  if (Runtime* rt = Runtime::TryCurrent())
+    for (Scene* scene : rt->scenes().LoadedScenes())
+      for (SceneObject* root : scene->GetRootGameObjects()) Walk(root, rank, scan, false);
+  return scan;
+}
+
+class PassWriter {
+ public:
+  PassWriter(DrawList& list, DrawPass& pass) : list_(list), pass_(pass) {}
+
+  // Appends a mesh (triangles, `toWorld` into world space) as a command, merged with the previous
+  // one when the state matches.
+  void Add(const std::vector<UIVertex>& mesh, const Mat4& toWorld, std::shared_ptr<Asset> texture,
+           std::shared_ptr<const ui::Material> material, const ClipState& clip, CommandKind kind = CommandKind::Draw,
+           SpriteMaskTest spriteMask = SpriteMaskTest::None, float alphaCutoff = 0,
+           const ui::Color32* flatColor = nullptr) {
+    if (mesh.empty()) return;
+    if (clip.scissor && (clip.scissorRect.width <= 0 || clip.scissorRect.height <= 0) && kind == CommandKind::Draw)
+      return;
+    const uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (const UIVertex& v : mesh) {
+      RenderVertex rv;
+      rv.position = Vec3(toWorld * Vec4(v.position, 1.0f));
+      rv.color = flatColor ? *flatColor : v.color;
+      if (clip.alpha < 1.0f) rv.color.a = static_cast<uint8_t>(std::lround(rv.color.a * std::max(0.0f, clip.alpha)));
+      rv.uv = Vec2(v.uv[0]);
+      list_.vertices.push_back(rv);
+    }
+    const uint32_t count = static_cast<uint32_t>(mesh.size());
+    if (!pass_.commands.empty()) {
+      DrawCommand& last = pass_.commands.back();
+      if (kind == CommandKind::Draw && last.kind == kind && last.texture == texture && last.material == material &&
+          last.scissor == clip.scissor && (!clip.scissor || last.scissorRect == clip.scissorRect) &&
+          last.maskLevel == clip.maskLevel && last.spriteMask == spriteMask &&
+          last.firstVertex + last.vertexCount == first) {
+        last.vertexCount += count;
+        ++last.items;
+        return;
+      }
+    }
+    DrawCommand cmd;
+    cmd.kind = kind;
+    cmd.texture = std::move(texture);
+    cmd.material = std::move(material);
+    cmd.firstVertex = first;
+    cmd.vertexCount = count;
+    cmd.scissor = clip.scissor;
+    cmd.scissorRect = clip.scissorRect;
+    cmd.maskLevel = clip.maskLevel;
+    cmd.spriteMask = spriteMask;
+    cmd.alphaCutoff = alphaCutoff;
+    pass_.commands.push_back(std::move(cmd));
+  }
+
+  // The target-pixel box of a rect in world space.
+  Rect PixelBox(const Mat4& toWorld, const Rect& r) const {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (Vec2 c : {r.min(), Vec2(r.xMin(), r.yMax()), r.max(), Vec2(r.xMax(), r.yMin())}) {
+      const Vec4 clip = pass_.viewProjection * (toWorld * Vec4(c, 0.0f, 1.0f));
+      const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+      const Vec2 ndc(clip.x / w, clip.y / w);
+      const Vec2 px(pass_.viewport.x + (ndc.x * 0.5f + 0.5f) * pass_.viewport.width,
+                    pass_.viewport.y + (ndc.y * 0.5f + 0.5f) * pass_.viewport.height);
+      lo = glm::min(lo, px);
+      hi = glm::max(hi, px);
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  }
+
+  DrawList& list() { return list_; }
+
+ private:
+  DrawList& list_;
+  DrawPass& pass_;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+std::shared_ptr<const ui::Material> MaterialOf(const std::shared_ptr<ui::Material>& m) { return m; }
+
+// Emits a graphic's mesh; a text's glyphs go out per atlas page.
+void EmitGraphic(PassWriter& w, ui::Graphic& g, const ClipState& clip, CommandKind kind = CommandKind::Draw) {
+  std::vector<UIVertex> mesh = g.BuildMesh();
+  if (mesh.empty()) return;
+  const Mat4& toWorld = g.rectTransform().CachedLocalToWorld();
+  if (auto* text = dynamic_cast<ui::Text*>(&g)) {
+    ui::GlyphAtlas& atlas = ui::GlyphAtlas::Shared();
+    if (atlas.pageCount() > 1) {
+      std::vector<std::vector<UIVertex>> byPage(static_cast<size_t>(atlas.pageCount()));
+      for (const UIVertex& v : mesh) {
+        const int page = std::clamp(static_cast<int>(v.uv[1].w), 0, atlas.pageCount() - 1);
+        byPage[static_cast<size_t>(page)].push_back(v);
+      }
+      for (int p = 0; p < atlas.pageCount(); ++p)
+        w.Add(byPage[static_cast<size_t>(p)], toWorld, atlas.page(p), MaterialOf(g.material), clip, kind);
+      if (kind == CommandKind::Draw) ++w.list().drawnItems;
+      return;
+    }
+    (void)text;
+  }
+  std::shared_ptr<Asset> texture = g.mainTexture();
+  // A sprite without pixels (its file is missing) draws in a colour taken from its name.
+  const ui::Color32* flat = nullptr;
+  ui::Color32 placeholder;
+  if (!texture) {
+    if (auto* img = dynamic_cast<ui::Image*>(&g); img && img->activeSprite()) {
+      placeholder = PlaceholderColor(img->activeSprite()->name.empty() ? img->activeSprite()->address
+                                                                       : img->activeSprite()->name);
+      placeholder.a = static_cast<uint8_t>(std::lround(placeholder.a * std::clamp(g.color.a, 0.0f, 1.0f)));
+      flat = &placeholder;
+    }
+  }
+  w.Add(mesh, toWorld, std::move(texture), MaterialOf(g.material), clip, kind, SpriteMaskTest::None, 0, flat);
+  if (kind == CommandKind::Draw) ++w.list().drawnItems;
+}
+
+void EmitSkeletonPlaceholder(PassWriter& w, const Rect& r, const Mat4& toWorld, const ClipState& clip) {
+  std::vector<UIVertex> mesh;
+  ui::AddQuad(mesh, r.min(), r.max(), Vec2(0), Vec2(1), ui::Color32{153, 153, 230, 128});
+  w.Add(mesh, toWorld, nullptr, nullptr, clip);
+  ++w.list().drawnItems;
+}
+
+void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
+  if (!o->activeInHierarchy()) return;
+  std::vector<ui::Graphic*> graphics;
+  ui::Mask* mask = nullptr;
+  bool skeleton = false;
+  for (const auto& c : o->components()) {
+    Component* comp = c.get();
+    if (!Live(*comp)) continue;
+    if (auto* canvas = dynamic_cast<ui::Canvas*>(comp); canvas && !unitRoot && canvas->overrideSorting) return;
+    if (auto* group = dynamic_cast<ui::CanvasGroup*>(comp)) {
+      clip.alpha = (group->ignoreParentGroups ? 1.0f : clip.alpha) * group->alpha;
+    } else if (auto* rm = dynamic_cast<ui::RectMask2D*>(comp)) {
+      if (auto* rt = dynamic_cast<ui::RectTransform*>(&o->transform())) {
+        Rect r = rt->rect();
+        const Vec4& p = rm->padding;
+        r = Rect(r.x + p.x, r.y + p.y, r.width - p.x - p.z, r.height - p.y - p.w);
+        const Rect box = w.PixelBox(rt->CachedLocalToWorld(), r);
+        clip.scissorRect = clip.scissor ? Intersect(clip.scissorRect, box) : box;
+        clip.scissor = true;
+      }
+    } else if (auto* m = dynamic_cast<ui::Mask*>(comp)) {
+      mask = m;
+    } else if (auto* g = dynamic_cast<ui::Graphic*>(comp)) {
+      graphics.push_back(g);
+    } else if (dynamic_cast<anim::SkeletonGraphic*>(comp)) {
+      skeleton = true;
+    }
+  }
+  ui::Graphic* maskGraphic = mask && !graphics.empty() ? graphics.front() : nullptr;
+  for (ui::Graphic* g : graphics)
+    if (g != maskGraphic || mask->showMaskGraphic) EmitGraphic(w, *g, clip);
+  if (skeleton)
+    if (auto* rt = dynamic_cast<ui::RectTransform*>(&o->transform()))
+      EmitSkeletonPlaceholder(w, rt->rect(), rt->CachedLocalToWorld(), clip);
+  ClipState inner = clip;
+  if (maskGraphic) {
+    EmitGraphic(w, *maskGraphic, clip, CommandKind::MaskPush);
+    ++inner.maskLevel;
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) WalkCanvas(w, o->GetChild(i), inner, false);
+  if (maskGraphic) {
+    ClipState pop = clip;
+    pop.maskLevel = inner.maskLevel;
+    EmitGraphic(w, *maskGraphic, pop, CommandKind::MaskPop);
+  }
+}
+
+bool CanvasDrawnBy(const ui::Canvas& canvas, const Camera* camera) {
+  const ui::Canvas* root = canvas.rootCanvas();
+  Camera* eventCamera = canvas.eventCamera();
+  const bool overlay = root->renderMode == ui::RenderMode::ScreenSpaceOverlay ||
+                       (root->renderMode == ui::RenderMode::ScreenSpaceCamera && !eventCamera);
+  if (!camera) return overlay;
+  if (overlay) return false;
+  if (root->renderMode == ui::RenderMode::ScreenSpaceCamera) return root->worldCamera.get() == camera;
+  return camera->CullsLayer(canvas.object().layer());
+}
+
+float ViewDistance(const Camera* camera, const Vec3& world) {
+  if (!camera) return 0;
+  return glm::dot(world - camera->transform().position(), camera->transform().forward());
+}
+
+void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
+  Camera* camera = pass.camera;
+  std::vector<Unit> units;
+  for (auto [canvas, rank] : scan.canvases) {
+    if (!CanvasDrawnBy(*canvas, camera)) continue;
+    Unit u;
+    u.canvas = canvas;
+    u.key = ui::DrawOrderOfCanvas(*canvas, nullptr);
+    u.key.hierarchyRank = rank;
+    if (camera) u.key.distance = ViewDistance(camera, canvas->rootCanvas()->transform().position());
+    units.push_back(u);
+  }
+  if (camera) {
+    for (auto [r, rank] : scan.renderers) {
+      if (!camera->CullsLayer(r->object().layer())) continue;
+      Unit u;
+      u.renderer = r;
+      u.key = ui::DrawOrderOfRenderer(*r, camera);
+      u.key.hierarchyRank = rank;
+      units.push_back(u);
+    }
+    for (auto [s, rank] : scan.skeletons) {
+      if (!camera->CullsLayer(s->object().layer())) continue;
+      Unit u;
+      u.skeleton = s;
+      u.key.distance = ViewDistance(camera, s->transform().position());
+      u.key.object = &s->object();
+      u.key.hierarchyRank = rank;
+      units.push_back(u);
+    }
+  }
+  std::stable_sort(units.begin(), units.end(),
+                   [](const Unit& a, const Unit& b) { return ui::CompareDrawOrder(a.key, b.key) < 0; });
+
+  PassWriter w(list, pass);
+  std::vector<UIVertex> mesh;
+  if (camera) {
+    for (ui::SpriteMask* m : scan.spriteMasks) {
+      if (!m->sprite || !camera->CullsLayer(m->object().layer())) continue;
+      mesh.clear();
+      const Vec2 size = m->sprite->worldSize();
+      const Vec2 lo = -m->sprite->pivot * size;
+      ui::AddQuad(mesh, lo, lo + size, m->sprite->uvRect().min(), m->sprite->uvRect().max(), {255, 255, 255, 255});
+      w.Add(mesh, m->transform().localToWorldMatrix(), m->sprite->texture, nullptr, ClipState{},
+            CommandKind::SpriteMaskWrite, SpriteMaskTest::None, m->alphaCutoff);
+    }
+  }
+  for (const Unit& u : units) {
+    if (u.canvas) {
+      WalkCanvas(w, &u.canvas->object(), ClipState{}, true);
+    } else if (u.renderer) {
+      mesh.clear();
+      u.renderer->PopulateMesh(mesh);
+      if (mesh.empty()) continue;
+      SpriteMaskTest test = SpriteMaskTest::None;
+      std::shared_ptr<Asset> texture = u.renderer->mainTexture();
+      const ui::Color32* flat = nullptr;
+      ui::Color32 placeholder;
+      if (auto* sr = dynamic_cast<ui::SpriteRenderer*>(u.renderer)) {
+        test = static_cast<SpriteMaskTest>(sr->maskInteraction);
+        if (!texture && sr->sprite) {
+          placeholder = PlaceholderColor(sr->sprite->name.empty() ? sr->sprite->address : sr->sprite->name);
+          placeholder.a = static_cast<uint8_t>(std::lround(255 * std::clamp(sr->color.a, 0.0f, 1.0f)));
+          flat = &placeholder;
+        }
+      }
+      w.Add(mesh, u.renderer->meshToWorld(), std::move(texture), u.renderer->sharedMaterial, ClipState{},
+            CommandKind::Draw, test, 0, flat);
+      ++list.drawnItems;
+    } else if (u.skeleton) {
+      EmitSkeletonPlaceholder(w, Rect(-0.5f, -0.5f, 1, 1), u.skeleton->transform().localToWorldMatrix(), ClipState{});
+    }
+  }
+}
+
+DrawPass CameraPass(Camera& camera, int screenW, int screenH) {
+  DrawPass pass;
+  pass.camera = &camera;
+  pass.target = camera.targetTexture();
+  pass.targetWidth = pass.target ? std::max(1, pass.target->width) : screenW;
+  pass.targetHeight = pass.target ? std::max(1, pass.target->height) : screenH;
+  pass.viewport = camera.pixelRect();
+  pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
+  pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+  pass.background = camera.backgroundColor;
+  pass.viewProjection = CameraViewProjection(camera);
+  return pass;
+}
+
+}  // namespace
+
+void DrawListBuilder::Build(DrawList& out, int screenW, int screenH) {
+  out.Clear();
+  out.screenWidth = screenW;
+  out.screenHeight = screenH;
+  ui::Canvas::ForceUpdateCanvases();
+  const Scan scan = ScanScenes();
+  std::vector<Camera*> cameras = Camera::allCameras();
+  // Cameras that fill textures go first, so that the screen shows this frame's pictures of them.
+  std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture() != nullptr; });
+  for (Camera* c : cameras) {
+    out.passes.push_back(CameraPass(*c, screenW, screenH));
+    FillPass(out, out.passes.back(), scan);
+  }
+  DrawPass overlay;
+  overlay.targetWidth = screenW;
+  overlay.targetHeight = screenH;
+  overlay.viewport = Rect(0, 0, static_cast<float>(screenW), static_cast<float>(screenH));
+  overlay.clearDepth = true;
+  overlay.viewProjection = OverlayProjection(screenW, screenH);
+  out.passes.push_back(std::move(overlay));
+  FillPass(out, out.passes.back(), scan);
+}
+
+void DrawListBuilder::BuildCamera(DrawList& out, Camera& camera, int screenW, int screenH) {
+  out.Clear();
+  out.screenWidth = screenW;
+  out.screenHeight = screenH;
+  ui::Canvas::ForceUpdateCanvases();
+  const Scan scan = ScanScenes();
+  out.passes.push_back(CameraPass(camera, screenW, screenH));
+  FillPass(out, out.passes.back(), scan);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,57 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Runtime.h"
+
+namespace engine::render {
+
+namespace {
+// After the UI (10) and before later systems; the order only matters among render-phase users.
+[[maybe_unused]] const bool kRegistered = RuntimeSystems::Register<RenderSystem>(900);
+}  // namespace
+
+RenderSystem::RenderSystem() {
+  Camera::SetRenderHandler([this](Camera& c) { RenderCamera(c); });
+  ui::Texture2D::SetRenderTextureReader([this](const RenderTexture& rt) -> std::optional<ui::Texture2D> {
+    return backend_ ? backend_->ReadTarget(rt) : std::nullopt;
+  });
+}
+
+RenderSystem::~RenderSystem() {
+  Camera::SetRenderHandler(nullptr);
+  ui::Texture2D::SetRenderTextureReader(nullptr);
+}
+
+RenderSystem* RenderSystem::Current() {
+  Runtime* rt = Runtime::TryCurrent();
+  return rt ? rt->GetSystem<RenderSystem>() : nullptr;
+}
+
+const DrawList& RenderSystem::BuildList() {
+  builder_.Build(list_, Screen::width(), Screen::height());
+  return list_;
+}
+
+void RenderSystem::RenderNow() {
+  BuildList();
+  if (!backend_) return;
+  backend_->Draw(list_);
+  ++framesDrawn_;
+  if (onFrameDrawn) onFrameDrawn(*this);
+  backend_->Present();
+}
+
+void RenderSystem::OnRender() {
+  if (!backend_ || !(drawEveryFrame || frameRequested_)) return;
+  frameRequested_ = false;
+  RenderNow();
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  if (!backend_) return;
+  builder_.BuildCamera(cameraList_, camera, Screen::width(), Screen::height());
+  backend_->Draw(cameraList_);
+}
+
+}  // namespace engine::render

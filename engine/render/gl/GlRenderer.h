@@ -1,0 +1,55 @@
+#pragma once
+// Replays draw lists with OpenGL ES 3.0. The screen is drawn into an off-screen framebuffer of the
+// logical screen size, which a window then shows letterboxed (so a screenshot shows what the window
+// shows); cameras with a target texture draw into that texture's framebuffer.
+//   - Textures are uploaded on first use and again when their revision changes; the GL copy is
+//     released once the last holder of the texture lets it go. Render textures are sampled directly.
+//   - Shaders: a small table for the material names content uses ("UI/Default", "Sprites/Default",
+//     "UI/Unlit" and unknown names fall back to the default, logged once). Every shader multiplies the
+//     alpha by the material's "_Fade" parameter (1 when unset); keyword "GRAY_ON" draws in grey and
+//     "GLOW_ON" brightens.
+//   - RectMask2D clips with the scissor; Mask and SpriteMask clip through the stencil buffer (UI mask
+//     levels in the low seven bits, the sprite-mask area in the top bit).
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlContext.h"
+
+namespace engine::render {
+
+class GlRenderer final : public RenderBackend {
+ public:
+  // Takes the context and makes it current; null when GL ES 3 cannot be set up (logged).
+  static std::unique_ptr<GlRenderer> Create(std::unique_ptr<GlContext> context);
+  // A headless renderer on EGL; null (logged) when there is none.
+  static std::unique_ptr<GlRenderer> CreateHeadless();
+  ~GlRenderer() override;
+
+  void Draw(const DrawList& list) override;
+  void Present() override;
+  std::optional<ui::Texture2D> ReadScreen() override;
+  std::optional<ui::Texture2D> ReadTarget(const RenderTexture& target) override;
+
+  GlContext& context() { return *context_; }
+  // GL textures alive now (uploaded and not yet released).
+  size_t textureCount() const;
+  int uploads() const { return uploads_; }
+  int drawCalls() const { return drawCalls_; }
+
+  // Colour of the bars around a letterboxed screen.
+  ui::Color32 letterboxColor{0, 0, 0, 255};
+
+ private:
+  struct Impl;
+  explicit GlRenderer(std::unique_ptr<GlContext> context);
+  std::unique_ptr<GlContext> context_;
+  std::unique_ptr<Impl> impl_;
+  int uploads_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine::render

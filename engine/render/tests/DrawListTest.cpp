@@ -1,0 +1,225 @@
+// The draw list of a frame: pass order, draw order, batching, clipping, masks and canvas-group alpha.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/RenderTexture.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DRaycaster.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/tests/UiTestSupport.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace engine::ui;
+using namespace engine::ui::testsupport;
+
+namespace {
+
+class DrawListTest : public engine::testing::WorldTest {
+ protected:
+  const DrawList& Build() {
+    builder.Build(list, 1920, 1080);
+    return list;
+  }
+  const DrawPass& Overlay() { return list.passes.back(); }
+  // Colour of the first vertex of each command of a pass.
+  std::vector<Color32> CommandColors(const DrawPass& p) {
+    std::vector<Color32> out;
+    for (auto& c : p.commands) out.push_back(list.vertices[c.firstVertex].color);
+    return out;
+  }
+  DrawListBuilder builder;
+  DrawList list;
+};
+
+TEST_F(DrawListTest, OverlayCanvasElementsFollowHierarchyOrderAndBatch) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  auto texture = std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255});
+  auto sprite = Sprite::Create(texture);
+  for (int i = 0; i < 10; ++i) AddImage(&canvas->object(), "Same" + std::to_string(i), {100.0f + i, 100}, {50, 50})->sprite = sprite;
+  Build();
+  ASSERT_EQ(list.passes.size(), 1u);  // no camera: the overlay pass only
+  ASSERT_EQ(Overlay().commands.size(), 1u);
+  EXPECT_EQ(Overlay().commands[0].items, 10);
+  EXPECT_EQ(Overlay().commands[0].vertexCount, 60u);
+  EXPECT_EQ(list.drawnItems, 10);
+  // Vertices of the overlay are screen pixels.
+  EXPECT_NEAR(list.vertices[4].position.x, 75.0f, 1e-3);  // bottom-left of the first image
+  EXPECT_NEAR(list.vertices[4].position.y, 75.0f, 1e-3);
+
+  // Another texture between two of the same breaks the batch into three.
+  Image* other = AddImage(&canvas->object(), "Other", {300, 300}, {10, 10});
+  other->sprite = Sprite::Create(std::make_shared<Texture2D>(2, 2));
+  other->color = Color::Red();
+  AddImage(&canvas->object(), "Last", {300, 300}, {10, 10})->sprite = sprite;
+  Build();
+  ASSERT_EQ(Overlay().commands.size(), 3u);
+  EXPECT_EQ(CommandColors(Overlay())[1], (Color32{255, 0, 0, 255}));
+  // Moving it first in the hierarchy draws it first.
+  other->object().SetSiblingIndex(0);
+  Build();
+  ASSERT_EQ(Overlay().commands.size(), 2u);
+  EXPECT_EQ(CommandColors(Overlay())[0], (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(DrawListTest, CanvasesSortByOrderWithOverrideSortingAsTheirOwnLayer) {
+  Canvas* high = MakeCanvas("High", 5);
+  Canvas* low = MakeCanvas("Low", 1);
+  AddImage(&high->object(), "H", {10, 10}, {5, 5})->color = Color::Red();
+  AddImage(&low->object(), "L", {10, 10}, {5, 5})->color = Color::Green();
+  SceneObject* nestedObject = SceneObject::Create("Nested", &low->object());
+  nestedObject->AddComponent<RectTransform>();
+  Canvas* nested = nestedObject->AddComponent<Canvas>();
+  nested->overrideSorting = true;
+  nested->sortingOrder = 9;
+  AddImage(nestedObject, "N", {10, 10}, {5, 5})->color = Color::Blue();
+  AddImage(&low->object(), "L2", {10, 10}, {5, 5})->color = Color::Black();
+  Build();
+  // Untextured quads all batch into one command; their order is the draw order. The nested canvas
+  // draws as its own layer at order 9, after its parent's later child L2.
+  ASSERT_EQ(Overlay().commands.size(), 1u);
+  std::vector<Color32> quads;
+  for (size_t i = 0; i < list.vertices.size(); i += 6) quads.push_back(list.vertices[i].color);
+  EXPECT_EQ(quads, (std::vector<Color32>{{0, 255, 0, 255}, {0, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}}));
+}
+
+TEST_F(DrawListTest, CanvasGroupAlphaMultipliesDownTheTree) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  SceneObject* panel = &Place(&canvas->object(), "Panel", {100, 100}, {100, 100})->object();
+  panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* img = AddImage(panel, "Img", {50, 50}, {20, 20});
+  img->color = Color(1, 1, 1, 0.5f);
+  SceneObject* inner = &Place(panel, "Inner", {50, 50}, {20, 20})->object();
+  auto* ignoring = inner->AddComponent<CanvasGroup>();
+  ignoring->alpha = 0.8f;
+  ignoring->ignoreParentGroups = true;
+  inner->AddComponent<Image>();
+  Build();
+  ASSERT_EQ(list.vertices.size(), 12u);
+  EXPECT_EQ(list.vertices[0].color.a, 64);   // 0.5 x 0.5
+  EXPECT_EQ(list.vertices[6].color.a, 204);  // 0.8 alone
+}
+
+TEST_F(DrawListTest, RectMask2DScissorsItsSubtreeAndMasksNestStencilLevels) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  SceneObject* clip = &Place(&canvas->object(), "Clip", {500, 500}, {200, 100})->object();
+  clip->AddComponent<RectMask2D>();
+  AddImage(clip, "Child", {0, 0}, {400, 400});
+  SceneObject* masked = &Place(&canvas->object(), "Masked", {1000, 500}, {100, 100})->object();
+  masked->AddComponent<Image>();
+  masked->AddComponent<Mask>()->showMaskGraphic = false;
+  AddImage(masked, "Inside", {0, 0}, {300, 300});
+  AddImage(&canvas->object(), "After", {0, 0}, {10, 10});
+  Build();
+  const auto& cmds = Overlay().commands;
+  ASSERT_EQ(cmds.size(), 5u);
+  EXPECT_TRUE(cmds[0].scissor);
+  EXPECT_NEAR(cmds[0].scissorRect.x, 400, 0.01);
+  EXPECT_NEAR(cmds[0].scissorRect.y, 450, 0.01);
+  EXPECT_NEAR(cmds[0].scissorRect.width, 200, 0.01);
+  EXPECT_NEAR(cmds[0].scissorRect.height, 100, 0.01);
+  EXPECT_EQ(cmds[1].kind, CommandKind::MaskPush);
+  EXPECT_EQ(cmds[1].maskLevel, 0);
+  EXPECT_EQ(cmds[2].kind, CommandKind::Draw);
+  EXPECT_EQ(cmds[2].maskLevel, 1);
+  EXPECT_FALSE(cmds[2].scissor);
+  EXPECT_EQ(cmds[3].kind, CommandKind::MaskPop);
+  EXPECT_EQ(cmds[3].maskLevel, 1);
+  EXPECT_EQ(cmds[4].maskLevel, 0);
+  EXPECT_EQ(list.drawnItems, 3);  // the hidden mask graphic is not drawn
+}
+
+TEST_F(DrawListTest, TextureCamerasDrawFirstAndTheOverlayLast) {
+  auto* screenCam = world.CreateWith<Camera>("Main");
+  screenCam->depth = -1;
+  auto* rtCam = world.CreateWith<Camera>("Mirror");
+  rtCam->depth = 5;
+  auto target = RenderTexture::New(534, 300);
+  rtCam->SetTargetTexture(target);
+  Build();
+  ASSERT_EQ(list.passes.size(), 3u);
+  EXPECT_EQ(list.passes[0].camera, rtCam);
+  EXPECT_EQ(list.passes[0].target, target);
+  EXPECT_EQ(list.passes[0].targetWidth, 534);
+  EXPECT_EQ(list.passes[1].camera, screenCam);
+  EXPECT_EQ(list.passes[2].camera, nullptr);
+  EXPECT_TRUE(list.passes[1].clearColor);
+}
+
+TEST_F(DrawListTest, MissingPictureDrawsInAColourFromItsName) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  auto missing = Sprite::Create(nullptr, Rect(0, 0, 10, 10));
+  missing->name = "bus_wheel";
+  AddImage(&canvas->object(), "Img", {50, 50}, {20, 20})->sprite = missing;
+  Build();
+  ASSERT_EQ(list.vertices.size(), 6u);
+  EXPECT_EQ(list.vertices[0].color, PlaceholderColor("bus_wheel"));
+  EXPECT_NE(PlaceholderColor("bus_wheel"), PlaceholderColor("bus_door"));
+  EXPECT_EQ(Overlay().commands[0].texture, nullptr);
+}
+
+// Two overlapping sprites with colliders: order 2 is drawn over order 1 and both queries pick it,
+// whichever is first in the hierarchy.
+TEST_F(DrawListTest, SpriteDrawnOnTopIsTheOneTheQueriesPick) {
+  auto* camera = world.CreateWith<Camera>("Main");
+  camera->transform().SetPosition({0, 0, -10});
+  camera->object().AddComponent<physics::Physics2DRaycaster>();
+  auto sprite = Sprite::Create(std::make_shared<Texture2D>(100, 100, Color32{255, 255, 255, 255}));
+  for (bool topFirst : {false, true}) {
+    SCOPED_TRACE(topFirst ? "top first" : "top last");
+    std::vector<SceneObject*> made;
+    for (int order : topFirst ? std::vector<int>{2, 1} : std::vector<int>{1, 2}) {
+      SceneObject* o = world.Create("Order" + std::to_string(order));
+      auto* sr = o->AddComponent<SpriteRenderer>();
+      sr->sprite = sprite;
+      sr->sortingOrder = order;
+      sr->color = order == 2 ? Color::Red() : Color::Green();
+      o->AddComponent<physics::BoxCollider2D>()->SetSize({1, 1});
+      made.push_back(o);
+    }
+    world.Step();
+    Build();
+    const auto colors = CommandColors(list.passes[0]);
+    ASSERT_EQ(list.passes[0].commands.size(), 1u);  // one batch, order 1 first
+    EXPECT_EQ(list.vertices[list.passes[0].commands[0].firstVertex + 6].color, (Color32{255, 0, 0, 255}));
+    SceneObject* top = topFirst ? made[0] : made[1];
+    EXPECT_EQ(physics::Physics2D::OverlapPoint({0.1f, 0.1f}), top->GetComponent<physics::Collider2D>());
+    RaycastResult hit = UISystem::Current()->Raycast({960, 540});
+    EXPECT_EQ(hit.gameObject.get(), top);
+    for (SceneObject* o : made) SceneObject::DestroyImmediate(o);
+  }
+}
+
+TEST_F(DrawListTest, RenderSystemDrawsOnlyWhenAskedHeadless) {
+  struct CountingBackend : RenderBackend {
+    int draws = 0;
+    void Draw(const DrawList&) override { ++draws; }
+    std::optional<Texture2D> ReadScreen() override { return std::nullopt; }
+    std::optional<Texture2D> ReadTarget(const RenderTexture&) override { return std::nullopt; }
+  };
+  auto backend = std::make_shared<CountingBackend>();
+  RenderSystem* rs = RenderSystem::Current();
+  ASSERT_NE(rs, nullptr);
+  rs->SetBackend(backend);
+  world.Step(3);
+  EXPECT_EQ(backend->draws, 0);
+  rs->RequestFrame();
+  world.Step(2);
+  EXPECT_EQ(backend->draws, 1);
+  rs->drawEveryFrame = true;
+  world.Step(2);
+  EXPECT_EQ(backend->draws, 3);
+  auto* cam = world.CreateWith<Camera>("Cam");
+  cam->Render();
+  EXPECT_EQ(backend->draws, 4);
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// What the OpenGL ES renderer draws, read back headless from Mesa's software rasteriser.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/RenderTexture.h"
+#include "engine/camera/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/tests/UiTestSupport.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace engine::ui;
+using namespace engine::ui::testsupport;
+
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255}, kBlack{0, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};
+
+std::shared_ptr<GlRenderer> SharedRenderer() {
+  static std::shared_ptr<GlRenderer> renderer = GlRenderer::CreateHeadless();
+  return renderer;
+}
+
+bool Near(Color32 a, Color32 b) {
+  constexpr int tolerance = 3;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Str(Color32 c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+         std::to_string(c.a) + ")";
+}
+
+#define EXPECT_PIXEL(frame, x, y, color)                                                                      \
+  EXPECT_PRED2(Near, (frame).GetPixel32(x, y), color) << "at " << (x) << "," << (y) << " got "             \
+                                                        << Str((frame).GetPixel32(x, y)) << " want " << Str(color)
+
+class GlRender : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override {
+    renderer = SharedRenderer();
+    if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
+    system = RenderSystem::Current();
+    system->SetBackend(renderer);
+  }
+  Texture2D Frame() {
+    system->RenderNow();
+    auto t = renderer->ReadScreen();
+    EXPECT_TRUE(t.has_value());
+    return t ? std::move(*t) : Texture2D();
+  }
+  Canvas* Overlay() { return MakeCanvas("Canvas"); }
+  static std::shared_ptr<Sprite> Solid(int w, int h, Color32 c) {
+    return Sprite::Create(std::make_shared<Texture2D>(w, h, c));
+  }
+  Camera* MakeCamera(const std::string& name, float orthoSize = 5) {
+    auto* cam = world.CreateWith<Camera>(name);
+    cam->transform().SetPosition({0, 0, -10});
+    cam->orthographicSize = orthoSize;
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    return cam;
+  }
+  std::shared_ptr<GlRenderer> renderer;
+  RenderSystem* system = nullptr;
+};
+
+TEST_F(GlRender, ImageAtAKnownRectAndLaterSiblingsOnTop) {
+  Canvas* canvas = Overlay();
+  AddImage(&canvas->object(), "Red", {400, 300}, {200, 100})->color = Color::Red();
+  AddImage(&canvas->object(), "Blue", {500, 300}, {100, 100})->color = Color::Blue();
+  const Texture2D f = Frame();
+  ASSERT_EQ(f.width(), 1920);
+  ASSERT_EQ(f.height(), 1080);
+  EXPECT_PIXEL(f, 320, 300, kRed);
+  EXPECT_PIXEL(f, 301, 251, kRed);
+  EXPECT_PIXEL(f, 298, 300, kBlack);
+  EXPECT_PIXEL(f, 400, 352, kBlack);
+  EXPECT_PIXEL(f, 480, 300, kBlue);  // the later sibling covers the overlap
+  EXPECT_PIXEL(f, 540, 300, kBlue);
+}
+
+TEST_F(GlRender, CanvasGroupAtHalfBlendsWithWhatIsBelow) {
+  Canvas* canvas = Overlay();
+  AddImage(&canvas->object(), "Blue", {300, 300}, {200, 200})->color = Color::Blue();
+  SceneObject* group = &Place(&canvas->object(), "Group", {300, 300}, {200, 200})->object();
+  group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  AddImage(group, "Red", {100, 100}, {200, 200})->color = Color::Red();
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 300, 300, (Color32{128, 0, 127, 255}));
+}
+
+TEST_F(GlRender, SlicedImageKeepsItsCornersAtAnySize) {
+  // A 30 x 30 picture: a green ring 10 px wide around a red centre.
+  auto tex = std::make_shared<Texture2D>(30, 30, kGreen);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) tex->SetPixel32(x, y, kRed);
+  auto sprite = Sprite::Create(tex);
+  sprite->border = {10, 10, 10, 10};
+  Canvas* canvas = Overlay();
+  Image* small = AddImage(&canvas->object(), "Small", {200, 200}, {60, 60});
+  Image* wide = AddImage(&canvas->object(), "Wide", {800, 200}, {600, 80});
+  for (Image* img : {small, wide}) {
+    img->sprite = sprite;
+    img->type = Image::Type::Sliced;
+  }
+  const Texture2D f = Frame();
+  // Small: 170..230; the ring stays 10 px wide.
+  EXPECT_PIXEL(f, 174, 200, kGreen);
+  EXPECT_PIXEL(f, 186, 200, kRed);
+  EXPECT_PIXEL(f, 200, 225, kGreen);
+  // Wide: 500..1100 x 160..240.
+  EXPECT_PIXEL(f, 504, 200, kGreen);
+  EXPECT_PIXEL(f, 540, 200, kRed);
+  EXPECT_PIXEL(f, 1095, 200, kGreen);
+  EXPECT_PIXEL(f, 1060, 200, kRed);
+  EXPECT_PIXEL(f, 800, 164, kGreen);
+  EXPECT_PIXEL(f, 800, 175, kRed);
+}
+
+TEST_F(GlRender, RadialFillAtAQuarter) {
+  Canvas* canvas = Overlay();
+  Image* img = AddImage(&canvas->object(), "Dial", {500, 500}, {200, 200});
+  img->color = Color::Red();
+  img->type = Image::Type::Filled;
+  img->fillMethod = Image::FillMethod::Radial360;
+  img->fillOrigin = 0;
+  img->SetFillAmount(0.25f);
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 450, 450, kRed);    // lower-left quarter
+  EXPECT_PIXEL(f, 550, 450, kBlack);  // lower-right
+  EXPECT_PIXEL(f, 450, 550, kBlack);  // upper-left
+}
+
+TEST_F(GlRender, RectMask2DAndARotatedMaskClipAChildThatSticksOut) {
+  Canvas* canvas = Overlay();
+  SceneObject* clip = &Place(&canvas->object(), "Clip", {400, 400}, {100, 100})->object();
+  clip->AddComponent<RectMask2D>();
+  AddImage(clip, "Child", {50, 50}, {400, 400})->color = Color::Red();
+
+  auto* maskRect = Place(&canvas->object(), "Mask", {1200, 400}, {100, 100});
+  maskRect->object().AddComponent<Image>();
+  maskRect->object().AddComponent<Mask>()->showMaskGraphic = false;
+  maskRect->SetLocalEulerAngles({0, 0, 45});
+  AddImage(&maskRect->object(), "Child", {50, 50}, {400, 400})->color = Color::Red();
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 400, 400, kRed);
+  EXPECT_PIXEL(f, 445, 445, kRed);
+  EXPECT_PIXEL(f, 460, 400, kBlack);
+  EXPECT_PIXEL(f, 400, 340, kBlack);
+  // The rotated square reaches 70 px along the axes and 35 px along the diagonals.
+  EXPECT_PIXEL(f, 1260, 400, kRed);
+  EXPECT_PIXEL(f, 1200, 335, kRed);
+  EXPECT_PIXEL(f, 1245, 445, kBlack);
+  EXPECT_PIXEL(f, 1280, 400, kBlack);
+}
+
+TEST_F(GlRender, ScreenSpaceCameraCanvasKeepsItsLogicalSpotAtAnyResolution) {
+  for (Vec2 size : {Vec2(1920, 1080), Vec2(1280, 720)}) {
+    SCOPED_TRACE(size.x);
+    Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
+    Camera* cam = MakeCamera("Cam");
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 5;
+    auto* scaler = canvas->object().AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    AddImage(&canvas->object(), "Red", {480, 270}, {192, 108})->color = Color::Red();
+    world.Step();
+    const Texture2D f = Frame();
+    ASSERT_EQ(f.width(), static_cast<int>(size.x));
+    const float k = size.x / 1920.0f;
+    EXPECT_PIXEL(f, static_cast<int>(480 * k), static_cast<int>(270 * k), kRed);
+    EXPECT_PIXEL(f, static_cast<int>(370 * k), static_cast<int>(270 * k), kBlack);
+    EXPECT_PIXEL(f, static_cast<int>(480 * k), static_cast<int>(330 * k), kBlack);
+    SceneObject::DestroyImmediate(&canvas->object());
+    SceneObject::DestroyImmediate(&cam->object());
+  }
+}
+
+int CountLit(const Texture2D& f, const Rect& r, bool inside) {
+  int n = 0;
+  for (int y = 0; y < f.height(); ++y)
+    for (int x = 0; x < f.width(); ++x) {
+      if (r.Contains({x + 0.5f, y + 0.5f}) != inside) continue;
+      const Color32 c = f.GetPixel32(x, y);
+      if (c.r > 8 || c.g > 8 || c.b > 8) ++n;
+    }
+  return n;
+}
+
+class GlText : public GlRender {
+ protected:
+  void SetUp() override {
+    GlRender::SetUp();
+    if (IsSkipped()) return;
+    if (!FontFace::FindCjkFontPath() || !Text::UseInstalledFont()) GTEST_SKIP() << "no CJK font installed";
+  }
+  void TearDown() override { Text::UseFallbackMetrics(); }
+};
+
+TEST_F(GlText, WelcomeTextDrawsInsideItsRectOnly) {
+  Canvas* canvas = Overlay();
+  auto* rt = Place(&canvas->object(), "Text", {600, 500}, {400, 80});
+  auto* text = rt->object().AddComponent<Text>();
+  text->text = "欢迎 Hello";
+  text->fontSize = 40;
+  const Texture2D f = Frame();
+  const Rect r(400, 460, 400, 80);
+  EXPECT_GT(CountLit(f, r, true), 400);
+  EXPECT_EQ(CountLit(f, r, false), 0);
+}
+
+TEST_F(GlText, DifferentWordsDrawDifferentPixels) {
+  Canvas* canvas = Overlay();
+  auto* text = Place(&canvas->object(), "Text", {600, 500}, {400, 80})->object().AddComponent<Text>();
+  text->fontSize = 40;
+  text->text = "ab";
+  const Texture2D ab = Frame();
+  text->text = "xy";
+  const Texture2D xy = Frame();
+  int differing = 0;
+  for (int y = 460; y < 540; ++y)
+    for (int x = 400; x < 800; ++x) differing += ab.GetPixel32(x, y) == xy.GetPixel32(x, y) ? 0 : 1;
+  EXPECT_GT(differing, 100);
+}
+
+TEST_F(GlRender, MissingSpriteDrawsItsPlaceholderColour) {
+  Canvas* canvas = Overlay();
+  auto missing = Sprite::Create(nullptr, Rect(0, 0, 64, 64));
+  missing->name = "Art/missing_tree";
+  AddImage(&canvas->object(), "Tree", {300, 300}, {100, 100})->sprite = missing;
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 300, 300, PlaceholderColor("Art/missing_tree"));
+}
+
+TEST_F(GlRender, OverlappingSpritesShowTheHigherOrder) {
+  MakeCamera("Main");
+  auto sprite = Solid(100, 100, {255, 255, 255, 255});
+  for (int order : {2, 1}) {
+    auto* sr = world.CreateWith<SpriteRenderer>("S" + std::to_string(order));
+    sr->sprite = sprite;
+    sr->sortingOrder = order;
+    sr->color = order == 2 ? Color::Red() : Color::Green();
+    sr->transform().SetPosition({order == 2 ? 0.5f : 0.0f, 0, 0});
+  }
+  const Texture2D f = Frame();
+  // 1 world unit = 108 px at orthographic size 5 on 1080 lines.
+  EXPECT_PIXEL(f, 960 + 20, 540, kRed);
+  EXPECT_PIXEL(f, 960 - 40, 540, kGreen);
+}
+
+TEST_F(GlRender, CameraIntoARenderTextureShowsTheSpriteWhereItStands) {
+  Camera* cam = MakeCamera("Mirror");
+  auto target = RenderTexture::New(534, 300);
+  target->Create();
+  cam->SetTargetTexture(target);
+  auto* sr = world.CreateWith<SpriteRenderer>("Bus");
+  sr->sprite = Solid(100, 100, {255, 255, 255, 255});
+  sr->color = Color::Blue();
+  sr->transform().SetPosition({2, 0, 0});
+  // The screen shows the texture through a raw image.
+  Canvas* canvas = Overlay();
+  auto* raw = Place(&canvas->object(), "Raw", {960, 540}, {534, 300})->object().AddComponent<RawImage>();
+  raw->SetTexture(target);
+  const Texture2D f = Frame();
+  auto pixels = renderer->ReadTarget(*target);
+  ASSERT_TRUE(pixels.has_value());
+  ASSERT_EQ(pixels->width(), 534);
+  // 300 lines over 10 units: 30 px a unit; x = 2 is 60 px right of the centre.
+  EXPECT_PIXEL(*pixels, 267 + 60, 150, kBlue);
+  EXPECT_PIXEL(*pixels, 267, 150, kBlack);
+  EXPECT_PIXEL(f, 960 - 267 + 327, 540, kBlue);
+  EXPECT_PIXEL(f, 960, 540, kBlack);
+  // Camera::Render draws on demand: move the sprite and render that camera alone.
+  sr->transform().SetPosition({-2, 0, 0});
+  cam->Render();
+  pixels = renderer->ReadTarget(*target);
+  EXPECT_PIXEL(*pixels, 267 - 60, 150, kBlue);
+  EXPECT_PIXEL(*pixels, 267 + 60, 150, kBlack);
+}
+
+TEST_F(GlRender, SnapshotOfACameraIntoATexture) {
+  Camera* cam = MakeCamera("Snap");
+  auto target = RenderTexture::New(534, 300);
+  cam->SetTargetTexture(target);
+  auto* sr = world.CreateWith<SpriteRenderer>("Pest");
+  sr->sprite = Solid(100, 100, {255, 255, 255, 255});
+  sr->color = Color::Green();
+  Texture2D snapshot(534, 300, Color32{9, 9, 9, 255});
+  // Before anything drew into the render texture there is nothing to read.
+  EXPECT_FALSE(snapshot.ReadPixels(*target, Rect(0, 0, 534, 300), 0, 0));
+  EXPECT_EQ(snapshot.GetPixel32(267, 150), (Color32{9, 9, 9, 255}));
+  cam->Render();
+  const uint64_t revision = snapshot.revision();
+  ASSERT_TRUE(snapshot.ReadPixels(*target, Rect(0, 0, 534, 300), 0, 0));
+  EXPECT_GT(snapshot.revision(), revision);
+  EXPECT_PIXEL(snapshot, 267, 150, kGreen);
+  EXPECT_PIXEL(snapshot, 10, 10, kBlack);
+  // A part copied to an offset, clipped at the edges.
+  Texture2D part(100, 100, Color32{9, 9, 9, 255});
+  ASSERT_TRUE(part.ReadPixels(*target, Rect(257, 140, 200, 200), 50, 50));
+  EXPECT_PIXEL(part, 55, 55, kGreen);
+  EXPECT_EQ(part.GetPixel32(10, 10), (Color32{9, 9, 9, 255}));
+}
+
+TEST_F(GlRender, TexturesUploadAgainWhenTheyChangeAndGoWithTheirAsset) {
+  Canvas* canvas = Overlay();
+  auto tex = std::make_shared<Texture2D>(2, 2, kRed);
+  Image* img = AddImage(&canvas->object(), "Img", {100, 100}, {50, 50});
+  img->sprite = Sprite::Create(tex);
+  const size_t before = renderer->textureCount();
+  EXPECT_PIXEL(Frame(), 100, 100, kRed);
+  const int uploads = renderer->uploads();
+  EXPECT_PIXEL(Frame(), 100, 100, kRed);
+  EXPECT_EQ(renderer->uploads(), uploads);  // unchanged: not uploaded again
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) tex->SetPixel32(x, y, kBlue);
+  EXPECT_PIXEL(Frame(), 100, 100, kBlue);
+  EXPECT_EQ(renderer->uploads(), uploads + 1);
+  img->sprite.reset();
+  tex.reset();
+  Frame();
+  EXPECT_LT(renderer->textureCount(), before + 1);
+}
+
+TEST_F(GlRender, FadeParameterScalesAlpha) {
+  Canvas* canvas = Overlay();
+  Image* img = AddImage(&canvas->object(), "Img", {100, 100}, {50, 50});
+  img->color = Color::Red();
+  img->material = Material::Create("UI/Default");
+  img->material->SetFloat("_Fade", 0.5f);
+  EXPECT_PIXEL(Frame(), 100, 100, (Color32{128, 0, 0, 255}));
+}
+
+TEST_F(GlRender, SpriteMaskShowsOnlyWhatLiesInsideIt) {
+  MakeCamera("Main");
+  auto* mask = world.CreateWith<SpriteMask>("Mask");
+  mask->sprite = Solid(100, 100, {255, 255, 255, 255});  // 1 x 1 unit at the origin
+  auto* inside = world.CreateWith<SpriteRenderer>("Inside");
+  inside->sprite = Solid(300, 100, {255, 255, 255, 255});
+  inside->color = Color::Red();
+  inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 960, 540, kRed);
+  EXPECT_PIXEL(f, 960 + 100, 540, kBlack);  // 0.93 units right: outside the mask
+}
+
+}  // namespace

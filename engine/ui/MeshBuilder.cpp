@@ -1,0 +1,178 @@
+#include "engine/ui/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Vec2 UvAt(const Rect& rect, const Rect& uv, Vec2 p) {
+  const float fx = rect.width != 0 ? (p.x - rect.x) / rect.width : 0.0f;
+  const float fy = rect.height != 0 ? (p.y - rect.y) / rect.height : 0.0f;
+  return {uv.x + fx * uv.width, uv.y + fy * uv.height};
+}
+
+UIVertex Vertex(Vec2 p, Vec2 uv, Color32 c) {
+  UIVertex v;
+  v.position = Vec3(p, 0.0f);
+  v.uv[0] = Vec4(uv, 0.0f, 0.0f);
+  v.color = c;
+  return v;
+}
+
+// Where a ray from `c` (inside or on the rect) at `angle` leaves the rect.
+Vec2 ExitPoint(const Rect& r, Vec2 c, float angle) {
+  const Vec2 d(std::cos(angle), std::sin(angle));
+  float t = 1e30f;
+  if (d.x > 1e-6f) t = std::min(t, (r.xMax() - c.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (r.xMin() - c.x) / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (r.yMax() - c.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, (r.yMin() - c.y) / d.y);
+  if (t > 1e29f) t = 0;
+  return c + d * std::max(0.0f, t);
+}
+
+}  // namespace
+
+Color32 ToColor32(const Color& c) {
+  auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+
+void AddQuad(std::vector<UIVertex>& stream, const std::array<Vec2, 4>& p, const std::array<Vec2, 4>& uv, Color32 c) {
+  const UIVertex tl = Vertex(p[0], uv[0], c), tr = Vertex(p[1], uv[1], c), br = Vertex(p[2], uv[2], c),
+                 bl = Vertex(p[3], uv[3], c);
+  stream.insert(stream.end(), {tl, tr, br, br, bl, tl});
+}
+
+void AddQuad(std::vector<UIVertex>& stream, Vec2 mn, Vec2 mx, Vec2 uvMin, Vec2 uvMax, Color32 c) {
+  AddQuad(stream, {Vec2(mn.x, mx.y), mx, Vec2(mx.x, mn.y), mn},
+          {Vec2(uvMin.x, uvMax.y), uvMax, Vec2(uvMax.x, uvMin.y), uvMin}, c);
+}
+
+void AddTriangle(std::vector<UIVertex>& stream, const std::array<Vec2, 3>& p, const std::array<Vec2, 3>& uv,
+                 Color32 c) {
+  AddQuad(stream, {p[0], p[1], p[2], p[2]}, {uv[0], uv[1], uv[2], uv[2]}, c);
+}
+
+void AddSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec4 border, const Rect& uv, Vec4 uvBorder,
+               Color32 color, bool fillCenter) {
+  border = glm::max(border, Vec4(0.0f));
+  const float bw = border.x + border.z, bh = border.y + border.w;
+  if (bw > rect.width && bw > 0) {
+    const float k = std::max(0.0f, rect.width) / bw;
+    border.x *= k;
+    border.z *= k;
+  }
+  if (bh > rect.height && bh > 0) {
+    const float k = std::max(0.0f, rect.height) / bh;
+    border.y *= k;
+    border.w *= k;
+  }
+  const float xs[4] = {rect.xMin(), rect.xMin() + border.x, rect.xMax() - border.z, rect.xMax()};
+  const float ys[4] = {rect.yMin(), rect.yMin() + border.y, rect.yMax() - border.w, rect.yMax()};
+  const float us[4] = {uv.xMin(), uv.xMin() + uvBorder.x, uv.xMax() - uvBorder.z, uv.xMax()};
+  const float vs[4] = {uv.yMin(), uv.yMin() + uvBorder.y, uv.yMax() - uvBorder.w, uv.yMax()};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      AddQuad(stream, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+    }
+  }
+}
+
+void AddTiled(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tile, const Rect& uv, Color32 color,
+              int maxTiles) {
+  if (rect.width <= 0 || rect.height <= 0) return;
+  if (!(tile.x > 0) || !(tile.y > 0)) {
+    AddQuad(stream, rect.min(), rect.max(), uv.min(), uv.max(), color);
+    return;
+  }
+  const double count = std::ceil(rect.width / tile.x) * std::ceil(rect.height / tile.y);
+  if (count > maxTiles) tile *= static_cast<float>(std::sqrt(count / std::max(1, maxTiles))) * 1.01f;
+  for (float y = rect.yMin(); y < rect.yMax() - 1e-4f; y += tile.y) {
+    const float y1 = std::min(y + tile.y, rect.yMax());
+    const float fv = (y1 - y) / tile.y;
+    for (float x = rect.xMin(); x < rect.xMax() - 1e-4f; x += tile.x) {
+      const float x1 = std::min(x + tile.x, rect.xMax());
+      const float fu = (x1 - x) / tile.x;
+      AddQuad(stream, {x, y}, {x1, y1}, uv.min(), {uv.x + uv.width * fu, uv.y + uv.height * fv}, color);
+    }
+  }
+}
+
+void AddFilled(std::vector<UIVertex>& stream, const Rect& rect, const Rect& uv, FillShape shape, int origin,
+               bool clockwise, float amount, Color32 color) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount <= 0 || rect.width <= 0 || rect.height <= 0) return;
+  if (shape == FillShape::Horizontal || shape == FillShape::Vertical) {
+    Rect part = rect;
+    const bool horizontal = shape == FillShape::Horizontal;
+    if (horizontal) {
+      part.width = rect.width * amount;
+      if (origin == 1) part.x = rect.xMax() - part.width;
+    } else {
+      part.height = rect.height * amount;
+      if (origin == 1) part.y = rect.yMax() - part.height;
+    }
+    AddQuad(stream, part.min(), part.max(), UvAt(rect, uv, part.min()), UvAt(rect, uv, part.max()), color);
+    return;
+  }
+
+  // Radial: a wedge around a centre, from the start angle through `sweep` radians, cut by the rect.
+  origin = ((origin % 4) + 4) % 4;
+  Vec2 centre;
+  float lo = 0, range = 0;  // the wedge's full extent is [lo, lo + range] (radians, counter-clockwise)
+  const float deg = kPi / 180.0f;
+  if (shape == FillShape::Radial90) {
+    static const Vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    static const float kLo[4] = {0, -90, 180, 90};
+    centre = rect.min() + kCorner[origin] * rect.size();
+    lo = kLo[origin] * deg;
+    range = 90 * deg;
+  } else if (shape == FillShape::Radial180) {
+    static const Vec2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+    static const float kLo[4] = {0, -90, 180, 90};
+    centre = rect.min() + kEdge[origin] * rect.size();
+    lo = kLo[origin] * deg;
+    range = 180 * deg;
+  } else {
+    static const float kStart[4] = {-90, 0, 90, 180};
+    centre = rect.center();
+    lo = kStart[origin] * deg;
+    range = 360 * deg;
+  }
+  const float sweep = range * amount;
+  // Counter-clockwise from lo, or clockwise from lo + range.
+  const float start = clockwise ? lo + range : lo;
+  const float dir = clockwise ? -1.0f : 1.0f;
+
+  // Boundary points along the sweep: its two ends and every rect corner strictly inside it.
+  std::vector<std::pair<float, Vec2>> points;
+  points.push_back({0.0f, ExitPoint(rect, centre, start)});
+  const Vec2 corners[4] = {rect.min(), {rect.xMin(), rect.yMax()}, rect.max(), {rect.xMax(), rect.yMin()}};
+  for (Vec2 c : corners) {
+    const Vec2 d = c - centre;
+    if (glm::length(d) < 1e-4f) continue;
+    float a = (std::atan2(d.y, d.x) - start) * dir;
+    a = std::fmod(a, 2 * kPi);
+    if (a < 0) a += 2 * kPi;
+    if (a > 1e-5f && a < sweep - 1e-5f) points.push_back({a, c});
+  }
+  points.push_back({sweep, ExitPoint(rect, centre, start + dir * sweep)});
+  std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const Vec2 uc = UvAt(rect, uv, centre);
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec2 a = points[i].second, b = points[i + 1].second;
+    if (glm::length(a - b) < 1e-6f) continue;
+    AddTriangle(stream, {centre, a, b}, {uc, UvAt(rect, uv, a), UvAt(rect, uv, b)}, color);
+  }
+}
+
+}  // namespace engine::ui

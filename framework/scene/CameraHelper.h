@@ -1,0 +1,19 @@
+#pragma once
+// A scaled screenshot of one camera. Headless nothing is drawn, so the image holds what the camera
+// clears its target to (its background colour, opaque).
+#include <memory>
+
+#include "engine/camera/Camera.h"
+#include "engine/ui/Texture2D.h"
+
+namespace OrvoFramework {
+
+class CameraHelper {
+ public:
+  // The screen's size times scale, cut to whole pixels; named "<active scene>_<width>_<height>_<local time
+  // yyyy-MM-dd-HH-mm-ss>". The camera draws to its usual target again afterwards. Null for a missing
+  // camera or a size below one pixel.
+  static std::shared_ptr<engine::ui::Texture2D> GetCaptureScreenshot(engine::Camera* main, float scale);
+};
+
+}  // namespace OrvoFramework

@@ -1,0 +1,186 @@
+#include "framework/settings/DefaultSetting.h"
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "framework/kernel/GameFrameworkException.h"
+#include "framework/kernel/Log.h"
+#include "framework/serialization/BinaryExtension.h"
+
+namespace OrvoFramework {
+
+namespace {
+
+// Appends the UTF-16 code units of a UTF-8 text (malformed bytes count as themselves).
+std::u16string Utf16Units(const std::string& text) {
+  std::u16string units;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    char32_t cp = b0;
+    std::size_t length = 1;
+    if (b0 >= 0xF0 && i + 3 < text.size()) {
+      cp = ((b0 & 0x07u) << 18) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 12) |
+           ((static_cast<unsigned char>(text[i + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(text[i + 3]) & 0x3Fu);
+      length = 4;
+    } else if (b0 >= 0xE0 && i + 2 < text.size()) {
+      cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+      length = 3;
+    } else if (b0 >= 0xC0 && i + 1 < text.size()) {
+      cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      length = 2;
+    }
+    if (cp >= 0x10000) {
+      units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(cp));
+    }
+    i += length;
+  }
+  return units;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+int ParseInt(const std::string& text) {
+  std::string_view s = Trimmed(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small.");
+  if (s.empty() || error != std::errc() || end != s.data() + s.size()) {
+    throw std::invalid_argument("Input string was not in a correct format.");
+  }
+  return value;
+}
+
+float ParseFloat(const std::string& text) {
+  std::string_view s = Trimmed(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  float value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small.");
+  if (s.empty() || error != std::errc() || end != s.data() + s.size()) {
+    throw std::invalid_argument("Input string was not in a correct format.");
+  }
+  return value;
+}
+
+// Shortest text that reads back as the same float, with a point and no grouping whatever the locale.
+std::string FloatText(float value) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+}  // namespace
+
+bool OrdinalNameLess::operator()(const std::string& a, const std::string& b) const {
+  return Utf16Units(a) < Utf16Units(b);
+}
+
+std::vector<std::string> DefaultSetting::GetAllSettingNames() const {
+  std::vector<std::string> names;
+  names.reserve(m_Settings.size());
+  for (const auto& entry : m_Settings) names.push_back(entry.first);
+  return names;
+}
+
+void DefaultSetting::GetAllSettingNames(std::vector<std::string>* results) const {
+  if (results == nullptr) throw GameFrameworkException("Results is invalid.");
+  results->clear();
+  for (const auto& entry : m_Settings) results->push_back(entry.first);
+}
+
+const std::string* DefaultSetting::Find(const std::string& settingName) const {
+  auto it = m_Settings.find(settingName);
+  return it == m_Settings.end() ? nullptr : &it->second;
+}
+
+bool DefaultSetting::GetBool(const std::string& settingName) const {
+  const std::string* value = Find(settingName);
+  if (value == nullptr) {
+    Log::Warning("Setting '{0}' is not exist.", settingName);
+    return false;
+  }
+  return ParseInt(*value) != 0;
+}
+bool DefaultSetting::GetBool(const std::string& settingName, bool defaultValue) const {
+  const std::string* value = Find(settingName);
+  return value == nullptr ? defaultValue : ParseInt(*value) != 0;
+}
+void DefaultSetting::SetBool(const std::string& settingName, bool value) { m_Settings[settingName] = value ? "1" : "0"; }
+
+int DefaultSetting::GetInt(const std::string& settingName) const {
+  const std::string* value = Find(settingName);
+  if (value == nullptr) {
+    Log::Warning("Setting '{0}' is not exist.", settingName);
+    return 0;
+  }
+  return ParseInt(*value);
+}
+int DefaultSetting::GetInt(const std::string& settingName, int defaultValue) const {
+  const std::string* value = Find(settingName);
+  return value == nullptr ? defaultValue : ParseInt(*value);
+}
+void DefaultSetting::SetInt(const std::string& settingName, int value) { m_Settings[settingName] = std::to_string(value); }
+
+float DefaultSetting::GetFloat(const std::string& settingName) const {
+  const std::string* value = Find(settingName);
+  if (value == nullptr) {
+    Log::Warning("Setting '{0}' is not exist.", settingName);
+    return 0;
+  }
+  return ParseFloat(*value);
+}
+float DefaultSetting::GetFloat(const std::string& settingName, float defaultValue) const {
+  const std::string* value = Find(settingName);
+  return value == nullptr ? defaultValue : ParseFloat(*value);
+}
+void DefaultSetting::SetFloat(const std::string& settingName, float value) { m_Settings[settingName] = FloatText(value); }
+
+std::string DefaultSetting::GetString(const std::string& settingName) const {
+  const std::string* value = Find(settingName);
+  if (value == nullptr) {
+    Log::Warning("Setting '{0}' is not exist.", settingName);
+    return {};
+  }
+  return *value;
+}
+std::string DefaultSetting::GetString(const std::string& settingName, const std::string& defaultValue) const {
+  const std::string* value = Find(settingName);
+  return value == nullptr ? defaultValue : *value;
+}
+void DefaultSetting::SetString(const std::string& settingName, const std::string& value) { m_Settings[settingName] = value; }
+
+void DefaultSetting::Serialize(std::ostream& stream) const {
+  BinaryWriter writer(stream);
+  BinaryExtension::Write7BitEncodedInt32(writer, Count());
+  for (const auto& [name, value] : m_Settings) {
+    writer.Write(std::string_view(name));
+    writer.Write(std::string_view(value));
+  }
+}
+
+void DefaultSetting::Deserialize(std::istream& stream) {
+  m_Settings.clear();
+  BinaryReader reader(stream);
+  const int count = BinaryExtension::Read7BitEncodedInt32(reader);
+  if (count < 0) throw std::runtime_error("Setting count is invalid.");
+  for (int i = 0; i < count; ++i) {
+    std::string name = reader.ReadString();
+    std::string value = reader.ReadString();
+    if (!m_Settings.emplace(std::move(name), std::move(value)).second) {
+      throw std::runtime_error("An item with the same key has already been added.");
+    }
+  }
+}
+
+}  // namespace OrvoFramework

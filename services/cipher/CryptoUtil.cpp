@@ -1,0 +1,176 @@
+#include "services/cipher/CryptoUtil.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <mutex>
+
+#include "engine/ui/Unicode.h"
+
+#ifndef ORVO_CONFIG_CIPHER_KEY
+#error "ORVO_CONFIG_CIPHER_KEY must be set by the build"
+#endif
+#ifndef ORVO_CONFIG_CIPHER_IV
+#error "ORVO_CONFIG_CIPHER_IV must be set by the build"
+#endif
+
+namespace orvo::services {
+
+namespace {
+
+struct Keys {
+  std::mutex mutex;
+  std::string key = ORVO_CONFIG_CIPHER_KEY;
+  std::string iv = ORVO_CONFIG_CIPHER_IV;
+};
+
+Keys& Settings() {
+  static Keys keys;
+  return keys;
+}
+
+struct CipherContext {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+// Key and vector decoded at each call, checked for their lengths.
+void DecodeKeys(std::string& key, std::string& iv) {
+  std::string keyText, ivText;
+  {
+    std::lock_guard lock(Settings().mutex);
+    keyText = Settings().key;
+    ivText = Settings().iv;
+  }
+  key = CryptoUtil::FromBase64(keyText);
+  iv = CryptoUtil::FromBase64(ivText);
+  if (key.size() != 32) throw CryptoError("the configuration cipher key is not 32 bytes");
+  if (iv.size() != 16) throw CryptoError("the configuration cipher vector is not 16 bytes");
+}
+
+std::string Run(const std::string& input, bool encrypt) {
+  std::string key, iv;
+  DecodeKeys(key, iv);
+  CipherContext c;
+  if (!c.ctx) throw CryptoError("no cipher context");
+  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+  if (EVP_CipherInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
+    throw CryptoError("cipher start failed");
+  std::string out(input.size() + 16, '\0');
+  int written = 0;
+  int total = 0;
+  if (EVP_CipherUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
+                       reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(input.size())) != 1)
+    throw CryptoError("cipher failed");
+  total = written;
+  if (EVP_CipherFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &written) != 1)
+    throw CryptoError(encrypt ? "cipher failed" : "the text does not decipher (padding is wrong)");
+  total += written;
+  out.resize(static_cast<size_t>(total));
+  return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) { engine::ui::AppendUtf8(out, static_cast<char32_t>(cp)); }
+
+uint32_t Byte(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
+
+std::string FromUtf16(const std::string& s, bool big) {
+  std::string out;
+  for (size_t i = 2; i + 1 < s.size(); i += 2) {
+    uint32_t unit = big ? (Byte(s, i) << 8 | Byte(s, i + 1)) : (Byte(s, i + 1) << 8 | Byte(s, i));
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < s.size()) {
+      uint32_t low = big ? (Byte(s, i + 2) << 8 | Byte(s, i + 3)) : (Byte(s, i + 3) << 8 | Byte(s, i + 2));
+      if (low >= 0xDC00 && low < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    AppendUtf8(out, unit);
+  }
+  return out;
+}
+
+std::string FromUtf32(const std::string& s, bool big) {
+  std::string out;
+  for (size_t i = 4; i + 3 < s.size(); i += 4) {
+    uint32_t cp = big ? (Byte(s, i) << 24 | Byte(s, i + 1) << 16 | Byte(s, i + 2) << 8 | Byte(s, i + 3))
+                      : (Byte(s, i + 3) << 24 | Byte(s, i + 2) << 16 | Byte(s, i + 1) << 8 | Byte(s, i));
+    if (cp <= 0x10FFFF) AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+// The text reader's rule: UTF-8 unless a byte-order mark names another Unicode encoding.
+std::string DecodeText(const std::string& bytes) {
+  auto starts = [&](std::initializer_list<uint32_t> mark) {
+    if (bytes.size() < mark.size()) return false;
+    size_t i = 0;
+    for (uint32_t b : mark)
+      if (Byte(bytes, i++) != b) return false;
+    return true;
+  };
+  if (starts({0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(bytes, false);
+  if (starts({0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(bytes, true);
+  if (starts({0xEF, 0xBB, 0xBF})) return bytes.substr(3);
+  if (starts({0xFF, 0xFE})) return FromUtf16(bytes, false);
+  if (starts({0xFE, 0xFF})) return FromUtf16(bytes, true);
+  return bytes;
+}
+
+}  // namespace
+
+std::string CryptoUtil::EncryptString(const std::string& plainText) { return ToBase64(Run(plainText, true)); }
+
+std::string CryptoUtil::DecryptString(const std::string& cipherText) {
+  const std::string bytes = FromBase64(cipherText);
+  if (bytes.empty() || bytes.size() % 16 != 0) throw CryptoError("the text is not a whole number of cipher blocks");
+  return DecodeText(Run(bytes, false));
+}
+
+std::string CryptoUtil::KeyHex() {
+  std::lock_guard lock(Settings().mutex);
+  return Settings().key;
+}
+
+std::string CryptoUtil::IvHex() {
+  std::lock_guard lock(Settings().mutex);
+  return Settings().iv;
+}
+
+void CryptoUtil::SetKeys(const std::string& keyBase64, const std::string& ivBase64) {
+  std::lock_guard lock(Settings().mutex);
+  Settings().key = keyBase64.empty() ? ORVO_CONFIG_CIPHER_KEY : keyBase64;
+  Settings().iv = ivBase64.empty() ? ORVO_CONFIG_CIPHER_IV : ivBase64;
+}
+
+std::string CryptoUtil::ToBase64(const std::string& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string CryptoUtil::FromBase64(const std::string& text) {
+  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (text.size() % 4 != 0) throw CryptoError("the text is not Base64 (its length is not a multiple of 4)");
+  size_t padding = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '=') {
+      if (i + 2 < text.size()) throw CryptoError("the text is not Base64 (padding inside the text)");
+      ++padding;
+    } else if (padding > 0 || kAlphabet.find(ch) == std::string_view::npos) {
+      throw CryptoError("the text is not Base64 (a character outside the alphabet)");
+    }
+  }
+  std::string out(text.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0) throw CryptoError("the text is not Base64");
+  out.resize(static_cast<size_t>(n) - padding);
+  return out;
+}
+
+}  // namespace orvo::services

@@ -1,0 +1,67 @@
+// The configuration cipher: AES-256-CBC, PKCS#7, Base64, with the build's key and vector.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "services/cipher/CryptoUtil.h"
+
+namespace orvo::services {
+namespace {
+
+TEST(CryptoUtil, RoundTripsEveryText) {
+  const std::vector<std::string> texts = {"", "a", "{\"ServerUrl\":\"https://example\"}", "中文配置：小朋友的游戏",
+                                 std::string(1000, 'x'), std::string("nul\0inside", 10)};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(CryptoUtil::DecryptString(CryptoUtil::EncryptString(text)), text);
+  }
+}
+
+TEST(CryptoUtil, OutputLengthsFollowTheBlocks) {
+  EXPECT_EQ(CryptoUtil::EncryptString("").size(), 24u);
+  EXPECT_EQ(CryptoUtil::EncryptString("0123456789abcdef").size(), 44u);
+  EXPECT_EQ(CryptoUtil::EncryptString("0123456789abcde").size(), 24u);
+}
+
+TEST(CryptoUtil, SameTextSameCipherText) {
+  EXPECT_EQ(CryptoUtil::EncryptString("hello"), CryptoUtil::EncryptString("hello"));
+  EXPECT_NE(CryptoUtil::EncryptString("hello"), CryptoUtil::EncryptString("hellp"));
+}
+
+TEST(CryptoUtil, DefaultsAreTheBuildSettings) {
+  EXPECT_EQ(CryptoUtil::KeyHex(), "Tq3LmW0xPe8NbVa1Kc5YhRz2Ud7GsJf4Oi6XnBt9QkE=");
+  EXPECT_EQ(CryptoUtil::IvHex(), "Hb7RwTe2Lp9ZcK4sXn1DvA==");
+  // AES-256-CBC of the empty text under those settings (one block of padding), computed independently
+  // with `openssl enc -aes-256-cbc -K ... -iv ...`.
+  EXPECT_EQ(CryptoUtil::EncryptString(""), "Ay8Q25B+hEeM73p+9Of/HQ==");
+  EXPECT_EQ(CryptoUtil::EncryptString("中文"), "3BvGo9WSxpc8UmadqMVVsQ==");
+}
+
+TEST(CryptoUtil, BadInputRaisesAnError) {
+  for (const std::string bad : {"not base64!", "abc", "====", "AAAA=AAA", "AAAAAAAAAAAAAAAAAAAAAA=="}) {
+    EXPECT_THROW(CryptoUtil::DecryptString(bad), CryptoError) << bad;
+  }
+}
+
+TEST(CryptoUtil, TextFromAnotherKeyDoesNotDecipher) {
+  const std::string secret = CryptoUtil::EncryptString("config");
+  CryptoUtil::SetKeys("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", "AAAAAAAAAAAAAAAAAAAAAA==");
+  bool failed = false;
+  std::string text;
+  try {
+    text = CryptoUtil::DecryptString(secret);
+  } catch (const CryptoError&) {
+    failed = true;
+  }
+  CryptoUtil::SetKeys("", "");
+  EXPECT_TRUE(failed || text != "config");
+  EXPECT_EQ(CryptoUtil::DecryptString(secret), "config");
+}
+
+TEST(CryptoUtil, ByteOrderMarksOfOtherEncodingsAreDecoded) {
+  const std::string utf16le("\xFF\xFE\x2D\x4E\x41\x00", 6);  // BOM, U+4E2D, 'A'
+  EXPECT_EQ(CryptoUtil::DecryptString(CryptoUtil::EncryptString(utf16le)), "中A");
+  EXPECT_EQ(CryptoUtil::DecryptString(CryptoUtil::EncryptString("\xEF\xBB\xBFok")), "ok");
+}
+
+}  // namespace
+}  // namespace orvo::services
