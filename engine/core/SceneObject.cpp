@@ -177,8 +177,10 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
 }
 
 Component* SceneObject::GetComponentExact(const TypeInfo& type) const {
-  for (auto& c : components_)
-    if (!c->IsDestroyPending() && std::type_index(typeid(*c)) == type.type) return c.get();
+  for (auto& c : components_) {
+    const Component& comp = *c;
+    if (!comp.IsDestroyPending() && std::type_index(typeid(comp)) == type.type) return c.get();
+  }
   return nullptr;
 }
 

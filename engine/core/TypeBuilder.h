@@ -456,7 +456,7 @@ A ArgAs(const MethodArg& arg) {
     return false;
   } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
     // Values that do not fit the parameter pass as zero rather than wrapping.
-    using N = std::conditional_t<std::is_enum_v<D>, std::underlying_type<D>, std::type_identity<D>>::type;
+    using N = typename std::conditional_t<std::is_enum_v<D>, std::underlying_type<D>, std::type_identity<D>>::type;
     auto fit = [](double d) { return DoubleFits<N>(d) ? static_cast<D>(static_cast<N>(d)) : D{}; };
     if (auto* i = std::get_if<int>(&arg)) return std::in_range<N>(*i) ? static_cast<D>(static_cast<N>(*i)) : D{};
     if (auto* f = std::get_if<float>(&arg)) return fit(*f);
