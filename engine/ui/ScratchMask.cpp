@@ -58,6 +58,8 @@ void ScratchMask::OnPointerDown(PointerEventData& e) {
 }
 void ScratchMask::OnDrag(PointerEventData& e) {
   if (!CanScartch) {
+    // The stroke ends here: a drag that goes on once erasing is back starts afresh.
+    strokes_.erase(e.pointerId);
     if (model().IsStroking()) model().EndStroke();
     return;
   }
