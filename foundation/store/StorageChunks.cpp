@@ -1,5 +1,7 @@
 #include "foundation/store/StorageChunks.h"
 
+#include "engine/ui/Unicode.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -129,21 +131,7 @@ bool ReadJsonString(const std::string& text, size_t& i, std::string& out) {
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
           return false;
         }
-        if (cp < 0x80) {
-          out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-          out += static_cast<char>(0xC0 | (cp >> 6));
-          out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-          out += static_cast<char>(0xE0 | (cp >> 12));
-          out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-          out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          out += static_cast<char>(0xF0 | (cp >> 18));
-          out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-          out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-          out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        engine::ui::AppendUtf8(out, static_cast<char32_t>(cp));
         break;
       }
       default: return false;

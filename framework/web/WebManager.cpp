@@ -1,5 +1,7 @@
 #include "framework/web/WebManager.h"
 
+#include "engine/ui/Unicode.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -16,23 +18,6 @@ namespace {
 using engine::net::HttpError;
 using engine::net::HttpResponse;
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string Utf16ToUtf8(const std::string& body, size_t start, bool bigEndian) {
   std::string out;
@@ -54,7 +39,7 @@ std::string Utf16ToUtf8(const std::string& body, size_t start, bool bigEndian) {
     } else if (cp >= 0xD800 && cp < 0xE000) {
       cp = 0xFFFD;
     }
-    AppendUtf8(out, cp);
+    engine::ui::AppendUtf8(out, static_cast<char32_t>(cp));
   }
   return out;
 }
