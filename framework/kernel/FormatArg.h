@@ -36,7 +36,7 @@ class FormatArg {
     uint64_t value;
     int bits;
   };
-  // A 2D or 3D vector: "(x, y)" or "(x, y, z)", the item's specification applied to each component.
+  // A 2D or 3D vector: "(x, y)" or "(x, y, z)", the item's format applied to each component.
   struct Vector {
     float v[3];
     int size;
