@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/ui/Unicode.h"
+
 namespace OrvoFramework::Utility {
 
 namespace {
@@ -47,31 +49,12 @@ std::string DigestOfStream(const EVP_MD* md, std::istream& input) {
   return Hash::MD5::ToHash(FinishDigest(ctx.get()));
 }
 
-// Decodes one code point of UTF-8; malformed bytes count as U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(text[i++]);
-  if (b0 < 0x80) return b0;
-  int extra = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-  else return 0xFFFD;
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-  }
-  return cp;
-}
-
 }  // namespace
 
 ByteArray EncodeText(std::string_view utf8, TextEncoding encoding) {
   if (encoding == TextEncoding::UTF8) return BytesOf(utf8);
   ByteArray out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t cp = NextCodePoint(utf8, i);
+  for (const char32_t cp : engine::ui::DecodeUtf8(utf8)) {
     switch (encoding) {
       case TextEncoding::ASCII:
         out.push_back(cp < 0x80 ? static_cast<std::uint8_t>(cp) : std::uint8_t('?'));

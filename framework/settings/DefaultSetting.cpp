@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/ui/Unicode.h"
 #include "framework/kernel/GameFrameworkException.h"
 #include "framework/kernel/Log.h"
 #include "framework/serialization/BinaryExtension.h"
@@ -13,32 +14,16 @@ namespace OrvoFramework {
 
 namespace {
 
-// Appends the UTF-16 code units of a UTF-8 text (malformed bytes count as themselves).
+// The UTF-16 code units of a UTF-8 text.
 std::u16string Utf16Units(const std::string& text) {
   std::u16string units;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    char32_t cp = b0;
-    std::size_t length = 1;
-    if (b0 >= 0xF0 && i + 3 < text.size()) {
-      cp = ((b0 & 0x07u) << 18) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 12) |
-           ((static_cast<unsigned char>(text[i + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(text[i + 3]) & 0x3Fu);
-      length = 4;
-    } else if (b0 >= 0xE0 && i + 2 < text.size()) {
-      cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-           (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-      length = 3;
-    } else if (b0 >= 0xC0 && i + 1 < text.size()) {
-      cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      length = 2;
-    }
+  for (const char32_t cp : engine::ui::DecodeUtf8(text)) {
     if (cp >= 0x10000) {
       units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
       units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
       units.push_back(static_cast<char16_t>(cp));
     }
-    i += length;
   }
   return units;
 }
