@@ -2,6 +2,8 @@
 // instantiating a template of 200 objects with 400 components.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -51,6 +53,26 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Behaviours that ran once and were then switched off, half by disabling them and half by deactivating
+// their objects: a frame should cost next to nothing for them, whatever their number.
+void BM_FrameWithSwitchedOffBehaviours(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  engine::Runtime rt;
+  std::vector<EmptyUpdate*> all;
+  for (int i = 0; i < state.range(0); ++i) all.push_back(engine::SceneObject::Create("b")->AddComponent<EmptyUpdate>());
+  rt.Step(1.0 / 30);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i % 2) all[i]->SetEnabled(false);
+    else all[i]->object().SetActive(false);
+  }
+  rt.Step(1.0 / 30);
+  for (auto _ : state) rt.Step(1.0 / 30);
+  state.counters["per_behaviour"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameWithSwitchedOffBehaviours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   engine::Runtime rt;

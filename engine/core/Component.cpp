@@ -22,9 +22,21 @@ bool Component::isActiveAndEnabled() const {
 Behaviour::Behaviour() = default;
 Behaviour::~Behaviour() = default;
 
+const FrameCalls* Behaviour::VirtualFrameCalls() {
+  static constexpr FrameCalls calls{[](Behaviour& b) { b.Update(); }, [](Behaviour& b) { b.LateUpdate(); },
+                                    [](Behaviour& b) { b.FixedUpdate(); }, kAllFrameHooks, kAllFrameHooks};
+  return &calls;
+}
+
+void Behaviour::SyncUpdateEntry() {
+  if (updateSlot_ < 0) return;
+  if (Runtime* rt = Runtime::TryCurrent()) rt->SyncUpdateEntry(this);
+}
+
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  SyncUpdateEntry();
   SceneObject* o = sceneObject();
   if (!o || !o->activeInHierarchy()) return;
   if (value) {

@@ -72,6 +72,20 @@ class Component : public Object {
   bool enableState_ = false;  // OnEnable ran and OnDisable did not yet
 };
 
+class Behaviour;
+
+// A behaviour type's frame hooks as plain functions. Where the concrete type is known and its hook is
+// public, the function calls that override directly, so a frame pass reaches it without reading the
+// behaviour's vtable pointer (an empty hook then touches no memory of the behaviour at all); otherwise it
+// makes the virtual call, and `virtualHooks` says so.
+struct FrameCalls {
+  void (*update)(Behaviour&);
+  void (*lateUpdate)(Behaviour&);
+  void (*fixedUpdate)(Behaviour&);
+  uint8_t hooks;  // the ones the type overrides (Behaviour::FrameHook bits)
+  uint8_t virtualHooks;
+};
+
 class Behaviour : public Component {
  public:
   Behaviour();
@@ -87,6 +101,9 @@ class Behaviour : public Component {
   enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4, kAllFrameHooks = 7 };
   template <class T>
   static constexpr uint8_t FrameHooksOf();
+  template <class T>
+  static const FrameCalls* FrameCallsOf();
+  static const FrameCalls* VirtualFrameCalls();
   template <class T>
   static void DeclareFrameHooks(Component& component);
 
@@ -121,10 +138,12 @@ class Behaviour : public Component {
   friend class SceneObject;
   friend class TemplateBuilder;
   friend class CloneBuilder;
+  // Tells the runtime that a flag its update list mirrors changed.
+  void SyncUpdateEntry();
   bool enabled_ = true;
   bool started_ = false;
   bool everEligible_ = false;
-  uint8_t frameHooks_ = kAllFrameHooks;
+  const FrameCalls* frameCalls_ = VirtualFrameCalls();
   int updateSlot_ = -1;
 };
 
@@ -156,9 +175,41 @@ constexpr uint8_t Behaviour::FrameHooksOf() {
   }
 }
 
+namespace detail {
+// The direct call of T's own hook where it is reachable from here, the virtual call otherwise.
+#define ENGINE_DETAIL_HOOK_CALL(hook)                                                         \
+  template <class T>                                                                          \
+  constexpr bool Direct##hook() {                                                             \
+    return requires(T& t) { t.T::hook(); };                                                   \
+  }                                                                                           \
+  template <class T>                                                                          \
+  void Call##hook(Behaviour& b) {                                                             \
+    if constexpr (Direct##hook<T>())                                                          \
+      static_cast<T&>(b).T::hook();                                                           \
+    else                                                                                      \
+      b.hook();                                                                               \
+  }
+ENGINE_DETAIL_HOOK_CALL(Update)
+ENGINE_DETAIL_HOOK_CALL(LateUpdate)
+ENGINE_DETAIL_HOOK_CALL(FixedUpdate)
+#undef ENGINE_DETAIL_HOOK_CALL
+
+template <class T>
+inline constexpr FrameCalls kFrameCalls{
+    &CallUpdate<T>, &CallLateUpdate<T>, &CallFixedUpdate<T>, Behaviour::FrameHooksOf<T>(),
+    static_cast<uint8_t>((DirectUpdate<T>() ? 0 : Behaviour::kUpdateHook) |
+                         (DirectLateUpdate<T>() ? 0 : Behaviour::kLateUpdateHook) |
+                         (DirectFixedUpdate<T>() ? 0 : Behaviour::kFixedUpdateHook))};
+}  // namespace detail
+
+template <class T>
+const FrameCalls* Behaviour::FrameCallsOf() {
+  return &detail::kFrameCalls<T>;
+}
+
 template <class T>
 void Behaviour::DeclareFrameHooks(Component& component) {
-  if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(component).frameHooks_ = FrameHooksOf<T>();
+  if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(component).frameCalls_ = FrameCallsOf<T>();
 }
 
 }  // namespace engine

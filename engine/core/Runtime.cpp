@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 
@@ -161,7 +162,7 @@ void Runtime::RunFixedSteps() {
     ++steps;
     time_.inFixedTimeStep = true;
     time_.fixedTime += fixed;
-    RunFrameHook(Behaviour::kFixedUpdateHook, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    RunFrameHook(Behaviour::kFixedUpdateHook, &FrameCalls::fixedUpdate, "FixedUpdate");
     for (auto& s : systems_) SafeSystem("fixed step", [&] { s->OnFixedStep(fixed); });
     ++scheduler_.fixedCount;
     scheduler_.RunFixedPass();
@@ -178,6 +179,7 @@ void Runtime::RunStartsAndUpdates() {
     Behaviour* b = starting_[i];
     if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    SyncUpdateEntry(b);
     SafeCall(b, "Start", [&] { b->Start(); });
     if (starting_[i] == b) {
       Routine r;
@@ -186,38 +188,76 @@ void Runtime::RunStartsAndUpdates() {
     }
   }
   starting_.clear();
-  RunFrameHook(Behaviour::kUpdateHook, "Update", [](Behaviour& b) { b.Update(); });
+  RunFrameHook(Behaviour::kUpdateHook, &FrameCalls::update, "Update");
 }
 
 void Runtime::RunLateUpdates() {
-  RunFrameHook(Behaviour::kLateUpdateHook, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+  RunFrameHook(Behaviour::kLateUpdateHook, &FrameCalls::lateUpdate, "LateUpdate");
 }
 
-template <class Call>
-void Runtime::RunFrameHook(uint8_t hook, const char* name, Call&& call) {
-  // Behaviours and objects come from pools in the order they were made, which is mostly update order, so
-  // the hardware streams them in; each behaviour is also asked for a few entries ahead, because the
-  // virtual call needs its vtable pointer first. By index: hooks may add behaviours (they start next
+void Runtime::RunFrameHook(uint8_t hook, void (*FrameCalls::*fn)(Behaviour&), const char* name) {
+  // The same as SafeCall around each hook, with the callback depth looked up once per pass (it is
+  // thread-local, which costs a call per access from a shared library).
+  int* depthSlot = &CallbackScope::depth_;
+  bool* freeSlot = &CallbackScope::freePending_;
+  // Keeps the compiler from computing the thread-local addresses again at every use.
+  asm("" : "+r"(depthSlot), "+r"(freeSlot));
+  int& depth = *depthSlot;
+  bool& freePending = *freeSlot;
+  struct Scope {
+    int& depth;
+    bool& freePending;
+    ~Scope() {
+      if (--depth == 0 && freePending) CallbackScope::FreeDetached();
+    }
+  };
+  // Behaviours come from pools in the order they were made, which is mostly update order, so the
+  // hardware streams them in; one whose hook is a virtual call is also asked for a few entries ahead,
+  // because the call needs its vtable pointer first. By index: hooks may add behaviours (they start next
   // frame) or unregister them (their entries turn null); the list never shrinks during a pass.
+  if (hookCounts_[std::countr_zero(hook)] == 0) return;
   constexpr size_t kAhead = 8;
-  const size_t count = updateList_.size();
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    if (i + kAhead < count) __builtin_prefetch(updateList_[i + kAhead].behaviour);
+    if (i + kAhead < updateList_.size()) {
+      const UpdateEntry& ahead = updateList_[i + kAhead];
+      if ((ahead.due & hook) && (ahead.calls->virtualHooks & hook)) __builtin_prefetch(ahead.behaviour);
+    }
     const UpdateEntry entry = updateList_[i];
-    if (!entry.behaviour || !(entry.hooks & hook)) continue;
-    Behaviour* b = entry.behaviour;
-    // isActiveAndEnabled without the virtual call (a behaviour's enabled flag is final).
-    if (!b->started_ || !b->enabled_ || b->IsDestroyPending() || !b->owner_ || !b->owner_->activeInHierarchy())
-      continue;
-    SafeCall(b, name, [&] { call(*b); });
+    if (!(entry.due & hook)) continue;
+    ++depth;
+    Scope scope{depth, freePending};
+    try {
+      (entry.calls->*fn)(*entry.behaviour);
+    } catch (const std::exception& e) {
+      LogHookException(entry.behaviour, name, e.what());
+    } catch (...) {
+      LogHookException(entry.behaviour, name, "unknown exception");
+    }
   }
+}
+
+uint8_t Runtime::DueHooks(const Behaviour& b) {
+  const bool due = b.started_ && b.enabled_ && !b.IsDestroyPending() && b.owner_ && b.owner_->activeInHierarchy();
+  return due ? b.frameCalls_->hooks : 0;
+}
+
+void Runtime::SyncUpdateEntry(Behaviour* b) {
+  if (b->updateSlot_ >= 0 && b->updateSlot_ < static_cast<int>(updateList_.size()) &&
+      updateList_[b->updateSlot_].behaviour == b)
+    updateList_[b->updateSlot_].due = DueHooks(*b);
+}
+
+void Runtime::CountHooks(uint8_t hooks, int delta) {
+  for (int bit = 0; bit < 3; ++bit)
+    if (hooks & (1u << bit)) hookCounts_[bit] += delta;
 }
 
 void Runtime::RegisterEligible(Behaviour* b) {
   if (!b->everEligible_) {
     b->everEligible_ = true;
     b->updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back({b, b->frameHooks_});
+    updateList_.push_back({b, b->frameCalls_, 0});  // nothing is due before Start
+    CountHooks(b->frameCalls_->hooks, +1);
   }
   if (!b->started_) pendingStart_.push_back(b);
 }
@@ -225,7 +265,8 @@ void Runtime::RegisterEligible(Behaviour* b) {
 void Runtime::Unregister(Behaviour* b) {
   if (b->updateSlot_ >= 0 && b->updateSlot_ < static_cast<int>(updateList_.size()) &&
       updateList_[b->updateSlot_].behaviour == b) {
-    updateList_[b->updateSlot_].behaviour = nullptr;
+    CountHooks(updateList_[b->updateSlot_].calls->hooks, -1);
+    updateList_[b->updateSlot_] = {nullptr, nullptr, 0};
     updateListDirty_ = true;
   }
   b->updateSlot_ = -1;
@@ -297,6 +338,7 @@ void Runtime::QueueDestroy(Object* obj, float delay) {
   }
   if (obj->destroyPending_) return;
   obj->destroyPending_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(obj)) SyncUpdateEntry(b);
   if (auto* o = dynamic_cast<SceneObject*>(obj)) {
     // Components of a doomed object are doomed too (lookups skip them from now on).
     std::function<void(SceneObject*)> mark = [&](SceneObject* s) {
@@ -465,6 +507,7 @@ void Runtime::Shutdown() {
   destroyQueue_.clear();
   delayedDestroys_.clear();
   updateList_.clear();
+  for (int& n : hookCounts_) n = 0;
   pendingStart_.clear();
   shutDown_ = true;
   gCurrent = prev;

@@ -23,6 +23,7 @@ namespace engine {
 
 class Behaviour;
 class Component;
+struct FrameCalls;
 class SceneObject;
 class AssetProvider;
 class Runtime;
@@ -150,6 +151,9 @@ class Runtime {
   void FreeDetachedNow();
   void RegisterEligible(Behaviour* b);
   void Unregister(Behaviour* b);
+  // Re-reads the flags a behaviour's update entry mirrors (started, enabled, destroy requested, object
+  // active in hierarchy). Whatever changes one of them calls this.
+  void SyncUpdateEntry(Behaviour* b);
   void AddDelayedCall(Behaviour* owner, std::string method, double delay, double repeat, std::function<void()> fn);
   void CancelDelayedCalls(const Behaviour* owner, const std::string* method);
   bool HasDelayedCall(const Behaviour* owner, const std::string& method) const;
@@ -183,15 +187,22 @@ class Runtime {
   std::shared_ptr<AssetProvider> assets_;
   std::vector<std::unique_ptr<RuntimeSystem>> systems_;
   std::unordered_map<std::type_index, RuntimeSystem*> systemIndex_;
-  // Every behaviour that ever became eligible, in that order, with the hooks its type has: the frame passes
-  // read this list front to back and touch only the behaviours they call.
+  // Every behaviour that ever became eligible, in that order, with the functions of its type's hooks and
+  // the hooks due now: the frame passes read this list front to back and touch only the behaviours they
+  // call, never one that is inactive, disabled or has nothing to run.
   struct UpdateEntry {
     Behaviour* behaviour;  // null once unregistered, until the end of the frame compacts the list
-    uint8_t hooks;
+    const FrameCalls* calls;
+    // The type's hooks while the behaviour has started, is enabled, is not being destroyed and its object
+    // is active in hierarchy; 0 otherwise (and once unregistered).
+    uint8_t due;
   };
-  template <class Call>
-  void RunFrameHook(uint8_t hook, const char* name, Call&& call);
+  static uint8_t DueHooks(const Behaviour& b);
+  void CountHooks(uint8_t hooks, int delta);
+  void RunFrameHook(uint8_t hook, void (*FrameCalls::*fn)(Behaviour&), const char* name);
   std::vector<UpdateEntry> updateList_;
+  // How many entries have a type with each hook (by bit): a pass that no type needs is skipped.
+  int hookCounts_[3] = {0, 0, 0};
   // Raw pointers: a behaviour removes itself from here when it is destroyed (Unregister).
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> starting_;

@@ -96,6 +96,8 @@ void SceneObject::UpdateActiveFlags(std::vector<Ref<SceneObject>>& woken) {
   const bool now = activeSelf_ && parentActive && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->SyncUpdateEntry();
   if (now) {
     // No hook runs in this pass, so the tree cannot change under the walk.
     woken.emplace_back(this);
