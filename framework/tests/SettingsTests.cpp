@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 struct Pet {
   std::string name;
   int legs = 0;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE(Pet, name, legs)
+  ORVO_JSON_RECORD(Pet, name, legs)
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, FileBytesInOrdinalOrderAndRestart) {
   EndScene();  // the module saves when it shuts down
 
   const std::string expected = std::string("GFS\x00\x05", 5) + "\x01" "A" "\x02" "-5" + "\x01" "b" "\x01" "x" +
-                               "\x01" "f" "\x03" "0.5" + "\x03" "pet" "\x17" R"({"legs":4,"name":"猫"})" +
+                               "\x01" "f" "\x03" "0.5" + "\x03" "pet" "\x17" R"({"name":"猫","legs":4})" +
                                "\x01" "t" "\x01" "1";
   EXPECT_EQ(ReadFile(File()), expected);
 

@@ -5,9 +5,9 @@
 
 namespace OrvoFramework {
 
-std::string StandardJsonHelper::ToJson(const nlohmann::json& value) { return value.dump(); }
+std::string StandardJsonHelper::ToJson(const Utility::Json::Value& value) { return value.dump(); }
 
-nlohmann::json StandardJsonHelper::ToObject(std::string_view json) { return nlohmann::json::parse(json); }
+Utility::Json::Value StandardJsonHelper::ToObject(std::string_view json) { return Utility::Json::Value::parse(json); }
 
 }  // namespace OrvoFramework
 

@@ -33,16 +33,43 @@ std::shared_ptr<Json::IJsonHelper> Json::RequireHelper() {
   return helper;
 }
 
+bool Json::SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The members of `value` that name fields of `type` (its bases included), under the fields' own names:
+// for each field the exact member, else the first member equal to it ignoring case. The rest is left out.
+nlohmann::json FieldsOf(const engine::TypeInfo& type, const Json::Value& value) {
+  nlohmann::json fields = nlohmann::json::object();
+  for (const engine::TypeInfo* t = &type; t; t = t->Base())
+    for (const engine::FieldInfo& field : t->fields)
+      if (!fields.contains(field.name))
+        if (const Json::Value* member = Json::FindMember(value, field.name)) fields[field.name] = nlohmann::json(*member);
+  return fields;
+}
+
+}  // namespace
+
 std::unique_ptr<engine::Reflected> Json::ToObject(const engine::TypeInfo* objectType, std::string_view json) {
   if (objectType == nullptr) throw GameFrameworkException("Object type is invalid.");
   auto helper = RequireHelper();
   try {
-    const nlohmann::json value = helper->ToObject(json);
+    const Value value = helper->ToObject(json);
     if (!objectType->CanCreate())
       throw GameFrameworkException(Text::Format("Can not create an object of type '{0}'.", objectType->fullName));
     std::unique_ptr<engine::Reflected> object = objectType->factory();
     if (!object) throw GameFrameworkException(Text::Format("Can not create an object of type '{0}'.", objectType->fullName));
-    if (!value.is_null()) engine::FillFields(*object, value, "JSON of " + objectType->fullName);
+    if (!value.is_null()) {
+      RequireObject(value, objectType->fullName.c_str());
+      engine::FillFields(*object, FieldsOf(*objectType, value), "JSON of " + objectType->fullName);
+    }
     return object;
   } catch (const GameFrameworkException&) {
     throw;
