@@ -25,12 +25,28 @@ ScratchMaskModel& ScratchMask::model() {
     model_ = std::make_unique<ScratchMaskModel>(w, h);
     model_->SetBrushRadius(brushRadius);
     model_->SetThresholds(thresholds);
+    model_->SetRestoreThresholds(paintInThresholds);
+    model_->SetRestoring(paintIn);
     model_->onProgress.push_back([this](float threshold, float) { onProgress.Invoke(threshold); });
+    model_->onChanged.push_back([this](float fraction) {
+      if (paintIn) onProgress.Invoke(fraction);
+    });
+    model_->onRestoreProgress.push_back([this](float threshold, float) { onPaintInThreshold.Invoke(threshold); });
   }
   return *model_;
 }
 
 void ScratchMask::ResetMask() { model().Reset(); }
+
+void ScratchMask::Fill() {
+  model().SetRestoring(paintIn);
+  model().Fill();
+}
+
+void ScratchMask::Stroke(std::span<const Vec2> points) {
+  model().SetRestoring(paintIn);
+  model().EraseStroke(points);
+}
 
 Vec2 ScratchMask::LocalToMask(Vec2 local) const {
   const Rect r = rectTransform().rect();
@@ -53,7 +69,7 @@ void ScratchMask::OnPointerDown(PointerEventData& e) {
   Vec2 p;
   if (!ToMask(e, p)) return;
   const Vec2 points[] = {p};
-  model().EraseStroke(points);
+  Stroke(points);
   strokes_[e.pointerId] = p;
 }
 void ScratchMask::OnDrag(PointerEventData& e) {
@@ -68,10 +84,10 @@ void ScratchMask::OnDrag(PointerEventData& e) {
   auto it = strokes_.find(e.pointerId);
   if (it == strokes_.end()) {
     const Vec2 points[] = {p};
-    model().EraseStroke(points);
+    Stroke(points);
   } else {
     const Vec2 points[] = {it->second, p};
-    model().EraseStroke(points);
+    Stroke(points);
   }
   strokes_[e.pointerId] = p;
 }
@@ -86,7 +102,11 @@ ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {
   t.Field("thresholds", &ScratchMask::thresholds);
   t.Field("CanScartch", &ScratchMask::CanScartch);
   t.Field("onProgress", &ScratchMask::onProgress);
+  t.Field("paintIn", &ScratchMask::paintIn);
+  t.Field("paintInThresholds", &ScratchMask::paintInThresholds);
+  t.Field("onPaintInThreshold", &ScratchMask::onPaintInThreshold);
   t.Method("ResetMask", &ScratchMask::ResetMask);
+  t.Method("Fill", &ScratchMask::Fill);
 }
 
 }  // namespace engine::ui

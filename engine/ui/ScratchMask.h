@@ -3,8 +3,16 @@
 // (no drag threshold), mapped from the rect to mask pixels. onProgress gets each threshold once, in
 // ascending order, when the erased fraction first reaches it. While `CanScartch` is clear the pointer
 // erases nothing (a stroke in progress ends there; a drag that goes on after it is set starts afresh).
+//
+// Paint-in (`paintIn`): the surface is used the other way round. `Fill` makes the cover fully transparent
+// (progress 1), strokes bring the cover back where the pointer passes, `ResetMask` shows the whole cover
+// (progress 0). `progress()` is the transparent share; onProgress gets the new value after every change
+// (a fill, a stroke that changed a pixel), never while nothing changes; onPaintInThreshold gets each of
+// `paintInThresholds` once, in descending order, when the progress first falls to or below it after a
+// fill.
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,10 +37,17 @@ class ScratchMask : public Graphic,
   // The on/off switch of scratching (the spelling is the content's field name).
   bool CanScartch = true;
   ListenerEvent<float> onProgress;
+  bool paintIn = false;
+  std::vector<float> paintInThresholds;
+  ListenerEvent<float> onPaintInThreshold;
 
   ScratchMaskModel& model();
   float erasedFraction() { return model().ErasedFraction(); }
+  // The transparent share of the cover (the erased fraction).
+  float progress() { return erasedFraction(); }
   void ResetMask();
+  // The whole cover transparent.
+  void Fill();
   // Mask pixel under a local point of the rect.
   Vec2 LocalToMask(Vec2 local) const;
 
@@ -43,6 +58,7 @@ class ScratchMask : public Graphic,
 
  private:
   bool ToMask(const PointerEventData& e, Vec2& maskPoint);
+  void Stroke(std::span<const Vec2> points);
   // The model's size, or the size it will be made with.
   std::pair<int, int> MaskSize() const;
   std::unique_ptr<ScratchMaskModel> model_;

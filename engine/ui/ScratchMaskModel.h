@@ -30,8 +30,13 @@ class ScratchMaskModel {
   float brushRadius() const { return brushRadius_; }
   void SetBrushRadius(float radius);
 
-  // A stroke erases the capsule around every segment between consecutive points, so a fast drag whose
-  // points lie far apart still leaves no gaps. A single point erases one disc.
+  // Restoring: strokes bring the cover back instead of erasing it (a paint-in surface, usually filled
+  // first). Off at the start.
+  void SetRestoring(bool restoring) { restoring_ = restoring; }
+  bool restoring() const { return restoring_; }
+
+  // A stroke erases (or restores) the capsule around every segment between consecutive points, so a fast
+  // drag whose points lie far apart still leaves no gaps. A single point erases one disc.
   void EraseStroke(std::span<const Vec2> points);
   // Pointer-style strokes: Begin erases a disc, each Continue erases the segment from the previous point.
   void BeginStroke(Vec2 point);
@@ -50,15 +55,29 @@ class ScratchMaskModel {
   // Listeners get the threshold reached and the erased fraction at that moment.
   std::vector<std::function<void(float threshold, float erasedFraction)>> onProgress;
 
+  // Listeners get the erased fraction after every change of the mask: a stroke that changed a pixel, a
+  // fill, a reset that covered anything again.
+  std::vector<std::function<void(float erasedFraction)>> onChanged;
+
+  // Thresholds of a restoring mask: each fires once, in descending order, when the erased fraction first
+  // falls to or below it after a fill (a fill arms them all; a reset disarms them).
+  void SetRestoreThresholds(std::vector<float> thresholds);
+  const std::vector<float>& restoreThresholds() const { return restoreThresholds_; }
+  std::vector<std::function<void(float threshold, float erasedFraction)>> onRestoreProgress;
+
   // Covers the whole mask again and re-arms every threshold.
   void Reset();
+  // Erases the whole mask (erased fraction exactly 1) and arms the restore thresholds (a threshold of 1
+  // is reached by the fill itself).
+  void Fill();
 
   // Counts changes to the mask, so that a renderer knows when to upload again.
   uint64_t revision() const { return revision_; }
 
  private:
-  void EraseSegment(Vec2 a, Vec2 b);
-  void ReportProgress();
+  // True when a pixel changed.
+  bool StrokeSegment(Vec2 a, Vec2 b);
+  void ReportProgress(bool changed);
 
   int width_;
   int height_;
@@ -67,6 +86,9 @@ class ScratchMaskModel {
   float brushRadius_ = kDefaultBrushRadius;
   std::vector<float> thresholds_;
   std::vector<bool> reported_;
+  std::vector<float> restoreThresholds_;
+  std::vector<bool> restoreArmed_;
+  bool restoring_ = false;
   bool stroking_ = false;
   Vec2 lastPoint_{0.0f, 0.0f};
   uint64_t revision_ = 0;

@@ -33,6 +33,11 @@ Texture2D::Texture2D(int width, int height, Color32 fill)
   }
 }
 
+Texture2D::Texture2D(int width, int height, TextureFormat format, Color32 fill)
+    : Texture2D(width, height, format == TextureFormat::RGB24 ? Color32{fill.r, fill.g, fill.b, 255} : fill) {
+  format_ = format;
+}
+
 std::optional<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
   auto fail = [&](std::string_view why) -> std::optional<Texture2D> {
     Log::Error("Texture2D: cannot decode PNG '" + std::string(name) + "': " + std::string(why));
@@ -77,15 +82,24 @@ std::vector<uint8_t> Texture2D::EncodeToPng() const {
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width_);
   image.height = static_cast<png_uint_32>(height_);
-  image.format = PNG_FORMAT_RGBA;
+  const bool rgb = format_ == TextureFormat::RGB24;
+  image.format = rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+  // The encoder takes the channels the file has: three bytes a pixel without alpha.
+  std::vector<uint8_t> packed;
+  if (rgb) {
+    packed.reserve(pixels_.size() / 4 * 3);
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+      for (size_t channel = 0; channel < 3; ++channel) packed.push_back(pixels_[i + channel]);
+  }
+  const uint8_t* source = rgb ? packed.data() : pixels_.data();
   const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
   png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), stride, nullptr)) {
+  if (!png_image_write_get_memory_size(image, size, 0, source, stride, nullptr)) {
     Log::Error(std::string("Texture2D: cannot encode PNG: ") + image.message);
     return {};
   }
   std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr)) {
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, source, stride, nullptr)) {
     Log::Error(std::string("Texture2D: cannot encode PNG: ") + image.message);
     return {};
   }
@@ -112,7 +126,7 @@ void Texture2D::SetPixel32(int x, int y, Color32 color) {
   p[0] = color.r;
   p[1] = color.g;
   p[2] = color.b;
-  p[3] = color.a;
+  p[3] = format_ == TextureFormat::RGB24 ? 255 : color.a;
   ++revision_;
 }
 
@@ -157,6 +171,7 @@ bool Texture2D::ReadPixels(const RenderTexture& source, Rect sourceRect, int des
       const size_t to = (static_cast<size_t>(dy) * width_ + dx) * 4;
       std::copy_n(pixels->pixels_.begin() + static_cast<std::ptrdiff_t>(from), 4,
                   pixels_.begin() + static_cast<std::ptrdiff_t>(to));
+      if (format_ == TextureFormat::RGB24) pixels_[to + 3] = 255;
     }
   }
   ++revision_;

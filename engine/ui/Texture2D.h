@@ -22,6 +22,11 @@ struct Color32 {
   bool operator==(const Color32&) const = default;
 };
 
+// What a texture's pixels carry. An RGB24 texture has no alpha: every pixel reads and stays opaque
+// (alpha 255 in memory, which keeps four bytes per pixel for the renderer), and its PNG has no alpha
+// channel.
+enum class TextureFormat { RGBA32, RGB24 };
+
 // An asset too, so that content fields can hold one by address.
 class Texture2D : public Asset {
  public:
@@ -31,12 +36,15 @@ class Texture2D : public Asset {
   Texture2D() = default;
   // All pixels start as `fill`. Sides below 0 count as 0.
   Texture2D(int width, int height, Color32 fill = {});
+  Texture2D(int width, int height, TextureFormat format, Color32 fill = {});
+  TextureFormat format() const { return format_; }
 
   // Decodes a PNG of any colour type into RGBA8; logs the cause and returns nothing for bytes that
   // are not a whole PNG. `name` only labels the log line.
   static std::optional<Texture2D> DecodePng(std::span<const uint8_t> bytes, std::string_view name = "image");
   static std::optional<Texture2D> LoadPngFile(const std::string& path);
-  // RGBA8 PNG of this texture; empty when the texture is empty or the encoder fails.
+  // PNG of this texture: 8-bit RGBA, or 8-bit RGB for an RGB24 texture; empty when the texture is empty or
+  // the encoder fails.
   std::vector<uint8_t> EncodeToPng() const;
 
   int width() const { return width_; }
@@ -68,6 +76,7 @@ class Texture2D : public Asset {
  private:
   int width_ = 0;
   int height_ = 0;
+  TextureFormat format_ = TextureFormat::RGBA32;
   std::vector<uint8_t> pixels_;
   uint64_t revision_ = 0;
 };

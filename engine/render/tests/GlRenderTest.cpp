@@ -14,6 +14,7 @@
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Material.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScratchMask.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -327,6 +328,68 @@ TEST_F(GlRender, SnapshotOfACameraIntoATexture) {
   ASSERT_TRUE(part.ReadPixels(*target, Rect(257, 140, 200, 200), 50, 50));
   EXPECT_PIXEL(part, 55, 55, kGreen);
   EXPECT_EQ(part.GetPixel32(10, 10), (Color32{9, 9, 9, 255}));
+}
+
+TEST_F(GlRender, AnRgb24SnapshotIsOpaqueWhereTheRenderTextureIsClear) {
+  Camera* cam = MakeCamera("Snap");
+  cam->backgroundColor = Color(0, 0, 0, 0);
+  auto target = RenderTexture::New(64, 32);
+  cam->SetTargetTexture(target);
+  auto* sr = world.CreateWith<SpriteRenderer>("Pest");
+  sr->sprite = Solid(100, 100, {255, 255, 255, 255});
+  sr->color = Color::Green();
+  cam->Render();
+  Texture2D rgba(64, 32);
+  Texture2D rgb(64, 32, TextureFormat::RGB24);
+  ASSERT_TRUE(rgba.ReadPixels(*target, Rect(0, 0, 64, 32), 0, 0));
+  ASSERT_TRUE(rgb.ReadPixels(*target, Rect(0, 0, 64, 32), 0, 0));
+  EXPECT_EQ(rgba.GetPixel32(1, 1).a, 0) << "the clear background has no alpha";
+  EXPECT_EQ(rgb.GetPixel32(1, 1), (Color32{0, 0, 0, 255}));
+  EXPECT_PIXEL(rgb, 32, 16, kGreen);
+  EXPECT_EQ(rgb.GetPixel32(32, 16).a, 255);
+  const auto back = Texture2D::DecodePng(rgb.EncodeToPng(), "snapshot");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels(), rgb.pixels());
+}
+
+TEST_F(GlRender, PaintInCoverComesBackWhereTheStrokeGoes) {
+  Canvas* canvas = Overlay();
+  AddImage(&canvas->object(), "Card", {500, 500}, {200, 200})->color = Color::Blue();
+  auto* cover = Place(&canvas->object(), "Cover", {500, 500}, {200, 200})->object().AddComponent<ScratchMask>();
+  cover->color = Color::Red();
+  cover->paintIn = true;
+  cover->brushRadius = 20;
+  cover->Fill();
+  Texture2D f = Frame();
+  EXPECT_PIXEL(f, 500, 500, kBlue);
+  EXPECT_PIXEL(f, 420, 420, kBlue);
+  const Vec2 stroke[] = {Vec2(100, 100)};  // the mask's middle
+  cover->model().EraseStroke(stroke);
+  ASSERT_TRUE(cover->model().restoring());
+  f = Frame();
+  EXPECT_PIXEL(f, 500, 500, kRed);
+  EXPECT_PIXEL(f, 420, 420, kBlue);
+  cover->ResetMask();
+  EXPECT_PIXEL(Frame(), 420, 420, kRed);
+}
+
+TEST_F(GlRender, OutlineDrawsAroundTheGraphicAndUnderIt) {
+  Canvas* canvas = Overlay();
+  Image* img = AddImage(&canvas->object(), "Item", {500, 500}, {100, 100});
+  img->color = Color::Red();
+  auto* outline = img->object().AddComponent<Outline>();
+  outline->effectColor = Color::Green();
+  outline->effectDistance = {4, -4};
+  Texture2D f = Frame();
+  EXPECT_PIXEL(f, 500, 500, kRed) << "the graphic stays on top";
+  EXPECT_PIXEL(f, 452, 452, kRed);
+  for (const auto& [x, y] : {std::pair{552, 500}, {447, 500}, {500, 552}, {500, 447}, {552, 552}, {447, 447}})
+    EXPECT_PIXEL(f, x, y, kGreen);
+  EXPECT_PIXEL(f, 556, 500, kBlack);
+  EXPECT_PIXEL(f, 500, 443, kBlack);
+  outline->SetEnabled(false);
+  f = Frame();
+  EXPECT_PIXEL(f, 552, 500, kBlack);
 }
 
 TEST_F(GlRender, TexturesUploadAgainWhenTheyChangeAndGoWithTheirAsset) {

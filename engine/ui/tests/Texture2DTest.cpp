@@ -33,6 +33,43 @@ TEST(Texture2D, PngRoundTripKeepsEveryPixel) {
   EXPECT_EQ(decoded->pixels(), original.pixels());
 }
 
+// IHDR: bit depth at byte 24, colour type at byte 25 (2 RGB, 6 RGBA).
+struct PngHeader {
+  int bitDepth;
+  int colourType;
+};
+PngHeader HeaderOf(const std::vector<uint8_t>& png) {
+  if (png.size() < 26) return {-1, -1};
+  return {png[24], png[25]};
+}
+
+TEST(Texture2D, Rgb24TexturesStayOpaqueAndEncodeWithoutAlpha) {
+  Texture2D rgb(3, 2, TextureFormat::RGB24, {1, 2, 3, 0});
+  EXPECT_EQ(rgb.format(), TextureFormat::RGB24);
+  EXPECT_EQ(rgb.GetPixel32(2, 1), (Color32{1, 2, 3, 255})) << "the fill's alpha does not count";
+  rgb.SetPixel32(1, 1, {10, 20, 30, 40});
+  rgb.SetPixel(0, 0, Color(1, 0, 0, 0));
+  EXPECT_EQ(rgb.GetPixel32(1, 1), (Color32{10, 20, 30, 255}));
+  EXPECT_EQ(rgb.GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
+
+  struct Case {
+    const char* what;
+    Texture2D texture;
+    int colourType;
+  };
+  const Case cases[] = {{"RGB24", rgb, 2}, {"RGBA32", Pattern(), 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto png = c.texture.EncodeToPng();
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(HeaderOf(png).bitDepth, 8);
+    EXPECT_EQ(HeaderOf(png).colourType, c.colourType);
+    const auto decoded = Texture2D::DecodePng(png, c.what);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels(), c.texture.pixels()) << "every pixel survives the round trip";
+  }
+}
+
 TEST(Texture2D, TopRowOfThePngIsTheTopOfTheTexture) {
   // A 1x2 PNG written top row first: red on top, blue below.
   const uint8_t rows[] = {255, 0, 0, 255, 0, 0, 255, 255};

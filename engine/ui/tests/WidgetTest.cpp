@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Material.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/ScratchMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -247,6 +249,98 @@ TEST_F(Widgets, ScratchMaskErasesOnlyWhileCanScartchIsSet) {
   EXPECT_EQ(mask->model().AlphaAt(100, 50), ScratchMaskModel::kOpaque) << "nothing erased while off";
   EXPECT_EQ(mask->model().AlphaAt(140, 50), ScratchMaskModel::kOpaque) << "no line back to the old point";
   EXPECT_LT(mask->model().AlphaAt(170, 50), ScratchMaskModel::kOpaque);
+}
+
+TEST_F(Widgets, PaintInScratchMaskBringsTheCoverBackAndReportsEachChange) {
+  auto* mask = AddImage(root(), "Card", {960, 540}, {200, 100})->object().AddComponent<ScratchMask>();
+  mask->maskWidth = 200;
+  mask->maskHeight = 100;
+  mask->brushRadius = 10;
+  mask->paintIn = true;
+  mask->paintInThresholds = {0.3f, 0.9f};
+  std::vector<float> values, thresholds;
+  mask->onProgress.AddListener([&](float v) { values.push_back(v); });
+  mask->onPaintInThreshold.AddListener([&](float t) { thresholds.push_back(t); });
+  EXPECT_EQ(mask->progress(), 0.0f) << "the cover is shown until the surface is filled";
+  mask->Fill();
+  EXPECT_EQ(mask->progress(), 1.0f);
+  EXPECT_EQ(values, std::vector<float>{1.0f});
+  world.Step(3);
+  EXPECT_EQ(values.size(), 1u) << "nothing changes, nothing is reported";
+
+  InputInjector in;
+  in.Drag({{870, 540}, {1050, 540}}, 6);
+  Run(in);
+  EXPECT_EQ(mask->model().AlphaAt(100, 50), ScratchMaskModel::kOpaque) << "the stroke brought the cover back";
+  EXPECT_EQ(mask->model().AlphaAt(100, 90), 0);
+  ASSERT_GT(values.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
+  EXPECT_EQ(values.back(), mask->progress());
+  EXPECT_LT(mask->progress(), 0.9f);
+  EXPECT_EQ(thresholds, std::vector<float>{0.9f});
+  const size_t reports = values.size();
+  in.Drag({{870, 540}, {1050, 540}}, 6);
+  Run(in);
+  EXPECT_EQ(values.size(), reports) << "the same stroke again changes nothing";
+
+  for (float y = 492; y <= 588; y += 15) {
+    in.Drag({{862, y}, {1058, y}}, 8);
+    Run(in);
+  }
+  EXPECT_LE(mask->progress(), 0.3f);
+  EXPECT_EQ(thresholds, (std::vector<float>{0.9f, 0.3f}));
+  mask->ResetMask();
+  EXPECT_EQ(mask->progress(), 0.0f);
+  EXPECT_EQ(thresholds.size(), 2u);
+  mask->Fill();
+  EXPECT_EQ(values.back(), 1.0f);
+  in.Drag({{870, 540}, {1050, 540}}, 6);
+  Run(in);
+  EXPECT_EQ(thresholds, (std::vector<float>{0.9f, 0.3f, 0.9f})) << "a fill arms the thresholds again";
+  mask->paintIn = false;
+  in.Drag({{870, 500}, {1050, 500}}, 6);
+  Run(in);
+  EXPECT_EQ(mask->model().AlphaAt(100, 50), ScratchMaskModel::kOpaque);
+  mask->ResetMask();
+  in.Drag({{870, 500}, {1050, 500}}, 6);
+  Run(in);
+  EXPECT_EQ(mask->model().AlphaAt(100, 10), 0) << "switched back, strokes erase again";
+}
+
+TEST_F(Widgets, OutlinePutsFourMovedCopiesInItsColourBeforeTheGraphic) {
+  Image* img = AddImage(root(), "Item", {960, 540}, {10, 10});
+  img->color = Color(1, 0, 0, 0.5f);
+  const std::vector<UIVertex> plain = img->BuildMesh();
+  ASSERT_FALSE(plain.empty());
+  auto* outline = img->object().AddComponent<Outline>();
+  outline->effectColor = Color(0, 1, 0, 1);
+  outline->effectDistance = {2, -3};
+  const Vec2 offsets[] = {{2, -3}, {2, 3}, {-2, -3}, {-2, 3}};
+  struct Case {
+    bool useGraphicAlpha;
+    uint8_t alpha;
+  };
+  for (const Case c : {Case{true, 128}, Case{false, 255}}) {
+    SCOPED_TRACE(c.useGraphicAlpha);
+    outline->useGraphicAlpha = c.useGraphicAlpha;
+    const std::vector<UIVertex> mesh = img->BuildMesh();
+    const size_t n = plain.size();
+    ASSERT_EQ(mesh.size(), 5 * n);
+    for (size_t k = 0; k < 4; ++k) {
+      for (size_t i = 0; i < n; ++i) {
+        const UIVertex& v = mesh[k * n + i];
+        EXPECT_EQ(Vec2(v.position), Vec2(plain[i].position) + offsets[k]) << "copy " << k;
+        EXPECT_EQ(v.color, (Color32{0, 255, 0, c.alpha}));
+        EXPECT_EQ(v.uv[0], plain[i].uv[0]);
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(mesh[4 * n + i].position, plain[i].position) << "the graphic itself comes last";
+      EXPECT_EQ(mesh[4 * n + i].color, plain[i].color);
+    }
+  }
+  outline->SetEnabled(false);
+  EXPECT_EQ(img->BuildMesh().size(), plain.size());
 }
 
 TEST_F(Widgets, ScratchMaskMapsLocalPointsBeforeAnyStroke) {
