@@ -1,6 +1,7 @@
 // Download throughput: 200 files of 64 KiB from the loopback content server, 10 in parallel, through
 // the engine's Downloader and through `curl --parallel --parallel-max 10` on the same files.
-// Prints both throughputs (median of several rounds) and their ratio (downloader / curl).
+// Also into a package cache, as the app does (a stamp beside every file). Prints the throughputs (median
+// of several rounds) and the ratio downloader / curl.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "engine/assets/ContentServer.h"
 #include "engine/assets/Downloader.h"
+#include "engine/assets/PackageCache.h"
 #include "engine/assets/Sha256.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -38,7 +40,8 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-double RunDownloader(const std::vector<DownloadItem>& items, const fs::path& cache) {
+// `stamped`: into a package cache, as the app downloads, with a verified-hash stamp beside every file.
+double RunDownloader(const std::vector<DownloadItem>& items, const fs::path& cache, bool stamped = false) {
   fs::remove_all(cache);
   std::mutex mutex;
   std::condition_variable posted;
@@ -54,7 +57,9 @@ double RunDownloader(const std::vector<DownloadItem>& items, const fs::path& cac
   };
   bool finished = false;
   bool succeeded = false;
-  Downloader downloader(cache / "files", cache / "temp", items, options);
+  const PackageCache packageCache(cache, "BenchPackage");
+  Downloader downloader = stamped ? Downloader(packageCache, items, options)
+                                  : Downloader(cache / "files", cache / "temp", items, options);
   downloader.OnFinish([&](bool ok) {
     finished = true;
     succeeded = ok;
@@ -123,10 +128,12 @@ int main() {
   for (DownloadItem& item : items) item.url = packageUrl + "/" + item.name;
 
   std::vector<double> ours;
+  std::vector<double> stamped;
   std::vector<double> theirs;
   RunDownloader(items, root / "warm");  // first connections and page cache
   for (int round = 0; round < kRounds; ++round) {
     ours.push_back(RunDownloader(items, root / "cache"));
+    stamped.push_back(RunDownloader(items, root / "stamped", true));
     theirs.push_back(RunCurl(items, root / "curl"));
   }
   server.Stop();
@@ -137,6 +144,8 @@ int main() {
   std::printf("files: %d x %zu KiB, %d in parallel, median of %d rounds\n", kFiles, kFileBytes / 1024,
               kParallel, kRounds);
   std::printf("downloader: %.3f s  %.1f MiB/s\n", Median(ours), oursRate);
+  std::printf("stamped:    %.3f s  %.1f MiB/s (into a package cache)\n", Median(stamped),
+              megabytes / Median(stamped));
   std::printf("curl:       %.3f s  %.1f MiB/s\n", Median(theirs), curlRate);
   std::printf("throughput ratio (downloader / curl): %.2f\n", oursRate / curlRate);
   fs::remove_all(root);

@@ -146,6 +146,8 @@ class Worker {
       EndStalledTransfers();
       ReportBytes(false);
       if (active_.size() < maxParallel && !queue_.empty()) continue;  // a slot came free: fill it first
+      // The last file is done: finish now rather than after an idle wait with nothing to wake it.
+      if (active_.empty() && queue_.empty() && waiting_.empty()) break;
       // Sleeps until socket activity, a wake-up (cancel), the next due retry, stall check or report.
       curl_multi_poll(shared_->multi, nullptr, 0, NextWaitMs(), nullptr);
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <time.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -514,6 +515,9 @@ struct DirectRun {
   std::vector<std::pair<std::string, std::string>> errors;
   std::vector<DownloadProgress> reports;
   DownloadStatus status = DownloadStatus::Idle;
+  // When the last report and the finish reached the main thread.
+  std::chrono::steady_clock::time_point lastReportAt;
+  std::chrono::steady_clock::time_point finishedAt;
 };
 
 class HostTransfer : public HostDownload {
@@ -526,7 +530,11 @@ class HostTransfer : public HostDownload {
     downloader.OnError([&](const std::string& name, const std::string& error) {
       run.errors.push_back({name, error});
     });
-    downloader.OnProgress([&](const DownloadProgress& progress) { run.reports.push_back(progress); });
+    downloader.OnProgress([&](const DownloadProgress& progress) {
+      run.reports.push_back(progress);
+      run.lastReportAt = std::chrono::steady_clock::now();
+    });
+    downloader.OnFinish([&](bool) { run.finishedAt = std::chrono::steady_clock::now(); });
     downloader.Begin();
     EXPECT_TRUE(pump_.PumpUntil([&] { return downloader.IsDone(); }));
     run.status = downloader.Status();
@@ -560,6 +568,19 @@ TEST_F(HostTransfer, ASlowButLiveTransferRunsPastTheStallTimeOutAndReportsItsByt
   ASSERT_FALSE(run.reports.empty());
   EXPECT_EQ(run.reports.back().receivedBytes, big.size);
   EXPECT_EQ(run.reports.back().doneBytes, big.size);
+}
+
+TEST_F(HostTransfer, TheFinishComesAsSoonAsTheLastFileIsDone) {
+  std::vector<DownloadItem> items;
+  for (const ManifestFile& file : manifest_.files) items.push_back(Item(file));
+  DownloaderOptions options;
+  options.retries = 0;
+  const DirectRun run = Run(items, options);
+  EXPECT_EQ(run.status, DownloadStatus::Succeeded);
+  ASSERT_FALSE(run.reports.empty());
+  EXPECT_EQ(run.reports.back().doneCount, static_cast<int>(items.size()));
+  // Not after an idle wait of the transfer thread (a second) with nothing left to do.
+  EXPECT_LT(run.finishedAt - run.lastReportAt, std::chrono::milliseconds(300));
 }
 
 TEST_F(HostTransfer, ATransferThatStopsMovingFailsAtTheStallTimeOut) {
