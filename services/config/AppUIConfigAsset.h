@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace orvo::services {
 
@@ -18,6 +19,12 @@ class AppUIConfigAsset : public engine::ConfigAsset {
     std::shared_ptr<engine::TemplateAsset> asset;
     std::string Path;
     Group group = Group::Main;
+
+    static void Describe(engine::StructSchema<UIAsset>& s) {
+      s.Field("asset", &UIAsset::asset);
+      s.Field("Path", &UIAsset::Path);
+      s.Field("group", &UIAsset::group);
+    }
   };
 
   UIAsset dialog;

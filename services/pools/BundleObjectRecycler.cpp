@@ -33,6 +33,10 @@ engine::Routine BundleObjectRecycler::InstantiateNewRecyclableAsync() {
   auto operation = _objectHandle->InstantiateAsync(_parentObject.get());
   co_await operation;
   engine::SceneObject* made = operation->instance();
+  if (_destroyed) {  // the pool went while this one was made (also every later follow-up)
+    if (made) engine::Object::Destroy(made);
+    co_return;
+  }
   if (!operation->succeeded() || !made) {
     engine::Log::Error("pool template " + _templatePath + " cannot be instantiated: " + operation->error());
     co_return;
@@ -70,6 +74,15 @@ engine::Routine BundleObjectRecycler::GetNextFree(Callback onCompleted, bool don
   }
 }
 
+engine::Routine BundleObjectRecycler::FollowUpHeld(std::shared_ptr<BundleObjectRecycler> pool, int count) {
+  co_await pool->InitInstantiateFollowUp(count);
+}
+
+engine::Routine BundleObjectRecycler::GetNextFreeHeld(std::shared_ptr<BundleObjectRecycler> pool, Callback onCompleted,
+                                                      bool dontInstantiateNew) {
+  co_await pool->GetNextFree(std::move(onCompleted), dontInstantiateNew);
+}
+
 void BundleObjectRecycler::FreeObject(engine::SceneObject* objectToFree) {
   if (!objectToFree) return;
   if (auto* marker = objectToFree->GetComponent<RecyclableObject>()) {
@@ -104,6 +117,7 @@ void BundleObjectRecycler::DestroyAllObjects() {
     if (entry) engine::Object::Destroy(&entry->object());
   if (_parentObject) engine::Object::Destroy(_parentObject.get());
   _objectList.clear();
+  _destroyed = true;
 }
 
 void BundleObjectRecycler::DestroyObject(engine::SceneObject* anObject) {

@@ -39,11 +39,18 @@ class BundleObjectRecycler {
   // False when the template could not be loaded (the pool then hands out null).
   bool IsTemplateLoaded() const;
 
+  // The same routines holding the pool alive while they run, for routines started on a component
+  // that may outlive the pool's owner's reference to it.
+  static engine::Routine FollowUpHeld(std::shared_ptr<BundleObjectRecycler> pool, int count);
+  static engine::Routine GetNextFreeHeld(std::shared_ptr<BundleObjectRecycler> pool, Callback onCompleted,
+                                         bool dontInstantiateNew);
+
  private:
   std::vector<engine::Ref<Dox44::Utils::RecyclableObject>> _objectList;
   std::shared_ptr<engine::assets::AssetHandle> _objectHandle;
   engine::Ref<engine::SceneObject> _parentObject;
   std::string _templatePath;
+  bool _destroyed = false;  // after DestroyAllObjects: filling stops, late instances are thrown away
 };
 
 }  // namespace orvo::services
