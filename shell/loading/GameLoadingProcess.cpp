@@ -27,6 +27,7 @@ std::string Green(const std::string& text) {
 }
 
 void GameLoadingProcess::OnInit(std::any) {
+  PrintStateLog = true;
   Model = Models().Add(std::make_unique<GameLoadingModel>());
   if (ventGameUI) Views().Add(ventGameUI.get());
   if (auto* login = GetComponent<GameLogin>()) Controllers().Add(login);
@@ -73,8 +74,6 @@ engine::Routine GameLoadingProcess::NextFrameThen(engine::Routine work) {
 }
 
 void GameLoadingProcess::RunJob(engine::Routine work) { StartRoutine(NextFrameThen(std::move(work))); }
-
-void GameLoadingProcess::Update() { GenericSceneElement::Update(); }
 
 void GameLogin::LoginWXCompleted() {
   if (_context) _context->DebugLog("auth/signinWX completed");

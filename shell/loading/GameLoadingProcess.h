@@ -36,7 +36,6 @@ class GameLoadingProcess
 
   // The work of a state, as a routine hosted here whose first step runs on the next frame.
   void RunJob(engine::Routine work);
-  void Update() override;
 
  private:
   static engine::Routine NextFrameThen(engine::Routine work);
