@@ -10,8 +10,6 @@
 #include <string>
 
 #include "engine/assets/AssetSystem.h"
-#include "engine/assets/PackageOperations.h"
-#include "engine/assets/ResourcePackage.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +20,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/SaveAllStores.h"
 #include "engine/ui/Text.h"
+#include "shell/loading/CodeModules.h"
 #include "Display.h"
 
 namespace {
@@ -37,7 +36,7 @@ struct Options {
   uint64_t seed = 0;
   bool seedSet = false;
   std::string content;
-  std::string scene = "Scenes/Placeholder.engine";
+  std::string scene = "Scenes/FirstStart.engine";
 };
 
 int Usage(const std::string& why) {
@@ -164,16 +163,10 @@ int main(int argc, char** argv) {
   engine::Log::Info(std::string("orvoland: ") + (display->windowed() ? "window" : "headless") + " run, seed " + std::to_string(ro.seed) + ", data in " +
                     storage::DataFolders::PersistentData().string());
 
-  // The main package starts offline from the packed packages beside the executable.
+  // The loading scene creates the main package, makes it the default one and starts it.
   auto& assetSystem = engine::assets::AssetSystem::Current();
   assetSystem.SetContentRoot(content);
-  auto mainPackage = assetSystem.CreatePackage("MainPackage");
-  mainPackage->Initialize({})->OnCompleted([mainPackage](engine::AsyncOperation& op) {
-    if (op.succeeded())
-      engine::Log::Info("[assets] MainPackage " + mainPackage->activeVersion() + " ready (offline)");
-    else
-      engine::Log::Error("[assets] MainPackage failed to start: " + op.error());
-  });
+  orvo::shell::CodeModules::Runtime();  // the modules built into the app, before any package names one
 
   runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
     engine::Log::Info("[scene] loaded '" + s.name() + "' with " + std::to_string(s.rootCount()) + " root objects");
