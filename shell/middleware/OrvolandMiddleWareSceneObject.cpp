@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "shell/middleware/MiddleWareShellPort.h"
 
 namespace Dox44::PMiddleWare {
 
@@ -32,10 +33,15 @@ void OrvolandMiddleWareSceneObject::ResetForTests() {
 void OrvolandMiddleWareSceneObject::Awake() {
   Held() = this;
   engine::Object::DontDestroyOnLoad(&object());
+  // From now on the sub-games' shell calls reach this host.
+  port_ = std::make_shared<MiddleWareShellPort>();
+  orvo::kit::ShellPort::Install(port_);
 }
 
 void OrvolandMiddleWareSceneObject::OnDestroy() {
   if (Held().get() == this) Held() = nullptr;
+  if (port_) orvo::kit::ShellPort::Uninstall(port_.get());
+  port_.reset();
 }
 
 void OrvolandMiddleWareSceneObject::OnApplicationQuit() {

@@ -1,11 +1,16 @@
 #pragma once
 // The middleware's persistent host: the scene object that runs the facade's loads and carries the test ad
-// panels. Scene data provides it (the hub's permanent service object); code never creates it.
+// panels. Scene data provides it (the hub's permanent service object); code never creates it. While it
+// lives, the sub-games' shell interface (subgames/kit/shellapi) is served by it.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "shell/middleware/EditorDummyAD.h"
 
 namespace Dox44::PMiddleWare {
+
+class MiddleWareShellPort;
 
 class OrvolandMiddleWareSceneObject : public engine::Behaviour {
  public:
@@ -28,6 +33,8 @@ class OrvolandMiddleWareSceneObject : public engine::Behaviour {
 
  private:
   static engine::Ref<OrvolandMiddleWareSceneObject>& Held();
+
+  std::shared_ptr<MiddleWareShellPort> port_;
 };
 
 }  // namespace Dox44::PMiddleWare

@@ -1,5 +1,7 @@
 #include "shell/network/WebServiceConfig.h"
 
+#include "shell/config/AppConfig.h"
+
 namespace orvo::shell {
 
 namespace {
@@ -18,10 +20,12 @@ void WebServiceConfig::SetSources(std::function<std::string()> serverUrl, std::f
 }
 
 std::string WebServiceConfig::ServerUrl() {
-  return TheSources().serverUrl ? TheSources().serverUrl() : std::string();
+  return TheSources().serverUrl ? TheSources().serverUrl() : AppConfig::Instance().ServerUrl();
 }
 
-int WebServiceConfig::PlatformType() { return TheSources().platformType ? TheSources().platformType() : 0; }
+int WebServiceConfig::PlatformType() {
+  return TheSources().platformType ? TheSources().platformType() : static_cast<int>(AppConfig::Instance().PlatformType());
+}
 
 std::string PlatformNameForType(int platformType) {
   switch (platformType) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the web client reads from the app configuration: the server address and the platform type. The
-// configuration's owner installs the sources once it has loaded; until then the address is empty (every
-// request then fails without being sent) and the platform type is Unknown (0).
+// What the web client reads from the app configuration: the server address and the platform type, from
+// AppConfig unless other sources are set (tests). While no configuration is loaded the address is empty
+// (every request then fails without being sent) and the platform type is Unknown (0).
 #include <functional>
 #include <string>
 
@@ -10,6 +10,7 @@ namespace orvo::shell {
 class WebServiceConfig {
  public:
   WebServiceConfig() = delete;
+  // Empty sources read AppConfig again.
   static void SetSources(std::function<std::string()> serverUrl, std::function<int()> platformType);
   static std::string ServerUrl();
   static int PlatformType();

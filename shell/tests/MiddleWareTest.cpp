@@ -8,7 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "services/tests/ServicesTestSupport.h"
+#include "shell/middleware/MiddleWareShellPort.h"
 #include "shell/middleware/OrvolandMiddleWare.h"
+#include "subgames/kit/shellapi/OrvoGameManager.h"
+#include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 
 namespace Dox44::PMiddleWare {
 namespace {
@@ -320,6 +323,33 @@ TEST_F(MiddleWare, TheDefaultServicesLogAndNeverCallBack) {
   OrvolandMiddleWare::ReportFailedStage("s", "c");
   EXPECT_EQ(world.log().Count("You Has not Implement IStatic delegate."), 3u);
   OrvolandMiddleWare::ExitSubLevel();
+}
+
+// Sub-games reach the host through the kit's shell interface while the host lives, and only then.
+TEST_F(MiddleWare, TheSubGamesShellInterfaceIsServedByTheHostWhileItLives) {
+  EXPECT_FALSE(orvo::kit::OrvolandMiddleWareSceneObject::IsInited());
+  auto* host = MakeHost();
+  EXPECT_TRUE(orvo::kit::OrvolandMiddleWareSceneObject::IsInited());
+  std::vector<std::string> got;
+  orvo::kit::OrvolandMiddleWare::LoadAsync<engine::TextAsset>(
+      kText, [&](std::shared_ptr<engine::TextAsset> a) { got.push_back(a ? a->text() : "none"); });
+  orvo::kit::OrvolandMiddleWare::LoadAsync<engine::TemplateAsset>(
+      kText, [&](std::shared_ptr<engine::TemplateAsset> a) { got.push_back(a ? "template" : "none"); });
+  SceneObject* instance = nullptr;
+  orvo::kit::OrvolandMiddleWare::InstantiateSceneObjectAsync(kTemplate, [&](SceneObject* made) { instance = made; });
+  world.RunFor(0.5);
+  EXPECT_EQ(got, (std::vector<std::string>{"hello", "none"}));
+  EXPECT_NE(instance, nullptr);
+
+  int overs = 0;
+  MiddleWareShellPort::SetVisitHandlers({[&] { ++overs; }, nullptr, nullptr});
+  orvo::kit::OrvoGameManager::Instance().SubTaskOver();
+  EXPECT_EQ(overs, 1);
+  MiddleWareShellPort::SetVisitHandlers({});
+
+  engine::Object::DestroyImmediate(&host->object());
+  EXPECT_FALSE(orvo::kit::OrvolandMiddleWareSceneObject::IsInited());
+  EXPECT_EQ(orvo::kit::ShellPort::Current(), nullptr);
 }
 
 // The permanent service object of the main package carries the host and its four test panels, wired.

@@ -3,6 +3,8 @@
 #include "engine/assets/tests/Files.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/testing/TestWorld.h"
+#include "shell/config/AppConfig.h"
+#include "shell/tests/ShellTestSupport.h"
 #include "shell/network/ApiUrlPath.h"
 #include "shell/network/MD5Utils.h"
 #include "shell/network/NetworkManager.h"
@@ -159,6 +161,7 @@ TEST_F(WebClient, NoReplyAtAllReachesOnError) {
 
   // Without a server address the request is refused before it is sent, and fails the same way.
   WebServiceConfig::SetSources(nullptr, nullptr);
+  AppConfig::Instance().ResetForTests();
   manager->GetHttp<UserLogoutResponse>(ApiUrlPath::UserLogout(), nullptr, RecordError());
   world.Step();
   EXPECT_EQ(errors.size(), 2u);
@@ -250,6 +253,31 @@ TEST(Md5, AFileIsDigestedAsAStreamAndAMissingOneGivesNone) {
 TEST(PlatformName, TheWebServiceKnowsAndroidAndIosOnly) {
   const std::pair<int, std::string> cases[] = {{0, ""}, {1, "Android"}, {2, "Android"}, {3, "ios"}, {4, "ios"}, {5, ""}, {-1, ""}};
   for (const auto& [type, name] : cases) EXPECT_EQ(PlatformNameForType(type), name) << type;
+}
+
+}  // namespace
+}  // namespace orvo::shell
+
+namespace orvo::shell {
+namespace {
+
+// Without other sources the client reads the loaded app configuration: its server address (production
+// or development host) and its platform type.
+class WebClientOnAppConfig : public testing::ShellContentTest {};
+
+TEST_F(WebClientOnAppConfig, TheAddressAndThePlatformComeFromTheAppConfiguration) {
+  WebServiceConfig::SetSources(nullptr, nullptr);
+  EXPECT_EQ(ApiUrlPath::PhoneLogin(), "/v1/login") << "no configuration loaded";
+  WriteAppConfig(true);
+  AppConfig::Instance().LoadConfig();
+  EXPECT_EQ(ApiUrlPath::PhoneLogin(), "https://api.test/v1/login");
+  auto transport = std::make_shared<engine::net::FakeHttpTransport>();
+  auto* manager = world.CreateWith<NetworkManager>("NetworkManager");
+  manager->SetTransport(transport);
+  manager->GetHttp<UserLogoutResponse>(ApiUrlPath::UserLogout(), nullptr, nullptr);
+  ASSERT_TRUE(transport->LastRequest());
+  EXPECT_EQ(transport->LastRequest()->request.url, "https://api.test/v1/userLogout");
+  EXPECT_EQ(transport->LastRequest()->request.headers.back(), (std::pair<std::string, std::string>{"platform", "Android"}));
 }
 
 }  // namespace
