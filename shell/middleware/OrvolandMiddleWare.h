@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/AssetSystem.h"
@@ -41,7 +42,12 @@ class OrvolandMiddleWare {
   }
   template <class T>
   static engine::Routine IELoadAsync(std::string location, AssetCallback<T> onCompleted) {
-    auto handle = engine::assets::AssetSystem::Current().LoadAssetAsync<T>(location);
+    auto& assets = engine::assets::AssetSystem::Current();
+    std::shared_ptr<engine::assets::AssetHandle> handle;
+    if constexpr (std::is_same_v<T, engine::Asset>)
+      handle = assets.LoadAssetAsync(location);  // any asset at the address
+    else
+      handle = assets.LoadAssetAsync<T>(location);
     co_await handle;
     std::shared_ptr<T> asset = handle->template GetAsset<T>();
     handle->Release();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Template.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "services/tests/ServicesTestSupport.h"
@@ -20,6 +21,7 @@ using engine::SceneObject;
 
 constexpr const char* kText = "Assets/Fixture/readme.txt";
 constexpr const char* kTemplate = "Assets/Fixture/Thing.template";
+constexpr const char* kScene = "Assets/Fixture/Meadow.engine";
 constexpr const char* kMissing = "Assets/Fixture/missing.txt";
 
 // A fixture package "SubPackage" as the default package, a "MainPackage" beside it, and a host with test
@@ -33,6 +35,7 @@ class MiddleWare : public orvo::services::testing::ContentTest {
     WritePackageFile("MainPackage", "Assets/Main/note.txt", "main");
     WritePackageFile("SubPackage", kText, "hello");
     WritePackageFile("SubPackage", kTemplate, R"({"name": "Thing"})");
+    WritePackageFile("SubPackage", kScene, R"({"name": "Meadow", "roots": [{"name": "Grass"}]})");
     main = StartSourcePackage("MainPackage");
     sub = StartSourcePackage("SubPackage");
   }
@@ -196,6 +199,24 @@ TEST_F(MiddleWare, RawFilesAndInstancesArriveThroughTheirCallbacks) {
   EXPECT_EQ(instance->name(), "Thing(Clone)");
   EXPECT_EQ(instance->transform().parent(), nullptr);
   EXPECT_EQ(sub->ReferenceCount(kTemplate), 0);
+}
+
+TEST_F(MiddleWare, ASceneLoadReplacesTheScenesButKeepsTheHost) {
+  MakeHost();
+  std::string activeWhenDone;
+  auto* runner = world.CreateWith<orvo::services::testing::RoutineHost>("Runner");
+  runner->StartRoutine([](std::string& active) -> engine::Routine {
+    co_await OrvolandMiddleWare::IELoadSceneAsync(kScene, engine::LoadSceneMode::Additive);
+    active = engine::Runtime::Current().scenes().GetSceneAt(engine::Runtime::Current().scenes().sceneCount() - 1)->name();
+  }(activeWhenDone));
+  world.RunFor(0.5);
+  EXPECT_EQ(activeWhenDone, "Meadow") << "the routine ends once the scene has loaded";
+
+  OrvolandMiddleWare::LoadSceneAsync(kScene, engine::LoadSceneMode::Single);
+  world.RunFor(0.5);
+  EXPECT_EQ(engine::Runtime::Current().scenes().activeScene()->name(), "Meadow");
+  EXPECT_EQ(SceneObject::Find("Runner"), nullptr) << "the old scene is gone";
+  EXPECT_TRUE(OrvolandMiddleWareSceneObject::IsInited()) << "the host survives scene loads";
 }
 
 TEST_F(MiddleWare, TheFirstMainPackageNameWinsAndUnloadReleasesItsUnusedAssets) {
