@@ -174,6 +174,15 @@ TEST_F(MiddleWare, WithoutAHostTheErrorIsLoggedAndNothingCallsBack) {
   EXPECT_FALSE(OrvolandMiddleWareSceneObject::IsInited());
 }
 
+TEST_F(MiddleWare, AfterTheQuitTheHostIsNeitherHeldNorSearchedFor) {
+  auto* host = MakeHost();
+  EXPECT_EQ(OrvolandMiddleWareSceneObject::Instance(), host);
+  host->OnApplicationQuit();
+  EXPECT_TRUE(OrvolandMiddleWareSceneObject::IsQuiting);
+  EXPECT_EQ(OrvolandMiddleWareSceneObject::Instance(), nullptr) << "the host still exists but is not searched for";
+  EXPECT_FALSE(world.log().Contains("Problem during the creation of"));
+}
+
 TEST_F(MiddleWare, ARoutineWhoseHostIsDestroyedStopsWithoutCallingBack) {
   auto* host = MakeHost();
   int calls = 0;
