@@ -278,6 +278,22 @@ TEST_F(ShippedTvCornerTest, PlaysAClipOfTheBuiltInContentAndClosesThroughTheHost
   EXPECT_EQ(lifeCycle->exits, 1);
 }
 
+TEST_F(ShippedTvCornerTest, WithoutTheDataTablesTheCornerOpensAndPlaysNothing) {
+  engine::assets::AssetSystem::Current().SetContentRoot(content());
+  WritePackageFile("MainPackage", "Assets/ProjectSpace/Main/Other.json", "{}");
+  StartSourcePackage("MainPackage");
+  auto* root = world.Create("MainTV");
+  root->SetActive(false);
+  auto* player = root->AddComponent<engine::video::VideoPlayer>();
+  auto* tv = root->AddComponent<MainTVUI>();
+  tv->player = player;
+  root->SetActive(true);
+  ASSERT_TRUE(world.RunUntil([&] { return tv->SetUpDone(); }, 5.0));
+  EXPECT_TRUE(tv->dic.empty());
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "[tv] 数据表未加载，电视没有节目")) << world.log().Joined();
+}
+
 TEST(TvCornerTime, FormatsWholeMinutesAndSeconds) {
   const std::vector<std::pair<double, std::string>> cases{
       {125.7, "02:05"}, {6000, "100:00"}, {0, "00:00"},   {59.99, "00:59"},
