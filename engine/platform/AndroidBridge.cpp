@@ -18,8 +18,8 @@ std::shared_ptr<BridgePeer>& Peer() {
 
 BridgeMessage BridgeMessage::Parse(const std::string& text) {
   auto colon = text.find(':');
-  if (colon == std::string::npos) return {text, ""};
-  return {text.substr(0, colon), text.substr(colon + 1)};
+  if (colon == std::string::npos) return {text, "", false};
+  return {text.substr(0, colon), text.substr(colon + 1), true};
 }
 
 void BridgeReceivers::Register(const std::string& objectName, Receiver receiver) {

@@ -1,19 +1,20 @@
 #pragma once
 // The bridge to the Android side of the app. Calls go by method name with the argument forms the shell uses
-// (text, int, bool). Off Android every call fails cleanly with an error the caller handles, unless a peer is
+// (text, int, bool, bytes). Off Android every call fails cleanly with an error the caller handles, unless a peer is
 // installed: DesktopBridgePeer plays the Android side in tests and answers with "type:body" messages sent to
 // receivers registered by object name.
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace engine::platform {
 
-using BridgeArg = std::variant<std::string, int, bool>;
+using BridgeArg = std::variant<std::string, int, bool, std::vector<uint8_t>>;
 
 struct BridgeResult {
   bool ok = false;
@@ -25,6 +26,8 @@ struct BridgeResult {
 struct BridgeMessage {
   std::string type;
   std::string body;
+  // False when the text held no ":" at all (then `type` is the whole text and `body` empty).
+  bool hasSeparator = false;
   static BridgeMessage Parse(const std::string& text);
 };
 

@@ -63,5 +63,32 @@ TEST_F(Bridge, ThePeersMessageReachesTheNamedReceiverSplitAtTheFirstColon) {
   EXPECT_FALSE(log.Contains("secret"));
 }
 
+TEST_F(Bridge, AMessageSaysWhetherItHadASeparator) {
+  struct Case {
+    std::string text, type, body;
+    bool separated;
+  };
+  for (const Case& c : std::vector<Case>{{"umLoginClickOther", "umLoginClickOther", "", false},
+                                         {"umLoginClickOther:", "umLoginClickOther", "", true},
+                                         {":x", "", "x", true},
+                                         {"a:b:c", "a", "b:c", true}}) {
+    BridgeMessage m = BridgeMessage::Parse(c.text);
+    EXPECT_EQ(m.type, c.type) << c.text;
+    EXPECT_EQ(m.body, c.body) << c.text;
+    EXPECT_EQ(m.hasSeparator, c.separated) << c.text;
+  }
+}
+
+TEST_F(Bridge, ByteArgumentsReachThePeerUnchanged) {
+  auto peer = std::make_shared<DesktopBridgePeer>();
+  peer->Answer("shareContent", {});
+  AndroidBridge::InstallPeer(peer);
+  const std::vector<uint8_t> bytes{0xFF, 0xD8, 0x00, 0x7F};
+  EXPECT_TRUE(AndroidBridge::Call("shareContent", {std::string("QQ"), std::string("hi"), bytes}).ok);
+  ASSERT_EQ(peer->Calls().size(), 1u);
+  ASSERT_EQ(peer->Calls()[0].args.size(), 3u);
+  EXPECT_EQ(std::get<std::vector<uint8_t>>(peer->Calls()[0].args[2]), bytes);
+}
+
 }  // namespace
 }  // namespace engine::platform
