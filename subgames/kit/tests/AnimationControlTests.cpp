@@ -262,6 +262,8 @@ TEST_F(KvAnimationTest, GuardedPlayStartsOncePerClipLength) {
   EXPECT_FALSE(kv->IsPlaying);  // the end action ran 2 s after the first call
   kv->PlayAnimationLoop();
   EXPECT_TRUE(kv->IsPlaying);
+  world.RunFor(1.5);  // the ignored call made no play of its own that would end now
+  EXPECT_TRUE(kv->IsPlaying);
   kv->EndAnimationLoop();
   EXPECT_FALSE(kv->IsPlaying);
   EXPECT_FALSE(ani->isPlaying());

@@ -320,6 +320,19 @@ TEST_F(CabTest, DefaultCabTurnsItsWheel) {
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Driving"));
 }
 
+// Long enough under the fixed seed for every turn from -30 to 29 to come up.
+TEST_F(CabTest, TheWheelTurnsFromMinus30To29Degrees) {
+  Build<DefaultCab>();
+  world.SetDt(0.1);
+  SwayWatch turn{wheel};
+  for (int i = 0; i < 30000; ++i) {
+    world.Step();
+    turn.Sample();
+  }
+  EXPECT_NEAR(turn.min, -30.0f, 1e-3f);
+  EXPECT_NEAR(turn.max, 29.0f, 1e-3f);
+}
+
 TEST_F(CabTest, Task13CabKeepsItsWheelStill) {
   Build<Task13Cab>();
   auto w = Watch(30);

@@ -220,11 +220,12 @@ TEST_F(GuideControlTest, ADestroyedControllerEndsTheRoutineQuietly) {
   auto* control = overlay->object().AddComponent<GuideControl>();
   auto* dog = world.Create("Dog");
   int done = 0;
-  Host()->AddComponent<engine::Behaviour>()->StartRoutine(control->CricleMove(dog, [&] { ++done; }));
+  auto routine = Host()->AddComponent<engine::Behaviour>()->StartRoutine(control->CricleMove(dog, [&] { ++done; }));
   world.RunFor(0.5);
   engine::Object::DestroyImmediate(&overlay->object());
   world.RunFor(2.5);  // the tweens die with it; the host's routine must not touch it
   EXPECT_EQ(done, 0);
+  EXPECT_FALSE(routine.IsRunning());
 }
 
 TEST_F(GuideControlTest, WithoutACameraTheActionStillRuns) {

@@ -108,6 +108,7 @@ TEST_F(RopeTest, TheFirstPointFollowsAtOnceTheRestOverSeveralSteps) {
   EXPECT_LT(second, 1.0f);
   world.Step(100);
   EXPECT_GT(points()[1].posNow.x, 0.9f);
+  EXPECT_EQ(points()[0].posOld, built);
 }
 
 TEST_F(RopeTest, DrawsEveryPointAtZWithTheLineWidth) {
