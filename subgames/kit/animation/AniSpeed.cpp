@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -14,6 +15,7 @@ void AniSpeed::Start() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::AniSpeed, "AniSpeed") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Field("m_speed", &orvo::kit::AniSpeed::m_speed);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -25,6 +26,7 @@ engine::Routine EffectActive::Restart() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::EffectActive, "EffectActive") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Field("Effect", &orvo::kit::EffectActive::Effect);
 }

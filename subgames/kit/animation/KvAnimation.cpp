@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -77,6 +78,7 @@ void KvAnimation::StopAnimation() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::KvAnimation, "KvAnimation") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Field("IsPlaying", &orvo::kit::KvAnimation::IsPlaying);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/ui/Image.h"
 
 namespace orvo::kit {
@@ -24,6 +25,7 @@ void SequenceFrameControl::StopSequenceFrame() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::SequenceFrameControl, "SequenceFrameControl") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Method("PlaySequenceFrame", &orvo::kit::SequenceFrameControl::PlaySequenceFrame);
   t.Method("StopSequenceFrame", &orvo::kit::SequenceFrameControl::StopSequenceFrame);

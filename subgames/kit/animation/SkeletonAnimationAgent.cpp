@@ -3,6 +3,7 @@
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -60,6 +61,7 @@ void SkeletonAnimationAgent::StopLoop() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::SkeletonAnimationAgent, "SkeletonAnimationAgent") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Field("AnimName", &orvo::kit::SkeletonAnimationAgent::AnimName);
   t.Field("IdleName", &orvo::kit::SkeletonAnimationAgent::IdleName);

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -108,12 +109,17 @@ void WorldSkeletonControl::Awake() { TakeSkeleton(GetComponent<engine::anim::Ske
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::SkeletonControlBase, "SkeletonControlBase") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Abstract();
 }
 
-ENGINE_REGISTER_TYPE(orvo::kit::SkeletonControl, "SkeletonControl") { t.Base<orvo::kit::SkeletonControlBase>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::SkeletonControl, "SkeletonControl") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<orvo::kit::SkeletonControlBase>();
+}
 
 ENGINE_REGISTER_TYPE(orvo::kit::WorldSkeletonControl, "WorldSkeletonControl") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<orvo::kit::SkeletonControlBase>();
 }

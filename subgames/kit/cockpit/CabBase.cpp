@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "subgames/kit/cockpit/CockpitLoops.h"
 
 namespace orvo::kit {
@@ -35,6 +36,7 @@ void Task13Cab::Start() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::CabBase, "CabBase") {
+  t.Module(std::string(orvo::kit::kKitModule));
   using orvo::kit::CabBase;
   t.Base<engine::Behaviour>();
   t.Field("BGAnimator", &CabBase::BGAnimator);
@@ -42,6 +44,12 @@ ENGINE_REGISTER_TYPE(orvo::kit::CabBase, "CabBase") {
   t.Field("SteeringWheel", &CabBase::SteeringWheel);
 }
 
-ENGINE_REGISTER_TYPE(orvo::kit::DefaultCab, "DefaultCab") { t.Base<orvo::kit::CabBase>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::DefaultCab, "DefaultCab") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<orvo::kit::CabBase>();
+}
 
-ENGINE_REGISTER_TYPE(orvo::kit::Task13Cab, "Task13Cab") { t.Base<orvo::kit::CabBase>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::Task13Cab, "Task13Cab") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<orvo::kit::CabBase>();
+}

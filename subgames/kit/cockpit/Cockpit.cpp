@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/input/Input.h"
 #include "subgames/kit/cockpit/CockpitLoops.h"
 
@@ -73,6 +74,7 @@ void ExcavatorCockpit::OnEnable() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::CockpitBase, "CockpitBase") {
+  t.Module(std::string(orvo::kit::kKitModule));
   using orvo::kit::CockpitBase;
   t.Base<engine::Behaviour>();
   t.Abstract();
@@ -85,9 +87,13 @@ ENGINE_REGISTER_TYPE(orvo::kit::CockpitBase, "CockpitBase") {
 }
 
 ENGINE_REGISTER_TYPE(orvo::kit::Cockpit, "Cockpit") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<orvo::kit::CockpitBase>();
   t.Field("AutoPlay", &orvo::kit::Cockpit::AutoPlay);
   t.Method("PlayAni", &orvo::kit::Cockpit::PlayAni);
 }
 
-ENGINE_REGISTER_TYPE(orvo::kit::ExcavatorCockpit, "ExcavatorCockpit") { t.Base<orvo::kit::CockpitBase>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::ExcavatorCockpit, "ExcavatorCockpit") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<orvo::kit::CockpitBase>();
+}

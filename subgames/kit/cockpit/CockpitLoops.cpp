@@ -1,5 +1,7 @@
 #include "subgames/kit/cockpit/CockpitLoops.h"
 
+#include "subgames/kit/KitModule.h"
+
 #include <cmath>
 #include <string>
 

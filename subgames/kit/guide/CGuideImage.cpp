@@ -1,6 +1,7 @@
 #include "subgames/kit/guide/CGuideImage.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -60,6 +61,7 @@ bool CGuideImage::CatchesLocal(engine::Vec2 localPoint) const {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::CGuideImage, "CGuideImage") {
+  t.Module(std::string(orvo::kit::kKitModule));
   using orvo::kit::CGuideImage;
   t.Base<engine::ui::Image>();
   t.Field("_Center", &CGuideImage::_Center);

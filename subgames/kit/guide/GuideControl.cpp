@@ -8,7 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/tween/ObjectTweens.h"
+#include "subgames/kit/glue/UICamera.h"
 #include "subgames/kit/guide/CGuideImage.h"
 
 namespace orvo::kit {
@@ -58,7 +60,10 @@ void TakeImage(engine::Behaviour& owner, engine::Ref<CGuideImage>& image) {
 
 }  // namespace
 
-engine::Camera* GuideControl::ViewCamera() { return engine::Camera::main(); }
+engine::Camera* GuideControl::ViewCamera() {
+  auto* holder = UICamera::Instance();
+  return holder ? holder->Camera.get() : nullptr;
+}
 
 void GuideControl::Awake() { TakeImage(*this, GuideImage); }
 void GuideControl::OnEnable() { Redraw(); }
@@ -120,6 +125,7 @@ engine::Routine BigToSmallGuideControl::SmallToBig(std::function<void()> drfActi
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::GuideControl, "GuideControl") {
+  t.Module(std::string(orvo::kit::kKitModule));
   using orvo::kit::GuideControl;
   t.Base<engine::Behaviour>();
   t.Field("GuideImage", &GuideControl::GuideImage);
@@ -128,6 +134,7 @@ ENGINE_REGISTER_TYPE(orvo::kit::GuideControl, "GuideControl") {
 }
 
 ENGINE_REGISTER_TYPE(orvo::kit::BigToSmallGuideControl, "BigToSmallGuideControl") {
+  t.Module(std::string(orvo::kit::kKitModule));
   using orvo::kit::BigToSmallGuideControl;
   t.Base<engine::Behaviour>();
   t.Field("GuideImage", &BigToSmallGuideControl::GuideImage);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/ui/LineRenderer.h"
 
 namespace orvo::kit {
@@ -98,6 +99,7 @@ void Rope::ApplyConstraint() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::Rope, "Rope") {
+  t.Module(std::string(orvo::kit::kKitModule));
   using orvo::kit::Rope;
   t.Base<engine::Behaviour>();
   t.Field("StartPoint", &Rope::StartPoint);

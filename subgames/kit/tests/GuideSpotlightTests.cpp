@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/tests/UiTestSupport.h"
+#include "subgames/kit/glue/UICamera.h"
 #include "subgames/kit/guide/CGuideImage.h"
 #include "subgames/kit/guide/GuideControl.h"
 
@@ -112,8 +113,8 @@ struct GuideControlTest : GuideTest {
   void SetUp() override {
     GuideTest::SetUp();
     auto* cam = world.Create("UICamera");
-    cam->SetTag("MainCamera");
     camera = cam->AddComponent<engine::Camera>();
+    cam->AddComponent<UICamera>()->Camera = camera;
     cam->transform().SetPosition({0, 0, -10});
   }
   engine::SceneObject* host = nullptr;
@@ -167,6 +168,10 @@ TEST_F(GuideControlTest, CircleMoveClosesOntoATargetAtTheCentreOfTheView) {
 }
 
 TEST_F(GuideControlTest, TheTargetsViewportPointIsFlippedIntoOverlayCoordinates) {
+  auto* main = world.Create("Main");  // the game's camera looks elsewhere; the UI camera counts
+  main->SetTag("MainCamera");
+  main->AddComponent<engine::Camera>();
+  main->transform().SetPosition({50, 20, -10});
   auto* control = overlay->object().AddComponent<GuideControl>();
   auto* target = world.Create("Tree");
   target->transform().SetPosition(camera->ViewportToWorldPoint({0.25f, 0.8f, 10}));

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -14,4 +15,7 @@ engine::Routine ActionTip::HideLater() {
 
 }  // namespace orvo::kit
 
-ENGINE_REGISTER_TYPE(orvo::kit::ActionTip, "ActionTip") { t.Base<engine::Behaviour>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::ActionTip, "ActionTip") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<engine::Behaviour>();
+}

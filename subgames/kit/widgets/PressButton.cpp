@@ -1,6 +1,7 @@
 #include "subgames/kit/widgets/PressButton.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -16,4 +17,7 @@ void PressButton::OnPointerUp(engine::ui::PointerEventData&) { OnButtonUp.Invoke
 
 }  // namespace orvo::kit
 
-ENGINE_REGISTER_TYPE(orvo::kit::PressButton, "PressButton") { t.Base<engine::Behaviour>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::PressButton, "PressButton") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<engine::Behaviour>();
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 
 namespace orvo::kit {
 
@@ -21,4 +22,7 @@ void RandomizeChildrenOrder::Awake() {
 
 }  // namespace orvo::kit
 
-ENGINE_REGISTER_TYPE(orvo::kit::RandomizeChildrenOrder, "RandomizeChildrenOrder") { t.Base<engine::Behaviour>(); }
+ENGINE_REGISTER_TYPE(orvo::kit::RandomizeChildrenOrder, "RandomizeChildrenOrder") {
+  t.Module(std::string(orvo::kit::kKitModule));
+  t.Base<engine::Behaviour>();
+}

@@ -3,6 +3,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/input/Input.h"
 
 namespace orvo::kit {
@@ -64,6 +65,7 @@ void SlideDetection::OnDisable() { _pointer = -1; }
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::SlideDetection, "SlideDetection") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Field("OffsetTime", &orvo::kit::SlideDetection::OffsetTime);
   t.Field("SlidingDistance", &orvo::kit::SlideDetection::SlidingDistance);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/kit/KitModule.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -101,12 +102,14 @@ void LinkWalkingText::OpenUrl() {
 }  // namespace orvo::kit
 
 ENGINE_REGISTER_TYPE(orvo::kit::WalkingText, "WalkingText") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<engine::Behaviour>();
   t.Field("moveSpeed", &orvo::kit::WalkingText::moveSpeed);
   t.Field("textContent", &orvo::kit::WalkingText::textContent);
 }
 
 ENGINE_REGISTER_TYPE(orvo::kit::LinkWalkingText, "LinkWalkingText") {
+  t.Module(std::string(orvo::kit::kKitModule));
   t.Base<orvo::kit::WalkingText>();
   t.Method("OpenUrl", &orvo::kit::LinkWalkingText::OpenUrl);
 }
