@@ -1,7 +1,5 @@
 #include "subgames/kit/cockpit/CockpitLoops.h"
 
-#include "subgames/kit/KitModule.h"
-
 #include <cmath>
 #include <string>
 
