@@ -58,6 +58,17 @@ void TakeImage(engine::Behaviour& owner, engine::Ref<CGuideImage>& image) {
   if (!image) engine::Log::Warning("'" + owner.objectName() + "' has no guide overlay image");
 }
 
+// FollowTween for a controller held weakly: `draw(controller)` while it lives.
+template <class C, class Draw>
+engine::Routine FollowFor(C& controller, std::shared_ptr<bool> ended, Draw draw, std::function<void()> action) {
+  engine::Ref<C> self(&controller);
+  return FollowTween([self] { return static_cast<bool>(self); },
+                     [self, draw] {
+                       if (C* c = self.get()) draw(*c);
+                     },
+                     std::move(ended), std::move(action));
+}
+
 }  // namespace
 
 engine::Camera* GuideControl::ViewCamera() {
@@ -83,22 +94,16 @@ engine::Routine GuideControl::CricleMove(engine::SceneObject* point, std::functi
       this, [this] { return myVector; }, [this](engine::Vec2 v) { myVector = v; }, engine::Vec2(vp.x, 1 - vp.y),
       GuideMotion::kSeconds));
   TweenRadius(*this, &myR, GuideMotion::kTargetRadius);
-  engine::Ref<GuideControl> self(this);
-  return FollowTween([self] { return static_cast<bool>(self); },
-                     [self] {
-                       if (auto* g = self.get()) Place(g->GuideImage, g->myVector, kMiddle, g->myR);
-                     },
-                     std::move(ended), std::move(drfAction));
+  return FollowFor(
+      *this, std::move(ended), [](GuideControl& g) { Place(g.GuideImage, g.myVector, kMiddle, g.myR); },
+      std::move(drfAction));
 }
 
 engine::Routine GuideControl::SmallTiBig(std::function<void()> drfAction) {
   auto ended = EndFlag(TweenRadius(*this, &myR, GuideMotion::kOpenRadius));
-  engine::Ref<GuideControl> self(this);
-  return FollowTween([self] { return static_cast<bool>(self); },
-                     [self] {
-                       if (auto* g = self.get()) Place(g->GuideImage, kMiddle, kMiddle, g->myR);
-                     },
-                     std::move(ended), std::move(drfAction));
+  return FollowFor(
+      *this, std::move(ended), [](GuideControl& g) { Place(g.GuideImage, kMiddle, kMiddle, g.myR); },
+      std::move(drfAction));
 }
 
 void BigToSmallGuideControl::Awake() { TakeImage(*this, GuideImage); }
@@ -114,12 +119,9 @@ void BigToSmallGuideControl::Close() {
 
 engine::Routine BigToSmallGuideControl::SmallToBig(std::function<void()> drfAction) {
   auto ended = EndFlag(TweenRadius(*this, &myR, GuideMotion::kOpenRadius));
-  engine::Ref<BigToSmallGuideControl> self(this);
-  return FollowTween([self] { return static_cast<bool>(self); },
-                     [self] {
-                       if (auto* g = self.get()) Place(g->GuideImage, kMiddle, kTall, g->myR);
-                     },
-                     std::move(ended), std::move(drfAction));
+  return FollowFor(
+      *this, std::move(ended), [](BigToSmallGuideControl& g) { Place(g.GuideImage, kMiddle, kTall, g.myR); },
+      std::move(drfAction));
 }
 
 }  // namespace orvo::kit
