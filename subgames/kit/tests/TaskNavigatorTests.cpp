@@ -368,6 +368,32 @@ TEST_P(TaskNavigatorTest, MusicThatArrivesAfterTheChildMovedOnIsNotPlayed) {
   EXPECT_TRUE(audio->IsBackgroundPlaying()) << "the current page's music plays";
 }
 
+TEST_P(TaskNavigatorTest, MovesWaitUntilThePageHasArrived) {
+  const GameCase& c = GetParam();
+  Enter();
+  shell->holdLoads = true;
+  c.complete(c.firstPage);
+  Navigator()->BtnNextClicked();
+  // The next page is still loading: a second "next" must not skip it, nor "previous" leave it.
+  c.complete(c.firstPage + 1);
+  Navigator()->BtnNextClicked();
+  Navigator()->BtnPreClicked();
+  EXPECT_EQ(Navigator()->CurrentProcedure, c.firstPage + 1);
+  shell->holdLoads = false;
+  shell->ReleaseLoads();
+  Settle();
+  EXPECT_TRUE(IsOpen(c.firstPage + 1));
+  EXPECT_EQ(OpenChapterCount(), 1);
+  Navigator()->BtnNextClicked();
+  Settle();
+  // Once it is there, "next" works again (on the tractor's last page it ends the visit).
+  if (c.firstPage + 2 <= 3) {
+    EXPECT_EQ(Navigator()->CurrentProcedure, c.firstPage + 2);
+  } else {
+    EXPECT_EQ(shell->subTaskOverCalls, 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FiveConfigurations, TaskNavigatorTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<GameCase>& info) { return info.param.name; });
 
