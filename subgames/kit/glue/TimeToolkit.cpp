@@ -8,11 +8,15 @@
 
 namespace orvo::kit {
 
-void TimeToolkit::SetTimeout(float de, std::function<void()> call) {
+void TimeToolkit::SetTimeout(float de, std::function<void()> call) { SetTimeout(de, std::move(call), {}); }
+
+void TimeToolkit::SetTimeout(float de, std::function<void()> call, engine::Ref<engine::Object> owner) {
   // A lambda delegate has an identity of its own, so this timer is distinct from every other.
-  OrvoFramework::Timer::AddOnce(de, OrvoFramework::TimerCallback([call = std::move(call)](const std::any&) {
+  OrvoFramework::Timer::AddOnce(de,
+                                OrvoFramework::TimerCallback([call = std::move(call)](const std::any&) {
                                   if (call) call();
-                                }));
+                                }),
+                                {}, std::move(owner));
 }
 
 void TimeToolkit::ClearAllTimer() {

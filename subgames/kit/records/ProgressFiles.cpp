@@ -33,8 +33,8 @@ bool ProgressFiles::Exists(const std::string& path) {
   return !path.empty() && fs::exists(path, ec);
 }
 
-bool ProgressFiles::SafeReadAllText(const std::string& inFile, std::string& text, bool quiet) {
-  if (!Exists(inFile)) return false;
+std::optional<std::string> ProgressFiles::SafeReadAllText(const std::string& inFile, bool quiet) {
+  if (!Exists(inFile)) return std::nullopt;
   std::error_code ec;
   fs::permissions(inFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   engine::storage::ReadResult read = engine::storage::FileLayer::Default().Read(inFile);
@@ -43,10 +43,9 @@ bool ProgressFiles::SafeReadAllText(const std::string& inFile, std::string& text
       OrvoFramework::Log::Error("SafeReadAllText failed! path = {0} with err = {1}", inFile,
                                 read.error.empty() ? std::string("file is gone") : read.error);
     }
-    return false;
+    return std::nullopt;
   }
-  text = std::move(read.bytes);
-  return true;
+  return std::move(read.bytes);
 }
 
 ProgressFileState ProgressFiles::SetAside(const std::string& path, const std::string& why) {

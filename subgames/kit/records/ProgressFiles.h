@@ -7,6 +7,7 @@
 // exists but cannot be read or parsed is logged and renamed to "<name>.corrupt" before anything writes
 // that name again; when even that fails the caller is told not to write over it.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "framework/kernel/Log.h"
@@ -29,20 +30,20 @@ class ProgressFiles {
   static std::string WritablePath();
 
   // The whole text, or none for an empty path, a missing file or a failed read (logged unless quiet).
-  static bool SafeReadAllText(const std::string& inFile, std::string& text, bool quiet = false);
+  static std::optional<std::string> SafeReadAllText(const std::string& inFile, bool quiet = false);
 
   template <class T>
   static T OpenJson(const std::string& path, ProgressFileState* state = nullptr, bool quiet = false) {
     ProgressFileState outcome = ProgressFileState::Missing;
     T value{};
-    std::string text;
+    std::optional<std::string> text;
     if (!Exists(path)) {
       outcome = ProgressFileState::Missing;
-    } else if (!SafeReadAllText(path, text, quiet)) {
+    } else if (!(text = SafeReadAllText(path, quiet))) {
       outcome = SetAside(path, "cannot be read");
     } else {
       try {
-        nlohmann::json::parse(text).get_to(value);
+        nlohmann::json::parse(*text).get_to(value);
         outcome = ProgressFileState::Loaded;
         if (!quiet) OrvoFramework::Log::Info("成功读取对象 {0}", path);
       } catch (const std::exception& e) {

@@ -60,6 +60,18 @@ class FakeShellPort : public IShellPort, public std::enable_shared_from_this<Fak
     }
   }
 
+  // Completes the oldest held load of that address; false when none is held.
+  bool ReleaseLoad(const std::string& location) {
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+      if (it->location != location) continue;
+      PendingLoad load = std::move(*it);
+      pending.erase(it);
+      if (load.onCompleted) load.onCompleted(Find(location));
+      return true;
+    }
+    return false;
+  }
+
   void LoadAsync(std::string location, std::type_index, AssetCallback onCompleted) override {
     loadRequests.push_back(location);
     if (holdLoads) {

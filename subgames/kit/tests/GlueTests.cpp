@@ -63,6 +63,17 @@ TEST_F(GlueTest, TimeoutsWithTheSameActionAreTwoTimers) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(GlueTest, ATimeoutOfAPageThatClosedNeverFires) {
+  int runs = 0;
+  auto* page = world.Create("page");
+  TimeToolkit::SetTimeout(0.2f, [&] { ++runs; }, engine::Ref<engine::Object>(page));
+  TimeToolkit::SetTimeout(0.2f, [&] { runs += 10; }, engine::Ref<engine::Object>(world.Create("other")));
+  world.Step(1);
+  engine::Object::Destroy(page);
+  world.RunFor(0.5);
+  EXPECT_EQ(runs, 10);
+}
+
 TEST_F(GlueTest, ClearAllTimerAlsoCancelsOtherCodesRepeatingTimers) {
   int timeouts = 0, repeats = 0;
   TimeToolkit::SetTimeout(0.2f, [&] { ++timeouts; });
