@@ -125,6 +125,17 @@ TEST(ArabicBlocks, BlanksAndPunctuationJoinTheArabicRuns) {
   EXPECT_EQ(Show(blocks[1]), Show(u" " + kHello));
 }
 
+TEST(ArabicTags, OnlyTagsOfTheTableCutSections) {
+  std::vector<std::u16string> sections;
+  ArabicTextTool::GenerateSectionList(u"a<u>b<b>c</b><size=3>d", sections);
+  std::vector<std::string> shown;
+  for (const auto& s : sections) shown.push_back(Show(s));
+  EXPECT_EQ(shown, (std::vector<std::string>{"a<u>b", "<b>", "c", "</b>", "<size=3>", "d"}));
+  sections.clear();
+  ArabicTextTool::GenerateSectionList(u"", sections);
+  EXPECT_TRUE(sections.empty());
+}
+
 TEST(ArabicTags, CustomTagsAreCheckedBeforeTheyJoinTheTable) {
   engine::LogCapture log;
   EXPECT_FALSE(ArabicTextTool::AddCustomTag(u"u>", u"</u>"));

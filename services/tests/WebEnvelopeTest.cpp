@@ -63,7 +63,11 @@ class WebEnvelope : public engine::testing::WorldTest {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   void TearDown() override {
+    // Closing the client's connections lets the server's keep-alive workers end at once.
+    for (auto* manager : managers_) manager->SetHttpClient(nullptr);
     manager_ = nullptr;
+    client_.reset();
+    transport_.reset();
     while (!server_.is_running()) std::this_thread::yield();
     server_.stop();
     thread_.join();
@@ -86,7 +90,8 @@ class WebEnvelope : public engine::testing::WorldTest {
   EngineNetworkManager& Manager(const std::optional<std::string>& storedToken) {
     if (storedToken) engine::storage::CredentialStore::Current().Set(EngineNetworkManager::kTokenKey, *storedToken);
     manager_ = world.CreateWith<EngineNetworkManager>("network");
-    manager_->SetHttpClient(std::make_shared<engine::net::HttpClient>(transport_));
+    manager_->SetHttpClient(client_);
+    managers_.push_back(manager_);
     world.Step();
     return *manager_;
   }
@@ -113,7 +118,9 @@ class WebEnvelope : public engine::testing::WorldTest {
   }
 
   std::shared_ptr<SignallingTransport> transport_ = std::make_shared<SignallingTransport>();
+  std::shared_ptr<engine::net::HttpClient> client_ = std::make_shared<engine::net::HttpClient>(transport_);
   EngineNetworkManager* manager_ = nullptr;
+  std::vector<EngineNetworkManager*> managers_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -288,8 +295,10 @@ TEST_F(WebEnvelope, RequestsOfADestroyedManagerEndWithoutCallback) {
   reply_ = EnvelopeOf(true, "");
   TextOutcome out;
   manager.Get(Url("/api"), Into(out), true);
+  manager.SetHttpClient(nullptr);  // as the manager's own client would go with it
   engine::SceneObject::DestroyImmediate(manager.sceneObject());
   manager_ = nullptr;
+  managers_.clear();
   transport_->WaitBeyond(0);
   world.Step(3);
   EXPECT_EQ(out.calls, 0);
@@ -319,6 +328,37 @@ TEST(WebEnvelopeTimeouts, EveryRequestHasATimeOut) {
   // Answering after the manager is gone calls nothing (null callbacks are allowed in any case).
   for (const auto& s : sent) fake->Complete(s.id, engine::net::HttpResponse{});
   world.Step();
+}
+
+TEST(WebEnvelopeHeaders, TheTokenHeaderGoesOnlyWithAToken) {
+  struct Case {
+    std::optional<std::string> stored;
+    bool header;
+  };
+  for (const auto& c : {Case{std::nullopt, false}, Case{"", false}, Case{"tok-9", true}}) {
+    SCOPED_TRACE(c.stored.value_or("(nothing stored)"));
+    engine::testing::TestWorld world;
+    engine::storage::CredentialStore::Install(nullptr);
+    if (c.stored) engine::storage::CredentialStore::Current().Set(EngineNetworkManager::kTokenKey, *c.stored);
+    auto fake = std::make_shared<engine::net::FakeHttpTransport>();
+    auto* manager = world.CreateWith<EngineNetworkManager>("network");
+    manager->SetHttpClient(std::make_shared<engine::net::HttpClient>(fake));
+    world.Step();
+    manager->Get("http://127.0.0.1:1/a", nullptr, false);
+    manager->Post("http://127.0.0.1:1/b", "p", nullptr);
+    for (const auto& sent : fake->SentRequests()) {
+      SCOPED_TRACE(sent.request.url);
+      int found = 0;
+      for (const auto& [name, value] : sent.request.headers) {
+        if (name != "authorization") continue;
+        ++found;
+        EXPECT_EQ(value, *c.stored);
+      }
+      EXPECT_EQ(found, c.header ? 1 : 0);
+    }
+    manager->SetHttpClient(nullptr);
+    engine::storage::CredentialStore::Install(nullptr);
+  }
 }
 
 TEST(EnvelopeCipher, DecodeGivesBackWhatEncodeEnciphered) {
