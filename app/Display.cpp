@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/imgui/ImGuiLayer.h"
 #include "engine/render/sdl/SdlInput.h"
 #include "engine/render/sdl/SdlWindow.h"
 
@@ -32,6 +33,30 @@ struct Display::Impl {
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   bool shotTaken = false;
   bool shotFailed = false;
+  double lastFrameTime = 1.0 / 30.0;
+  // Developer windows: drawn over the window after the game, or recorded headless. Destroyed first,
+  // while the renderer's context still exists.
+  std::unique_ptr<engine::render::ImGuiLayer> gui;
+
+  void OpenGui(engine::render::ImGuiLayer::Backend backend) {
+    gui = std::make_unique<engine::render::ImGuiLayer>(backend);
+    if (!gui->Init()) {
+      gui.reset();
+      return;
+    }
+    engine::render::ImGuiLayer::SetCurrent(gui.get());
+    if (backend != engine::render::ImGuiLayer::Backend::Gl) return;
+    renderer->overlay = [this](int drawableWidth, int) {
+      const float width = static_cast<float>(window->windowWidth());
+      const float height = static_cast<float>(window->windowHeight());
+      if (width <= 0 || height <= 0) return;
+      gui->Frame(width, height, static_cast<float>(lastFrameTime), static_cast<float>(drawableWidth) / width);
+    };
+  }
+  ~Impl() {
+    if (renderer) renderer->overlay = nullptr;
+    if (gui) engine::render::ImGuiLayer::SetCurrent(nullptr);
+  }
 
   bool TakeScreenshot() {
     shotTaken = true;
@@ -78,10 +103,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Ru
     impl->renderer = engine::render::GlRenderer::Create(std::move(window));
     if (!impl->renderer) return nullptr;
     impl->system->drawEveryFrame = true;
+    impl->OpenGui(engine::render::ImGuiLayer::Backend::Gl);
   } else if (!options.screenshot.empty()) {
     impl->renderer = engine::render::GlRenderer::CreateHeadless();
     if (!impl->renderer) return nullptr;
   }
+  if (!impl->window) impl->OpenGui(engine::render::ImGuiLayer::Backend::Recording);
   if (impl->renderer) impl->system->SetBackend(impl->renderer);
   return std::unique_ptr<Display>(new Display(std::move(impl)));
 }
@@ -100,6 +127,9 @@ void Display::PumpEvents() {
                        engine::Screen::height());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // What a developer window takes does not reach the game, except releases, so no press hangs.
+    const bool forGui = impl_->gui && impl_->gui->ProcessSdlEvent(e);
+    if (forGui && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_KEYUP) continue;
     switch (impl_->input.Handle(e)) {
       case engine::render::SdlInput::Action::Quit:
         engine::platform::Platform::Quit();
@@ -122,10 +152,15 @@ double Display::NextFrameTime(double fixedStep) {
   const auto now = clock::now();
   const double dt = std::chrono::duration<double>(now - impl_->last).count();
   impl_->last = now;
-  return std::min(dt, kLongestFrame);
+  impl_->lastFrameTime = std::min(dt, kLongestFrame);
+  return impl_->lastFrameTime;
 }
 
 void Display::AfterFrame(long frame) {
+  // Headless, developer windows are run and recorded only while something draws them.
+  if (!impl_->window && impl_->gui && impl_->gui->drawerCount() > 0)
+    impl_->gui->Frame(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),
+                      static_cast<float>(impl_->lastFrameTime));
   if (!impl_->options.screenshot.empty() && !impl_->shotTaken && impl_->options.atFrame >= 0 &&
       frame >= impl_->options.atFrame)
     impl_->TakeScreenshot();

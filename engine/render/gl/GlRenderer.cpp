@@ -438,6 +438,10 @@ void GlRenderer::Present() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.screen.fbo);
   glBlitFramebuffer(0, 0, m.screen.width, m.screen.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (overlay) {
+    glViewport(0, 0, dw, dh);
+    overlay(dw, dh);
+  }
   context_->SwapBuffers();
 }
 

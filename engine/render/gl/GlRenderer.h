@@ -10,6 +10,7 @@
 //     "GLOW_ON" brightens.
 //   - RectMask2D clips with the scissor; Mask and SpriteMask clip through the stencil buffer (UI mask
 //     levels in the low seven bits, the sprite-mask area in the top bit).
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ class GlRenderer final : public RenderBackend {
   size_t textureCount() const;
   int uploads() const { return uploads_; }
   int drawCalls() const { return drawCalls_; }
+
+  // Draws over the shown frame in window pixels (developer windows), after the letterboxed screen and
+  // before the swap: the default framebuffer is bound, sized drawableWidth x drawableHeight.
+  std::function<void(int drawableWidth, int drawableHeight)> overlay;
 
   // Colour of the bars around a letterboxed screen.
   ui::Color32 letterboxColor{0, 0, 0, 255};
