@@ -9,8 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/imgui/ImGuiLayer.h"
 #include "foundation/runtime/BehaviourSingleton.h"
 #include "services/terminal/CommandHelper.h"
+#include "services/terminal/ImGuiTerminalPainter.h"
 
 namespace Dox44::Terminal {
 
@@ -82,11 +84,20 @@ void TerminalModule::OnEnable() {
       if (self) self->HandleLog(text, kind, source);
     });
   });
+  if (auto* layer = engine::render::ImGuiLayer::Current()) {
+    if (!guiPainter_) guiPainter_ = std::make_shared<ImGuiTerminalPainter>();
+    guiDrawer_ = layer->AddDrawer([self] {
+      if (self) self->DrawInterface(*self->guiPainter_);
+    });
+  }
 }
 
 void TerminalModule::OnDisable() {
   if (listener_) engine::Log::RemoveListener(listener_);
   listener_ = 0;
+  if (guiDrawer_)
+    if (auto* layer = engine::render::ImGuiLayer::Current()) layer->RemoveDrawer(guiDrawer_);
+  guiDrawer_ = 0;
 }
 
 void TerminalModule::OnDestroy() { OnDisable(); }
@@ -107,7 +118,9 @@ void TerminalModule::Update() {
   _window.height = static_cast<float>(_terminalHeight);
 }
 
-void TerminalModule::LateUpdate() { DrawInterface(*painter_); }
+void TerminalModule::LateUpdate() {
+  if (!guiDrawer_) DrawInterface(*painter_);
+}
 
 void TerminalModule::ExecuteCommand(std::string line) {
   if (line.empty()) return;
@@ -117,7 +130,7 @@ void TerminalModule::ExecuteCommand(std::string line) {
   Shell->RunCommand(line);
   if (Shell->IssuedErrorMessage)
     Buffer->HandleLog(CommandHelper::Format("错误: {0}", *Shell->IssuedErrorMessage), TerminalLogType::Error, "");
-  painter_->ScrollToEnd(kLogScroll);
+  painter().ScrollToEnd(kLogScroll);
 }
 
 void TerminalModule::DrawInterface(TerminalPainter& painter) {

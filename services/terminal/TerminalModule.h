@@ -1,8 +1,9 @@
 #pragma once
 // The developer terminal: a window over the game listing every engine log message with counters and
 // filters, the stack trace of a chosen message (copied to the clipboard), and a command line run by the
-// shell. It stays closed until the unlock grid opens it. The window is drawn through a painter each frame
-// (the recording painter unless the window front end installs another).
+// shell. It stays closed until the unlock grid opens it. The window is drawn once a frame: with Dear ImGui
+// on the app's developer-window layer when there is one, otherwise through the painter in the late
+// update (a recording painter unless another is set).
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +54,9 @@ class TerminalModule : public engine::Behaviour {
   // One pass of the window through the painter.
   void DrawInterface(TerminalPainter& painter);
   void SetPainter(std::shared_ptr<TerminalPainter> painter) { painter_ = std::move(painter); }
-  TerminalPainter& painter() { return *painter_; }
+  // The painter of the next pass: the ImGui one while the terminal draws on the layer.
+  TerminalPainter& painter() { return guiDrawer_ ? *guiPainter_ : *painter_; }
+  bool drawsWithImGui() const { return guiDrawer_ != 0; }
   RecordingPainter* recorder() { return dynamic_cast<RecordingPainter*>(painter_.get()); }
 
   int terminalHeight() const { return _terminalHeight; }
@@ -85,6 +88,8 @@ class TerminalModule : public engine::Behaviour {
   bool _isLog = true, _isWarn = true, _isError = true;
   std::optional<LogItem> _selectLog;
   std::shared_ptr<TerminalPainter> painter_ = std::make_shared<RecordingPainter>();
+  std::shared_ptr<TerminalPainter> guiPainter_;
+  int guiDrawer_ = 0;
   int listener_ = 0;
 };
 

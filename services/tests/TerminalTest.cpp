@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/imgui/ImGuiLayer.h"
 #include "engine/testing/TestWorld.h"
 #include "services/terminal/CommandHelper.h"
 #include "services/terminal/CommandHistory.h"
@@ -442,6 +443,54 @@ TEST(CommandHistoryTest, WalksBackAndForth) {
   EXPECT_EQ(history.Previous(), "b");
   history.Clear();
   EXPECT_EQ(history.Previous(), "");
+}
+
+}  // namespace
+}  // namespace Dox44::Terminal
+
+namespace Dox44::Terminal {
+namespace {
+
+bool HasWindow(const engine::render::ImGuiFrameRecord& record, const std::string& name) {
+  return std::find(record.windows.begin(), record.windows.end(), name) != record.windows.end();
+}
+
+TEST(TerminalImGui, TheTerminalDrawsOnTheDeveloperLayerAndTakesTypedLines) {
+  engine::testing::TestWorld world;
+  engine::render::ImGuiLayer layer(engine::render::ImGuiLayer::Backend::Recording);
+  ASSERT_TRUE(layer.Init());
+  engine::render::ImGuiLayer::SetCurrent(&layer);
+  auto* object = world.Create("Terminal");
+  auto* terminal = object->AddComponent<TerminalModule>();
+  EXPECT_TRUE(terminal->drawsWithImGui());
+  EXPECT_EQ(layer.drawerCount(), 1u);
+  auto frame = [&] {
+    world.Step();
+    layer.Frame(1920, 1080, 1 / 30.0f);
+    return layer.records().back();
+  };
+  EXPECT_TRUE(frame().windows.empty());  // closed: nothing drawn
+  terminal->terminalState = TerminalState::Open;
+  const auto open = frame();
+  EXPECT_TRUE(HasWindow(open, "##Terminal1"));
+  EXPECT_GT(open.vertices, 0);
+  frame();  // the command field asks for the keyboard focus and has it from the next frame on
+  frame();
+  layer.AddText("help close");
+  frame();
+  EXPECT_EQ(terminal->commandText(), "help close");
+  constexpr int kReturn = 40;  // SDL_SCANCODE_RETURN
+  layer.AddKey(kReturn, true);
+  frame();
+  layer.AddKey(kReturn, false);
+  frame();
+  ASSERT_FALSE(terminal->Buffer->GetLogItems().empty());
+  EXPECT_EQ(terminal->Buffer->GetLogItems().back().Message, "- 关闭控制台");
+  terminal->terminalState = TerminalState::Hide;
+  EXPECT_TRUE(HasWindow(frame(), "##TerminalButtons"));
+  engine::SceneObject::DestroyImmediate(object);
+  EXPECT_EQ(layer.drawerCount(), 0u);
+  engine::render::ImGuiLayer::SetCurrent(nullptr);
 }
 
 }  // namespace

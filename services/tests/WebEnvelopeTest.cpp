@@ -6,10 +6,14 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/assets/BundleReader.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/tests/SignallingTransport.h"
 #include "engine/storage/CredentialStore.h"
+#include "engine/storage/DataFolders.h"
 #include "engine/testing/TestWorld.h"
 #include "services/web/AES.h"
 #include "services/web/EngineNetworkManager.h"
@@ -27,6 +31,15 @@ struct Seen {
   std::string authorization;
 };
 
+// A mono 16-bit 8 kHz WAV of `samples` silent samples.
+std::string SilentWav(uint32_t samples) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const uint32_t data = samples * 2;
+  return "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) +
+         u16(16) + "data" + u32(data) + std::string(data, '\0');
+}
+
 struct TextOutcome {
   int calls = 0;
   bool failed = false;
@@ -37,6 +50,7 @@ class WebEnvelope : public engine::testing::WorldTest {
  protected:
   void SetUp() override {
     engine::storage::CredentialStore::Install(nullptr);
+    engine::storage::DataFolders::SetTemporary(world.dataDir().path() / "tmp");
     server_.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
       Record(req);
       res.set_content(reply_, "application/json");
@@ -49,6 +63,14 @@ class WebEnvelope : public engine::testing::WorldTest {
     });
     server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\0\x01\xFF", 3), "application/octet-stream");
+    });
+    server_.Get("/package", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(engine::assets::BundleWriter::Build({{"Assets/Notes/a.txt", "hello"}},
+                                                          engine::assets::Decryption::None),
+                      "application/octet-stream");
+    });
+    server_.Get("/clip.wav", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(SilentWav(800), "audio/wav");
     });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
@@ -72,6 +94,7 @@ class WebEnvelope : public engine::testing::WorldTest {
     server_.stop();
     thread_.join();
     engine::storage::CredentialStore::Install(nullptr);
+    engine::storage::DataFolders::Reset();
   }
 
   void Record(const httplib::Request& req) {
@@ -274,6 +297,36 @@ TEST_F(WebEnvelope, DownloadsHandBackBytesOrTheError) {
   ASSERT_TRUE(FramesUntil([&] { return calls > 2; }));
   EXPECT_TRUE(failed);
   EXPECT_FALSE(gotImage);
+}
+
+TEST_F(WebEnvelope, PackagesAndClipsAreDecodedFromTheirDownloads) {
+  auto& manager = Manager("tok");
+  std::shared_ptr<engine::assets::BundleReader> package;
+  std::shared_ptr<engine::audio::AudioClip> clip;
+  int calls = 0;
+  manager.GetAssetBundle(Url("/package"), [&](bool failed, const std::optional<std::string>&, auto p) {
+    ++calls;
+    EXPECT_FALSE(failed);
+    package = std::move(p);
+  });
+  manager.GetAudioClip(Url("/clip.wav"), [&](bool failed, const std::optional<std::string>&, auto c) {
+    ++calls;
+    EXPECT_FALSE(failed);
+    clip = std::move(c);
+  }, AudioType::WAV);
+  ASSERT_TRUE(FramesUntil([&] { return calls == 2; }));
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(package->Read("Assets/Notes/a.txt"), "hello");  // read after the downloaded file's name is gone
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->length(), 0.1, 1e-6);
+  // Bytes that are not a package are a failure.
+  bool failed = false;
+  manager.GetAssetBundle(Url("/clip.wav"), [&](bool f, const std::optional<std::string>&, auto p) {
+    ++calls;
+    failed = f && !p;
+  });
+  ASSERT_TRUE(FramesUntil([&] { return calls == 3; }));
+  EXPECT_TRUE(failed);
 }
 
 TEST_F(WebEnvelope, UploadSendsTheRawBytesWithoutToken) {
