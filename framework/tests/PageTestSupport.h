@@ -13,19 +13,9 @@
 #include "framework/tests/FakeAssetHelper.h"
 #include "framework/tests/FrameworkFixture.h"
 #include "framework/tests/PageTestTypes.h"
+#include "framework/testing/UIRootJson.h"
 
 namespace OrvoFramework::Tests {
-
-inline std::string UIRootJson() {
-  std::string layers;
-  for (const char* name : {"RootUINode", "PopupUINode", "WatchUINode", "TopUINode", "FatalErrorUINode", "GmUINode"}) {
-    if (!layers.empty()) layers += ",";
-    layers += std::string(R"({"name": ")") + name +
-              R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]})";
-  }
-  return R"([{"name": "UIRoot", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [)" + layers +
-         "]}]";
-}
 
 // Widgets of the test page at screen points: "mBtnNext" at (300, 300), "mDrag" at (1500, 800), clear of the centred widgets.
 inline std::string TestPageTemplateJson() {
@@ -72,7 +62,7 @@ class PageTest : public engine::testing::WorldTest {
     PageJournal().clear();
     world.FromJson(FrameworkRootJson(
         R"({"type": "OrvoFramework.UIComponent", "componentType": "OrvoFramework.DefaultUIManager"})", 1.0f,
-        UIRootJson()));
+        OrvoFramework::Testing::UIRootJson()));
     assets = std::make_shared<FakeAssetHelper>();
     assets->assets[TestPage::kAddress] = TemplateFrom(TestPage::kAddress, TestPageTemplateJson());
     assets->assets[OtherPage::kAddress] = TemplateFrom(

@@ -4,6 +4,8 @@
 // the page root with its six layers, and AutoShowdown.
 #include <string>
 
+#include "framework/testing/UIRootJson.h"
+
 namespace orvo::kit::tests {
 
 struct KitSceneOptions {
@@ -11,17 +13,6 @@ struct KitSceneOptions {
   std::string defaultProcedure;  // catalogue name
   std::string models = "[]";     // JSON array of catalogue names
 };
-
-inline std::string KitUIRootJson() {
-  std::string layers;
-  for (const char* name : {"RootUINode", "PopupUINode", "WatchUINode", "TopUINode", "FatalErrorUINode", "GmUINode"}) {
-    if (!layers.empty()) layers += ",";
-    layers += std::string(R"({"name": ")") + name +
-              R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]})";
-  }
-  return R"([{"name": "UIRoot", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [)" + layers +
-         "]}]";
-}
 
 inline std::string KitFrameworkJson(const KitSceneOptions& o = {}) {
   std::string procedure;
@@ -39,7 +30,7 @@ inline std::string KitFrameworkJson(const KitSceneOptions& o = {}) {
     {"type": "OrvoFramework.GlobalControlComponent", "componentType": "OrvoFramework.GlobalControlManager",
      "availableGlobalControlTypeNames": )" + o.models + R"(},
     {"type": "OrvoFramework.UIComponent", "componentType": "OrvoFramework.DefaultUIManager"},
-    {"type": "OrvoFramework.AutoShowdown"}], "children": )" + KitUIRootJson() + "}";
+    {"type": "OrvoFramework.AutoShowdown"}], "children": )" + OrvoFramework::Testing::UIRootJson() + "}";
 }
 
 }  // namespace orvo::kit::tests
