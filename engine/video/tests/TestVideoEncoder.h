@@ -1,0 +1,22 @@
+#pragma once
+// Writes small test videos with FFmpeg's encoders: frame i is a flat grey of GreyOfFrame(i).
+#include <string>
+
+namespace engine::video::testing {
+
+struct TestVideo {
+  const char* encoder;  // "mpeg4", "libx264", "libvpx"
+  const char* file;     // the container follows the file name: "clip.mp4", "clip.webm"
+  int frames = 12;
+  int fps = 12;
+  int width = 64;
+  int height = 48;
+};
+
+// Luma of frame i as the decoder gives it back in RGB (roughly: the codecs are lossy).
+int GreyOfFrame(int index);
+
+// False (with `why`) when the encoder is not built into this FFmpeg or writing fails.
+bool EncodeTestVideo(const TestVideo& video, const std::string& path, std::string* why);
+
+}  // namespace engine::video::testing
