@@ -98,8 +98,9 @@ bool EncodeTestVideo(const TestVideo& video, const std::string& path, std::strin
     if (av_frame_make_writable(w.frame) < 0) return *why = "frame not writable", false;
     // Studio-range luma for the grey, neutral chroma.
     const int y = 16 + GreyOfFrame(i) * 219 / 255;
-    for (int row = 0; row < video.height; ++row)
-      std::memset(w.frame->data[0] + row * w.frame->linesize[0], y, static_cast<size_t>(video.width));
+    for (int row = 0; row < video.height; ++row)  // the top quarter white, to tell up from down
+      std::memset(w.frame->data[0] + row * w.frame->linesize[0], row < video.height / 4 ? 235 : y,
+                  static_cast<size_t>(video.width));
     for (int plane = 1; plane < 3; ++plane)
       for (int row = 0; row < video.height / 2; ++row)
         std::memset(w.frame->data[plane] + row * w.frame->linesize[plane], 128, static_cast<size_t>(video.width / 2));

@@ -1,5 +1,7 @@
 #pragma once
-// Writes small test videos with FFmpeg's encoders: frame i is a flat grey of GreyOfFrame(i).
+// Writes small test videos with FFmpeg's encoders: frame i is a flat grey of GreyOfFrame(i) under a
+// white top quarter.
+#include <ostream>
 #include <string>
 
 namespace engine::video::testing {
@@ -12,6 +14,8 @@ struct TestVideo {
   int width = 64;
   int height = 48;
 };
+
+inline void PrintTo(const TestVideo& video, std::ostream* out) { *out << video.encoder << " " << video.file; }
 
 // Luma of frame i as the decoder gives it back in RGB (roughly: the codecs are lossy).
 int GreyOfFrame(int index);

@@ -92,6 +92,9 @@ TEST_P(EncodedVideo, DecodesEveryFrameOverItsDurationAndEndsOnce) {
   EXPECT_EQ(texture->width(), video.width);
   EXPECT_EQ(texture->height(), video.height);
   EXPECT_NEAR(ShownGrey(*player), GreyOfFrame(video.frames - 1), kGreyTolerance);
+  // Rows run from the bottom up: the picture's white top is the texture's top.
+  EXPECT_GT(texture->GetPixel32(video.width / 2, video.height - 2).g, 240);
+  EXPECT_NEAR(texture->GetPixel32(video.width / 2, 1).g, GreyOfFrame(video.frames - 1), kGreyTolerance);
 }
 
 TEST_P(EncodedVideo, ShowsTheFrameDueAtThePlayTimeAcrossSeeksAndLoops) {
