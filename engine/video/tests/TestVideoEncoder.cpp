@@ -72,7 +72,7 @@ bool EncodeTestVideo(const TestVideo& video, const std::string& path, std::strin
   w.codec->framerate = AVRational{video.fps, 1};
   w.codec->pix_fmt = AV_PIX_FMT_YUV420P;
   w.codec->gop_size = 4;
-  w.codec->max_b_frames = 0;
+  w.codec->max_b_frames = 2;  // frames come out of the decoder late, some only when it is drained
   w.codec->bit_rate = 800000;
   w.codec->thread_count = 1;
   if (w.out->oformat->flags & AVFMT_GLOBALHEADER) w.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
