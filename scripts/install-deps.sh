@@ -10,6 +10,7 @@ PACKAGES=(
   libbox2d-dev
   libcurl4-openssl-dev libssl-dev
   libsndfile1-dev libsdl2-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libimgui-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-wqy-microhei

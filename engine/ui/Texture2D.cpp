@@ -150,6 +150,18 @@ Texture2D::RenderTextureReader& Reader() {
 }
 }  // namespace
 
+bool Texture2D::SetPixelData(int width, int height, std::span<const uint8_t> rgba) {
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(rgba.begin(), rgba.end());
+  if (format_ == TextureFormat::RGB24)
+    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  ++revision_;
+  return true;
+}
+
 void Texture2D::SetRenderTextureReader(RenderTextureReader reader) { Reader() = std::move(reader); }
 
 bool Texture2D::ReadPixels(const RenderTexture& source, Rect sourceRect, int destX, int destY) {

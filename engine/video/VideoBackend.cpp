@@ -1,5 +1,12 @@
 #include "engine/video/VideoBackend.h"
 
+#include <filesystem>
+#include <utility>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/video/VideoDecoder.h"
+
 namespace engine::video {
 
 NullVideoBackend::NullVideoBackend()
@@ -14,5 +21,65 @@ VideoOpenResult NullVideoBackend::Open(const VideoClip* clip, const std::string&
   if (!resolved) return {false, 0.0, "cannot open " + url};
   return {true, resolved->length(), {}};
 }
+
+namespace {
+
+// The local file a URL names, or empty for a remote URL or a file that is not there.
+std::string LocalVideoFile(std::string_view url) {
+  constexpr std::string_view kFileScheme = "file://";
+  if (url.starts_with(kFileScheme)) url.remove_prefix(kFileScheme.size());
+  else if (url.find("://") != std::string_view::npos) return {};
+  if (url.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path path(url);
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  return path.string();
+}
+
+}  // namespace
+
+DecodingVideoBackend::DecodingVideoBackend() : texture_(std::make_shared<ui::Texture2D>()) {}
+
+DecodingVideoBackend::DecodingVideoBackend(Resolver resolver)
+    : NullVideoBackend(std::move(resolver)), texture_(std::make_shared<ui::Texture2D>()) {}
+
+DecodingVideoBackend::~DecodingVideoBackend() = default;
+
+VideoOpenResult DecodingVideoBackend::Open(const VideoClip* clip, const std::string& url) {
+  Close();
+  std::string error;
+  if (clip != nullptr && clip->data()) {
+    decoder_ = VideoDecoder::OpenBytes(clip->data(), clip->name(), &error);
+  } else if (clip == nullptr) {
+    const std::string file = LocalVideoFile(url);
+    if (file.empty()) return NullVideoBackend::Open(clip, url);
+    decoder_ = VideoDecoder::OpenFile(file, &error);
+    if (!decoder_) {
+      // Content may ship a stand-in file with its descriptor beside it.
+      VideoOpenResult stand_in = NullVideoBackend::Open(clip, url);
+      if (stand_in.ok) {
+        Log::Warning("Video '" + url + "': " + error + "; playing its descriptor instead");
+        return stand_in;
+      }
+    }
+  } else {
+    return NullVideoBackend::Open(clip, url);
+  }
+  if (!decoder_) return {false, 0.0, error};
+  return {true, decoder_->duration(), {}};
+}
+
+void DecodingVideoBackend::Present(double time, const std::string&) {
+  if (!decoder_) return;
+  std::string error;
+  if (!decoder_->ShowFrameAt(time, *texture_, &error)) error_ = error;
+}
+
+void DecodingVideoBackend::Close() {
+  decoder_.reset();
+  error_.clear();
+}
+
+std::string DecodingVideoBackend::TakeError() { return std::exchange(error_, {}); }
 
 }  // namespace engine::video

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/Texture2D.h"
 #include "engine/video/VideoClip.h"
 
 namespace engine::video {
@@ -25,6 +26,10 @@ class VideoBackend {
     (void)targetTexture;
   }
   virtual void Close() {}
+  // The texture frames are shown on; null when the backend draws none.
+  virtual std::shared_ptr<ui::Texture2D> frameTexture() const { return nullptr; }
+  // The error that made Present fail since the last call, then empty: playing stops and reports it.
+  virtual std::string TakeError() { return {}; }
 };
 
 // Headless: a clip plays for its descriptor's length; a URL plays when the resolver finds its
@@ -40,6 +45,37 @@ class NullVideoBackend : public VideoBackend {
 
  private:
   Resolver resolver_;
+};
+
+}  // namespace engine::video
+
+namespace engine::video {
+
+class VideoDecoder;
+
+// Decodes video files through FFmpeg: a clip holding a file's bytes, or a URL naming a local file
+// that exists (a plain path or file://). A damaged or unsupported file fails to open (unless a descriptor
+// stands beside it: logged, the descriptor plays) or stops playing with an error. Descriptor clips and
+// URLs without a file play as the null backend plays them. Frames decode on the caller's thread, on to the play time Present is given.
+class DecodingVideoBackend : public NullVideoBackend {
+ public:
+  DecodingVideoBackend();
+  explicit DecodingVideoBackend(Resolver resolver);
+  ~DecodingVideoBackend() override;
+
+  VideoOpenResult Open(const VideoClip* clip, const std::string& url) override;
+  void Present(double time, const std::string& targetTexture) override;
+  void Close() override;
+  std::shared_ptr<ui::Texture2D> frameTexture() const override { return texture_; }
+  std::string TakeError() override;
+
+  // The open file's decoder; null while a descriptor (or nothing) plays.
+  const VideoDecoder* decoder() const { return decoder_.get(); }
+
+ private:
+  std::unique_ptr<VideoDecoder> decoder_;
+  std::shared_ptr<ui::Texture2D> texture_;
+  std::string error_;
 };
 
 }  // namespace engine::video

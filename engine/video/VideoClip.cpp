@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/video/VideoDecoder.h"
 
 namespace engine::video {
 namespace {
@@ -22,14 +23,28 @@ std::span<const uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// A video file we cannot decode plays for the length its descriptor gives.
+std::shared_ptr<VideoClip> ClipFromVideoBytes(std::string name, std::string bytes, std::string* why) {
+  auto data = std::make_shared<const std::string>(std::move(bytes));
+  auto decoder = VideoDecoder::OpenBytes(data, name, why);
+  if (!decoder) return nullptr;
+  return VideoClip::WithData(VideoClip::Make(std::move(name), decoder->duration()), std::move(data));
+}
+
+// A video file plays from its bytes; content without the file plays for the length its descriptor gives.
 std::shared_ptr<Asset> LoadVideoFile(const AssetLoadInput& in) {
+  const std::string name = VideoClip::NameFromAddress(in.file);
+  std::string why;
+  if (!in.bytes.empty() && !EndsWith(in.file, ".video")) {
+    if (auto clip = ClipFromVideoBytes(name, in.bytes, &why)) return clip;
+  }
   std::optional<std::string> descriptor =
       in.source ? in.source->ReadBytes(in.file + ".video") : std::optional<std::string>();
   if (!descriptor) {
-    LogLoadFailure(VideoClip::NameFromAddress(in.file), "no decoder and no descriptor " + in.file + ".video");
+    LogLoadFailure(name, why.empty() ? "no video file and no descriptor " + in.file + ".video"
+                                     : why + ", and no descriptor " + in.file + ".video");
     return nullptr;
   }
+  if (!why.empty()) Log::Warning("Video clip '" + name + "': " + why + "; playing its descriptor instead");
   return VideoClip::Load(in.file + ".video", Bytes(*descriptor));
 }
 
@@ -38,6 +53,7 @@ std::shared_ptr<Asset> LoadVideoFile(const AssetLoadInput& in) {
     return VideoClip::Load(in.file, Bytes(in.bytes));
   });
   AssetLoaderRegistry::Register(".mp4", &LoadVideoFile);
+  AssetLoaderRegistry::Register(".webm", &LoadVideoFile);
   AssetLoaderRegistry::RegisterDescriptorSuffix(".video");
   return true;
 }();
@@ -46,10 +62,8 @@ std::shared_ptr<Asset> LoadVideoFile(const AssetLoadInput& in) {
 
 std::shared_ptr<VideoClip> VideoClip::Load(std::string_view address, std::span<const uint8_t> bytes) {
   std::string name = NameFromAddress(address);
-  if (!EndsWith(address, ".video")) {
-    LogLoadFailure(name, "no decoder; load its .video descriptor");
-    return nullptr;
-  }
+  if (!EndsWith(address, ".video"))
+    return FromVideoBytes(std::move(name), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return FromDescriptor(std::move(name),
                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -71,6 +85,19 @@ std::shared_ptr<VideoClip> VideoClip::FromDescriptor(std::string name, std::stri
 std::shared_ptr<VideoClip> VideoClip::Make(std::string name, double length) {
   return std::make_shared<VideoClip>(Key{}, std::move(name),
                                      std::isfinite(length) ? std::max(0.0, length) : 0.0);
+}
+
+std::shared_ptr<VideoClip> VideoClip::FromVideoBytes(std::string name, std::string bytes) {
+  std::string why;
+  auto clip = ClipFromVideoBytes(name, std::move(bytes), &why);
+  if (!clip) LogLoadFailure(name, why);
+  return clip;
+}
+
+std::shared_ptr<VideoClip> VideoClip::WithData(std::shared_ptr<VideoClip> clip,
+                                               std::shared_ptr<const std::string> data) {
+  clip->data_ = std::move(data);
+  return clip;
 }
 
 std::shared_ptr<VideoClip> VideoClip::FromLocalUrl(std::string_view url) {

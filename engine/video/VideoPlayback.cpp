@@ -97,11 +97,22 @@ void VideoPlayback::Update(double dt) {
       time_ = length_;
       playing_ = false;
     }
-    backend_->Present(time_, targetTexture_);
+    if (!PresentFrame()) return;
     loopPointReached.Raise(*this);
     return;
   }
+  PresentFrame();
+}
+
+bool VideoPlayback::PresentFrame() {
   backend_->Present(time_, targetTexture_);
+  std::string error = backend_->TakeError();
+  if (error.empty()) return true;
+  Log::Warning("Video " + SourceName() + ": " + error);
+  playing_ = false;
+  paused_ = false;
+  errorReceived.Raise(*this, error);
+  return false;
 }
 
 std::string VideoPlayback::SourceName() const {

@@ -3,7 +3,7 @@
 // A VideoPlayer component is a thin wrapper over this and calls Update once a frame.
 //
 // A source that cannot be opened raises errorReceived (and logs) on every Prepare or Play and never reaches
-// its loop point. A clip that does not loop stops at its end, raising loopPointReached once; looping ones
+// its loop point; one that turns out damaged while playing stops and raises errorReceived. A clip that does not loop stops at its end, raising loopPointReached once; looping ones
 // raise it at every pass.
 #include <memory>
 #include <string>
@@ -63,6 +63,9 @@ class VideoPlayback {
   double time() const { return time_; }
   // 0 until prepared.
   double length() const { return length_; }
+  // The texture the backend shows frames on (a decoded file's pictures); null when it draws none.
+  std::shared_ptr<ui::Texture2D> frameTexture() const { return backend_->frameTexture(); }
+  const VideoBackend& backend() const { return *backend_; }
 
   HandlerList<VideoPlayback&> prepareCompleted;
   HandlerList<VideoPlayback&> started;
@@ -72,6 +75,8 @@ class VideoPlayback {
 
  private:
   std::string SourceName() const;
+  // Shows the frame at time(); false (playing stopped, error raised) when the backend failed.
+  bool PresentFrame();
   void Unprepare();
 
   std::unique_ptr<VideoBackend> backend_;

@@ -20,7 +20,7 @@ std::shared_ptr<const VideoClip> ResolveUrl(const std::string& url) {
 }  // namespace
 
 VideoPlayer::VideoPlayer()
-    : playback_(std::make_unique<VideoPlayback>(std::make_unique<NullVideoBackend>(&ResolveUrl))) {
+    : playback_(std::make_unique<VideoPlayback>(std::make_unique<DecodingVideoBackend>(&ResolveUrl))) {
   playback_->prepareCompleted.Add([this](VideoPlayback&) { prepareCompleted.Invoke(*this); });
   playback_->started.Add([this](VideoPlayback&) { started.Invoke(*this); });
   playback_->seekCompleted.Add([this](VideoPlayback&) { seekCompleted.Invoke(*this); });

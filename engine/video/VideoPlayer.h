@@ -2,7 +2,8 @@
 // The "VideoPlayer" component: a video clip asset or a URL played through a VideoPlayback.
 //
 // - `source` picks what plays (0 = clip, 1 = URL), as content sets it; SetClip/SetUrl in code also pick.
-//   A URL is a local file with its ".video" descriptor beside it, or an asset address.
+//   A clip is a video file's bytes or a descriptor; a URL is a local video file (decoded), a local path
+//   with only its ".video" descriptor beside it, or an asset address.
 // - Timing: the runtime's VideoSystem moves every playing player on once a frame in phase 7 (after
 //   LateUpdate) by the UNSCALED frame time; loopPointReached is raised there. An application pause
 //   holds every video.
@@ -64,6 +65,10 @@ class VideoPlayer : public Behaviour {
   void SetTime(double seconds) { Seek(seconds); }
   // 0 until prepared.
   double length() const { return playback_->length(); }
+  // The texture the decoded pictures of a video file are shown on (give it to a RawImage); it stays
+  // the same texture for the player's life and is empty until a file's first frame.
+  std::shared_ptr<ui::Texture2D> frameTexture() const { return playback_->frameTexture(); }
+  const VideoPlayback& playback() const { return *playback_; }
   // How many times the loop point was reached.
   uint64_t loopCount() const { return loopCount_; }
 

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "TestVideoEncoder.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -63,6 +65,29 @@ TEST_F(VideoWorld, TemplateClipPlaysOnAwakeAndEndsAfterItsDescriptorLength) {
   EXPECT_FALSE(player->isPlaying());
   EXPECT_DOUBLE_EQ(player->time(), 2.0);
   EXPECT_DOUBLE_EQ(player->length(), 2.0);
+}
+
+TEST_F(VideoWorld, AVideoFileClipDecodesWithGameTimeIntoTheFrameTexture) {
+  engine::testing::TempDir scratch;
+  const auto file = scratch.path() / "clip.mp4";
+  std::string why;
+  if (!video::testing::EncodeTestVideo({"mpeg4", "clip.mp4"}, file.string(), &why)) GTEST_SKIP() << why;
+  std::ifstream in(file, std::ios::binary);
+  AddContent("Video/clip.mp4", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  auto* player = FromTemplate(R"({"type": "VideoPlayer", "clip": "Video/clip.mp4"})")->GetComponent<VideoPlayer>();
+  ASSERT_NE(player->clip(), nullptr);
+  ASSERT_TRUE(player->clip()->data());
+  const auto texture = player->frameTexture();
+  ASSERT_TRUE(texture);
+  Watch(*player);
+  // 12 frames at 12 per second; the world runs at 30 frames a second from frame 1.
+  world.Step(8);
+  ASSERT_FALSE(texture->empty());
+  EXPECT_NEAR(texture->GetPixel32(32, 24).g, video::testing::GreyOfFrame(3), 12);  // 8/30 s
+  world.Step(30);
+  EXPECT_EQ(events, (Events{"prepared@1", "started@1", "end@30"}));
+  EXPECT_EQ(player->frameTexture(), texture);
+  EXPECT_NEAR(texture->GetPixel32(32, 24).g, video::testing::GreyOfFrame(11), 12);
 }
 
 TEST_F(VideoWorld, SeekMovesTheEnd) {
