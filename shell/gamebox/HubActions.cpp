@@ -1,0 +1,93 @@
+#include "shell/gamebox/HubActions.h"
+
+#include <any>
+#include <map>
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Log.h"
+#include "services/audio/AudioManager.h"
+#include "services/scenes/SceneManagerOrvo.h"
+#include "services/ui/manager/UIManager.h"
+
+namespace orvo::shell {
+
+namespace {
+
+using Table = services::AppUIConfigAsset;
+
+// The page-table entry of a page name; none for a name the table does not have, or with no table.
+const Table::UIAsset* Entry(const std::string& page) {
+  static const std::map<std::string, Table::UIAsset Table::*> members = {
+      {"dialog", &Table::dialog},
+      {"toast", &Table::toast},
+      {"login", &Table::login},
+      {"home", &Table::home},
+      {"UserCentre_UserIDInfo", &Table::UserCentre_UserIDInfo},
+      {"UserCentre_AboutUS", &Table::UserCentre_AboutUS},
+      {"UserCentre_GameInfo", &Table::UserCentre_GameInfo},
+      {"subTaskMain", &Table::subTaskMain},
+      {"subTaskMain_TaskInfo", &Table::subTaskMain_TaskInfo},
+      {"result", &Table::result},
+      {"settingDialog", &Table::settingDialog},
+      {"launchInfo", &Table::launchInfo},
+      {"loding", &Table::loding},
+      {"download", &Table::download}};
+  auto it = members.find(page);
+  Table* table = UI::Framework::UIManager::Instance() ? UI::Framework::UIManager::UIAsset() : nullptr;
+  if (it == members.end() || !table) return nullptr;
+  const Table::UIAsset& entry = table->*(it->second);
+  return entry.Path.empty() ? nullptr : &entry;
+}
+
+}  // namespace
+
+HubActions HubActions::Defaults() {
+  HubActions a;
+  a.closeBGM = [] {
+    if (auto* audio = services::AudioManager::Instance()) audio->CloseBGM();
+  };
+  a.isPageOpen = [](const std::string& page) {
+    const auto* entry = Entry(page);
+    return entry && UI::Framework::UIManager::Instance()->HasUIForm(entry->Path);
+  };
+  a.closePage = [](const std::string& page) {
+    const auto* entry = Entry(page);
+    if (!entry) return;
+    auto* manager = UI::Framework::UIManager::Instance();
+    if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, std::any{});
+  };
+  a.openPage = [](const std::string& page, const std::string& argument) {
+    const auto* entry = Entry(page);
+    if (!entry) {
+      engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+      return;
+    }
+    UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any(argument));
+  };
+  a.recordScene = [](const std::string& path, bool load) {
+    services::SceneManagerOrvo::LoadSceneSolider(path, engine::LoadSceneMode::Single, load);
+  };
+  a.makeDefaultPackage = [](const std::string& name) {
+    auto& assets = engine::assets::AssetSystem::Current();
+    if (auto package = assets.GetPackage(name)) assets.SetDefaultPackage(package);
+  };
+  return a;
+}
+
+HubActions& HubActions::Current() {
+  static HubActions actions = Defaults();
+  return actions;
+}
+
+void HubActions::Install(HubActions actions) {
+  HubActions defaults = Defaults();
+  if (!actions.closeBGM) actions.closeBGM = defaults.closeBGM;
+  if (!actions.isPageOpen) actions.isPageOpen = defaults.isPageOpen;
+  if (!actions.closePage) actions.closePage = defaults.closePage;
+  if (!actions.openPage) actions.openPage = defaults.openPage;
+  if (!actions.recordScene) actions.recordScene = defaults.recordScene;
+  if (!actions.makeDefaultPackage) actions.makeDefaultPackage = defaults.makeDefaultPackage;
+  Current() = std::move(actions);
+}
+
+}  // namespace orvo::shell
