@@ -131,6 +131,34 @@ TEST_F(GlRender, SlicedImageKeepsItsCornersAtAnySize) {
   EXPECT_PIXEL(f, 800, 175, kRed);
 }
 
+TEST_F(GlRender, TiledImageKeepsItsBordersAtTheEdgesAndRepeatsOnlyTheCentre) {
+  // A 30 x 30 picture: a green ring 10 px wide around a centre whose left half is red, right half blue.
+  auto tex = std::make_shared<Texture2D>(30, 30, kGreen);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) tex->SetPixel32(x, y, x < 15 ? kRed : kBlue);
+  auto sprite = Sprite::Create(tex);
+  sprite->border = {10, 10, 10, 10};
+  Canvas* canvas = Overlay();
+  Image* img = AddImage(&canvas->object(), "Tiles", {1000, 700}, {130, 50});
+  img->sprite = sprite;
+  img->type = Image::Type::Tiled;
+  const Texture2D f = Frame();
+  // The rect spans 935..1065 x 675..725; (x, y) below are offsets from its bottom-left corner.
+  struct Probe {
+    int x, y;
+    Color32 color;
+  };
+  const Probe probes[] = {
+      {2, 2, kGreen},      {127, 47, kGreen},  // corners
+      {12, 25, kRed},      {17, 25, kBlue},    // the first centre tile
+      {22, 25, kRed},      {37, 25, kBlue},    // the centre repeats every 10 px, borders not in between
+      {112, 25, kRed},     {117, 25, kBlue},   // the last centre tile, right before the border
+      {122, 25, kGreen},   {2, 25, kGreen},    // left and right borders at the edges
+      {77, 45, kGreen},    {77, 5, kGreen},    // top and bottom borders run along the whole length
+  };
+  for (const Probe& p : probes) EXPECT_PIXEL(f, 935 + p.x, 675 + p.y, p.color);
+}
+
 TEST_F(GlRender, RadialFillAtAQuarter) {
   Canvas* canvas = Overlay();
   Image* img = AddImage(&canvas->object(), "Dial", {500, 500}, {200, 200});
