@@ -506,17 +506,37 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
 
   PassWriter w(list, pass);
   std::vector<UIVertex> mesh;
-  if (camera) {
+  // Sprite masks go into the stencil lazily, just before the first sprite that tests them, and are
+  // written again whenever a sprite needs a different set: a mask with a custom range affects only
+  // the sprites whose order in layer lies in (back, front].
+  std::vector<ui::SpriteMask*> masksOf, written;
+  std::vector<UIVertex> maskMesh;
+  bool anyWritten = false;
+  auto prepareMasks = [&](const ui::Renderer& r) {
+    masksOf.clear();
     for (ui::SpriteMask* m : scan.spriteMasks) {
       if (!m->sprite || !camera->CullsLayer(m->object().layer())) continue;
-      mesh.clear();
+      if (m->isCustomRangeActive && !(r.sortingOrder > m->backSortingOrder && r.sortingOrder <= m->frontSortingOrder))
+        continue;
+      masksOf.push_back(m);
+    }
+    if (anyWritten && masksOf == written) return;
+    if (anyWritten) {
+      DrawCommand clear;
+      clear.kind = CommandKind::SpriteMaskClear;
+      pass.commands.push_back(std::move(clear));
+    }
+    for (ui::SpriteMask* m : masksOf) {
+      maskMesh.clear();
       const Vec2 size = m->sprite->worldSize();
       const Vec2 lo = -m->sprite->pivot * size;
-      ui::AddQuad(mesh, lo, lo + size, m->sprite->uvRect().min(), m->sprite->uvRect().max(), {255, 255, 255, 255});
-      w.Add(mesh, m->transform().localToWorldMatrix(), m->sprite->texture, nullptr, ClipState{},
+      ui::AddQuad(maskMesh, lo, lo + size, m->sprite->uvRect().min(), m->sprite->uvRect().max(), {255, 255, 255, 255});
+      w.Add(maskMesh, m->transform().localToWorldMatrix(), m->sprite->texture, nullptr, ClipState{},
             CommandKind::SpriteMaskWrite, SpriteMaskTest::None, m->alphaCutoff);
     }
-  }
+    written = masksOf;
+    anyWritten = true;
+  };
   for (const Unit& u : units) {
     if (u.canvas) {
       WalkCanvas(w, &u.canvas->object(), ClipState{}, true);
@@ -531,6 +551,7 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
       if (KindsOf(u.renderer) & kSpriteRenderer) {
         auto* sr = static_cast<ui::SpriteRenderer*>(u.renderer);
         test = static_cast<SpriteMaskTest>(sr->maskInteraction);
+        if (test != SpriteMaskTest::None) prepareMasks(*sr);
         if (!texture && sr->sprite) {
           placeholder = PlaceholderColor(PictureName(*sr->sprite));
           placeholder.a = static_cast<uint8_t>(std::lround(255 * std::clamp(sr->color.a, 0.0f, 1.0f)));

@@ -35,6 +35,7 @@ enum class CommandKind : uint8_t {
   MaskPush,         // raises the UI mask level inside the shape (no colour)
   MaskPop,          // lowers it again
   SpriteMaskWrite,  // marks the sprite-mask area of the pass (no colour)
+  SpriteMaskClear,  // forgets the marked sprite-mask area (no vertices)
 };
 
 enum class SpriteMaskTest : uint8_t { None = 0, Inside = 1, Outside = 2 };

@@ -364,6 +364,12 @@ void GlRenderer::Draw(const DrawList& list) {
     glEnable(GL_STENCIL_TEST);
 
     for (const DrawCommand& c : pass.commands) {
+      if (c.kind == CommandKind::SpriteMaskClear) {
+        glScissor(vx, vy, vw, vh);
+        glStencilMask(0x80);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        continue;
+      }
       if (c.vertexCount == 0) continue;
       if (c.scissor) {
         const Rect s = c.scissorRect;
@@ -406,6 +412,8 @@ void GlRenderer::Draw(const DrawList& list) {
           glStencilFunc(GL_ALWAYS, 0x80, 0x80);
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           cutoff = std::max(0.001f, c.alphaCutoff);
+          break;
+        case CommandKind::SpriteMaskClear:
           break;
       }
       glUniform1f(m.uCutoff, cutoff);

@@ -475,4 +475,37 @@ TEST_F(GlRender, SpriteMaskShowsOnlyWhatLiesInsideIt) {
   EXPECT_PIXEL(f, 960 + 100, 540, kBlack);  // 0.93 units right: outside the mask
 }
 
+TEST_F(GlRender, SpriteMaskWithACustomRangeMasksOnlyTheOrdersInIt) {
+  MakeCamera("Main");  // 108 px per unit, the origin at 960, 540
+  // Two tall masks, one for order 1 at x = -3 and one for order 2 at x = +3.
+  struct MaskCase {
+    float x;
+    int back, front;
+  };
+  for (const MaskCase& mc : {MaskCase{-3, 0, 1}, MaskCase{3, 1, 2}}) {
+    auto* mask = world.CreateWith<SpriteMask>("Mask");
+    mask->sprite = Solid(100, 400, {255, 255, 255, 255});
+    mask->transform().SetPosition({mc.x, 0, 0});
+    mask->isCustomRangeActive = true;
+    mask->backSortingOrder = mc.back;
+    mask->frontSortingOrder = mc.front;
+  }
+  auto strip = [&](const char* name, float y, int order, Color color) {
+    auto* sr = world.CreateWith<SpriteRenderer>(name);
+    sr->sprite = Solid(1000, 100, {255, 255, 255, 255});
+    sr->transform().SetPosition({0, y, 0});
+    sr->sortingOrder = order;
+    sr->color = color;
+    sr->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  };
+  strip("Upper", 1, 1, Color::Red());
+  strip("Lower", -1, 2, Color::Blue());
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 636, 648, kRed);     // order 1 inside its own mask
+  EXPECT_PIXEL(f, 1284, 648, kBlack);  // ... and not inside the mask of order 2
+  EXPECT_PIXEL(f, 1284, 432, kBlue);
+  EXPECT_PIXEL(f, 636, 432, kBlack);
+  EXPECT_PIXEL(f, 960, 648, kBlack);  // between the masks
+}
+
 }  // namespace
