@@ -91,6 +91,7 @@ struct ClipState {
   float alpha = 1.0f;
   bool scissor = false;
   Rect scissorRect;
+  Vec2 softness{0.0f, 0.0f};  // target pixels
   int maskLevel = 0;
 };
 
@@ -211,6 +212,7 @@ class PassWriter {
       DrawCommand& last = pass_.commands.back();
       if (kind == CommandKind::Draw && last.kind == kind && last.texture == texture && last.material == material &&
           last.scissor == clip.scissor && (!clip.scissor || last.scissorRect == clip.scissorRect) &&
+          last.softness == clip.softness &&
           last.maskLevel == clip.maskLevel && last.spriteMask == spriteMask &&
           last.firstVertex + last.vertexCount == first) {
         last.vertexCount += count;
@@ -226,6 +228,7 @@ class PassWriter {
     cmd.vertexCount = count;
     cmd.scissor = clip.scissor;
     cmd.scissorRect = clip.scissorRect;
+    cmd.softness = clip.scissor ? clip.softness : Vec2(0.0f);
     cmd.maskLevel = clip.maskLevel;
     cmd.spriteMask = spriteMask;
     cmd.alphaCutoff = alphaCutoff;
@@ -423,6 +426,10 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
         const Rect box = w.PixelBox(rt->CachedLocalToWorld(), r);
         clip.scissorRect = clip.scissor ? Intersect(clip.scissorRect, box) : box;
         clip.scissor = true;
+        // Softness is in the mask's local units; the fade runs in target pixels.
+        const Vec2 soft = glm::max(rm->softness, Vec2(0.0f));
+        const Vec2 perUnit(r.width > 0 ? box.width / r.width : 0.0f, r.height > 0 ? box.height / r.height : 0.0f);
+        clip.softness = glm::max(clip.softness, soft * perUnit);
       }
     } else if (kinds & kMask) {
       mask = static_cast<ui::Mask*>(comp);

@@ -48,6 +48,8 @@ struct DrawCommand {
   uint32_t vertexCount = 0;
   bool scissor = false;
   Rect scissorRect;  // target pixels from the bottom-left
+  // Soft clip edges: inside the scissor rect, alpha fades in over this many target pixels from each edge.
+  Vec2 softness{0.0f, 0.0f};
   // Draws pass where the UI mask level equals this (0 outside every mask).
   int maskLevel = 0;
   SpriteMaskTest spriteMask = SpriteMaskTest::None;

@@ -196,6 +196,27 @@ TEST_F(GlRender, RectMask2DAndARotatedMaskClipAChildThatSticksOut) {
   EXPECT_PIXEL(f, 1280, 400, kBlack);
 }
 
+TEST_F(GlRender, RectMask2DSoftnessFadesTheClippedEdges) {
+  Canvas* canvas = Overlay();
+  SceneObject* clip = &Place(&canvas->object(), "Clip", {600, 600}, {200, 200})->object();
+  clip->AddComponent<RectMask2D>()->softness = {40, 0};  // soft left and right, hard top and bottom
+  AddImage(clip, "Child", {100, 100}, {400, 400})->color = Color::Red();
+  const Texture2D f = Frame();
+  // The clip spans 500..700 x 500..700.
+  EXPECT_PIXEL(f, 600, 600, kRed);
+  EXPECT_PIXEL(f, 600, 502, kRed);  // no softness up and down
+  EXPECT_PIXEL(f, 495, 600, kBlack);
+  struct Probe {
+    int x;
+    int lo, hi;  // the red channel's range there
+  };
+  for (const Probe& p : {Probe{520, 115, 140}, Probe{680, 115, 140}, Probe{502, 0, 20}, Probe{545, 250, 255}}) {
+    const int red = f.GetPixel32(p.x, 600).r;
+    EXPECT_GE(red, p.lo) << "at x " << p.x;
+    EXPECT_LE(red, p.hi) << "at x " << p.x;
+  }
+}
+
 TEST_F(GlRender, ScreenSpaceCameraCanvasKeepsItsLogicalSpotAtAnyResolution) {
   for (Vec2 size : {Vec2(1920, 1080), Vec2(1280, 720)}) {
     SCOPED_TRACE(size.x);
