@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/camera/Screen.h"
+#include "engine/platform/JpegEncoder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/testing/TestWorld.h"
@@ -307,6 +310,41 @@ TEST_F(GlRender, MissingSpriteDrawsItsPlaceholderColour) {
       dark += (p.r + p.g + p.b) * 10 < (c.r + c.g + c.b) * 6 ? 1 : 0;
     }
   EXPECT_GT(dark, 20);
+}
+
+TEST_F(GlRender, JpegPicturesDrawTheirPixelsOrTheirPlaceholder) {
+  const std::string dir = (world.dataDir().path() / "jpeg-content").string();
+  std::filesystem::create_directories(dir + "/Art");
+  std::vector<uint8_t> blue(16 * 16 * 4);
+  for (size_t i = 0; i < blue.size(); i += 4) {
+    blue[i + 2] = 255;
+    blue[i + 3] = 255;
+  }
+  const std::vector<uint8_t> jpeg = platform::JpegEncoder::Encode(blue.data(), 16, 16, 95);
+  ASSERT_FALSE(jpeg.empty());
+  std::ofstream(dir + "/Art/sky.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  world.AddContentRoot(dir);
+  auto& assets = world.runtime().assets();
+  Canvas* canvas = Overlay();
+  struct Case {
+    const char* address;
+    Vec2 at;
+  };
+  const Case cases[] = {{"Art/sky.jpg", {300, 300}}, {"Art/not_shot_yet.jpg", {700, 300}},
+                        {"Art/not_shot_yet.jpeg", {1100, 300}}};
+  for (const Case& c : cases) {
+    auto sprite = assets.LoadAs<Sprite>(c.address);
+    ASSERT_TRUE(sprite) << c.address;
+    AddImage(&canvas->object(), c.address, c.at, {100, 100})->sprite = sprite;
+  }
+  std::ofstream(dir + "/Art/broken.jpg") << "not a jpeg";
+  EXPECT_FALSE(assets.LoadAs<Sprite>("Art/broken.jpg"));
+  EXPECT_EQ(world.log().Count("cannot decode JPEG 'Art/broken.jpg'"), 1u);
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 300, 300, kBlue);
+  EXPECT_PIXEL(f, 656, 256, PlaceholderColor("not_shot_yet"));
+  EXPECT_PIXEL(f, 1056, 256, PlaceholderColor("not_shot_yet"));
 }
 
 TEST_F(GlRender, OverlappingSpritesShowTheHigherOrder) {
