@@ -11,6 +11,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -145,9 +146,11 @@ void Display::PumpEvents() {
 
 double Display::NextFrameTime(double fixedStep) {
   if (!impl_->window) return fixedStep;
-  // Capped at the frame rate: wait out the rest of the frame, then measure what really passed.
+  // Capped at the app's frame rate: wait out the rest of the frame, then measure what really passed.
   using clock = std::chrono::steady_clock;
-  const auto target = impl_->last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(fixedStep));
+  const int fps = engine::Time::targetFrameRate();
+  const double shortest = fps > 0 ? 1.0 / fps : fixedStep;
+  const auto target = impl_->last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(shortest));
   if (clock::now() < target) std::this_thread::sleep_until(target);
   const auto now = clock::now();
   const double dt = std::chrono::duration<double>(now - impl_->last).count();

@@ -27,7 +27,8 @@ class Display {
   bool windowed() const;
   // Window events into the engine input; a close asks the platform to quit.
   void PumpEvents();
-  // Frame time for the next step: real time in the window (at most 1/10 s), the fixed step headless.
+  // Frame time for the next step: real time in the window (no shorter than one frame at the app's
+  // target frame rate, at most 1/10 s), the fixed step headless.
   double NextFrameTime(double fixedStep);
   // After frame `frame` (counted from 1) ran.
   void AfterFrame(long frame);

@@ -144,9 +144,9 @@ int main(int argc, char** argv) {
 
   engine::Runtime::Options ro;
   ro.seed = opt.seedSet ? opt.seed : 12345;
-  // Every run is headless for now, so frame time is the fixed dt; the window front end will pick the
-  // system clock when it steps with real frame time.
-  ro.clockKind = engine::Runtime::ClockKind::Manual;
+  // A window steps with real frame time, so the runtime (and the asset budget) reads the system clock;
+  // headless runs step the fixed dt on the manual clock.
+  ro.clockKind = displayOptions.window ? engine::Runtime::ClockKind::System : engine::Runtime::ClockKind::Manual;
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
   const std::string content = FindContent(opt.content);
@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
     display = orvoland::Display::Open(displayOptions, runtime);
   }
   if (!display) return 1;
-  engine::Log::Info(std::string("orvoland: ") + (display->windowed() ? "window" : "headless") + " run, seed " + std::to_string(ro.seed) + ", data in " +
-                    storage::DataFolders::PersistentData().string());
+  engine::Log::Info(std::string("orvoland: ") + (display->windowed() ? "window" : "headless") + " run, " +
+                    (runtime.manualClock() ? "manual" : "system") + " clock, seed " + std::to_string(ro.seed) +
+                    ", data in " + storage::DataFolders::PersistentData().string());
 
   // The loading scene creates the main package, makes it the default one and starts it.
   auto& assetSystem = engine::assets::AssetSystem::Current();

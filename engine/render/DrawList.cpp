@@ -91,6 +91,7 @@ struct ClipState {
   float alpha = 1.0f;
   bool scissor = false;
   Rect scissorRect;
+  Vec2 softness{0.0f, 0.0f};  // target pixels
   int maskLevel = 0;
 };
 
@@ -211,6 +212,7 @@ class PassWriter {
       DrawCommand& last = pass_.commands.back();
       if (kind == CommandKind::Draw && last.kind == kind && last.texture == texture && last.material == material &&
           last.scissor == clip.scissor && (!clip.scissor || last.scissorRect == clip.scissorRect) &&
+          last.softness == clip.softness &&
           last.maskLevel == clip.maskLevel && last.spriteMask == spriteMask &&
           last.firstVertex + last.vertexCount == first) {
         last.vertexCount += count;
@@ -226,6 +228,7 @@ class PassWriter {
     cmd.vertexCount = count;
     cmd.scissor = clip.scissor;
     cmd.scissorRect = clip.scissorRect;
+    cmd.softness = clip.scissor ? clip.softness : Vec2(0.0f);
     cmd.maskLevel = clip.maskLevel;
     cmd.spriteMask = spriteMask;
     cmd.alphaCutoff = alphaCutoff;
@@ -423,6 +426,10 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
         const Rect box = w.PixelBox(rt->CachedLocalToWorld(), r);
         clip.scissorRect = clip.scissor ? Intersect(clip.scissorRect, box) : box;
         clip.scissor = true;
+        // Softness is in the mask's local units; the fade runs in target pixels.
+        const Vec2 soft = glm::max(rm->softness, Vec2(0.0f));
+        const Vec2 perUnit(r.width > 0 ? box.width / r.width : 0.0f, r.height > 0 ? box.height / r.height : 0.0f);
+        clip.softness = glm::max(clip.softness, soft * perUnit);
       }
     } else if (kinds & kMask) {
       mask = static_cast<ui::Mask*>(comp);
@@ -506,17 +513,37 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
 
   PassWriter w(list, pass);
   std::vector<UIVertex> mesh;
-  if (camera) {
+  // Sprite masks go into the stencil lazily, just before the first sprite that tests them, and are
+  // written again whenever a sprite needs a different set: a mask with a custom range affects only
+  // the sprites whose order in layer lies in (back, front].
+  std::vector<ui::SpriteMask*> masksOf, written;
+  std::vector<UIVertex> maskMesh;
+  bool anyWritten = false;
+  auto prepareMasks = [&](const ui::Renderer& r) {
+    masksOf.clear();
     for (ui::SpriteMask* m : scan.spriteMasks) {
       if (!m->sprite || !camera->CullsLayer(m->object().layer())) continue;
-      mesh.clear();
+      if (m->isCustomRangeActive && !(r.sortingOrder > m->backSortingOrder && r.sortingOrder <= m->frontSortingOrder))
+        continue;
+      masksOf.push_back(m);
+    }
+    if (anyWritten && masksOf == written) return;
+    if (anyWritten) {
+      DrawCommand clear;
+      clear.kind = CommandKind::SpriteMaskClear;
+      pass.commands.push_back(std::move(clear));
+    }
+    for (ui::SpriteMask* m : masksOf) {
+      maskMesh.clear();
       const Vec2 size = m->sprite->worldSize();
       const Vec2 lo = -m->sprite->pivot * size;
-      ui::AddQuad(mesh, lo, lo + size, m->sprite->uvRect().min(), m->sprite->uvRect().max(), {255, 255, 255, 255});
-      w.Add(mesh, m->transform().localToWorldMatrix(), m->sprite->texture, nullptr, ClipState{},
+      ui::AddQuad(maskMesh, lo, lo + size, m->sprite->uvRect().min(), m->sprite->uvRect().max(), {255, 255, 255, 255});
+      w.Add(maskMesh, m->transform().localToWorldMatrix(), m->sprite->texture, nullptr, ClipState{},
             CommandKind::SpriteMaskWrite, SpriteMaskTest::None, m->alphaCutoff);
     }
-  }
+    written = masksOf;
+    anyWritten = true;
+  };
   for (const Unit& u : units) {
     if (u.canvas) {
       WalkCanvas(w, &u.canvas->object(), ClipState{}, true);
@@ -531,6 +558,7 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
       if (KindsOf(u.renderer) & kSpriteRenderer) {
         auto* sr = static_cast<ui::SpriteRenderer*>(u.renderer);
         test = static_cast<SpriteMaskTest>(sr->maskInteraction);
+        if (test != SpriteMaskTest::None) prepareMasks(*sr);
         if (!texture && sr->sprite) {
           placeholder = PlaceholderColor(PictureName(*sr->sprite));
           placeholder.a = static_cast<uint8_t>(std::lround(255 * std::clamp(sr->color.a, 0.0f, 1.0f)));

@@ -35,6 +35,7 @@ enum class CommandKind : uint8_t {
   MaskPush,         // raises the UI mask level inside the shape (no colour)
   MaskPop,          // lowers it again
   SpriteMaskWrite,  // marks the sprite-mask area of the pass (no colour)
+  SpriteMaskClear,  // forgets the marked sprite-mask area (no vertices)
 };
 
 enum class SpriteMaskTest : uint8_t { None = 0, Inside = 1, Outside = 2 };
@@ -47,6 +48,8 @@ struct DrawCommand {
   uint32_t vertexCount = 0;
   bool scissor = false;
   Rect scissorRect;  // target pixels from the bottom-left
+  // Soft clip edges: inside the scissor rect, alpha fades in over this many target pixels from each edge.
+  Vec2 softness{0.0f, 0.0f};
   // Draws pass where the UI mask level equals this (0 outside every mask).
   int maskLevel = 0;
   SpriteMaskTest spriteMask = SpriteMaskTest::None;

@@ -82,7 +82,10 @@ void Image::OnPopulateMesh(std::vector<UIVertex>& stream) {
       else AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
       break;
     case Type::Tiled:
-      if (s) AddTiled(stream, r, s->rect.size() * unitsPerPixel, uv, c);
+      if (hasBorder)
+        AddTiledSliced(stream, r, s->rect.size() * unitsPerPixel, s->border * unitsPerPixel, uv, s->uvBorder(), c,
+                       fillCenter);
+      else if (s) AddTiled(stream, r, s->rect.size() * unitsPerPixel, uv, c);
       else AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
       break;
     case Type::Filled:

@@ -28,7 +28,7 @@ void InputField::SetTextWithoutNotify(const std::string& t) {
 }
 
 void InputField::Refresh() {
-  if (Text* t = textComponent.get()) t->text = model_.DisplayText();
+  if (Text* t = textComponent.get()) t->text = model_.DisplayText(model_.isFocused() ? composition_ : "");
   if (Graphic* p = placeholder.get()) p->SetEnabled(model_.text().empty());
 }
 
@@ -39,6 +39,10 @@ void InputField::ActivateInputField() {
 
 void InputField::DeactivateInputField() {
   if (model_.isFocused()) model_.EndEdit();
+  if (!composition_.empty()) {
+    composition_.clear();
+    Refresh();
+  }
 }
 
 void InputField::Type(const std::string& utf8) {
@@ -59,11 +63,21 @@ void InputField::ProcessKey(const std::string& key) {
 }
 
 void InputField::Update() {
-  if (!model_.isFocused()) return;
+  if (!model_.isFocused()) {
+    if (!composition_.empty()) {
+      composition_.clear();
+      Refresh();
+    }
+    return;
+  }
   // Text typed this frame (the input's text channel) goes in before the editing keys.
   if (InputSystem* input = Input::System()) {
     const std::vector<std::string> typed = input->frameText();
     for (const std::string& text : typed) Type(text);
+    if (input->composition() != composition_) {
+      composition_ = input->composition();
+      Refresh();
+    }
   }
   for (const char* key : {"Backspace", "Delete", "Left", "Right", "Home", "End", "Return", "Enter", "Escape"})
     if (Input::GetKeyDown(key)) ProcessKey(key);

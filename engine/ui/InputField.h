@@ -2,7 +2,8 @@
 // A text input over InputFieldModel: selecting it focuses the model, deselecting ends the edit (raising
 // onEndEdit once). While focused, Update reads the editing keys ("Backspace", "Delete", "Left", "Right",
 // "Home", "End", "Return", "Escape") and the text typed this frame on the engine input's text channel
-// (the window's text input feeds it); Type() puts text in directly. The text child shows DisplayText();
+// (the window's text input feeds it); Type() puts text in directly. Text an input method is still
+// composing shows at the caret without being part of the text. The text child shows DisplayText();
 // the placeholder shows while the text is empty.
 #include <string>
 
@@ -33,7 +34,10 @@ class InputField : public Selectable, public IPointerClickHandler {
   int characterLimit() const { return model_.characterLimit(); }
   void SetCharacterLimit(int limit) { model_.SetCharacterLimit(limit); }
   ContentType contentType() const { return model_.contentType(); }
-  void SetContentType(ContentType type) { model_.SetContentType(type); }
+  void SetContentType(ContentType type) {
+    model_.SetContentType(type);
+    Refresh();
+  }
   bool readOnly() const { return model_.readOnly(); }
   void SetReadOnly(bool v) { model_.SetReadOnly(v); }
   int caretPosition() const { return model_.caret(); }
@@ -59,6 +63,7 @@ class InputField : public Selectable, public IPointerClickHandler {
  private:
   void Refresh();
   InputFieldModel model_;
+  std::string composition_;  // the input method's text being composed, shown at the caret while focused
 };
 
 }  // namespace engine::ui

@@ -151,4 +151,15 @@ std::string InputFieldModel::DisplayText() const {
   return text_;
 }
 
+std::string InputFieldModel::DisplayText(std::string_view composition) const {
+  if (composition.empty()) return DisplayText();
+  std::u32string shown = DecodeUtf8(DisplayText());
+  std::u32string composed = DecodeUtf8(composition);
+  if (contentType_ == ContentType::Password || contentType_ == ContentType::Pin)
+    composed.assign(composed.size(), kMaskCharacter);
+  const size_t at = std::min(shown.size(), static_cast<size_t>(std::max(0, caret_)));
+  shown.insert(at, composed);
+  return EncodeUtf8(shown);
+}
+
 }  // namespace engine::ui

@@ -65,6 +65,9 @@ class InputFieldModel {
 
   // The text as drawn: masked for Password and Pin.
   std::string DisplayText() const;
+  // The same with an input method's text still being composed shown at the caret (masked as the
+  // text is); the composition is not part of the text until the input method commits it.
+  std::string DisplayText(std::string_view composition) const;
 
   std::vector<std::function<void(const std::string&)>> onValueChanged;
   std::vector<std::function<void(const std::string&)>> onEndEdit;

@@ -87,13 +87,15 @@ void AddSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec4 border, con
   }
 }
 
-void AddTiled(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tile, const Rect& uv, Color32 color,
-              int maxTiles) {
+namespace {
+
+// Repeats `uv` over `rect` in tiles of `tile` local units from its bottom-left corner, cutting the last row
+// and column (with their UVs). A tile size of zero or less on an axis stretches along that axis instead.
+void TileRegion(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tile, const Rect& uv, Color32 color,
+                int maxTiles) {
   if (rect.width <= 0 || rect.height <= 0) return;
-  if (!(tile.x > 0) || !(tile.y > 0)) {
-    AddQuad(stream, rect.min(), rect.max(), uv.min(), uv.max(), color);
-    return;
-  }
+  if (!(tile.x > 0)) tile.x = rect.width;
+  if (!(tile.y > 0)) tile.y = rect.height;
   const double count = std::ceil(rect.width / tile.x) * std::ceil(rect.height / tile.y);
   if (count > maxTiles) tile *= static_cast<float>(std::sqrt(count / std::max(1, maxTiles))) * 1.01f;
   for (float y = rect.yMin(); y < rect.yMax() - 1e-4f; y += tile.y) {
@@ -103,6 +105,50 @@ void AddTiled(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tile, const 
       const float x1 = std::min(x + tile.x, rect.xMax());
       const float fu = (x1 - x) / tile.x;
       AddQuad(stream, {x, y}, {x1, y1}, uv.min(), {uv.x + uv.width * fu, uv.y + uv.height * fv}, color);
+    }
+  }
+}
+
+}  // namespace
+
+void AddTiled(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tile, const Rect& uv, Color32 color,
+              int maxTiles) {
+  if (rect.width <= 0 || rect.height <= 0) return;
+  if (!(tile.x > 0) || !(tile.y > 0)) {
+    AddQuad(stream, rect.min(), rect.max(), uv.min(), uv.max(), color);
+    return;
+  }
+  TileRegion(stream, rect, tile, uv, color, maxTiles);
+}
+
+void AddTiledSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec2 spriteSize, Vec4 border, const Rect& uv,
+                    Vec4 uvBorder, Color32 color, bool fillCenter, int maxTiles) {
+  if (rect.width <= 0 || rect.height <= 0) return;
+  border = glm::max(border, Vec4(0.0f));
+  const Vec2 inner(spriteSize.x - border.x - border.z, spriteSize.y - border.y - border.w);
+  const float bw = border.x + border.z, bh = border.y + border.w;
+  if (bw > rect.width && bw > 0) {
+    const float k = rect.width / bw;
+    border.x *= k;
+    border.z *= k;
+  }
+  if (bh > rect.height && bh > 0) {
+    const float k = rect.height / bh;
+    border.y *= k;
+    border.w *= k;
+  }
+  const float xs[4] = {rect.xMin(), rect.xMin() + border.x, rect.xMax() - border.z, rect.xMax()};
+  const float ys[4] = {rect.yMin(), rect.yMin() + border.y, rect.yMax() - border.w, rect.yMax()};
+  const float us[4] = {uv.xMin(), uv.xMin() + uvBorder.x, uv.xMax() - uvBorder.z, uv.xMax()};
+  const float vs[4] = {uv.yMin(), uv.yMin() + uvBorder.y, uv.yMax() - uvBorder.w, uv.yMax()};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      const Rect cell(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+      const Rect cellUv(us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]);
+      // Only the middle column repeats across, only the middle row repeats up.
+      const Vec2 tile(i == 1 ? inner.x : 0.0f, j == 1 ? inner.y : 0.0f);
+      TileRegion(stream, cell, tile, cellUv, color, maxTiles);
     }
   }
 }

@@ -31,6 +31,13 @@ void AddSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec4 border, con
 void AddTiled(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tileSize, const Rect& uv, Color32 color,
               int maxTiles = 4096);
 
+// Tiling with nine-slice borders: the corners stay at the rect's corners at their size, the edges repeat
+// along their length only, and the centre (skipped without `fillCenter`) repeats both ways, each with a
+// tile of the sprite's inner size. `spriteSize` is the whole sprite in local units; `border` and
+// `uvBorder` as for AddSliced. Borders that do not fit the rect shrink in proportion.
+void AddTiledSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec2 spriteSize, Vec4 border, const Rect& uv,
+                    Vec4 uvBorder, Color32 color, bool fillCenter = true, int maxTiles = 4096);
+
 enum class FillShape { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
 // The part of `rect` shown at `amount` (0..1) of a fill. Horizontal: origin 0 left, 1 right; vertical:

@@ -4,6 +4,7 @@
 #include <span>
 
 #include <nlohmann/json.hpp>
+#include <turbojpeg.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -103,6 +104,43 @@ std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
   return sprite;
 }
 
+std::shared_ptr<Asset> LoadJpeg(const AssetLoadInput& in) {
+  tjhandle handle = tjInitDecompress();
+  if (!handle) {
+    Log::Error("cannot decode JPEG '" + in.address + "': no decoder");
+    return nullptr;
+  }
+  auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(in.bytes.data()));
+  const auto size = static_cast<unsigned long>(in.bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  std::vector<uint8_t> rgba;
+  bool ok = tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0 && width > 0 &&
+            height > 0 && width <= 16384 && height <= 16384;
+  if (ok) {
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    // Bottom-up rows, as textures keep them.
+    ok = tjDecompress2(handle, data, size, rgba.data(), width, 0, height, TJPF_RGBA, TJFLAG_BOTTOMUP) == 0;
+  }
+  if (!ok) Log::Error("cannot decode JPEG '" + in.address + "': " + tjGetErrorStr2(handle));
+  tjDestroy(handle);
+  if (!ok) return nullptr;
+  auto texture = std::make_shared<Texture2D>(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+      texture->SetPixel32(x, y, {p[0], p[1], p[2], 255});
+    }
+  texture->address = in.address;
+  texture->name = AssetNameFromAddress(in.address);
+  auto sprite = Sprite::Create(texture);
+  sprite->address = in.address;
+  sprite->name = texture->name;
+  if (in.source) {
+    if (auto side = in.source->ReadBytes(in.address + ".sprite")) ApplySideFile(*sprite, in.address, *side);
+  }
+  return sprite;
+}
+
 // A picture whose file is missing: a sprite without pixels, which the renderer draws as a flat colour
 // taken from its name, with the name on it.
 std::shared_ptr<Asset> MissingPicture(const AssetLoadInput& in) {
@@ -115,6 +153,10 @@ std::shared_ptr<Asset> MissingPicture(const AssetLoadInput& in) {
 [[maybe_unused]] const bool kPngLoader = [] {
   AssetLoaderRegistry::Register(".png", LoadPng);
   AssetLoaderRegistry::RegisterMissingFileFallback(".png", MissingPicture);
+  for (const char* jpeg : {".jpg", ".jpeg"}) {
+    AssetLoaderRegistry::Register(jpeg, LoadJpeg);
+    AssetLoaderRegistry::RegisterMissingFileFallback(jpeg, MissingPicture);
+  }
   return true;
 }();
 

@@ -40,6 +40,8 @@ uniform float u_fade;
 uniform float u_cutoff;
 uniform int u_gray;
 uniform int u_glow;
+uniform highp vec4 u_softRect;  // x0, y0, x1, y1 in target pixels
+uniform highp vec2 u_softness;
 out vec4 o_color;
 void main() {
   vec4 c = texture(u_texture, v_uv) * v_color;
@@ -47,6 +49,13 @@ void main() {
   if (u_gray != 0) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
   if (u_glow != 0) c.rgb = min(vec3(1.0), c.rgb * 1.35 + 0.1);
   c.a *= u_fade;
+  if (u_softness.x > 0.0 || u_softness.y > 0.0) {
+    highp vec2 p = gl_FragCoord.xy;
+    highp vec2 d = min(p - u_softRect.xy, u_softRect.zw - p);
+    highp vec2 f = vec2(u_softness.x > 0.0 ? clamp(d.x / u_softness.x, 0.0, 1.0) : 1.0,
+                        u_softness.y > 0.0 ? clamp(d.y / u_softness.y, 0.0, 1.0) : 1.0);
+    c.a *= f.x * f.y;
+  }
   o_color = c;
 }
 )";
@@ -131,7 +140,7 @@ std::optional<ui::Texture2D> ReadFramebuffer(const Framebuffer& fb) {
 
 struct GlRenderer::Impl {
   GLuint program = 0, vao = 0, vbo = 0, white = 0;
-  GLint uViewProjection = -1, uTexture = -1, uFade = -1, uCutoff = -1, uGray = -1, uGlow = -1;
+  GLint uViewProjection = -1, uTexture = -1, uFade = -1, uCutoff = -1, uGray = -1, uGlow = -1, uSoftRect = -1, uSoftness = -1;
   Framebuffer screen;
 
   struct UploadedTexture {
@@ -178,6 +187,8 @@ struct GlRenderer::Impl {
     uCutoff = glGetUniformLocation(program, "u_cutoff");
     uGray = glGetUniformLocation(program, "u_gray");
     uGlow = glGetUniformLocation(program, "u_glow");
+    uSoftRect = glGetUniformLocation(program, "u_softRect");
+    uSoftness = glGetUniformLocation(program, "u_softness");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -364,6 +375,12 @@ void GlRenderer::Draw(const DrawList& list) {
     glEnable(GL_STENCIL_TEST);
 
     for (const DrawCommand& c : pass.commands) {
+      if (c.kind == CommandKind::SpriteMaskClear) {
+        glScissor(vx, vy, vw, vh);
+        glStencilMask(0x80);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        continue;
+      }
       if (c.vertexCount == 0) continue;
       if (c.scissor) {
         const Rect s = c.scissorRect;
@@ -407,8 +424,15 @@ void GlRenderer::Draw(const DrawList& list) {
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           cutoff = std::max(0.001f, c.alphaCutoff);
           break;
+        case CommandKind::SpriteMaskClear:
+          break;
       }
       glUniform1f(m.uCutoff, cutoff);
+      const bool soft = c.kind == CommandKind::Draw && c.scissor;
+      glUniform2f(m.uSoftness, soft ? c.softness.x : 0.0f, soft ? c.softness.y : 0.0f);
+      if (soft)
+        glUniform4f(m.uSoftRect, c.scissorRect.xMin(), c.scissorRect.yMin(), c.scissorRect.xMax(),
+                    c.scissorRect.yMax());
       m.ApplyMaterial(c.material.get());
       glBindTexture(GL_TEXTURE_2D, m.TextureFor(c.texture, uploads_));
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/camera/Screen.h"
+#include "engine/platform/JpegEncoder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/testing/TestWorld.h"
@@ -131,6 +134,34 @@ TEST_F(GlRender, SlicedImageKeepsItsCornersAtAnySize) {
   EXPECT_PIXEL(f, 800, 175, kRed);
 }
 
+TEST_F(GlRender, TiledImageKeepsItsBordersAtTheEdgesAndRepeatsOnlyTheCentre) {
+  // A 30 x 30 picture: a green ring 10 px wide around a centre whose left half is red, right half blue.
+  auto tex = std::make_shared<Texture2D>(30, 30, kGreen);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) tex->SetPixel32(x, y, x < 15 ? kRed : kBlue);
+  auto sprite = Sprite::Create(tex);
+  sprite->border = {10, 10, 10, 10};
+  Canvas* canvas = Overlay();
+  Image* img = AddImage(&canvas->object(), "Tiles", {1000, 700}, {130, 50});
+  img->sprite = sprite;
+  img->type = Image::Type::Tiled;
+  const Texture2D f = Frame();
+  // The rect spans 935..1065 x 675..725; (x, y) below are offsets from its bottom-left corner.
+  struct Probe {
+    int x, y;
+    Color32 color;
+  };
+  const Probe probes[] = {
+      {2, 2, kGreen},      {127, 47, kGreen},  // corners
+      {12, 25, kRed},      {17, 25, kBlue},    // the first centre tile
+      {22, 25, kRed},      {37, 25, kBlue},    // the centre repeats every 10 px, borders not in between
+      {112, 25, kRed},     {117, 25, kBlue},   // the last centre tile, right before the border
+      {122, 25, kGreen},   {2, 25, kGreen},    // left and right borders at the edges
+      {77, 45, kGreen},    {77, 5, kGreen},    // top and bottom borders run along the whole length
+  };
+  for (const Probe& p : probes) EXPECT_PIXEL(f, 935 + p.x, 675 + p.y, p.color);
+}
+
 TEST_F(GlRender, RadialFillAtAQuarter) {
   Canvas* canvas = Overlay();
   Image* img = AddImage(&canvas->object(), "Dial", {500, 500}, {200, 200});
@@ -166,6 +197,27 @@ TEST_F(GlRender, RectMask2DAndARotatedMaskClipAChildThatSticksOut) {
   EXPECT_PIXEL(f, 1200, 335, kRed);
   EXPECT_PIXEL(f, 1245, 445, kBlack);
   EXPECT_PIXEL(f, 1280, 400, kBlack);
+}
+
+TEST_F(GlRender, RectMask2DSoftnessFadesTheClippedEdges) {
+  Canvas* canvas = Overlay();
+  SceneObject* clip = &Place(&canvas->object(), "Clip", {600, 600}, {200, 200})->object();
+  clip->AddComponent<RectMask2D>()->softness = {40, 0};  // soft left and right, hard top and bottom
+  AddImage(clip, "Child", {100, 100}, {400, 400})->color = Color::Red();
+  const Texture2D f = Frame();
+  // The clip spans 500..700 x 500..700.
+  EXPECT_PIXEL(f, 600, 600, kRed);
+  EXPECT_PIXEL(f, 600, 502, kRed);  // no softness up and down
+  EXPECT_PIXEL(f, 495, 600, kBlack);
+  struct Probe {
+    int x;
+    int lo, hi;  // the red channel's range there
+  };
+  for (const Probe& p : {Probe{520, 115, 140}, Probe{680, 115, 140}, Probe{502, 0, 20}, Probe{545, 250, 255}}) {
+    const int red = f.GetPixel32(p.x, 600).r;
+    EXPECT_GE(red, p.lo) << "at x " << p.x;
+    EXPECT_LE(red, p.hi) << "at x " << p.x;
+  }
 }
 
 TEST_F(GlRender, ScreenSpaceCameraCanvasKeepsItsLogicalSpotAtAnyResolution) {
@@ -258,6 +310,41 @@ TEST_F(GlRender, MissingSpriteDrawsItsPlaceholderColour) {
       dark += (p.r + p.g + p.b) * 10 < (c.r + c.g + c.b) * 6 ? 1 : 0;
     }
   EXPECT_GT(dark, 20);
+}
+
+TEST_F(GlRender, JpegPicturesDrawTheirPixelsOrTheirPlaceholder) {
+  const std::string dir = (world.dataDir().path() / "jpeg-content").string();
+  std::filesystem::create_directories(dir + "/Art");
+  std::vector<uint8_t> blue(16 * 16 * 4);
+  for (size_t i = 0; i < blue.size(); i += 4) {
+    blue[i + 2] = 255;
+    blue[i + 3] = 255;
+  }
+  const std::vector<uint8_t> jpeg = platform::JpegEncoder::Encode(blue.data(), 16, 16, 95);
+  ASSERT_FALSE(jpeg.empty());
+  std::ofstream(dir + "/Art/sky.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  world.AddContentRoot(dir);
+  auto& assets = world.runtime().assets();
+  Canvas* canvas = Overlay();
+  struct Case {
+    const char* address;
+    Vec2 at;
+  };
+  const Case cases[] = {{"Art/sky.jpg", {300, 300}}, {"Art/not_shot_yet.jpg", {700, 300}},
+                        {"Art/not_shot_yet.jpeg", {1100, 300}}};
+  for (const Case& c : cases) {
+    auto sprite = assets.LoadAs<Sprite>(c.address);
+    ASSERT_TRUE(sprite) << c.address;
+    AddImage(&canvas->object(), c.address, c.at, {100, 100})->sprite = sprite;
+  }
+  std::ofstream(dir + "/Art/broken.jpg") << "not a jpeg";
+  EXPECT_FALSE(assets.LoadAs<Sprite>("Art/broken.jpg"));
+  EXPECT_EQ(world.log().Count("cannot decode JPEG 'Art/broken.jpg'"), 1u);
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 300, 300, kBlue);
+  EXPECT_PIXEL(f, 656, 256, PlaceholderColor("not_shot_yet"));
+  EXPECT_PIXEL(f, 1056, 256, PlaceholderColor("not_shot_yet"));
 }
 
 TEST_F(GlRender, OverlappingSpritesShowTheHigherOrder) {
@@ -445,6 +532,39 @@ TEST_F(GlRender, SpriteMaskShowsOnlyWhatLiesInsideIt) {
   const Texture2D f = Frame();
   EXPECT_PIXEL(f, 960, 540, kRed);
   EXPECT_PIXEL(f, 960 + 100, 540, kBlack);  // 0.93 units right: outside the mask
+}
+
+TEST_F(GlRender, SpriteMaskWithACustomRangeMasksOnlyTheOrdersInIt) {
+  MakeCamera("Main");  // 108 px per unit, the origin at 960, 540
+  // Two tall masks, one for order 1 at x = -3 and one for order 2 at x = +3.
+  struct MaskCase {
+    float x;
+    int back, front;
+  };
+  for (const MaskCase& mc : {MaskCase{-3, 0, 1}, MaskCase{3, 1, 2}}) {
+    auto* mask = world.CreateWith<SpriteMask>("Mask");
+    mask->sprite = Solid(100, 400, {255, 255, 255, 255});
+    mask->transform().SetPosition({mc.x, 0, 0});
+    mask->isCustomRangeActive = true;
+    mask->backSortingOrder = mc.back;
+    mask->frontSortingOrder = mc.front;
+  }
+  auto strip = [&](const char* name, float y, int order, Color color) {
+    auto* sr = world.CreateWith<SpriteRenderer>(name);
+    sr->sprite = Solid(1000, 100, {255, 255, 255, 255});
+    sr->transform().SetPosition({0, y, 0});
+    sr->sortingOrder = order;
+    sr->color = color;
+    sr->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  };
+  strip("Upper", 1, 1, Color::Red());
+  strip("Lower", -1, 2, Color::Blue());
+  const Texture2D f = Frame();
+  EXPECT_PIXEL(f, 636, 648, kRed);     // order 1 inside its own mask
+  EXPECT_PIXEL(f, 1284, 648, kBlack);  // ... and not inside the mask of order 2
+  EXPECT_PIXEL(f, 1284, 432, kBlue);
+  EXPECT_PIXEL(f, 636, 432, kBlack);
+  EXPECT_PIXEL(f, 960, 648, kBlack);  // between the masks
 }
 
 }  // namespace

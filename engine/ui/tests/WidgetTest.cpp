@@ -187,6 +187,47 @@ TEST_F(Widgets, InputFieldEditsThroughTheComponentAndEndsEditOnDeselect) {
   EXPECT_EQ(field->text(), "-1.52");
 }
 
+TEST_F(Widgets, InputFieldShowsTheImeCompositionAtTheCaretWithoutTypingIt) {
+  Image* box = AddImage(root(), "Input", {500, 500}, {400, 60});
+  auto* field = box->object().AddComponent<InputField>();
+  Text* text = Place(&box->object(), "Text", {0, 0}, {0, 0})->object().AddComponent<Text>();
+  field->textComponent = text;
+  InputSystem* input = Input::System();
+  ASSERT_NE(input, nullptr);
+  InputInjector in;
+  in.Tap({500, 500});
+  Run(in);
+  ASSERT_TRUE(field->isFocused());
+  field->SetText("ab");
+  field->SetCaretPosition(1);
+  struct Step {
+    const char* composition;
+    const char* committed;  // typed on the text channel this frame
+    const char* shown;
+    const char* text;
+  };
+  const Step steps[] = {
+      {"n", "", "anb", "ab"},
+      {"ni", "", "anib", "ab"},
+      {"", "你", "a你b", "a你b"},  // the input method commits: the text takes it, the composition goes
+      {"h", "", "a你hb", "a你b"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.shown);
+    input->SetComposition(st.composition);
+    if (*st.committed) input->QueueText(st.committed);
+    world.Step();
+    EXPECT_EQ(text->text, st.shown);
+    EXPECT_EQ(field->text(), st.text);
+  }
+  field->SetContentType(InputField::ContentType::Password);
+  world.Step();
+  EXPECT_EQ(text->text, "****");  // the composition is masked like the text
+  field->DeactivateInputField();
+  EXPECT_EQ(text->text, "***");  // an ended edit shows no composition
+  input->SetComposition("");
+}
+
 TEST_F(Widgets, ScratchMaskStrokesRaiseTheErasedFractionAndReportNinetyPercentOnce) {
   Image* holder = AddImage(root(), "Card", {960, 540}, {200, 100});
   holder->raycastTarget = false;
