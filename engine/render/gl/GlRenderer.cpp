@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/camera/RenderTexture.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Material.h"
 
@@ -65,22 +66,6 @@ const std::set<std::string>& KnownShaders() {
   static const std::set<std::string> names{"UI/Default", "Sprites/Default", "UI/Unlit", "Unlit/Transparent",
                                            "Sprites/Mask"};
   return names;
-}
-
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("renderer: shader does not compile: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
 }
 
 struct Framebuffer {
@@ -167,20 +152,8 @@ struct GlRenderer::Impl {
   }
 
   bool Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Log::Error("renderer: shader program does not link");
-      return false;
-    }
+    program = LinkProgram(kVertexShader, kFragmentShader, "renderer");
+    if (!program) return false;
     uViewProjection = glGetUniformLocation(program, "u_viewProjection");
     uTexture = glGetUniformLocation(program, "u_texture");
     uFade = glGetUniformLocation(program, "u_fade");

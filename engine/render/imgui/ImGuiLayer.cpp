@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlProgram.h"
 
 namespace engine::render {
 
@@ -36,22 +37,6 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); })";
-
-GLuint Compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[512] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    Log::Error(std::string("[imgui] shader does not compile: ") + info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 // SDL scancodes for ImGui's navigation and editing keys.
 void MapKeys(ImGuiIO& io) {
@@ -83,21 +68,8 @@ struct ImGuiLayer::Gl {
   GLuint font = 0;
 
   bool Init(ImGuiIO& io) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Log::Error("[imgui] shader program does not link");
-      return false;
-    }
+    program = LinkProgram(kVertexShader, kFragmentShader, "[imgui]");
+    if (!program) return false;
     projection = glGetUniformLocation(program, "uProjection");
     texture = glGetUniformLocation(program, "uTexture");
     glGenVertexArrays(1, &vao);
