@@ -60,8 +60,15 @@ void AddTriangle(std::vector<UIVertex>& stream, const std::array<Vec2, 3>& p, co
   AddQuad(stream, {p[0], p[1], p[2], p[2]}, {uv[0], uv[1], uv[2], uv[2]}, c);
 }
 
-void AddSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec4 border, const Rect& uv, Vec4 uvBorder,
-               Color32 color, bool fillCenter) {
+namespace {
+
+// The 4 x 4 lines of a nine-slice grid over `rect` and `uv`. Borders below zero count as zero; borders that
+// do not fit the rect shrink in proportion on that axis.
+struct SliceGrid {
+  float xs[4], ys[4], us[4], vs[4];
+};
+
+SliceGrid MakeSliceGrid(const Rect& rect, Vec4 border, const Rect& uv, Vec4 uvBorder) {
   border = glm::max(border, Vec4(0.0f));
   const float bw = border.x + border.z, bh = border.y + border.w;
   if (bw > rect.width && bw > 0) {
@@ -74,10 +81,17 @@ void AddSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec4 border, con
     border.y *= k;
     border.w *= k;
   }
-  const float xs[4] = {rect.xMin(), rect.xMin() + border.x, rect.xMax() - border.z, rect.xMax()};
-  const float ys[4] = {rect.yMin(), rect.yMin() + border.y, rect.yMax() - border.w, rect.yMax()};
-  const float us[4] = {uv.xMin(), uv.xMin() + uvBorder.x, uv.xMax() - uvBorder.z, uv.xMax()};
-  const float vs[4] = {uv.yMin(), uv.yMin() + uvBorder.y, uv.yMax() - uvBorder.w, uv.yMax()};
+  return {{rect.xMin(), rect.xMin() + border.x, rect.xMax() - border.z, rect.xMax()},
+          {rect.yMin(), rect.yMin() + border.y, rect.yMax() - border.w, rect.yMax()},
+          {uv.xMin(), uv.xMin() + uvBorder.x, uv.xMax() - uvBorder.z, uv.xMax()},
+          {uv.yMin(), uv.yMin() + uvBorder.y, uv.yMax() - uvBorder.w, uv.yMax()}};
+}
+
+}  // namespace
+
+void AddSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec4 border, const Rect& uv, Vec4 uvBorder,
+               Color32 color, bool fillCenter) {
+  const auto [xs, ys, us, vs] = MakeSliceGrid(rect, border, uv, uvBorder);
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
@@ -124,23 +138,9 @@ void AddTiled(std::vector<UIVertex>& stream, const Rect& rect, Vec2 tile, const 
 void AddTiledSliced(std::vector<UIVertex>& stream, const Rect& rect, Vec2 spriteSize, Vec4 border, const Rect& uv,
                     Vec4 uvBorder, Color32 color, bool fillCenter, int maxTiles) {
   if (rect.width <= 0 || rect.height <= 0) return;
-  border = glm::max(border, Vec4(0.0f));
-  const Vec2 inner(spriteSize.x - border.x - border.z, spriteSize.y - border.y - border.w);
-  const float bw = border.x + border.z, bh = border.y + border.w;
-  if (bw > rect.width && bw > 0) {
-    const float k = rect.width / bw;
-    border.x *= k;
-    border.z *= k;
-  }
-  if (bh > rect.height && bh > 0) {
-    const float k = rect.height / bh;
-    border.y *= k;
-    border.w *= k;
-  }
-  const float xs[4] = {rect.xMin(), rect.xMin() + border.x, rect.xMax() - border.z, rect.xMax()};
-  const float ys[4] = {rect.yMin(), rect.yMin() + border.y, rect.yMax() - border.w, rect.yMax()};
-  const float us[4] = {uv.xMin(), uv.xMin() + uvBorder.x, uv.xMax() - uvBorder.z, uv.xMax()};
-  const float vs[4] = {uv.yMin(), uv.yMin() + uvBorder.y, uv.yMax() - uvBorder.w, uv.yMax()};
+  const Vec4 positive = glm::max(border, Vec4(0.0f));
+  const Vec2 inner(spriteSize.x - positive.x - positive.z, spriteSize.y - positive.y - positive.w);
+  const auto [xs, ys, us, vs] = MakeSliceGrid(rect, border, uv, uvBorder);
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
