@@ -1,0 +1,48 @@
+#pragma once
+// What the account code needs from the rest of the hub: the page system (toasts and the sign-in page)
+// and the build's channel and app id. The defaults use the form manager and AppConfig; tests install
+// stand-ins.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/config/AppConfigAsset.h"
+
+namespace UI::Framework {
+class IUIForm;
+}
+
+namespace orvo::shell {
+
+class AccountPages {
+ public:
+  virtual ~AccountPages() = default;
+  virtual void ShowToast(const std::string& text) = 0;
+  // Drops every page that is still loading.
+  virtual void CloseAllLoadingPages() = 0;
+  // Opens the sign-in page; `mode` 1 offers the carrier's one-tap page, 0 the SMS code only.
+  virtual void OpenLoginPage(int mode) = 0;
+  virtual bool IsLoginPageOpen() = 0;
+  virtual void CloseLoginPage() = 0;
+  // Closes a page without keeping it for reuse.
+  virtual void ClosePage(UI::Framework::IUIForm* form) = 0;
+
+  // Null restores the form manager's pages.
+  static void Install(std::shared_ptr<AccountPages> pages);
+  static AccountPages& Current();
+};
+
+struct AccountBuild {
+  ChannelType channel = ChannelType::ORVO;
+  int appId = 0;
+  std::string salt;  // of the SMS-code signature
+};
+
+// Null reads AppConfig again.
+void SetAccountBuildSource(std::function<AccountBuild()> source);
+AccountBuild CurrentAccountBuild();
+
+// True for a non-empty text of ASCII digits only.
+bool IsDigits(const std::string& text);
+
+}  // namespace orvo::shell

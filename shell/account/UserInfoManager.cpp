@@ -1,0 +1,279 @@
+#include "shell/account/UserInfoManager.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/SaveGameStore.h"
+#include "shell/account/AccountServices.h"
+#include "shell/events/EventManager.h"
+#include "shell/login/LoginManager.h"
+#include "shell/network/ApiUrlPath.h"
+#include "shell/network/NetworkManager.h"
+
+namespace orvo::shell {
+namespace {
+
+using engine::Log;
+using engine::storage::CredentialStore;
+using engine::storage::SaveGameStore;
+
+engine::Ref<UserInfoManager>& Current() {
+  static engine::Ref<UserInfoManager> current;
+  return current;
+}
+
+int64_t NowMillis() { return engine::Runtime::Current().wallClock().UnixMillis(); }
+
+engine::DateTime Local(int64_t millis) { return engine::Runtime::Current().wallClock().ToLocal(millis); }
+
+void NoWebClient(const NetworkManager::ErrorCallback& onError) {
+  if (onError) onError("没有可用的网络服务");
+}
+
+}  // namespace
+
+UserInfoManager* UserInfoManager::Instance() { return Current().get(); }
+
+void UserInfoManager::Awake() {
+  Current() = this;
+  loginHandler_ = engine::Delegate<void(const PhoneLoginResponseData&)>::Bind(this, &UserInfoManager::UpdataUserInfo);
+  InstallTokenSource();
+}
+
+void UserInfoManager::OnEnable() {
+  EventManager::Subscribe<PhoneLoginResponseData>(GameEventType::LoginSuccess, loginHandler_);
+  Log::Info("订阅事件 登录成功 EventManager.EventType.LoginSuccess 1");
+}
+
+void UserInfoManager::OnDisable() {
+  EventManager::Unsubscribe<PhoneLoginResponseData>(GameEventType::LoginSuccess, loginHandler_);
+}
+
+void UserInfoManager::OnDestroy() {
+  if (auto* network = Network()) network->SetTokenSource(nullptr);
+  if (Current().get() == this) Current().reset();
+}
+
+void UserInfoManager::SetNetwork(NetworkManager* network) {
+  network_ = network;
+  InstallTokenSource();
+}
+
+NetworkManager* UserInfoManager::Network() const {
+  if (auto* network = network_.get()) return network;
+  return engine::SceneObject::FindObjectOfType<NetworkManager>();
+}
+
+void UserInfoManager::InstallTokenSource() {
+  auto* network = Network();
+  if (!network) return;
+  network_ = network;
+  engine::Ref<UserInfoManager> self(this);
+  network->SetTokenSource([self] {
+    auto* store = self.get();
+    return store && store->HasToken() ? store->UserToken : std::string();
+  });
+}
+
+engine::Routine UserInfoManager::Init() {
+  LoadSavedToken();
+  if (HasToken()) {
+    Log::Info("检测到有效本地Token，尝试自动登录...");
+    TokenRefreshUserData();
+  } else {
+    ResetUserData();
+    Log::Info("无有效本地Token，需要重新登录");
+  }
+  IsAgreeLaunch();
+  co_await engine::NextFrame();
+}
+
+bool UserInfoManager::HasToken() const { return !UserToken.empty() && !IsTokenExpired(); }
+
+std::string UserInfoManager::Token() const {
+  if (!HasToken()) Log::Info("请先登录账号，再获取token");
+  return UserToken;
+}
+
+bool UserInfoManager::IsTokenExpired() const { return ExpireTime < NowMillis(); }
+
+void UserInfoManager::LoadSavedToken() {
+  try {
+    if (!SaveGameStore::DefaultFileExists()) {
+      Log::Info("首次启动，无存储文件");
+      InitializeDefaultValues();
+      return;
+    }
+    auto token = CredentialStore::Current().Get(kTokenKey);
+    if (!token) {
+      Log::Info("首次启动，无保存的Token数据");
+      InitializeDefaultValues();
+      return;
+    }
+    UserToken = *token;
+    ExpireTime = SaveGameStore::GetInt64(kExpireTimeKey, 0);
+    UserId = SaveGameStore::GetInt32(kUserIdKey, 0);
+    Log::Info("已加载本地登录数据，用户ID：" + std::to_string(UserId) + "，有效期至：" + FormatTimestamp(ExpireTime));
+    if (IsTokenExpired()) {
+      Log::Info("本地Token已过期，需要重新登录");
+      ClearSavedData();
+    }
+  } catch (const std::exception& error) {
+    Log::Error(std::string("加载本地数据失败: ") + error.what());
+    InitializeDefaultValues();
+  }
+}
+
+void UserInfoManager::InitializeDefaultValues() {
+  PhoneNum.clear();
+  UserToken.clear();
+  ExpireTime = 0;
+  UserId = 0;
+  Log::Info("已初始化默认用户数据");
+}
+
+void UserInfoManager::ResetUserData() {
+  PhoneNum.clear();
+  UserToken.clear();
+  ExpireTime = 0;
+  UserId = 0;
+  ClearSavedData();
+}
+
+void UserInfoManager::ClearSavedData() {
+  if (!SaveGameStore::DefaultFileExists()) return;
+  CredentialStore::Current().Delete(kTokenKey);
+  SaveGameStore::DeleteKey(kExpireTimeKey);
+  SaveGameStore::DeleteKey(kUserIdKey);
+  SaveGameStore::Save();
+  Log::Info("已清除本地保存的Token数据");
+}
+
+void UserInfoManager::SaveTokenData() {
+  if (!CredentialStore::Current().Set(kTokenKey, UserToken)) Log::Error("Token 无法保存到受保护的存储");
+  SaveGameStore::SetInt64(kExpireTimeKey, ExpireTime);
+  SaveGameStore::SetInt32(kUserIdKey, UserId);
+  SaveGameStore::Save();
+  Log::Info("已保存Token数据，有效期至：" + FormatTimestampSS(ExpireTime));
+}
+
+void UserInfoManager::SetUserInfo(const std::string& phone, const std::string& token, int64_t expireTime,
+                                  int32_t userId) {
+  PhoneNum = phone;
+  UserToken = token;
+  ExpireTime = expireTime;
+  UserId = userId;
+  SaveTokenData();
+}
+
+void UserInfoManager::UpdataUserInfo(const PhoneLoginResponseData& data) {
+  Log::Info("订阅事件 登录成功 EventManager.EventType.LoginSuccess 2");
+  SetUserInfo(data.phone, data.token, data.expireTime, data.userId);
+  EventManager::Launch(GameEventType::TokenGets, UserTokenRequest{data.token});
+  EventManager::Launch(GameEventType::UserIDGets, UserIDRequest{data.userId});
+}
+
+void UserInfoManager::TokenRefreshUserData() {
+  const ChannelType channel = CurrentAccountBuild().channel;
+  if (channel == ChannelType::GOOGLE || channel == ChannelType::APPLE) return;
+  Log::Info("刷新用户信息");
+  auto onError = [](const std::string& message) {
+    Log::Error("❌ 请求失败: " + message);
+    AccountPages::Current().ShowToast("网络错误！" + message);
+  };
+  auto* network = Network();
+  if (!network) return NoWebClient(onError);
+  engine::Ref<UserInfoManager> self(this);
+  network->GetHttp<PhoneLoginResponse>(
+      ApiUrlPath::UserFromTokenQuery(Token()),
+      [self](const PhoneLoginResponse& reply) {
+        auto* store = self.get();
+        auto* login = LoginManager::Instance();
+        if (login) login->IsLoging = false;
+        if (!store) return;
+        if (reply.code != 0) {
+          AccountPages::Current().ShowToast(reply.message);
+          return;
+        }
+        if (!reply.data) {
+          Log::Error("刷新用户失败：回复中没有用户数据");
+          return;
+        }
+        PhoneLoginResponseData data;
+        data.userId = reply.data->userId;
+        data.phone = reply.data->phone;
+        data.wxNickName = reply.data->wxNickName;
+        data.token = store->Token();
+        data.expireTime = store->ExpireTime;
+        EventManager::Launch(GameEventType::LoginSuccess, data);
+        Log::Info("刷新用户成功");
+        if (login && !login->GetIsLoginState()) {
+          login->SetIsLoginState(true);
+          login->HandleLoginSuccess();
+        }
+      },
+      onError);
+}
+
+void UserInfoManager::RefreshToken() {
+  auto onError = [](const std::string& message) { Log::Error("❌ 网络错误: " + message); };
+  auto* network = Network();
+  if (!network) return NoWebClient(onError);
+  engine::Ref<UserInfoManager> self(this);
+  // The stored token as it is: the getter never refreshes, so this cannot recurse.
+  network->PostHttp<UserTokenRequest, RefreshTokenResponse>(
+      ApiUrlPath::RefreshToken(), UserTokenRequest{UserToken},
+      [self](const RefreshTokenResponse& reply) {
+        auto* store = self.get();
+        if (!store) return;
+        if (reply.code != 0 || !reply.data) {
+          Log::Info("刷新 Token失败" + reply.message);
+          return;
+        }
+        store->UserToken = reply.data->token;
+        store->ExpireTime = reply.data->expireTime;
+        Log::Info("刷新 Token成功" + reply.message);
+      },
+      onError);
+}
+
+void UserInfoManager::SaveAgreeLaunchInfoData() {
+  isAgreeOrvoLaunch = true;
+  SaveGameStore::SetBool(kAgreeLaunchKey, true);
+  SaveGameStore::Save();
+}
+
+void UserInfoManager::IsAgreeLaunch() {
+  if (isAgreeOrvoLaunch) return;
+  try {
+    if (SaveGameStore::DefaultFileExists() && SaveGameStore::HasKey(kAgreeLaunchKey))
+      isAgreeOrvoLaunch = SaveGameStore::GetBool(kAgreeLaunchKey, false);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("加载本地数据失败: ") + error.what());
+  }
+}
+
+std::string UserInfoManager::FormatTimestamp(int64_t millis) {
+  if (millis <= 0) return "无有效日期";
+  const engine::DateTime local = Local(millis);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d", local.year, local.month, local.day);
+  return text;
+}
+
+std::string UserInfoManager::FormatTimestampSS(int64_t time) {
+  if (time <= 0) return "无有效日期";
+  const int64_t millis = time > 9999999999LL ? time : time * 1000;
+  const engine::DateTime local = Local(millis);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d:%02d", local.year, local.month, local.day, local.hour,
+                local.minute, local.second);
+  return text;
+}
+
+}  // namespace orvo::shell
