@@ -40,10 +40,13 @@ void StopSounds() {
   }
 }
 
-template <class Event, class Handler>
-std::function<void()> Listen(Event& event, Handler handler) {
-  event.AddListener(handler);
-  return [&event, handler] { event.RemoveListener(handler); };
+// Adds a handler to an event of `owner` and gives what removes it again (nothing once the owner is gone).
+template <class Owner, class Event, class Handler>
+std::function<void()> Listen(Owner* owner, Event Owner::*event, Handler handler) {
+  (owner->*event).AddListener(handler);
+  return [held = engine::Ref<Owner>(owner), event, handler] {
+    if (auto* o = held.get()) (o->*event).RemoveListener(handler);
+  };
 }
 
 }  // namespace
@@ -64,10 +67,12 @@ void HGSBook::OnInit() {
   BookCover = engine::Ref<HGSSlideDetection>(GetVariableComponent<HGSSlideDetection>("mBookCover"));
   book_ = HGSBookViewAdapter(GetVariableComponent<engine::ui::BookView>("mBookView"));
   if (!PageBears.empty() && PageBears.front()) {
-    BookFristPage = engine::Ref<HGSSlideDetection>(PageBears.front()->sceneObject()->GetComponent<HGSSlideDetection>());
+    BookFristPage =
+        engine::Ref<HGSSlideDetection>(PageBears.front()->sceneObject()->GetComponent<HGSSlideDetection>());
   }
   if (!BookCover || !BookFristPage || !book_.view()) {
-    Log::Error("HGSBook: the cover's or first page's swipe detector or the book view ('mBookView') is missing");
+    Log::Error(
+        "HGSBook: the cover's or first page's swipe detector or the book view ('mBookView') is missing");
   }
   LoadBook();
 }
@@ -80,8 +85,8 @@ void HGSBook::LoadBook() {
   SetImageSprite("mBookButtom", data.BookButtom);
   for (size_t i = 0; i < data.Pages.size(); ++i) {
     if (i >= PageBears.size()) {
-      Log::Error("HGSBook: the book has {0} pages, the view {1}; the rest are skipped", static_cast<int>(data.Pages.size()),
-                 static_cast<int>(PageBears.size()));
+      Log::Error("HGSBook: the book has {0} pages, the view {1}; the rest are skipped",
+                 static_cast<int>(data.Pages.size()), static_cast<int>(PageBears.size()));
       break;
     }
     SetImageSprite(PageBears[i].get(), data.Pages[i]);
@@ -91,14 +96,19 @@ void HGSBook::LoadBook() {
 void HGSBook::OnOpen(const OrvoFramework::UIArgs& args) {
   UILogicBase::OnOpen(args);
   RefreshSlideDetection();
-  if (auto* cover = BookCover.get()) removers_.push_back(Listen(cover->OnSlideLeft, engine::ListenerEvent<>::Handler([this] { OpenBook(); })));
-  if (auto* first = BookFristPage.get()) removers_.push_back(Listen(first->OnSlideRight, engine::ListenerEvent<>::Handler([this] { CloseBook(); })));
+  if (auto* cover = BookCover.get())
+    removers_.push_back(Listen(cover, &HGSSlideDetection::OnSlideLeft,
+                               engine::ListenerEvent<>::Handler([this] { OpenBook(); })));
+  if (auto* first = BookFristPage.get())
+    removers_.push_back(Listen(first, &HGSSlideDetection::OnSlideRight,
+                               engine::ListenerEvent<>::Handler([this] { CloseBook(); })));
   if (auto* view = book_.view()) {
     using H = engine::ListenerEvent<int>::Handler;
-    removers_.push_back(Listen(view->onFlipStart, H([this](int) { OnFlipStart(); })));
-    removers_.push_back(Listen(view->onFlipComplete, H([this](int) { OnFlip(); })));
+    removers_.push_back(Listen(view, &engine::ui::BookView::onFlipStart, H([this](int) { OnFlipStart(); })));
+    removers_.push_back(Listen(view, &engine::ui::BookView::onFlipComplete, H([this](int) { OnFlip(); })));
     // A dragged page that falls back: the detectors come back on.
-    removers_.push_back(Listen(view->onFlipCancelled, H([this](int) { RefreshSlideDetection(); })));
+    removers_.push_back(
+        Listen(view, &engine::ui::BookView::onFlipCancelled, H([this](int) { RefreshSlideDetection(); })));
   }
   CloseBook();
   HandCor = StartRoutine(HandRoutine());
@@ -149,7 +159,8 @@ void HGSBook::OpenBook() {
 
 void HGSBook::OnFlipStart() {
   DisableSlideDetection();
-  if (auto* audio = GameMain::Audio()) audio->PlayMultipleSound(HGSBookDataStore::Instance()->FanShuClip, false, 1.0f);
+  if (auto* audio = GameMain::Audio())
+    audio->PlayMultipleSound(HGSBookDataStore::Instance()->FanShuClip, false, 1.0f);
 }
 
 void HGSBook::OnFlip() {

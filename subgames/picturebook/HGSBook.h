@@ -46,7 +46,8 @@ class EndWindow : public engine::Behaviour {
 
 class HGSBook : public OrvoFramework::UILogicBase {
  public:
-  static constexpr const char* kAddress = "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Templates/HGSBook.template";
+  static constexpr const char* kAddress =
+      "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Templates/HGSBook.template";
   static constexpr float kOpenSeconds = 3.0f;
   static constexpr float kHandWaitSeconds = 10.0f;
   static constexpr float kHandShowSeconds = 8.0f;

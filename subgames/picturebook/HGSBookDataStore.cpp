@@ -22,7 +22,9 @@ HGSBookData HGSBookDataStore::GetData(HGSBookName book, HGSLanguage language) co
 }
 
 HGSBookData HGSBookDataStore::GetBookData() const { return GetData(BookName, Language); }
-HGSBookData HGSBookDataStore::GetBusData(HGSLanguage language) const { return GetData(HGSBookName::Bus, language); }
+HGSBookData HGSBookDataStore::GetBusData(HGSLanguage language) const {
+  return GetData(HGSBookName::Bus, language);
+}
 HGSBookData HGSBookDataStore::GetExcavatorData(HGSLanguage language) const {
   return GetData(HGSBookName::Excavator, language);
 }
@@ -60,15 +62,18 @@ constexpr const char* kPagesField = "Pages";
 constexpr const char* kClipsField = "Clips";
 
 std::string Prefix(int book, int language) {
-  return std::string(kBookNames[static_cast<size_t>(book)]) + std::string(kLanguageNames[static_cast<size_t>(language)]);
+  return std::string(kBookNames[static_cast<size_t>(book)]) +
+         std::string(kLanguageNames[static_cast<size_t>(language)]);
 }
 
 template <class V>
-void AddBookField(engine::TypeBuilder<Store>& t, const std::string& name, HGSBookName book, HGSLanguage language,
-                  V HGSBookData::*member) {
+void AddBookField(engine::TypeBuilder<Store>& t, const std::string& name, HGSBookName book,
+                  HGSLanguage language, V HGSBookData::*member) {
   t.FieldAccessor(
       name, [book, language, member](Store& s, const V& v) { s.Entry(book, language).*member = v; },
-      [book, language, member](const Store& s) { return const_cast<Store&>(s).Entry(book, language).*member; });
+      [book, language, member](const Store& s) {
+        return const_cast<Store&>(s).Entry(book, language).*member;
+      });
 }
 
 }  // namespace

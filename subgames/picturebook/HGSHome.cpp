@@ -64,8 +64,12 @@ engine::Routine LanguageLogic::ChangeSkeleton() {
   }
 }
 
-engine::Routine LanguageLogic::PlaySkeletonCNClickAni() { return PlayClick(CNSkeletonControl.get(), "zhongwendianji"); }
-engine::Routine LanguageLogic::PlaySkeletonENClickAni() { return PlayClick(ENSkeletonControl.get(), "yinwendianji"); }
+engine::Routine LanguageLogic::PlaySkeletonCNClickAni() {
+  return PlayClick(CNSkeletonControl.get(), "zhongwendianji");
+}
+engine::Routine LanguageLogic::PlaySkeletonENClickAni() {
+  return PlayClick(ENSkeletonControl.get(), "yinwendianji");
+}
 
 void HGSHome::OnOpen(const OrvoFramework::UIArgs& args) {
   UILogicBase::OnOpen(args);
@@ -74,7 +78,8 @@ void HGSHome::OnOpen(const OrvoFramework::UIArgs& args) {
   AddButtonClick("mPen", [this] { PenClicked(); });
   AddButtonClick("mBtnCH", [this] { BtnCNClicked(); });
   AddButtonClick("mBtnEN", [this] { BtnEnClicked(); });
-  if (auto* audio = GameMain::Audio()) audio->PlayBackgroundMusic(HGSBookDataStore::Instance()->HGSBMG, true, 1.0f);
+  if (auto* audio = GameMain::Audio())
+    audio->PlayBackgroundMusic(HGSBookDataStore::Instance()->HGSBMG, true, 1.0f);
   if (targetObjects.empty()) Log::Error("HGSHome: no covers are set");
   for (size_t i = 0; i < targetButtons.size(); ++i) {
     auto* button = targetButtons[i].get();
@@ -87,7 +92,8 @@ void HGSHome::OnOpen(const OrvoFramework::UIArgs& args) {
     });
   }
   if (auto* node = GetVariable("mLanguage")) {
-    if (auto* language = node->GetComponent<LanguageLogic>()) language->StartRoutine(language->ChangeSkeleton());
+    if (auto* language = node->GetComponent<LanguageLogic>())
+      language->StartRoutine(language->ChangeSkeleton());
   } else {
     Log::Warning("HGSHome: no mascots ('mLanguage')");
   }
@@ -132,10 +138,12 @@ void HGSHome::ResetAvailableObjects() {
 }
 
 void HGSHome::MoveTarget(std::function<void()> callback) {
-  if (auto* audio = GameMain::Audio()) audio->PlayMultipleSound(HGSBookDataStore::Instance()->ZhuanBi, false, 1.0f);
+  if (auto* audio = GameMain::Audio())
+    audio->PlayMultipleSound(HGSBookDataStore::Instance()->ZhuanBi, false, 1.0f);
   if (availableObjects_.empty()) ResetAvailableObjects();
   if (availableObjects_.empty()) return;
-  const auto index = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(availableObjects_.size())));
+  const auto index =
+      static_cast<size_t>(engine::Random::Range(0, static_cast<int>(availableObjects_.size())));
   BookIdentification* entry = availableObjects_[index].get();
   availableObjects_.erase(availableObjects_.begin() + static_cast<std::ptrdiff_t>(index));
   if (!entry) return;
@@ -149,8 +157,9 @@ void HGSHome::MoveTarget(std::function<void()> callback) {
       auto* home = self.get();
       if (!home) return;
       auto* penNode = home->GetVariable("mPen");
-      home->SetHandAni(home->FristClickPen ? book.get()
-                                           : (penNode ? penNode->GetComponent<engine::ui::RectTransform>() : nullptr));
+      home->SetHandAni(home->FristClickPen
+                           ? book.get()
+                           : (penNode ? penNode->GetComponent<engine::ui::RectTransform>() : nullptr));
       if (callback) callback();
     });
   } else {
@@ -205,7 +214,8 @@ engine::Routine HGSHome::LanguageRoutine(HGSLanguage language) {
   if (!mascots) co_return;
   engine::Ref<LanguageLogic> held(mascots);
   // Named routines: g++ 12 destroys a co_await operand's temporary twice.
-  engine::Routine click = language == HGSLanguage::CN ? mascots->PlaySkeletonCNClickAni() : mascots->PlaySkeletonENClickAni();
+  engine::Routine click =
+      language == HGSLanguage::CN ? mascots->PlaySkeletonCNClickAni() : mascots->PlaySkeletonENClickAni();
   co_await click;
   if (auto* m = held.get()) {
     engine::Routine change = m->ChangeSkeleton();

@@ -41,7 +41,8 @@ class LanguageLogic : public engine::Behaviour {
 
 class HGSHome : public OrvoFramework::UILogicBase {
  public:
-  static constexpr const char* kAddress = "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Templates/HGSHome.template";
+  static constexpr const char* kAddress =
+      "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Templates/HGSHome.template";
   static constexpr float kHintSeconds = 10.0f;
   static constexpr float kHandSeconds = 2.0f;
 

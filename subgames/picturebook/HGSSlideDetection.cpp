@@ -15,7 +15,8 @@ void HGSSlideDetection::ResetSlideDetection() {
   start_ = end_;
 }
 
-void HGSSlideDetection::Track(bool pressed, bool held, bool released, engine::Vec2 position, float deltaTime) {
+void HGSSlideDetection::Track(bool pressed, bool held, bool released, engine::Vec2 position,
+                              float deltaTime) {
   if (pressed) {
     vector_ = SlideVector::NullVector;
     start_ = position;
@@ -63,8 +64,8 @@ void HGSSlideDetection::Detect() {
 void HGSSlideDetection::Update() {
   if (!pointerOver_) return;
   using engine::Input;
-  Track(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::mousePosition(),
-        engine::Time::deltaTime());
+  Track(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+        Input::mousePosition(), engine::Time::deltaTime());
 }
 
 void HGSSlideDetection::OnPointerEnter(engine::ui::PointerEventData&) { pointerOver_ = true; }

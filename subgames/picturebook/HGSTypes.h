@@ -7,7 +7,14 @@ namespace orvo::picturebook {
 
 enum class HGSLanguage { CN = 0, EN = 1 };
 
-enum class HGSBookName { Bus = 0, Excavator = 1, FireFightingTruck = 2, GarbageTruck = 3, HighSpeedTrain = 4, Tractor = 5 };
+enum class HGSBookName {
+  Bus = 0,
+  Excavator = 1,
+  FireFightingTruck = 2,
+  GarbageTruck = 3,
+  HighSpeedTrain = 4,
+  Tractor = 5
+};
 
 // The module under which the reader registers its catalogue types.
 inline constexpr std::string_view kPictureBookModule = "HarwickGoodStory";

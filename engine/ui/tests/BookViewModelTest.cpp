@@ -40,7 +40,8 @@ TEST_F(BookFixture, SilentJumpOpensThePaperAndRaisesNothing) {
     bool accepted;
     int after;
   };
-  const Case cases[] = {{3, 0, true, 0}, {0, 0, true, 0}, {2, 4, true, 4}, {2, 5, false, 2}, {2, -1, false, 2}};
+  const Case cases[] = {
+      {3, 0, true, 0}, {0, 0, true, 0}, {2, 4, true, 4}, {2, 5, false, 2}, {2, -1, false, 2}};
   for (const auto& c : cases) {
     book.SetPaperSilently(c.from);
     events.clear();

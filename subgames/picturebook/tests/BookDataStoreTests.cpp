@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Template.h"
@@ -24,13 +24,15 @@ class BookDataStoreTest : public engine::testing::WorldTest {
         auto& e = store.Entry(static_cast<HGSBookName>(b), static_cast<HGSLanguage>(l));
         e.Clips.clear();
         for (int paper = 0; paper <= b; ++paper) {
-          e.Clips.push_back(engine::audio::AudioClip::Placeholder(Name(b, l) + std::to_string(paper), 1.0 + paper));
+          e.Clips.push_back(
+              engine::audio::AudioClip::Placeholder(Name(b, l) + std::to_string(paper), 1.0 + paper));
         }
       }
     }
   }
   static std::string Name(int b, int l) {
-    return std::string(kBookNames[static_cast<size_t>(b)]) + std::string(kLanguageNames[static_cast<size_t>(l)]);
+    return std::string(kBookNames[static_cast<size_t>(b)]) +
+           std::string(kLanguageNames[static_cast<size_t>(l)]);
   }
 };
 
@@ -40,9 +42,9 @@ TEST_F(BookDataStoreTest, SixtyBookFieldsAndFourSharedClipsAreNamedInTheScene) {
   const auto names = HGSBookDataStore::BookFieldNames();
   EXPECT_EQ(names.size(), 60u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 60u);
-  for (const char* expected : {"BusCNBookCover", "BusCNBookBackground", "BusCNBookButtom", "BusCNPages", "BusCNClips",
-                               "BusENBookCover", "HighSpeedTrainCNPages", "TractorENClips", "FanShuClip", "HGSBMG",
-                               "ZhuanBi", "EnterGameClip"}) {
+  for (const char* expected : {"BusCNBookCover", "BusCNBookBackground", "BusCNBookButtom", "BusCNPages",
+                               "BusCNClips", "BusENBookCover", "HighSpeedTrainCNPages", "TractorENClips",
+                               "FanShuClip", "HGSBMG", "ZhuanBi", "EnterGameClip"}) {
     EXPECT_NE(info->FindField(expected), nullptr) << expected;
   }
   for (const auto& name : names) EXPECT_NE(info->FindField(name), nullptr) << name;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -41,33 +41,39 @@ std::string Node(const std::string& name, const std::string& components, bool ac
 // A book view of 4 papers turning in 0.5 s, four page images (the first with its detector).
 std::string BookJson() {
   std::string vars, pages;
-  for (const char* n : {"mBookCover", "mBookView", "mHand", "mBookPanel", "mBookBackground", "mBookButtom", "mBtnClose",
-                        "mCloseUI", "mBtnGoCN", "mBtnGoEN", "mEndWindow"}) {
+  for (const char* n : {"mBookCover", "mBookView", "mHand", "mBookPanel", "mBookBackground", "mBookButtom",
+                        "mBtnClose", "mCloseUI", "mBtnGoCN", "mBtnGoEN", "mEndWindow"}) {
     vars += std::string(vars.empty() ? "" : ",") + R"({"Name": ")" + n + R"(", "Node": {"ref": ")" +
-            (std::string(n) == "mBookView"                                   ? std::string("mBookPanel/mBookView")
+            (std::string(n) == "mBookView" ? std::string("mBookPanel/mBookView")
              : std::string(n) == "mBtnGoCN" || std::string(n) == "mBtnGoEN" ? "mEndWindow/" + std::string(n)
-                                                                            : std::string(n)) + R"("}})";
+                                                                            : std::string(n)) +
+            R"("}})";
   }
   std::string bears;
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Page" + std::to_string(i);
     pages += std::string(pages.empty() ? "" : ",") +
-             Node(name, std::string(R"(, {"type": "Image"})") + (i == 0 ? R"(, {"type": "HGSSlideDetection"})" : ""));
-    bears += std::string(bears.empty() ? "" : ",") + R"({"ref": "mBookPanel/mBookView/)" + name + R"(", "component": "Image"})";
+             Node(name, std::string(R"(, {"type": "Image"})") +
+                            (i == 0 ? R"(, {"type": "HGSSlideDetection"})" : ""));
+    bears += std::string(bears.empty() ? "" : ",") + R"({"ref": "mBookPanel/mBookView/)" + name +
+             R"(", "component": "Image"})";
   }
   const std::string button = R"(, {"type": "Image"}, {"type": "Button"})";
-  return R"({"name": "HGSBook", "components": [{"type": "RectTransform"}, {"type": "HGSBook", "PageBears": [)" + bears +
-         R"(]}, {"type": "OrvoFramework.KvTemplate", "Variables": [)" + vars + R"(]}], "children": [)" +
+  return R"({"name": "HGSBook", "components": [{"type": "RectTransform"}, {"type": "HGSBook", "PageBears": [)" +
+         bears + R"(]}, {"type": "OrvoFramework.KvTemplate", "Variables": [)" + vars +
+         R"(]}], "children": [)" +
          Node("mBookCover", R"(, {"type": "Image"}, {"type": "HGSSlideDetection"})") + "," +
          R"({"name": "mBookPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
             {"name": "mBookView", "components": [{"type": "RectTransform"}, {"type": "BookView", "paperCount": 4,
-             "turnDuration": 0.5}], "children": [)" + pages + "]}]}," +
-         Node("mHand", "", false) + "," + Node("mBookBackground", R"(, {"type": "Image"})") + "," +
-         Node("mBookButtom", R"(, {"type": "Image"})") + "," + Node("mBtnClose", button) + "," + Node("mCloseUI", button) +
-         "," +
+             "turnDuration": 0.5}], "children": [)" +
+         pages + "]}]}," + Node("mHand", "", false) + "," +
+         Node("mBookBackground", R"(, {"type": "Image"})") + "," +
+         Node("mBookButtom", R"(, {"type": "Image"})") + "," + Node("mBtnClose", button) + "," +
+         Node("mCloseUI", button) + "," +
          R"({"name": "mEndWindow", "active": false, "components": [{"type": "RectTransform"},
              {"type": "EndWindow", "GoCn": {"ref": "mEndWindow/mBtnGoCN"}, "GoEn": {"ref": "mEndWindow/mBtnGoEN"}}],
-           "children": [)" + Node("mBtnGoCN", button) + "," + Node("mBtnGoEN", button) + "]}]}";
+           "children": [)" +
+         Node("mBtnGoCN", button) + "," + Node("mBtnGoEN", button) + "]}]}";
 }
 
 class BookPageTest : public engine::testing::WorldTest {
@@ -76,8 +82,9 @@ class BookPageTest : public engine::testing::WorldTest {
     HGSBookDataStore::ResetChoice();
     OrvoFramework::GameUtility::ClearAudioClips();
     shell->assets[HGSBook::kAddress] = TemplateFrom(HGSBook::kAddress, BookJson());
-    shell->assets[HGSHome::kAddress] = TemplateFrom(
-        HGSHome::kAddress, R"({"name": "HGSHome", "components": [{"type": "RectTransform"}, {"type": "HGSHome"},
+    shell->assets[HGSHome::kAddress] =
+        TemplateFrom(HGSHome::kAddress,
+                     R"({"name": "HGSHome", "components": [{"type": "RectTransform"}, {"type": "HGSHome"},
                                {"type": "OrvoFramework.KvTemplate"}]})");
     const std::string json = kit::tests::KitFrameworkJson();
     world.runtime().scenes().RegisterBuilder("Reader", [json](engine::Scene&) {
@@ -99,8 +106,8 @@ class BookPageTest : public engine::testing::WorldTest {
       auto& entry = store->Entry(HGSBookName::Bus, l);
       entry.Clips.clear();
       for (size_t i = 0; i < count; ++i) {
-        entry.Clips.push_back(engine::audio::AudioClip::Placeholder(std::string(LanguageText(l)) + std::to_string(i),
-                                                                     1.0 + 0.5 * static_cast<double>(i)));
+        entry.Clips.push_back(engine::audio::AudioClip::Placeholder(
+            std::string(LanguageText(l)) + std::to_string(i), 1.0 + 0.5 * static_cast<double>(i)));
       }
     }
     store->FanShuClip = engine::audio::AudioClip::Placeholder("fanshu", 0.3);
@@ -125,7 +132,8 @@ class BookPageTest : public engine::testing::WorldTest {
       world.Step();
       auto* single = OrvoFramework::GameMain::Audio()->Manager()->SingleSource();
       const std::string now = single && single->isPlaying() && single->clip() ? single->clip()->name() : "";
-      if (changes_.empty() || changes_.back().clip != now) changes_.push_back({now, engine::Time::timeAsDouble() - start_});
+      if (changes_.empty() || changes_.back().clip != now)
+        changes_.push_back({now, engine::Time::timeAsDouble() - start_});
     }
   }
   std::vector<std::string> Started() const {
@@ -213,7 +221,7 @@ TEST_F(BookPageTest, ARightSwipeClosesTheBookOnlyFromTheFirstPaper) {
   Sample(0.1);
   book->OpenBook();  // opens; the turn is under way
   EXPECT_FALSE(book->GetNodeActive("mBookCover"));
-  Sample(0.7);       // paper 2 now
+  Sample(0.7);  // paper 2 now
   book->CloseBook();
   EXPECT_FALSE(book->GetNodeActive("mBookCover")) << "paper 2 stays open";
   book->book().SetPaperSilently(1);

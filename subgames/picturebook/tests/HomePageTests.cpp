@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/SkeletonComponents.h"
@@ -38,20 +38,24 @@ std::string HomeJson() {
     const int x = (b % 3 - 1) * 300;
     const int y = b < 3 ? 300 : -300;
     if (b > 0) covers += ",", objects += ",", buttons += ",";
-    covers += R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" + std::to_string(x) + "," +
-              std::to_string(y) + R"(]}, {"type": "Image"}, {"type": "Button"},
-                {"type": "BookIdentification", "BookName": )" + std::to_string(b) + "}]}";
+    covers += R"({"name": ")" + name +
+              R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" + std::to_string(x) +
+              "," + std::to_string(y) + R"(]}, {"type": "Image"}, {"type": "Button"},
+                {"type": "BookIdentification", "BookName": )" +
+              std::to_string(b) + "}]}";
     objects += R"({"ref": "Covers/)" + name + R"(", "component": "BookIdentification"})";
     buttons += R"({"ref": "Covers/)" + name + R"(", "component": "Button"})";
   }
   return R"({"name": "HGSHome", "components": [{"type": "RectTransform"},
-     {"type": "HGSHome", "targetObjects": [)" + objects + R"(], "targetButtons": [)" + buttons + R"(]},
+     {"type": "HGSHome", "targetObjects": [)" +
+         objects + R"(], "targetButtons": [)" + buttons + R"(]},
      {"type": "OrvoFramework.KvTemplate", "Variables": [
        {"Name": "mPen", "Node": {"ref": "mPen"}}, {"Name": "mHand", "Node": {"ref": "mHand"}},
        {"Name": "mBtnCH", "Node": {"ref": "mBtnCH"}}, {"Name": "mBtnEN", "Node": {"ref": "mBtnEN"}},
        {"Name": "mLanguage", "Node": {"ref": "mLanguage"}}]}],
    "children": [
-     {"name": "Covers", "components": [{"type": "RectTransform"}], "children": [)" + covers + R"(]},
+     {"name": "Covers", "components": [{"type": "RectTransform"}], "children": [)" +
+         covers + R"(]},
      {"name": "mPen", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
      {"name": "mHand", "active": false, "components": [{"type": "RectTransform"}]},
      {"name": "mBtnCH", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
@@ -73,7 +77,8 @@ class HomePageTest : public engine::testing::WorldTest {
 
   // Loads the reader's scene and waits for the home page.
   HGSHome* Enter() {
-    const std::string json = kit::tests::KitFrameworkJson({R"(["HGSEmptyProcedure", "HGSBookProcedure"])", "HGSEmptyProcedure"});
+    const std::string json =
+        kit::tests::KitFrameworkJson({R"(["HGSEmptyProcedure", "HGSBookProcedure"])", "HGSEmptyProcedure"});
     world.runtime().scenes().RegisterBuilder("Reader", [json](engine::Scene&) {
       std::string error;
       ASSERT_NE(engine::InstantiateJson(json, nullptr, "<scene>", &error), nullptr) << error;
@@ -97,8 +102,8 @@ class HomePageTest : public engine::testing::WorldTest {
     auto m = std::make_unique<Mascots>();
     auto data = std::make_shared<engine::anim::SkeletonData>();
     data->name = "mascot";
-    for (const char* name : {"zhongwenchuxian", "zhongwendaiji", "zhongwendianji", "yinwenchuxian", "yinwendaiji",
-                             "yinwendianji"}) {
+    for (const char* name : {"zhongwenchuxian", "zhongwendaiji", "zhongwendianji", "yinwenchuxian",
+                             "yinwendaiji", "yinwendianji"}) {
       data->AddAnimation({name, 1.0f, {}});
     }
     auto asset = engine::anim::MakeSkeletonAsset(data);
@@ -108,7 +113,8 @@ class HomePageTest : public engine::testing::WorldTest {
       auto* graphic = object->AddComponent<engine::anim::SkeletonGraphic>();
       graphic->skeletonData = asset;
       auto* control = object->AddComponent<kit::SkeletonControl>();
-      graphic->state()->Start.Add([&started](engine::anim::TrackEntry& e) { started.push_back(e.animationName()); });
+      graphic->state()->Start.Add(
+          [&started](engine::anim::TrackEntry& e) { started.push_back(e.animationName()); });
       return control;
     };
     m->cn = make("CN", m->cnStarted);
@@ -137,7 +143,8 @@ TEST_F(HomePageTest, SixSpinsDrawSixBooksAndTheSeventhStartsANewCycle) {
   EXPECT_EQ(drawn.size(), static_cast<size_t>(kBookCount));
   EXPECT_TRUE(home->availableObjects().empty());
   home->MoveTarget(nullptr);
-  EXPECT_EQ(home->availableObjects().size(), static_cast<size_t>(kBookCount - 1)) << "refilled for a new cycle";
+  EXPECT_EQ(home->availableObjects().size(), static_cast<size_t>(kBookCount - 1))
+      << "refilled for a new cycle";
   EXPECT_EQ(Spins(), 7u);
   EXPECT_TRUE(world.log().Contains("选择书籍：" + std::string(BookNameText(HGSBookDataStore::BookName))));
 }
