@@ -24,6 +24,7 @@ class BookView : public Behaviour, public IBeginDragHandler, public IDragHandler
   int currentPaper() const { return model_.currentPaper(); }
   bool JumpTo(int paper) { return model_.JumpTo(paper); }
   void JumpToPaper(int paper) { model_.JumpTo(paper); }
+  bool SetPaperSilently(int paper) { return model_.SetPaperSilently(paper); }
   void TurnNext() { model_.TurnNext(); }
   void TurnPrevious() { model_.TurnPrevious(); }
   void StartAutoFlip(float interval) { model_.StartAutoFlip(interval); }

@@ -38,6 +38,16 @@ bool BookViewModel::JumpTo(int paper) {
   return true;
 }
 
+bool BookViewModel::SetPaperSilently(int paper) {
+  if (paper < 0 || paper >= paperCount_) return false;
+  state_ = State::Idle;
+  progress_ = 0.0f;
+  autoFlip_ = false;
+  targetPaper_ = paper;
+  currentPaper_ = paper;
+  return true;
+}
+
 bool BookViewModel::BeginTurn(FlipSide side, State state) {
   if (IsTurning() || !CanFlip(side)) return false;
   state_ = state;

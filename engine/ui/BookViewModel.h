@@ -36,6 +36,9 @@ class BookViewModel {
   // Opens a paper at once, raising flip-start and flip-complete with it. Drops a turn in progress.
   // False (and nothing raised) when the paper is out of range or already open.
   bool JumpTo(int paper);
+  // Opens a paper at once and raises nothing (a reader putting its book back on the cover must not
+  // look like a turn). Drops a turn in progress and stops auto-flip. False when out of range.
+  bool SetPaperSilently(int paper);
 
   // Dragged turn: Start raises flip-start with the paper the turn would open; Update sets the progress
   // (clamped to 0..1); Release settles forward to completion past kCompleteThreshold, otherwise back.

@@ -33,6 +33,36 @@ TEST_F(BookFixture, JumpRaisesStartThenCompleteWithTheNewPaper) {
   EXPECT_EQ(book.currentPaper(), 3);
 }
 
+TEST_F(BookFixture, SilentJumpOpensThePaperAndRaisesNothing) {
+  struct Case {
+    int from;
+    int to;
+    bool accepted;
+    int after;
+  };
+  const Case cases[] = {
+      {3, 0, true, 0}, {0, 0, true, 0}, {2, 4, true, 4}, {2, 5, false, 2}, {2, -1, false, 2}};
+  for (const auto& c : cases) {
+    book.SetPaperSilently(c.from);
+    events.clear();
+    EXPECT_EQ(book.SetPaperSilently(c.to), c.accepted) << c.from << " -> " << c.to;
+    EXPECT_EQ(book.currentPaper(), c.after) << c.from << " -> " << c.to;
+    EXPECT_TRUE(events.empty()) << c.from << " -> " << c.to;
+  }
+}
+
+TEST_F(BookFixture, SilentJumpDropsATurnInProgressWithoutFinishingIt) {
+  book.SetPaperSilently(1);
+  ASSERT_TRUE(book.TurnNext());
+  book.Update(book.turnDuration() / 2);
+  events.clear();
+  EXPECT_TRUE(book.SetPaperSilently(0));
+  EXPECT_FALSE(book.IsTurning());
+  book.Update(book.turnDuration() * 2);
+  EXPECT_EQ(book.currentPaper(), 0);
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(BookFixture, AutomaticTurnCompletesAfterItsDuration) {
   book.SetTurnDuration(0.5f);
   ASSERT_TRUE(book.TurnNext());
