@@ -13,7 +13,7 @@
 #include "framework/tests/FakeAssetHelper.h"
 #include "framework/tests/FrameworkFixture.h"
 #include "framework/tests/PageTestTypes.h"
-#include "framework/testing/UIRootJson.h"
+#include "framework/testing/SceneJson.h"
 
 namespace OrvoFramework::Tests {
 
@@ -48,13 +48,7 @@ inline std::string TestPageTemplateJson() {
   ]})";
 }
 
-inline std::shared_ptr<engine::TemplateAsset> TemplateFrom(const std::string& address, const std::string& json) {
-  auto asset = std::make_shared<engine::TemplateAsset>();
-  asset->root = nlohmann::json::parse(json);
-  asset->file = address;
-  asset->address = address;
-  return asset;
-}
+using OrvoFramework::Testing::TemplateFrom;
 
 class PageTest : public engine::testing::WorldTest {
  protected:

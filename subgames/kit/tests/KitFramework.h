@@ -4,7 +4,7 @@
 // the page root with its six layers, and AutoShowdown.
 #include <string>
 
-#include "framework/testing/UIRootJson.h"
+#include "framework/testing/SceneJson.h"
 
 namespace orvo::kit::tests {
 

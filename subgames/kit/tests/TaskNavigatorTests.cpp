@@ -24,6 +24,7 @@
 #include "subgames/kit/records/SubGameRecords.h"
 #include "subgames/kit/testing/FakeShell.h"
 #include "subgames/kit/tests/KitFramework.h"
+#include "framework/testing/SceneJson.h"
 
 namespace orvo::kit::stub {
 
@@ -111,13 +112,7 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-std::shared_ptr<engine::TemplateAsset> TemplateFrom(const std::string& address, const std::string& json) {
-  auto asset = std::make_shared<engine::TemplateAsset>();
-  asset->root = nlohmann::json::parse(json);
-  asset->file = address;
-  asset->address = address;
-  return asset;
-}
+using OrvoFramework::Testing::TemplateFrom;
 
 std::string PageJson(const std::string& page) {
   return R"({"name": ")" + page + R"(", "components": [{"type": "RectTransform"}, {"type": "KitStub.)" + page +

@@ -21,17 +21,12 @@
 #include "subgames/picturebook/HGSBookDataStore.h"
 #include "subgames/picturebook/HGSHome.h"
 #include "subgames/picturebook/HGSSlideDetection.h"
+#include "framework/testing/SceneJson.h"
 
 namespace orvo::picturebook {
 namespace {
 
-std::shared_ptr<engine::TemplateAsset> TemplateFrom(const std::string& address, const std::string& json) {
-  auto asset = std::make_shared<engine::TemplateAsset>();
-  asset->root = nlohmann::json::parse(json);
-  asset->file = address;
-  asset->address = address;
-  return asset;
-}
+using OrvoFramework::Testing::TemplateFrom;
 
 std::string Node(const std::string& name, const std::string& components, bool active = true) {
   return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +

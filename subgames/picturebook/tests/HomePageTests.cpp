@@ -18,17 +18,12 @@
 #include "subgames/kit/tests/KitFramework.h"
 #include "subgames/picturebook/HGSBookDataStore.h"
 #include "subgames/picturebook/HGSHome.h"
+#include "framework/testing/SceneJson.h"
 
 namespace orvo::picturebook {
 namespace {
 
-std::shared_ptr<engine::TemplateAsset> TemplateFrom(const std::string& address, const std::string& json) {
-  auto asset = std::make_shared<engine::TemplateAsset>();
-  asset->root = nlohmann::json::parse(json);
-  asset->file = address;
-  asset->address = address;
-  return asset;
-}
+using OrvoFramework::Testing::TemplateFrom;
 
 // Six covers around the pen, each 300 units away in its own direction.
 std::string HomeJson() {

@@ -18,7 +18,7 @@
 #include "engine/testing/TestWorld.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
-#include "framework/testing/UIRootJson.h"
+#include "framework/testing/SceneJson.h"
 #include "subgames/kit/testing/FakeShell.h"
 #include "subgames/shapes/shell/GChapterPages.h"
 #include "subgames/shapes/shell/GraphConstants.h"
@@ -42,13 +42,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::shared_ptr<engine::TemplateAsset> TemplateFrom(const std::string& address, const std::string& json) {
-  auto asset = std::make_shared<engine::TemplateAsset>();
-  asset->root = nlohmann::json::parse(json);
-  asset->file = address;
-  asset->address = address;
-  return asset;
-}
+using OrvoFramework::Testing::TemplateFrom;
 
 std::string Node(const std::string& name) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
