@@ -88,11 +88,8 @@ void ApplySideFile(Sprite& sprite, const std::string& address, const std::string
     sprite.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
 }
 
-std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
-  const auto* data = reinterpret_cast<const uint8_t*>(in.bytes.data());
-  auto decoded = Texture2D::DecodePng(std::span<const uint8_t>(data, in.bytes.size()), in.address);
-  if (!decoded) return nullptr;
-  auto texture = std::make_shared<Texture2D>(std::move(*decoded));
+// The sprite of a decoded picture file, named after its address, with its ".sprite" side file applied.
+std::shared_ptr<Asset> PictureSprite(std::shared_ptr<Texture2D> texture, const AssetLoadInput& in) {
   texture->address = in.address;
   texture->name = AssetNameFromAddress(in.address);
   auto sprite = Sprite::Create(texture);
@@ -102,6 +99,14 @@ std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
     if (auto side = in.source->ReadBytes(in.address + ".sprite")) ApplySideFile(*sprite, in.address, *side);
   }
   return sprite;
+}
+
+std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
+  const auto* data = reinterpret_cast<const uint8_t*>(in.bytes.data());
+  auto decoded = Texture2D::DecodePng(std::span<const uint8_t>(data, in.bytes.size()), in.address);
+  if (!decoded) return nullptr;
+  auto texture = std::make_shared<Texture2D>(std::move(*decoded));
+  return PictureSprite(std::move(texture), in);
 }
 
 std::shared_ptr<Asset> LoadJpeg(const AssetLoadInput& in) {
@@ -115,7 +120,7 @@ std::shared_ptr<Asset> LoadJpeg(const AssetLoadInput& in) {
   int width = 0, height = 0, subsampling = 0, colorspace = 0;
   std::vector<uint8_t> rgba;
   bool ok = tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0 && width > 0 &&
-            height > 0 && width <= 16384 && height <= 16384;
+            height > 0 && width <= Texture2D::kMaxSide && height <= Texture2D::kMaxSide;
   if (ok) {
     rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     // Bottom-up rows, as textures keep them.
@@ -124,21 +129,10 @@ std::shared_ptr<Asset> LoadJpeg(const AssetLoadInput& in) {
   if (!ok) Log::Error("cannot decode JPEG '" + in.address + "': " + tjGetErrorStr2(handle));
   tjDestroy(handle);
   if (!ok) return nullptr;
-  auto texture = std::make_shared<Texture2D>(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-      texture->SetPixel32(x, y, {p[0], p[1], p[2], 255});
-    }
-  texture->address = in.address;
-  texture->name = AssetNameFromAddress(in.address);
-  auto sprite = Sprite::Create(texture);
-  sprite->address = in.address;
-  sprite->name = texture->name;
-  if (in.source) {
-    if (auto side = in.source->ReadBytes(in.address + ".sprite")) ApplySideFile(*sprite, in.address, *side);
-  }
-  return sprite;
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // JPEG pictures are opaque
+  auto texture = std::make_shared<Texture2D>();
+  texture->SetPixelData(width, height, rgba);
+  return PictureSprite(std::move(texture), in);
 }
 
 // A picture whose file is missing: a sprite without pixels, which the renderer draws as a flat colour
