@@ -9,6 +9,7 @@
 #include "shell/android/ShareManager.h"
 #include "shell/network/NetworkManager.h"
 #include "shell/network/WebServiceConfig.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -63,4 +64,5 @@ ENGINE_REGISTER_TYPE(orvo::shell::OrvoGameManager, "OrvoGameManager") {
   t.Field("configObjectManager", &OrvoGameManager::configObjectManager);
   t.Field("networkManager", &OrvoGameManager::networkManager);
   t.Field("shareManager", &OrvoGameManager::shareManager);
+  t.Field("subTaskOpenManager", &OrvoGameManager::subTaskOpenManager);
 }
