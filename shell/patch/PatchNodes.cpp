@@ -55,6 +55,12 @@ assets::InitializeParameters ParametersFor(assets::PlayMode mode, const std::str
   return parameters;
 }
 
+// The tip of a node's step, for the download page and the log.
+void Tips(const std::string& tips) {
+  engine::Log::Info(tips);
+  P::PatchStatesChange::SendEventMessage(tips);
+}
+
 void Change(StateNode& node, std::type_index type) {
   if (StateMachine* machine = node.Machine()) machine->ChangeState(type);
 }
@@ -81,7 +87,7 @@ void FsmPatchPrepare::OnEnter() {
 // ---- initialise ----
 
 void FsmInitialize::OnEnter() {
-  P::PatchStatesChange::SendEventMessage("初始化资源包！");
+  Tips("初始化资源包！");
   StartRoutine(InitPackage());
 }
 
@@ -114,7 +120,7 @@ engine::Routine FsmInitialize::InitPackage() {
 // ---- version ----
 
 void FsmUpdateVersion::OnEnter() {
-  P::PatchStatesChange::SendEventMessage("获取最新的资源版本 !");
+  Tips("获取最新的资源版本 !");
   StartRoutine(UpdatePackageVersion());
 }
 
@@ -142,7 +148,7 @@ engine::Routine FsmUpdateVersion::UpdatePackageVersion() {
 // ---- manifest ----
 
 void FsmUpdateManifest::OnEnter() {
-  P::PatchStatesChange::SendEventMessage("更新资源清单！");
+  Tips("更新资源清单！");
   StartRoutine(UpdateManifest());
 }
 
@@ -168,7 +174,7 @@ engine::Routine FsmUpdateManifest::UpdateManifest() {
 // ---- downloader ----
 
 void FsmCreateDownloader::OnEnter() {
-  P::PatchStatesChange::SendEventMessage("创建补丁下载器！");
+  Tips("创建补丁下载器！");
   StartRoutine(CreateDownloader());
 }
 
@@ -198,7 +204,7 @@ engine::Routine FsmCreateDownloader::CreateDownloader() {
 // ---- download ----
 
 void FsmDownloadFiles::OnEnter() {
-  P::PatchStatesChange::SendEventMessage("开始下载补丁文件！");
+  Tips("开始下载补丁文件！");
   StartRoutine(BeginDownload());
 }
 
@@ -228,7 +234,7 @@ engine::Routine FsmDownloadFiles::BeginDownload() {
 void FsmDownloadOver::OnEnter() { Machine()->ChangeState<FsmClearCache>(); }
 
 void FsmClearCache::OnEnter() {
-  P::PatchStatesChange::SendEventMessage("清理未使用的缓存文件！");
+  Tips("清理未使用的缓存文件！");
   StartRoutine(ClearCache());
 }
 
@@ -245,7 +251,7 @@ engine::Routine FsmClearCache::ClearCache() {
 void FsmPatchDone::OnEnter() {
   engine::Log::Info("FsmPatchDone 下载完成啦，开始游戏");
   P::FoundUpdateFilesOver::SendEventMessage("下载完成啦，开始游戏");
-  P::PatchStatesChange::SendEventMessage("开始游戏！");
+  Tips("开始游戏！");
   engine::Log::Info("FsmPatchDone 下载完成啦，开始游戏11");
 }
 

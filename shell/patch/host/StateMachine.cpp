@@ -4,6 +4,16 @@
 #include "shell/patch/host/SingletonModule.h"
 
 namespace orvo::shell {
+namespace {
+
+StateMachine::NodeObserver& Observer() {
+  static StateMachine::NodeObserver observer;
+  return observer;
+}
+
+}  // namespace
+
+void StateMachine::SetNodeObserver(NodeObserver observer) { Observer() = std::move(observer); }
 
 StateNode::~StateNode() = default;
 
@@ -51,6 +61,7 @@ void StateMachine::ChangeState(std::type_index type) {
   }
   current_ = next;
   currentType_ = type;
+  if (auto observer = Observer()) observer(type);
   next->OnEnter();
 }
 

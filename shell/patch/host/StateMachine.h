@@ -4,6 +4,7 @@
 // handler it triggers), and then the rest of that hook runs with its node already left. The routines a
 // node starts through StartRoutine are stopped when the machine leaves the node, so a node's waits never
 // act on a later node. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -66,6 +67,10 @@ class StateMachine {
   bool IsIn() const {
     return current_ && currentType_ == std::type_index(typeid(T));
   }
+  // Told of every node entered by any machine, before its enter hook (the developer console, tests).
+  using NodeObserver = std::function<void(std::type_index node)>;
+  static void SetNodeObserver(NodeObserver observer);
+
   template <class T>
   T* GetNode() const {
     return static_cast<T*>(Find(std::type_index(typeid(T))));
