@@ -169,6 +169,8 @@ struct Counter : ISingleton {
   void OnUpdate() override {
     journal.push_back(name);
     if (onUpdate) onUpdate();
+    // Still reads its own members after its update asked for its destruction.
+    journal.push_back(name + " done");
   }
   void OnDestroy() override { journal.push_back("destroy " + name); }
   std::string name;
@@ -190,13 +192,13 @@ TEST_F(HostTest, SingletonsUpdateByPriorityAcrossASceneLoadAndGoLastFirst) {
   SingletonModule::CreateSingleton<Mid>(0);
   EXPECT_EQ(SingletonModule::CreateSingleton<Low>(5), SingletonModule::GetSingleton<Low>());
   world.Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"high", "low", "mid"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"high", "high done", "low", "low done", "mid", "mid done"}));
   engine::Runtime::Current().scenes().RegisterBuilder("Elsewhere", [](engine::Scene&) {});
   engine::Runtime::Current().scenes().LoadScene("Elsewhere");
   world.Step(2);
   journal.clear();
   world.Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"high", "low", "mid"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"high", "high done", "low", "low done", "mid", "mid done"}));
   journal.clear();
   SingletonModule::Destroy();
   EXPECT_EQ(journal, (std::vector<std::string>{"destroy mid", "destroy low", "destroy high"}));
@@ -211,11 +213,11 @@ TEST_F(HostTest, ASingletonMayDestroyItselfOrAnotherDuringTheUpdate) {
     SingletonModule::DestroySingleton<Low>();
   };
   world.Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"high", "destroy high", "destroy low"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"high", "destroy high", "destroy low", "high done"}));
   EXPECT_FALSE(SingletonModule::Contains<High>());
   EXPECT_FALSE(SingletonModule::Contains<Low>());
   world.Step();
-  EXPECT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal.size(), 4u);
 }
 
 }  // namespace
