@@ -327,7 +327,7 @@ TEST_F(PatchFlowTest, OfflineVisitUsesTheShippedPackage) {
 
 // ---- failures ----
 
-enum class Fault { Initialize, Version, Manifest, File, ServerDown };
+enum class Fault { Initialize, Version, Manifest, File, ServerDown, CorruptFile };
 
 struct FailureCase {
   const char* name;
@@ -349,6 +349,7 @@ const FailureCase kFailureCases[] = {
      {"Prepare", "Initialize", "UpdateVersion", "UpdateManifest", "CreateDownloader", "DownloadFiles",
       "CreateDownloader", "DownloadFiles", "PatchDone"}},
     {"server down", Fault::ServerDown, {}},
+    {"corrupt file", Fault::CorruptFile, {}},
 };
 
 class PatchFailureTest : public PatchFlowTest, public ::testing::WithParamInterface<FailureCase> {
@@ -370,9 +371,13 @@ class PatchFailureTest : public PatchFlowTest, public ::testing::WithParamInterf
       case Fault::Manifest:
         server_->FailFile("GraphPackage_1.0.0.manifest", 1);
         return "无法更新补丁清单，请检查网络状态。";
-      case Fault::File: {
+      case Fault::File:
+      case Fault::CorruptFile: {
         const std::string art = assets::Packer::Describe(WriteSource("1.0.0")).manifest.assets.back().bundle;
-        server_->FailFile(art, 4);  // the first attempt and its three retries
+        if (fault == Fault::File)
+          server_->FailFile(art, 4);  // the first attempt and its three retries
+        else
+          server_->CorruptFile(art);  // every time: the check of its digest fails
         return "下载文件失败 : " + art;
       }
       case Fault::Initialize:
@@ -386,7 +391,8 @@ class PatchFailureTest : public PatchFlowTest, public ::testing::WithParamInterf
       case Fault::Version:
       case Fault::ServerDown: return MachineIn<FsmUpdateVersion>();
       case Fault::Manifest: return MachineIn<FsmUpdateManifest>();
-      case Fault::File: return MachineIn<FsmDownloadFiles>();
+      case Fault::File:
+      case Fault::CorruptFile: return MachineIn<FsmDownloadFiles>();
     }
     return false;
   }
@@ -416,8 +422,8 @@ TEST_P(PatchFailureTest, OkRetriesTheFailedStepAndTheVisitGoesOn) {
   if (c.fault == Fault::Initialize) Ship();
   box->btnOK->onClick.Invoke();
   EXPECT_FALSE(box->ActiveSelf());
-  if (c.fault == Fault::ServerDown) {
-    // Still down: the retry fails again and shows the same, hidden, box.
+  if (c.fault == Fault::ServerDown || c.fault == Fault::CorruptFile) {
+    // Still failing: the retry fails again and shows the same, hidden, box.
     auto again = RunToBox(text);
     EXPECT_EQ(again, box);
     EXPECT_EQ(OpenDownloadPage()->MessageBoxes().size(), 1u);
