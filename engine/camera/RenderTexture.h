@@ -1,6 +1,9 @@
 #pragma once
 // An off-screen colour target. Headless nothing is drawn: the texture records when it is created,
 // released, and bound to or unbound from a camera or an image, so that tests can see the wiring.
+// Content names one as an asset "*.renderTexture" (JSON: width, height, depth); every user of that
+// address shares the one target. A picture streamed into the target (a video player's frames) is what
+// the target shows and reads back, in place of what a camera drew.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +15,7 @@ namespace engine {
 class RenderTexture : public Asset {
  public:
   struct Binding {
-    std::string user;  // "Camera" or "RawImage"
+    std::string user;  // "Camera", "RawImage" or "VideoPlayer"
     std::string objectName;
     bool bound = true;  // false records an unbind
   };
@@ -31,6 +34,10 @@ class RenderTexture : public Asset {
   bool IsCreated() const { return created_; }
   int createCount() const { return createCount_; }
 
+  // The picture (a Texture2D) streamed into the target; null when cameras fill it.
+  const std::shared_ptr<Asset>& streamedPicture() const { return streamedPicture_; }
+  void SetStreamedPicture(std::shared_ptr<Asset> picture) { streamedPicture_ = std::move(picture); }
+
   void RecordBinding(const std::string& user, const std::string& objectName, bool bound);
   const std::vector<Binding>& bindings() const { return bindings_; }
   // Users bound now (binds minus unbinds).
@@ -40,6 +47,7 @@ class RenderTexture : public Asset {
   bool created_ = false;
   int createCount_ = 0;
   std::vector<Binding> bindings_;
+  std::shared_ptr<Asset> streamedPicture_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/RenderTexture.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Runtime.h"
 
@@ -14,6 +15,8 @@ namespace {
 RenderSystem::RenderSystem() {
   Camera::SetRenderHandler([this](Camera& c) { RenderCamera(c); });
   ui::Texture2D::SetRenderTextureReader([this](const RenderTexture& rt) -> std::optional<ui::Texture2D> {
+    if (auto picture = std::dynamic_pointer_cast<ui::Texture2D>(rt.streamedPicture()); picture && !picture->empty())
+      return *picture;
     return backend_ ? backend_->ReadTarget(rt) : std::nullopt;
   });
 }

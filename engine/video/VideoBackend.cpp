@@ -66,6 +66,11 @@ VideoOpenResult DecodingVideoBackend::Open(const VideoClip* clip, const std::str
     return NullVideoBackend::Open(clip, url);
   }
   if (!decoder_) return {false, 0.0, error};
+  std::string soundError;
+  const std::string label = clip != nullptr ? clip->name() : url;
+  sound_ = clip != nullptr ? VideoDecoder::DecodeSoundBytes(clip->data(), clip->name(), &soundError)
+                           : VideoDecoder::DecodeSoundFile(LocalVideoFile(url), &soundError);
+  if (!sound_ && !soundError.empty()) Log::Warning("Video '" + label + "': " + soundError + "; playing it without sound");
   return {true, decoder_->duration(), {}};
 }
 
@@ -77,6 +82,7 @@ void DecodingVideoBackend::Present(double time, const std::string&) {
 
 void DecodingVideoBackend::Close() {
   decoder_.reset();
+  sound_.reset();
   error_.clear();
 }
 

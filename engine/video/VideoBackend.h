@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Texture2D.h"
 #include "engine/video/VideoClip.h"
 
@@ -30,6 +31,8 @@ class VideoBackend {
   virtual std::shared_ptr<ui::Texture2D> frameTexture() const { return nullptr; }
   // The error that made Present fail since the last call, then empty: playing stops and reports it.
   virtual std::string TakeError() { return {}; }
+  // The sound of what was opened, as one clip the mixer plays beside the picture; null when silent.
+  virtual std::shared_ptr<const audio::AudioClip> sound() const { return nullptr; }
 };
 
 // Headless: a clip plays for its descriptor's length; a URL plays when the resolver finds its
@@ -56,7 +59,8 @@ class VideoDecoder;
 // Decodes video files through FFmpeg: a clip holding a file's bytes, or a URL naming a local file
 // that exists (a plain path or file://). A damaged or unsupported file fails to open (unless a descriptor
 // stands beside it: logged, the descriptor plays) or stops playing with an error. Descriptor clips and
-// URLs without a file play as the null backend plays them. Frames decode on the caller's thread, on to the play time Present is given.
+// URLs without a file play as the null backend plays them. A file's sound is decoded whole when it opens;
+// a sound that cannot be decoded is logged and the picture plays without it. Frames decode on the caller's thread, on to the play time Present is given.
 class DecodingVideoBackend : public NullVideoBackend {
  public:
   DecodingVideoBackend();
@@ -68,6 +72,7 @@ class DecodingVideoBackend : public NullVideoBackend {
   void Close() override;
   std::shared_ptr<ui::Texture2D> frameTexture() const override { return texture_; }
   std::string TakeError() override;
+  std::shared_ptr<const audio::AudioClip> sound() const override { return sound_; }
 
   // The open file's decoder; null while a descriptor (or nothing) plays.
   const VideoDecoder* decoder() const { return decoder_.get(); }
@@ -75,6 +80,7 @@ class DecodingVideoBackend : public NullVideoBackend {
  private:
   std::unique_ptr<VideoDecoder> decoder_;
   std::shared_ptr<ui::Texture2D> texture_;
+  std::shared_ptr<const audio::AudioClip> sound_;
   std::string error_;
 };
 

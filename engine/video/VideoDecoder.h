@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Texture2D.h"
 
 namespace engine::video {
@@ -18,6 +19,15 @@ class VideoDecoder {
   // The same over bytes in memory (an asset); `name` labels messages.
   static std::unique_ptr<VideoDecoder> OpenBytes(std::shared_ptr<const std::string> bytes, const std::string& name,
                                                  std::string* error);
+  // The sound of a video: its main audio stream decoded whole into a clip (at most two channels, float
+  // samples at the stream's rate, named after the file). Null without an error when there is no sound; null
+  // with `error` set when the sound cannot be decoded (the picture may still play). Sound past
+  // kMaxSoundSeconds is cut off, with a warning.
+  static constexpr double kMaxSoundSeconds = 10.0 * 60.0;
+  static std::shared_ptr<audio::AudioClip> DecodeSoundFile(const std::string& path, std::string* error);
+  static std::shared_ptr<audio::AudioClip> DecodeSoundBytes(std::shared_ptr<const std::string> bytes,
+                                                            const std::string& name, std::string* error);
+
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;

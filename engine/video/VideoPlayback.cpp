@@ -16,7 +16,18 @@ constexpr double kEndTolerance = 1e-9;
 VideoPlayback::VideoPlayback(std::unique_ptr<VideoBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullVideoBackend>()) {}
 
-VideoPlayback::~VideoPlayback() { backend_->Close(); }
+VideoPlayback::~VideoPlayback() {
+  StopSound();
+  backend_->Close();
+}
+
+void VideoPlayback::SetMixer(std::shared_ptr<audio::Mixer> mixer) {
+  if (mixer == mixer_) return;
+  StopSound();
+  mixer_ = std::move(mixer);
+  soundSource_ = mixer_ ? mixer_->NewSourceId() : 0;
+  SyncSound();
+}
 
 void VideoPlayback::SetSource(VideoSource source) {
   if (source == source_) return;
@@ -38,6 +49,7 @@ void VideoPlayback::SetUrl(std::string url) {
 
 void VideoPlayback::SetPlaybackSpeed(float speed) {
   speed_ = std::isfinite(speed) ? std::clamp(speed, 0.0f, kMaxPlaybackSpeed) : 1.0f;
+  SyncSound();
 }
 
 bool VideoPlayback::Prepare() {
@@ -64,6 +76,8 @@ void VideoPlayback::Play() {
   if (time_ + kEndTolerance >= length_ && !paused_) time_ = 0.0;
   playing_ = true;
   paused_ = false;
+  ForgetLostSound();
+  SyncSound();
   started.Raise(*this);
 }
 
@@ -71,18 +85,23 @@ void VideoPlayback::Pause() {
   if (!playing_) return;
   playing_ = false;
   paused_ = true;
+  SyncSound();
 }
 
 void VideoPlayback::Stop() {
   playing_ = false;
   paused_ = false;
   time_ = 0.0;
+  StopSound();
   Unprepare();
 }
 
 void VideoPlayback::Seek(double seconds) {
   double t = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
   time_ = prepared_ ? std::min(t, length_) : t;
+  ForgetLostSound();
+  if (voice_ && mixer_) mixer_->Seek(voice_, time_);
+  SyncSound();
   seekCompleted.Raise(*this);
 }
 
@@ -98,10 +117,11 @@ void VideoPlayback::Update(double dt) {
       playing_ = false;
     }
     if (!PresentFrame()) return;
+    SyncSound();
     loopPointReached.Raise(*this);
     return;
   }
-  PresentFrame();
+  if (PresentFrame()) SyncSound();
 }
 
 bool VideoPlayback::PresentFrame() {
@@ -111,6 +131,7 @@ bool VideoPlayback::PresentFrame() {
   Log::Warning("Video " + SourceName() + ": " + error);
   playing_ = false;
   paused_ = false;
+  StopSound();
   errorReceived.Raise(*this, error);
   return false;
 }
@@ -118,6 +139,57 @@ bool VideoPlayback::PresentFrame() {
 std::string VideoPlayback::SourceName() const {
   if (source_ == VideoSource::Url) return url_.empty() ? "(no URL)" : "'" + url_ + "'";
   return clip_ ? "'" + clip_->name() + "'" : "(no clip)";
+}
+
+void VideoPlayback::StopSound() {
+  if (voice_ && mixer_) mixer_->Stop(voice_);
+  voice_.reset();
+}
+
+void VideoPlayback::ForgetLostSound() {
+  if (!voice_ || !mixer_) return;
+  const audio::VoiceState state = mixer_->StateOf(voice_);
+  if (state == audio::VoiceState::Stolen || state == audio::VoiceState::Refused) voice_.reset();
+}
+
+void VideoPlayback::SyncSound() {
+  using audio::VoiceState;
+  std::shared_ptr<const audio::AudioClip> sound = prepared_ ? backend_->sound() : nullptr;
+  if (!mixer_ || !sound || (!playing_ && !paused_)) {
+    StopSound();
+    return;
+  }
+  if (voice_ && voice_->clip() != sound) StopSound();
+  const double at = time_;
+  const bool soundLeft = at + kEndTolerance < sound->length();
+  if (voice_) {
+    const VoiceState state = mixer_->StateOf(voice_);
+    if (state == VoiceState::Stolen || state == VoiceState::Refused) return;
+    if (state == VoiceState::Ended || state == VoiceState::Stopped) voice_.reset();  // a loop starts it again
+  }
+  if (!voice_) {
+    if (!playing_ || !soundLeft) return;
+    audio::VoiceParams params;
+    params.clip = sound;
+    params.source = soundSource_;
+    params.startTime = at;
+    params.mix.pitch = speed_;
+    voice_ = mixer_->Start(std::move(params));
+    return;
+  }
+  if (!soundLeft) {
+    StopSound();
+    return;
+  }
+  if (std::fabs(mixer_->TimeOf(voice_) - at) > kSoundDrift) mixer_->Seek(voice_, at);
+  if (!playing_) {
+    if (mixer_->StateOf(voice_) == VoiceState::Playing) mixer_->Pause(voice_);
+    return;
+  }
+  if (mixer_->StateOf(voice_) == VoiceState::Paused) mixer_->Resume(voice_);
+  audio::VoiceMix mix;
+  mix.pitch = speed_;
+  mixer_->SetMix(voice_, mix);
 }
 
 void VideoPlayback::Unprepare() {

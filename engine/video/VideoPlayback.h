@@ -5,9 +5,15 @@
 // A source that cannot be opened raises errorReceived (and logs) on every Prepare or Play and never reaches
 // its loop point; one that turns out damaged while playing stops and raises errorReceived. A clip that does not loop stops at its end, raising loopPointReached once; looping ones
 // raise it at every pass.
+//
+// Sound: given a mixer, a video with a sound track plays it as one voice that follows the picture: it
+// starts, pauses, resumes, seeks, loops and stops with it, at the playback speed as its pitch, and is
+// moved back to the picture's time when the two drift apart by more than kSoundDrift. A voice the mixer
+// steals or refuses stays silent until the next Play or Seek.
 #include <memory>
 #include <string>
 
+#include "engine/audio/Mixer.h"
 #include "engine/video/HandlerList.h"
 #include "engine/video/VideoBackend.h"
 #include "engine/video/VideoClip.h"
@@ -19,6 +25,7 @@ enum class VideoSource { Clip, Url };
 class VideoPlayback {
  public:
   static constexpr float kMaxPlaybackSpeed = 10.0f;
+  static constexpr double kSoundDrift = 0.2;
 
   // No backend means a NullVideoBackend.
   explicit VideoPlayback(std::unique_ptr<VideoBackend> backend = nullptr);
@@ -67,6 +74,11 @@ class VideoPlayback {
   std::shared_ptr<ui::Texture2D> frameTexture() const { return backend_->frameTexture(); }
   const VideoBackend& backend() const { return *backend_; }
 
+  // The mixer the sound plays through; none plays the video silently.
+  void SetMixer(std::shared_ptr<audio::Mixer> mixer);
+  // The voice of the sound now, or null; for tests and the audio log.
+  const audio::VoiceHandle& soundVoice() const { return voice_; }
+
   HandlerList<VideoPlayback&> prepareCompleted;
   HandlerList<VideoPlayback&> started;
   HandlerList<VideoPlayback&> loopPointReached;
@@ -78,6 +90,11 @@ class VideoPlayback {
   // Shows the frame at time(); false (playing stopped, error raised) when the backend failed.
   bool PresentFrame();
   void Unprepare();
+  // Brings the sound's voice in line with the picture's state and time.
+  void SyncSound();
+  void StopSound();
+  // Play and Seek try a voice again that the mixer took away.
+  void ForgetLostSound();
 
   std::unique_ptr<VideoBackend> backend_;
   VideoSource source_ = VideoSource::Clip;
@@ -92,6 +109,9 @@ class VideoPlayback {
   bool paused_ = false;
   double time_ = 0.0;
   double length_ = 0.0;
+  std::shared_ptr<audio::Mixer> mixer_;
+  int soundSource_ = 0;
+  audio::VoiceHandle voice_;
 };
 
 }  // namespace engine::video

@@ -1,5 +1,6 @@
 #include "engine/video/VideoPlayer.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -30,9 +31,31 @@ VideoPlayer::VideoPlayer()
   });
   playback_->errorReceived.Add(
       [this](VideoPlayback&, const std::string& message) { errorReceived.Invoke(*this, message); });
+  if (audio::AudioSystem* audio = audio::AudioSystem::Current()) playback_->SetMixer(audio->sharedMixer());
 }
 
-VideoPlayer::~VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() {
+  if (!targetTexture_) return;
+  const std::shared_ptr<ui::Texture2D> frames = playback_->frameTexture();
+  if (frames && targetTexture_->streamedPicture() == frames) targetTexture_->SetStreamedPicture(nullptr);
+  targetTexture_->RecordBinding("VideoPlayer", "", false);
+}
+
+void VideoPlayer::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+  if (texture == targetTexture_) return;
+  const std::shared_ptr<ui::Texture2D> frames = playback_->frameTexture();
+  if (targetTexture_) {
+    // Another player may have taken the target over since.
+    if (frames && targetTexture_->streamedPicture() == frames) targetTexture_->SetStreamedPicture(nullptr);
+    targetTexture_->RecordBinding("VideoPlayer", sceneObject() ? objectName() : std::string(), false);
+  }
+  targetTexture_ = std::move(texture);
+  playback_->SetTargetTexture(targetTexture_ ? targetTexture_->name : std::string());
+  if (targetTexture_) {
+    if (frames) targetTexture_->SetStreamedPicture(frames);
+    targetTexture_->RecordBinding("VideoPlayer", sceneObject() ? objectName() : std::string(), true);
+  }
+}
 
 void VideoPlayer::SetClip(std::shared_ptr<VideoClip> clip) {
   playback_->SetClip(clip);
@@ -116,7 +139,7 @@ ENGINE_REGISTER_TYPE(VideoPlayer, "VideoPlayer") {
       "url", [](VideoPlayer& p, std::string u) { p.SetUrlField(std::move(u)); },
       [](const VideoPlayer& p) { return p.url(); });
   t.FieldAccessor(
-      "targetTexture", [](VideoPlayer& p, std::string name) { p.SetTargetTexture(std::move(name)); },
+      "targetTexture", [](VideoPlayer& p, std::shared_ptr<RenderTexture> t) { p.SetTargetTexture(std::move(t)); },
       [](const VideoPlayer& p) { return p.targetTexture(); });
   t.FieldAccessor(
       "isLooping", [](VideoPlayer& p, bool v) { p.SetLooping(v); },

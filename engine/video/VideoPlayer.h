@@ -4,6 +4,9 @@
 // - `source` picks what plays (0 = clip, 1 = URL), as content sets it; SetClip/SetUrl in code also pick.
 //   A clip is a video file's bytes or a descriptor; a URL is a local video file (decoded), a local path
 //   with only its ".video" descriptor beside it, or an asset address.
+// - The sound of a video file plays through the runtime's mixer, in step with the picture.
+// - `targetTexture` is a render texture asset ("*.renderTexture"): the player streams its frames into it,
+//   so every RawImage (or other user) of that address shows the video.
 // - Timing: the runtime's VideoSystem moves every playing player on once a frame in phase 7 (after
 //   LateUpdate) by the UNSCALED frame time; loopPointReached is raised there. An application pause
 //   holds every video.
@@ -18,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/RenderTexture.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Routine.h"
@@ -40,9 +44,9 @@ class VideoPlayer : public Behaviour {
   // Selects the URL as the source.
   void SetUrl(std::string url) { playback_->SetUrl(std::move(url)); }
 
-  // Opaque name of the texture the frames go to.
-  const std::string& targetTexture() const { return playback_->targetTexture(); }
-  void SetTargetTexture(std::string texture) { playback_->SetTargetTexture(std::move(texture)); }
+  // The render texture the frames are streamed into; null for none.
+  const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
   bool isLooping() const { return playback_->isLooping(); }
   void SetLooping(bool looping) { playback_->SetLooping(looping); }
   float playbackSpeed() const { return playback_->playbackSpeed(); }
@@ -92,6 +96,7 @@ class VideoPlayer : public Behaviour {
  private:
   std::unique_ptr<VideoPlayback> playback_;
   std::shared_ptr<VideoClip> clip_;
+  std::shared_ptr<RenderTexture> targetTexture_;
   bool autoPlayPending_ = false;
   uint64_t loopCount_ = 0;
 };

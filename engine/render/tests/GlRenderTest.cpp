@@ -393,6 +393,29 @@ TEST_F(GlRender, CameraIntoARenderTextureShowsTheSpriteWhereItStands) {
   EXPECT_PIXEL(*pixels, 267 + 60, 150, kBlack);
 }
 
+// A video player streams its frames into a render texture: users of the target see the picture, and
+// see it change when the picture's pixels do.
+TEST_F(GlRender, APictureStreamedIntoARenderTextureIsWhatItsUsersShowAndRead) {
+  auto target = RenderTexture::New(64, 32);
+  auto picture = std::make_shared<Texture2D>(64, 32, kRed);
+  target->SetStreamedPicture(picture);
+  Canvas* canvas = Overlay();
+  auto* raw = Place(&canvas->object(), "Video", {960, 540}, {640, 320})->object().AddComponent<RawImage>();
+  raw->SetTexture(target);
+  Texture2D f = Frame();
+  EXPECT_PIXEL(f, 960, 540, kRed);
+  EXPECT_PIXEL(f, 960 + 330, 540, kBlack);
+  Texture2D copy(64, 32);
+  ASSERT_TRUE(copy.ReadPixels(*target, Rect(0, 0, 64, 32), 0, 0));
+  EXPECT_PIXEL(copy, 32, 16, kRed);
+  // The next frame of the video: same texture, new pixels.
+  std::vector<uint8_t> blue;
+  for (int i = 0; i < 64 * 32; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
+  ASSERT_TRUE(picture->SetPixelData(64, 32, blue));
+  f = Frame();
+  EXPECT_PIXEL(f, 960, 540, kBlue);
+}
+
 TEST_F(GlRender, SnapshotOfACameraIntoATexture) {
   Camera* cam = MakeCamera("Snap");
   auto target = RenderTexture::New(534, 300);

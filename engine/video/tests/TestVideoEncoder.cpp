@@ -3,11 +3,14 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace engine::video::testing {
 namespace {
@@ -29,16 +32,89 @@ struct Writer {
   }
 
   // Sends a frame (or the end, when null) and writes every packet that comes out.
-  bool Send(AVFrame* f) {
-    if (avcodec_send_frame(codec, f) < 0) return false;
+  bool Send(AVFrame* f) { return SendTo(codec, stream, f); }
+
+  bool SendTo(AVCodecContext* c, AVStream* s, AVFrame* f) {
+    if (avcodec_send_frame(c, f) < 0) return false;
     for (;;) {
-      int r = avcodec_receive_packet(codec, packet);
+      int r = avcodec_receive_packet(c, packet);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
       if (r < 0) return false;
       if (packet->duration == 0) packet->duration = 1;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
+      av_packet_rescale_ts(packet, c->time_base, s->time_base);
+      packet->stream_index = s->index;
       if (av_interleaved_write_frame(out, packet) < 0) return false;
+    }
+  }
+};
+
+// The sound track of a test video.
+struct SoundTrack {
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* frame = nullptr;
+  int64_t written = 0;  // samples per channel
+  ~SoundTrack() {
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+  }
+
+  bool Open(const char* name, AVFormatContext* out, std::string* why) {
+    const AVCodec* encoder = avcodec_find_encoder_by_name(name);
+    if (!encoder) return *why = std::string("no ") + name + " encoder in this FFmpeg", false;
+    stream = avformat_new_stream(out, nullptr);
+    codec = avcodec_alloc_context3(encoder);
+    frame = av_frame_alloc();
+    if (!stream || !codec || !frame) return *why = "out of memory", false;
+    codec->sample_rate = kToneRate;
+    codec->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&codec->ch_layout, 2);
+    codec->bit_rate = 96000;
+    codec->time_base = AVRational{1, kToneRate};
+    codec->thread_count = 1;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(codec, encoder, nullptr) < 0 || avcodec_parameters_from_context(stream->codecpar, codec) < 0)
+      return *why = std::string("cannot open the ") + name + " encoder", false;
+    stream->time_base = codec->time_base;
+    return true;
+  }
+
+  // Encodes the tone up to `until` samples per channel.
+  bool WriteUntil(Writer& w, int64_t until, std::string* why) {
+    const int chunk = codec->frame_size > 0 ? codec->frame_size : 1024;
+    while (written < until) {
+      av_frame_unref(frame);
+      frame->format = codec->sample_fmt;
+      frame->sample_rate = kToneRate;
+      frame->nb_samples = chunk;
+      if (av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout) < 0 || av_frame_get_buffer(frame, 0) < 0)
+        return *why = "out of memory", false;
+      for (int i = 0; i < chunk; ++i) {
+        const double t = static_cast<double>(written + i) / kToneRate;
+        const float left = kToneAmplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * kToneHz * t));
+        for (int ch = 0; ch < 2; ++ch) Put(ch, i, ch == 0 ? left : left * 0.5f);
+      }
+      frame->pts = written;
+      written += chunk;
+      if (!w.SendTo(codec, stream, frame)) return *why = "sound encoding failed", false;
+    }
+    return true;
+  }
+
+  bool Finish(Writer& w) { return w.SendTo(codec, stream, nullptr); }
+
+ private:
+  void Put(int channel, int index, float value) {
+    switch (codec->sample_fmt) {
+      case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[channel])[index] = value; break;
+      case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(frame->data[0])[index * 2 + channel] = value; break;
+      case AV_SAMPLE_FMT_S16P:
+        reinterpret_cast<int16_t*>(frame->data[channel])[index] = static_cast<int16_t>(value * 32767.0f);
+        break;
+      case AV_SAMPLE_FMT_S16:
+        reinterpret_cast<int16_t*>(frame->data[0])[index * 2 + channel] = static_cast<int16_t>(value * 32767.0f);
+        break;
+      default: break;  // the encoders the tests use take one of the above
     }
   }
 };
@@ -83,6 +159,8 @@ bool EncodeTestVideo(const TestVideo& video, const std::string& path, std::strin
     return false;
   }
   w.stream->time_base = w.codec->time_base;
+  SoundTrack sound;
+  if (video.audioEncoder && !sound.Open(video.audioEncoder, w.out, why)) return false;
   if (avio_open(&w.out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(w.out, nullptr) < 0) {
     *why = "cannot write " + path;
     return false;
@@ -106,8 +184,11 @@ bool EncodeTestVideo(const TestVideo& video, const std::string& path, std::strin
         std::memset(w.frame->data[plane] + row * w.frame->linesize[plane], 128, static_cast<size_t>(video.width / 2));
     w.frame->pts = i;
     if (!w.Send(w.frame)) return *why = "encoding failed", false;
+    if (video.audioEncoder && !sound.WriteUntil(w, static_cast<int64_t>(i + 1) * kToneRate / video.fps, why))
+      return false;
   }
-  if (!w.Send(nullptr) || av_write_trailer(w.out) < 0) return *why = "finishing the file failed", false;
+  if (!w.Send(nullptr) || (video.audioEncoder && !sound.Finish(w)) || av_write_trailer(w.out) < 0)
+    return *why = "finishing the file failed", false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Writes small test videos with FFmpeg's encoders: frame i is a flat grey of GreyOfFrame(i) under a
-// white top quarter.
+// white top quarter; with an audio encoder, the sound is a kToneHz sine (left) and its half (right) at
+// kToneRate, as long as the picture.
 #include <ostream>
 #include <string>
 
@@ -13,9 +14,17 @@ struct TestVideo {
   int fps = 12;
   int width = 64;
   int height = 48;
+  const char* audioEncoder = nullptr;  // "aac", "libopus", "libvorbis"; none writes no sound
 };
 
-inline void PrintTo(const TestVideo& video, std::ostream* out) { *out << video.encoder << " " << video.file; }
+constexpr int kToneHz = 440;
+constexpr int kToneRate = 48000;
+constexpr float kToneAmplitude = 0.5f;
+
+inline void PrintTo(const TestVideo& video, std::ostream* out) {
+  *out << video.encoder << (video.audioEncoder ? std::string("+") + video.audioEncoder : std::string()) << " "
+       << video.file;
+}
 
 // Luma of frame i as the decoder gives it back in RGB (roughly: the codecs are lossy).
 int GreyOfFrame(int index);

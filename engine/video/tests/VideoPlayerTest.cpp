@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "TestVideoEncoder.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine::video {
@@ -50,12 +52,14 @@ class VideoWorld : public engine::testing::WorldTest {
 
 TEST_F(VideoWorld, TemplateClipPlaysOnAwakeAndEndsAfterItsDescriptorLength) {
   AddContent("Video/intro.mp4.video", R"({"length": 2.0})");
-  SceneObject* obj =
-      FromTemplate(R"({"type": "VideoPlayer", "clip": "Video/intro.mp4", "targetTexture": "IntroRT"})");
+  AddContent("Video/intro.renderTexture", R"({"width": 64, "height": 48})");
+  SceneObject* obj = FromTemplate(
+      R"({"type": "VideoPlayer", "clip": "Video/intro.mp4", "targetTexture": "Video/intro.renderTexture"})");
   auto* player = obj->GetComponent<VideoPlayer>();
   ASSERT_NE(player->clip(), nullptr);
   EXPECT_EQ(player->clip()->address, "Video/intro.mp4");
-  EXPECT_EQ(player->targetTexture(), "IntroRT");
+  ASSERT_TRUE(player->targetTexture());
+  EXPECT_EQ(player->targetTexture()->width, 64);
   Watch(*player);  // added after instantiation: play on awake has not raised anything yet
   EXPECT_FALSE(player->isPlaying());
 
@@ -88,6 +92,75 @@ TEST_F(VideoWorld, AVideoFileClipDecodesWithGameTimeIntoTheFrameTexture) {
   EXPECT_EQ(events, (Events{"prepared@1", "started@1", "end@30"}));
   EXPECT_EQ(player->frameTexture(), texture);
   EXPECT_NEAR(texture->GetPixel32(32, 24).g, video::testing::GreyOfFrame(11), 12);
+}
+
+// A scene's video player plays its file's sound through the runtime's mixer, where the audio log sees
+// it, and streams its frames into the render texture a raw image of the same address shows.
+TEST_F(VideoWorld, AScenePlayerSoundsThroughTheRuntimeMixerAndFillsItsTargetTexture) {
+  engine::testing::TempDir scratch;
+  const auto file = scratch.path() / "intro.mp4";
+  std::string why;
+  if (!video::testing::EncodeTestVideo({"mpeg4", "intro.mp4", 12, 12, 64, 48, "aac"}, file.string(), &why))
+    GTEST_SKIP() << why;
+  std::ifstream in(file, std::ios::binary);
+  AddContent("Video/intro.mp4", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  AddContent("Video/intro.renderTexture", R"({"width": 64, "height": 48, "depth": 0})");
+  SceneObject* screen = world.FromJson(R"({"name": "Intro", "children": [
+      { "name": "Player", "components": [ { "type": "VideoPlayer", "clip": "Video/intro.mp4",
+          "targetTexture": "Video/intro.renderTexture" } ] },
+      { "name": "Picture", "components": [ { "type": "RectTransform" },
+          { "type": "RawImage", "texture": "Video/intro.renderTexture" } ] } ]})");
+  auto* player = screen->GetComponentInChildren<VideoPlayer>();
+  auto* picture = screen->GetComponentInChildren<ui::RawImage>();
+  ASSERT_TRUE(player && picture && player->targetTexture());
+  EXPECT_EQ(picture->texture(), player->targetTexture()) << "one address, one target";
+  EXPECT_EQ(player->targetTexture()->streamedPicture(), player->frameTexture());
+
+  audio::Mixer& mixer = audio::AudioSystem::Current()->mixer();
+  world.Step(6);
+  auto voices = mixer.ActiveVoices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip, "intro");
+  EXPECT_NEAR(voices[0].time, player->time(), 1.0 / 30.0 + 1e-6);
+  EXPECT_FALSE(player->frameTexture()->empty());
+
+  auto target = player->targetTexture();
+  Object::DestroyImmediate(&player->object());
+  EXPECT_TRUE(mixer.ActiveVoices().empty()) << "the sound ends with its player";
+  EXPECT_EQ(target->streamedPicture(), nullptr);
+}
+
+// Render texture assets: sides from the descriptor, defaults for what it leaves out, a logged failure
+// for what cannot be a target.
+TEST_F(VideoWorld, RenderTextureDescriptors) {
+  struct Case {
+    const char* json;
+    int width, height, depth;  // 0 width: does not load
+  } cases[] = {
+      {R"({"width": 534, "height": 300, "depth": 16})", 534, 300, 16},
+      {R"({})", 256, 256, 24},
+      {R"({"width": 0, "height": 10})", 0, 0, 0},
+      {R"({"width": 100000, "height": 10})", 0, 0, 0},
+      {R"({"width": "wide"})", 0, 0, 0},
+      {R"(not json)", 0, 0, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::string address = "Targets/t" + std::to_string(n++) + ".renderTexture";
+    AddContent(address, c.json);
+    std::string error;
+    auto rt = world.runtime().assets().LoadAs<RenderTexture>(address, &error);
+    if (c.width == 0) {
+      EXPECT_FALSE(rt);
+      EXPECT_TRUE(world.log().Contains(LogLevel::Error, address)) << world.log().Joined();
+      continue;
+    }
+    ASSERT_TRUE(rt) << error;
+    EXPECT_EQ(rt->width, c.width);
+    EXPECT_EQ(rt->height, c.height);
+    EXPECT_EQ(rt->depth, c.depth);
+  }
 }
 
 TEST_F(VideoWorld, SeekMovesTheEnd) {
