@@ -11,6 +11,7 @@
 #include "services/scenes/SceneManagerOrvo.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/gamebox/GameBox.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -85,9 +86,9 @@ HubActions HubActions::Defaults() {
     auto& scenes = engine::Runtime::Current().scenes();
     if (engine::Scene* active = scenes.activeScene()) scenes.UnloadSceneAsync(active);
   };
-  // The sub-game opener installs itself here when it starts; until then nothing can be opened.
-  a.openSubTask = [](const std::string& projectEnName, const std::string&) {
-    engine::Log::Error("No sub-game opener is installed; " + projectEnName + " is not opened");
+  a.openSubTask = [](const std::string& projectEnName, const std::string& entranceScenePath) {
+    if (auto* opener = SubTaskOpenManager::Instance()) return opener->OpenSubTask(projectEnName, entranceScenePath);
+    engine::Log::Error("There is no sub-game opener; " + projectEnName + " is not opened");
     return false;
   };
   a.recordScene = [](const std::string& path, bool load) {

@@ -10,6 +10,7 @@
 #include "shell/network/NetworkManager.h"
 #include "shell/network/WebServiceConfig.h"
 #include "shell/pages/SubTaskUI.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -65,4 +66,5 @@ ENGINE_REGISTER_TYPE(orvo::shell::OrvoGameManager, "OrvoGameManager") {
   t.Field("configObjectManager", &OrvoGameManager::configObjectManager);
   t.Field("networkManager", &OrvoGameManager::networkManager);
   t.Field("shareManager", &OrvoGameManager::shareManager);
+  t.Field("subTaskOpenManager", &OrvoGameManager::subTaskOpenManager);
 }

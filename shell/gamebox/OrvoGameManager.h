@@ -12,6 +12,7 @@ namespace orvo::shell {
 class ConfigObjectManager;
 class NetworkManager;
 class ShareManager;
+class SubTaskOpenManager;
 
 class OrvoGameManager : public Dox44::Utils::BehaviourSingleton<OrvoGameManager> {
  public:
@@ -20,6 +21,7 @@ class OrvoGameManager : public Dox44::Utils::BehaviourSingleton<OrvoGameManager>
   engine::Ref<ConfigObjectManager> configObjectManager;
   engine::Ref<NetworkManager> networkManager;
   engine::Ref<ShareManager> shareManager;
+  engine::Ref<SubTaskOpenManager> subTaskOpenManager;
 
   std::string curSubTaskName;
   std::string curSubTaskEnName;

@@ -285,6 +285,13 @@ TEST_F(VisitPages, ARefusedOpenerKeepsTheHubFromEnteringTheProject) {
   EXPECT_FALSE(GameBox::Instance().BoxLevelModel.IsInSubLevel());
 }
 
+TEST_F(VisitPages, WithoutASubGameOpenerNothingIsEntered) {
+  HubActions::Install({});  // the defaults, with no opener in the process
+  EXPECT_FALSE(OpenProject({"平面图形", "Graph", "path"}));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "There is no sub-game opener; Graph is not opened"));
+  EXPECT_FALSE(GameBox::Instance().BoxLevelModel.IsInSubLevel());
+}
+
 TEST_F(VisitPages, PlayAgainReentersTheCurrentSubTaskAtOnceUnderItsEnglishName) {
   manager->curSubTaskName = "校车司机";
   manager->curSubTaskEnName = "Bus";
