@@ -5,9 +5,13 @@
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "services/audio/AudioManager.h"
 #include "services/scenes/SceneManagerOrvo.h"
 #include "services/ui/manager/UIManager.h"
+#include "shell/gamebox/GameBox.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -64,6 +68,29 @@ HubActions HubActions::Defaults() {
     }
     UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any(argument));
   };
+  a.openPageWithoutArgument = [](const std::string& page) {
+    const auto* entry = Entry(page);
+    if (!entry) {
+      engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+      return;
+    }
+    UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any{});
+  };
+  a.closeAllPages = [] {
+    auto* manager = UI::Framework::UIManager::Instance();
+    if (!manager) return;
+    manager->CloseAllLoadedUIForms(std::any{});
+    manager->CloseAllLoadingUIForms();
+  };
+  a.unloadActiveScene = [] {
+    auto& scenes = engine::Runtime::Current().scenes();
+    if (engine::Scene* active = scenes.activeScene()) scenes.UnloadSceneAsync(active);
+  };
+  a.openSubTask = [](const std::string& projectEnName, const std::string& entranceScenePath) {
+    if (auto* opener = SubTaskOpenManager::Instance()) return opener->OpenSubTask(projectEnName, entranceScenePath);
+    engine::Log::Error("There is no sub-game opener; " + projectEnName + " is not opened");
+    return false;
+  };
   a.recordScene = [](const std::string& path, bool load) {
     services::SceneManagerOrvo::LoadSceneSolider(path, engine::LoadSceneMode::Single, load);
   };
@@ -85,9 +112,19 @@ void HubActions::Install(HubActions actions) {
   if (!actions.isPageOpen) actions.isPageOpen = defaults.isPageOpen;
   if (!actions.closePage) actions.closePage = defaults.closePage;
   if (!actions.openPage) actions.openPage = defaults.openPage;
+  if (!actions.openPageWithoutArgument) actions.openPageWithoutArgument = defaults.openPageWithoutArgument;
+  if (!actions.closeAllPages) actions.closeAllPages = defaults.closeAllPages;
+  if (!actions.unloadActiveScene) actions.unloadActiveScene = defaults.unloadActiveScene;
+  if (!actions.openSubTask) actions.openSubTask = defaults.openSubTask;
   if (!actions.recordScene) actions.recordScene = defaults.recordScene;
   if (!actions.makeDefaultPackage) actions.makeDefaultPackage = defaults.makeDefaultPackage;
   Current() = std::move(actions);
+}
+
+bool OpenProject(const OrvolandMergeSubLevelData& project) {
+  if (!HubActions::Current().openSubTask(project.ProjectEnName, project.EntranceScenePath)) return false;
+  GameBox::Instance().EnterGame(project);
+  return true;
 }
 
 }  // namespace orvo::shell
