@@ -57,6 +57,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   void ProcessKey(const std::string& key);
 
   InputFieldModel& model() { return model_; }
+  // Shows the present text (and placeholder) again.
+  void ForceLabelUpdate() { Refresh(); }
 
   void Update() override;
   void OnSelect(PointerEventData* e) override;
