@@ -329,6 +329,7 @@ TEST_F(SignInPage, KeysBackspaceAndPasteEditAtTheCaretWithinTheFieldsLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InputField* field = c.codeField ? code : phone;
+    field->SetCharacterLimit(0);  // the keyboard keeps the length on its own
     field->SetContentType(c.type);
     field->SetText(c.start);
     Select(*field);
@@ -348,8 +349,26 @@ TEST_F(SignInPage, KeysBackspaceAndPasteEditAtTheCaretWithinTheFieldsLength) {
     }
     EXPECT_EQ(field->text(), c.expected);
     EXPECT_EQ(field->caretPosition(), c.expectedCaret);
+    EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
     field->SetContentType(ContentType::IntegerNumber);
+    field->SetCharacterLimit(c.codeField ? 6 : 11);
   }
+}
+
+TEST(KeyboardPaste, KeepsWhatTheFieldsContentTypeAllows) {
+  struct Case {
+    ContentType type;
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {ContentType::DecimalNumber, "12a.3.4", "12.34"}, {ContentType::DecimalNumber, "..1-2", ".12"},
+      {ContentType::IntegerNumber, "12a.3.4", "1234"},  {ContentType::IntegerNumber, "-1 2\n3", "123"},
+      {ContentType::Alphanumeric, "12a.3.4", "12a34"},  {ContentType::Alphanumeric, "ab-C 9_", "abC9"},
+      {ContentType::Standard, "12a.3.4", "12a.3.4"},     {ContentType::Password, "a b", "a b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Keyboard::FilterPastedContent(c.text, c.type), c.kept) << c.text << " as " << static_cast<int>(c.type);
 }
 
 TEST_F(SignInPage, TheLongPressOffersThePasteButtonAboveTheCaretOnlyWithClipboardText) {
@@ -536,6 +555,29 @@ TEST_F(SignInPage, CarrierResultsCloseOrReopenTheRealPage) {
       EXPECT_FALSE(Page()->QuickLogin->activeSelf());
       page = Page();
     }
+  }
+}
+
+TEST_F(SignInPage, APageThatCannotOpenLeavesSignInUnlocked) {
+  struct Case {
+    const char* what;
+    bool noEntry;  // else the entry names a template that does not exist
+  };
+  const Case cases[] = {{"no entry in the page table", true}, {"a missing template", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto table = std::make_shared<services::AppUIConfigAsset>();
+    if (!c.noEntry)
+      table->login = {std::make_shared<engine::TemplateAsset>(), "Assets/ProjectSpace/0Main_Orvoland/Missing.template",
+                      services::AppUIConfigAsset::Group::Popup};
+    manager->SetPortrait(table);
+    world.log().Clear();
+    login->OpenLoginUI();
+    world.Step(5);
+    EXPECT_FALSE(login->IsLoging);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "登录界面无法打开"));
+    login->VerifySmsCodeAndLogin(kPhone, "", nullptr);  // a toast without a toast page is only logged
+    EXPECT_TRUE(world.log().Contains("提示: 验证失败!"));
   }
 }
 
