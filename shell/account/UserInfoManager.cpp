@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/CredentialStore.h"
@@ -277,3 +278,5 @@ std::string UserInfoManager::FormatTimestampSS(int64_t time) {
 }
 
 }  // namespace orvo::shell
+
+ENGINE_REGISTER_TYPE(orvo::shell::UserInfoManager, "UserInfoManager") { t.Base<engine::Behaviour>(); }

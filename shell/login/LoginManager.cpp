@@ -1,6 +1,7 @@
 #include "shell/login/LoginManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "shell/account/AccountServices.h"
 #include "shell/account/UserInfoManager.h"
@@ -215,3 +216,5 @@ void LoginManager::ResetLoginData() {
 }
 
 }  // namespace orvo::shell
+
+ENGINE_REGISTER_TYPE(orvo::shell::LoginManager, "LoginManager") { t.Base<engine::Behaviour>(); }
