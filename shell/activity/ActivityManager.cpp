@@ -98,7 +98,6 @@ void ActivityManager::ActivityShare(ActivityType type, SharePlatformType platfor
   for (const auto& poster : posters->ActivityAssets) {
     if (PosterKindName(poster.activityType) != kind) continue;
     const auto jpeg = PosterJpeg(poster, kPosterJpegQuality);
-    if (jpeg.empty()) continue;
     auto* share = Sharing();
     if (!share) {
       Log::Error("分享失败：没有分享服务");

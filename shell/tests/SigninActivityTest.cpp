@@ -156,7 +156,7 @@ TEST_F(SigninTest, TheCountIsReadWithTheAppIdAndOnlyAnAcceptedReplyReplacesIt) {
   };
   const Case cases[] = {
       {"accepted", R"({"code":0,"data":{"signInCount":4,"lastSignInTime":1700000000}})", SigninData{4, kSeconds}, true, ""},
-      {"refused", R"({"code":3,"message":"no"})", SigninData{1, 5}, false, ""},
+      {"refused", R"({"code":3,"message":"no","data":{"signInCount":6,"lastSignInTime":9}})", SigninData{1, 5}, false, ""},
       {"no data", R"({"code":0,"data":null})", SigninData{1, 5}, false, "❌ 请求失败: "},
       {"malformed", R"({"code":0,"data":{"signInCount":"four"}})", SigninData{1, 5}, false, "❌ 请求失败: 解析失败"},
       {"no service", nullptr, SigninData{1, 5}, false, "❌ 请求失败: "},
@@ -241,6 +241,7 @@ TEST_F(SigninTest, TheManagerOwnsTheSignInActivityAndInitialisesItExceptOnGoogle
   manager->ActivityInit();
   EXPECT_FALSE(activity->isActive) << "a closed activity stays as it is";
   EXPECT_TRUE(manager->GetAllOpenActivities().empty());
+  EXPECT_FALSE(manager->IsActivityOpen(ActivityType::Signin));
 }
 
 TEST_F(SigninTest, ThePanelShowsTheDaysSignedAndWhetherTodayMaySignIn) {
@@ -297,6 +298,8 @@ TEST_F(SigninTest, ATapShowsTheNewDayAtOnceAndTheServersCountAfterItConfirms) {
 
 TEST_F(SigninTest, TheEighthSignInShowsTheGiftAtOnceAndRefreshesTheUserAfterTheServerConfirms) {
   world.wallClock().SetUnixMillis(kNextLocalDay);
+  user->UserToken = "tok-secret-77";
+  user->ExpireTime = kNextLocalDay + 86400000;
   OpenPanel(7, kMillis);
   panel->signinBtn->Press();
   EXPECT_TRUE(GiftShown());
@@ -307,6 +310,7 @@ TEST_F(SigninTest, TheEighthSignInShowsTheGiftAtOnceAndRefreshesTheUserAfterTheS
   EXPECT_EQ(LastSent().method, engine::net::HttpMethod::Get);
   EXPECT_EQ(LastSent().url.rfind(std::string(kAccountServer) + "/v1/userFromToken", 0), 0u) << LastSent().url;
   EXPECT_TRUE(world.log().Contains("刷新用户信息"));
+  EXPECT_FALSE(world.log().Contains("tok-secret-77")) << "the token never reaches the log";
 
   panel->object().SetActive(false);
   EXPECT_FALSE(GiftShown()) << "hiding the panel hides the gift";
@@ -367,8 +371,11 @@ TEST_F(SigninTest, APanelWithoutTheActivityManagerLogsAndSendsNothing) {
   EXPECT_EQ(SentCount(), 0u);
 }
 
+// Red over blue: the texture's lower rows (its first in memory) are blue. Half transparent.
 std::shared_ptr<engine::ui::Sprite> PosterSprite(int width, int height) {
   auto texture = std::make_shared<engine::ui::Texture2D>(width, height, engine::ui::Color32{200, 40, 40, 128});
+  for (int y = 0; y < height / 2; ++y)
+    for (int x = 0; x < width; ++x) texture->SetPixel32(x, y, engine::ui::Color32{30, 60, 220, 128});
   return engine::ui::Sprite::Create(texture);
 }
 
@@ -408,8 +415,12 @@ TEST_F(SigninTest, APosterShareHandsJpegBytesOfEachPosterToTheBridge) {
       ASSERT_EQ(tjDecompress2(tj, jpeg.data(), jpeg.size(), rgb.data(), w, 0, h, TJPF_RGB, 0), 0);
       tjDestroy(tj);
       EXPECT_EQ(std::make_pair(w, h), sizes[i]);
-      EXPECT_NEAR(rgb[0], 200, 8);
-      EXPECT_NEAR(rgb[1], 40, 8);
+      const uint8_t* top = &rgb[0];
+      const uint8_t* bottom = &rgb[static_cast<size_t>((h - 1) * w * 3)];
+      EXPECT_NEAR(top[0], 200, 12) << "the picture the right way up";
+      EXPECT_NEAR(top[1], 40, 12);
+      EXPECT_NEAR(bottom[0], 30, 12);
+      EXPECT_NEAR(bottom[2], 220, 12);
     }
   }
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "活动海报没有图片：missing.png"));
