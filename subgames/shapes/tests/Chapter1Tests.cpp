@@ -95,7 +95,8 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_TRUE(Lit(1, "Graph3_YuanXing"));
   EXPECT_TRUE(MaskShown(Ui())) << "the level change runs under the mask";
 
-  // Sixteen chimes, 0.35 s apart, then the second picture is open.
+  // Sixteen chimes, 0.35 s apart, then the second picture is open (finer frames tell 0.35 s from 0.3 s).
+  world.SetDt(1.0 / 120.0);
   std::vector<double> chimes;
   double t = 0.0;
   size_t seen = Started(C::GChapter1Ding);
@@ -106,6 +107,7 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
   }
   ASSERT_EQ(chimes.size(), 16u);
   for (size_t i = 1; i < chimes.size(); ++i) EXPECT_NEAR(chimes[i] - chimes[i - 1], 0.35, world.dt() + 1e-6) << i;
+  world.SetDt(1.0 / 30.0);
   EXPECT_TRUE(play->levelCompleteType.empty());
   EXPECT_FALSE(play->level1->activeSelf());
   EXPECT_TRUE(play->level2->activeSelf());

@@ -159,3 +159,23 @@ TEST_F(Chapter2Test, OnlyTheStarsOwnAnimationEndsARightAnswer) {
 
 }  // namespace
 }  // namespace orvo::shapes
+
+namespace orvo::shapes {
+namespace {
+
+// Without its star animation a right answer still counts (nothing waits for a star that never ends).
+TEST_F(Chapter2Test, ARightAnswerCountsWithoutTheStar) {
+  EnterPastIntro();
+  auto* star = Play()->Star.get();
+  star->skeletonData = nullptr;
+  star->Initialize();
+  ASSERT_EQ(star->state(), nullptr);
+  Tap(Shape(0, "Graph1_YuanXing"));
+  ASSERT_TRUE(UntilMaskHidden(Ui(), 3.0));
+  EXPECT_TRUE(Lit(0, "Graph1_YuanXing"));
+  Tap(Shape(0, "Graph3_YuanXing"));
+  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q2) == 1; }, 5.0));
+}
+
+}  // namespace
+}  // namespace orvo::shapes

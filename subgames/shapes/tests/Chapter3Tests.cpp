@@ -2,6 +2,7 @@
 // star and the end, through the engine's pointer input.
 #include <gtest/gtest.h>
 
+#include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -167,6 +168,25 @@ TEST_F(Chapter3Test, TheIdleHintRepeatsTheInstructionWithTheHandOnceUntilTheNext
   const double again = SecondsUntil([&] { return Started(C::GChapter3KCB2) == 3; });
   EXPECT_GT(again, 5.0 - 13 * world.dt());
   EXPECT_LT(again, 5.0);
+}
+
+}  // namespace
+}  // namespace orvo::shapes
+
+namespace orvo::shapes {
+namespace {
+
+// Without its star animation a filled outline still lets the play go on.
+TEST_F(Chapter3Test, AFilledOutlineCountsWithoutTheStar) {
+  EnterPastIntro();
+  auto* star = Play()->Star.get();
+  star->skeletonData = nullptr;
+  star->Initialize();
+  DropOn(1, 1);
+  EXPECT_TRUE(Filled(OutlineItem(1)));
+  EXPECT_FALSE(MaskShown(Ui()));
+  DropOn(2, 2);
+  EXPECT_TRUE(Filled(OutlineItem(2)));
 }
 
 }  // namespace
