@@ -26,6 +26,9 @@ void GChapterPage::OnClose() {
   if (ClearsTimersOnClose()) kit::TimeToolkit::ClearAllTimer();
   OnChapterClosed();
   UILogicBase::OnClose();
+  // The page object goes at the end of the frame; until then nothing of it may run on (a narration
+  // still loading would start over the next page).
+  if (auto* object = sceneObject()) object->SetActive(false);
 }
 
 void GChapterPage::SetMaskActive(bool active) {

@@ -1,25 +1,13 @@
 #pragma once
 // The six chapter pages. Chapters 1 to 4 run one-shot timers and cancel them on close; chapter 6 is
 // only its narration and then waits (the child leaves through the hub's overlay).
+#include "subgames/shapes/chapter1/GChapter1MainUI.h"
+#include "subgames/shapes/chapter2/GChapter2MainUI.h"
+#include "subgames/shapes/chapter3/GChapter3MainUI.h"
 #include "subgames/shapes/shell/GChapterEvents.h"
 #include "subgames/shapes/shell/GChapterPage.h"
 
 namespace orvo::shapes {
-
-class GChapter1MainUI : public GChapterPageOf<GChapter1CompleteEvent> {
- public:
-  GChapter1MainUI() : GChapterPageOf(1) {}
-};
-
-class GChapter2MainUI : public GChapterPageOf<GChapter2CompleteEvent> {
- public:
-  GChapter2MainUI() : GChapterPageOf(2) {}
-};
-
-class GChapter3MainUI : public GChapterPageOf<GChapter3CompleteEvent> {
- public:
-  GChapter3MainUI() : GChapterPageOf(3) {}
-};
 
 class GChapter4MainUI : public GChapterPageOf<GChapter4CompleteEvent> {
  public:
