@@ -3,6 +3,8 @@
 // only its narration and then waits (the child leaves through the hub's overlay).
 #include "subgames/shapes/shell/GChapterEvents.h"
 #include "subgames/shapes/shell/GChapterPage.h"
+#include "subgames/shapes/chapter4/GChapter4MainUI.h"
+#include "subgames/shapes/chapter5/GChapter5MainUI.h"
 
 namespace orvo::shapes {
 
@@ -21,18 +23,6 @@ class GChapter3MainUI : public GChapterPageOf<GChapter3CompleteEvent> {
   GChapter3MainUI() : GChapterPageOf(3) {}
 };
 
-class GChapter4MainUI : public GChapterPageOf<GChapter4CompleteEvent> {
- public:
-  GChapter4MainUI() : GChapterPageOf(4) {}
-};
-
-class GChapter5MainUI : public GChapterPageOf<GChapter5CompleteEvent> {
- public:
-  GChapter5MainUI() : GChapterPageOf(5) {}
-
- protected:
-  bool ClearsTimersOnClose() const override { return false; }
-};
 
 // The play component of chapter 6: nothing to play.
 class GChapter6Play : public OrvoFramework::UILogicBase {
