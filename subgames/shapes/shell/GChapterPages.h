@@ -4,23 +4,12 @@
 #include "subgames/shapes/chapter1/GChapter1MainUI.h"
 #include "subgames/shapes/chapter2/GChapter2MainUI.h"
 #include "subgames/shapes/chapter3/GChapter3MainUI.h"
+#include "subgames/shapes/chapter4/GChapter4MainUI.h"
+#include "subgames/shapes/chapter5/GChapter5MainUI.h"
 #include "subgames/shapes/shell/GChapterEvents.h"
 #include "subgames/shapes/shell/GChapterPage.h"
 
 namespace orvo::shapes {
-
-class GChapter4MainUI : public GChapterPageOf<GChapter4CompleteEvent> {
- public:
-  GChapter4MainUI() : GChapterPageOf(4) {}
-};
-
-class GChapter5MainUI : public GChapterPageOf<GChapter5CompleteEvent> {
- public:
-  GChapter5MainUI() : GChapterPageOf(5) {}
-
- protected:
-  bool ClearsTimersOnClose() const override { return false; }
-};
 
 // The play component of chapter 6: nothing to play.
 class GChapter6Play : public OrvoFramework::UILogicBase {

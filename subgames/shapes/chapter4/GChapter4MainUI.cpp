@@ -1,0 +1,32 @@
+#include "subgames/shapes/chapter4/GChapter4MainUI.h"
+
+#include "engine/core/SceneObject.h"
+#include "subgames/shapes/chapter4/GChapter4Play.h"
+#include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/shell/GraphConstants.h"
+
+namespace orvo::shapes {
+
+void GChapter4MainUI::ResolveNodes() {
+  play_ = mainPlay != nullptr ? mainPlay->GetComponent<GChapter4Play>() : nullptr;
+}
+
+void GChapter4MainUI::StartPlay() {
+  if (!play_) return;
+  play_->curLevelIndex = 0;
+  play_->SetShowLevel();
+}
+
+engine::Routine GChapter4MainUI::StartGame() {
+  co_await ClipPlayback::PlayAndWait(GraphConstants::GChapter4KCB1);
+  co_await ClipPlayback::PlayAndWait(GraphConstants::GChapter4KCB2);
+  co_await ClipPlayback::PlayAndWait(GraphConstants::GChapter4KCB3);
+  SetMaskActive(false);
+  if (play_) play_->StartTimer();
+}
+
+void GChapter4MainUI::OnChapterClosed() {
+  if (play_) play_->isTiming = false;
+}
+
+}  // namespace orvo::shapes
