@@ -352,5 +352,38 @@ TEST_F(ShippedReaderTest, TheEndWindowOffersTheOtherLanguage) {
   EXPECT_FALSE(language->ENSkeletonControl->sceneObject()->activeInHierarchy());
 }
 
+// The hub's home button unloads the reader in the middle of a narration; the language chosen on the
+// mascot outlives the scene, and the next visit starts with it.
+TEST_F(ShippedReaderTest, LeavingMidBookUnloadsEverythingAndTheLanguageStays) {
+  world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
+  Enter();
+  Tap(Home()->GetVariable("mBtnEN"));
+  EXPECT_EQ(HGSBookDataStore::Language, HGSLanguage::EN);
+  world.RunFor(2.0);
+  const HGSBookName chosen = HGSBookDataStore::BookName;
+  engine::SceneObject* right = nullptr;
+  for (const auto& cover : Home()->targetObjects)
+    if (cover->BookName == chosen) right = cover->sceneObject();
+  Tap(right);
+  ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
+  world.RunFor(4.3);  // opened at 3 s, the first turn ended 1 s later
+  const std::string name(BookNameText(chosen));
+  ASSERT_EQ(Lines("[sound] single " + name + "_EN_").size(), 2u) << world.log().Joined();
+
+  world.runtime().scenes().LoadScene("Hub");
+  world.RunFor(5.0);
+  EXPECT_EQ(engine::SceneObject::FindObjectOfType<HGSBook>(true), nullptr);
+  EXPECT_EQ(engine::SceneObject::FindObjectOfType<HGSHome>(true), nullptr);
+  EXPECT_EQ(engine::SceneObject::FindObjectOfType<HGSBookDataStore>(true), nullptr);
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
+  EXPECT_EQ(HGSBookDataStore::Language, HGSLanguage::EN);
+
+  Enter();
+  world.Step(2);
+  auto* language = Home()->GetVariable("mLanguage")->GetComponent<LanguageLogic>();
+  EXPECT_TRUE(language->CNSkeletonControl->sceneObject()->activeInHierarchy());
+  EXPECT_FALSE(language->ENSkeletonControl->sceneObject()->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace orvo::picturebook
