@@ -317,6 +317,33 @@ TEST_F(ShippedReaderTest, AVisitChoosesABookReadsItAndComesBackHome) {
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
 }
 
+// A left swipe on the cover opens the book at once; the finger is still down when the first page
+// comes up under it, and that page must not take the rest of the swipe for a swipe of its own (a
+// right swipe there would shut the book again during its opening turn).
+TEST_F(ShippedReaderTest, ASwipeOnTheCoverOpensTheBookAndItReadsOn) {
+  Enter();
+  Tap(Home()->GetVariable("mPen"));
+  const std::string name(BookNameText(HGSBookDataStore::BookName));
+  engine::SceneObject* right = nullptr;
+  for (const auto& cover : Home()->targetObjects)
+    if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
+  Tap(right);
+  ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
+  HGSBook* book = Book();
+  world.Step(3);
+  const size_t mark = LogSize();
+  input_.Drag({{1200.0f, 560.0f}, {700.0f, 560.0f}}, 10);
+  world.RunFor(1.5);
+  EXPECT_EQ(Lines("[sound] single " + name + "_CN_1", mark).size(), 1u);
+  EXPECT_TRUE(Lines("[sound] single stopped", mark).empty());
+  EXPECT_TRUE(book->GetNodeActive("mBookPanel"));
+  EXPECT_EQ(book->book().CurrentPaper(), 2);
+  EXPECT_EQ(Lines("[sound] single " + name + "_CN_2", mark).size(), 1u);
+  // The 3-s timer does not open it a second time.
+  world.RunFor(1.0);
+  EXPECT_EQ(Lines("[sound] single " + name + "_CN_1", mark).size(), 1u);
+}
+
 // Read to the end in Chinese; the end window offers English only, which reads the same book 3 s on.
 TEST_F(ShippedReaderTest, TheEndWindowOffersTheOtherLanguage) {
   Enter();
