@@ -296,11 +296,14 @@ TEST_F(ShippedReaderTest, AVisitChoosesABookReadsItAndComesBackHome) {
   ASSERT_TRUE(world.RunUntil([&] { return book->book().CurrentPaper() == 2; }, 2.0));
   world.Step();
   EXPECT_EQ(Lines("[sound] single " + name + "_CN_2", mark).size(), 1u);
+  // The first paper's narration fits in the opening turn: it is heard to its end, not cut.
+  EXPECT_EQ(Lines("[audio] ended " + name + "_CN_1", mark).size(), 1u);
+  EXPECT_TRUE(Lines("[audio] stopped " + name + "_CN_1", mark).empty());
   EXPECT_EQ(Lines("[sound] multiple fanshu", mark).size(), 1u);
 
   // The narration's end turns to paper 3.
   const double second = HGSBookDataStore::Instance()->GetData(chosen, HGSLanguage::CN).Clips[1]->length();
-  world.RunFor(second + 1.1);
+  world.RunFor(second + 1.4);  // the clip, then a 1.2-s turn
   EXPECT_EQ(book->book().CurrentPaper(), 3);
   EXPECT_EQ(Lines("[sound] single " + name + "_CN_3", mark).size(), 1u);
 
@@ -333,14 +336,14 @@ TEST_F(ShippedReaderTest, ASwipeOnTheCoverOpensTheBookAndItReadsOn) {
   world.Step(3);
   const size_t mark = LogSize();
   input_.Drag({{1200.0f, 560.0f}, {700.0f, 560.0f}}, 10);
-  world.RunFor(1.5);
+  world.RunFor(1.8);
   EXPECT_EQ(Lines("[sound] single " + name + "_CN_1", mark).size(), 1u);
   EXPECT_TRUE(Lines("[sound] single stopped", mark).empty());
   EXPECT_TRUE(book->GetNodeActive("mBookPanel"));
   EXPECT_EQ(book->book().CurrentPaper(), 2);
   EXPECT_EQ(Lines("[sound] single " + name + "_CN_2", mark).size(), 1u);
-  // The 3-s timer does not open it a second time.
-  world.RunFor(1.0);
+  // Nothing opens it a second time.
+  world.RunFor(2.0);
   EXPECT_EQ(Lines("[sound] single " + name + "_CN_1", mark).size(), 1u);
 }
 
@@ -393,7 +396,7 @@ TEST_F(ShippedReaderTest, LeavingMidBookUnloadsEverythingAndTheLanguageStays) {
     if (cover->BookName == chosen) right = cover->sceneObject();
   Tap(right);
   ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
-  world.RunFor(4.3);  // opened at 3 s, the first turn ended 1 s later
+  world.RunFor(4.6);  // opened at 3 s, the first turn ended 1.2 s later
   const std::string name(BookNameText(chosen));
   ASSERT_EQ(Lines("[sound] single " + name + "_EN_").size(), 2u) << world.log().Joined();
 
