@@ -1,7 +1,7 @@
 // orvoland: starts the engine runtime, mounts the content, loads the first scene and runs frames.
 //
 //   orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
-//            [--content DIR] [--scene NAME] [--screenshot FILE [--at-frame N]]
+//            [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]]
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "shell/loading/CodeModules.h"
 #include "Display.h"
+#include "SubGameLaunch.h"
 
 namespace {
 
@@ -37,12 +38,13 @@ struct Options {
   bool seedSet = false;
   std::string content;
   std::string scene = "Scenes/FirstStart.engine";
+  std::string package;  // a sub-game package whose scene --scene names
 };
 
 int Usage(const std::string& why) {
   std::cerr << "orvoland: " << why << "\n"
             << "usage: orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
-               " [--content DIR] [--scene NAME] [--screenshot FILE [--at-frame N]]\n";
+               " [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]]\n";
   return 2;
 }
 
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
       if (!value(opt.content)) return Usage("--content needs a folder");
     } else if (a == "--scene") {
       if (!value(opt.scene)) return Usage("--scene needs a name");
+    } else if (a == "--package") {
+      if (!value(opt.package)) return Usage("--package needs a name");
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -173,7 +177,8 @@ int main(int argc, char** argv) {
     engine::Log::Info("[scene] loaded '" + s.name() + "' with " + std::to_string(s.rootCount()) + " root objects");
   };
   runtime.scenes().SetBuildList({opt.scene});  // a framework restart comes back to the first scene
-  auto first = runtime.scenes().LoadSceneAsync(opt.scene);
+  auto first = opt.package.empty() ? runtime.scenes().LoadSceneAsync(opt.scene)
+                                   : orvoland::LoadSubGameScene(opt.package, opt.scene);
   engine::InputInjector injector;
 
   // Without a frame limit the run ends with the script, or when something calls Platform::Quit.

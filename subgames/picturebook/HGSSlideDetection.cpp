@@ -23,8 +23,12 @@ void HGSSlideDetection::Track(bool pressed, bool held, bool released, engine::Ve
     end_ = position;
     timer_ = 0.0f;
     triggered_ = false;
+    pressSeen_ = true;
   }
-  if (held) {
+  // A press that began while this detector was off or elsewhere (the book opening under a finger
+  // that swiped the cover) is not measured: its window would start at a stale point and raise a
+  // swipe the finger never made.
+  if (held && pressSeen_) {
     end_ = position;
     timer_ += deltaTime;
     if (timer_ > OffsetTime) {
@@ -37,6 +41,7 @@ void HGSSlideDetection::Track(bool pressed, bool held, bool released, engine::Ve
     vector_ = SlideVector::NullVector;
     start_ = position;
     timer_ = 0.0f;
+    pressSeen_ = false;
   }
 }
 

@@ -3,7 +3,8 @@
 // OffsetTime of holding it compares the pointer with the position of the last check: a mostly
 // horizontal move of more than SlidingDistance raises OnSlideLeft (to the left) or OnSlideRight (to
 // the right), at most one of them per press; a mostly vertical one only sets the vector (a move up
-// sets Down, a move down Up: the vector is start minus end). Apart from the kit's SlideDetection,
+// sets Down, a move down Up: the vector is start minus end). Only presses that began while the
+// detector was tracking are measured. Apart from the kit's SlideDetection,
 // whose direction names are the other way round.
 #include "engine/core/Component.h"
 #include "engine/core/ListenerEvent.h"
@@ -32,6 +33,8 @@ class HGSSlideDetection : public engine::Behaviour,
   void Track(bool pressed, bool held, bool released, engine::Vec2 position, float deltaTime);
 
   void Update() override;
+  // A press held across being switched off is not measured when it comes back on.
+  void OnDisable() override { pressSeen_ = false; }
   void OnPointerEnter(engine::ui::PointerEventData& eventData) override;
   void OnPointerExit(engine::ui::PointerEventData& eventData) override;
 
@@ -47,6 +50,7 @@ class HGSSlideDetection : public engine::Behaviour,
   float timer_ = 0.0f;
   bool pointerOver_ = false;
   bool triggered_ = false;
+  bool pressSeen_ = false;  // the current press began while this detector was tracking
 };
 
 }  // namespace orvo::picturebook

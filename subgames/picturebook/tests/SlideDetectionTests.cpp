@@ -78,6 +78,38 @@ TEST(HGSSlideDetection, EachPressMayRaiseOneEventAgain) {
   EXPECT_EQ(counts.right, 0);
 }
 
+// A press that the detector did not see begin (it was off, or the image came up under a held finger)
+// raises nothing, however far the finger goes; the next press counts again.
+TEST(HGSSlideDetection, APressThatBeganElsewhereIsNotMeasured) {
+  struct Case {
+    std::string name;
+    bool switchedOffDuringPress;
+  };
+  for (const Case& c : {Case{"first seen while held", false}, Case{"switched off and on while held", true}}) {
+    HGSSlideDetection d;
+    Counts counts;
+    Listen(d, counts);
+    engine::Vec2 p{1000.0f, 300.0f};
+    if (c.switchedOffDuringPress) {
+      d.Track(true, true, false, p, 0.0f);
+      d.OnDisable();
+      p.x -= 300.0f;  // the finger moves on while nobody measures
+    }
+    for (int i = 0; i < 8; ++i) {
+      p.x += (i % 2 == 0 ? -1.0f : 1.0f) * 0.5f;  // barely moving: only a stale start would fire
+      d.Track(false, true, false, p, kFrame);
+    }
+    EXPECT_EQ(counts.left + counts.right, 0) << c.name;
+    d.Track(false, false, true, p, kFrame);
+    d.Track(true, true, false, p, 0.0f);
+    for (int i = 0; i < 8; ++i) {
+      p.x -= 20.0f;
+      d.Track(false, true, false, p, kFrame);
+    }
+    EXPECT_EQ(counts.left, 1) << c.name;
+  }
+}
+
 // Through the input system: only while enabled and with the pointer over the image.
 class SlideDetectionInputTest : public engine::testing::WorldTest {
  protected:
