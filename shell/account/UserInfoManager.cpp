@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/SaveGameStore.h"
 #include "shell/account/AccountServices.h"
@@ -277,3 +278,5 @@ std::string UserInfoManager::FormatTimestampSS(int64_t time) {
 }
 
 }  // namespace orvo::shell
+
+ENGINE_REGISTER_TYPE(orvo::shell::UserInfoManager, "UserInfoManager") { t.Base<engine::Behaviour>(); }

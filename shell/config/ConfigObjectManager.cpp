@@ -1,8 +1,138 @@
 #include "shell/config/ConfigObjectManager.h"
 
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/Sprite.h"
+#include "services/ui/manager/UIManager.h"
+#include "shell/account/UserInfoManager.h"
+#include "shell/config/AppConfig.h"
+#include "shell/middleware/OrvolandMiddleWare.h"
 
 namespace orvo::shell {
+
+namespace {
+
+const char* ChannelName(shell::ChannelType channel) {
+  switch (channel) {
+    case ChannelType::ORVO: return "ORVO";
+    case ChannelType::巨量: return "巨量";
+    case ChannelType::OPPO: return "OPPO";
+    case ChannelType::荣耀: return "荣耀";
+    case ChannelType::应用宝: return "应用宝";
+    case ChannelType::小米: return "小米";
+    case ChannelType::VIVO: return "VIVO";
+    case ChannelType::华为: return "华为";
+    case ChannelType::魅族: return "魅族";
+    case ChannelType::小红书: return "小红书";
+    case ChannelType::B站: return "B站";
+    case ChannelType::GOOGLE: return "GOOGLE";
+    case ChannelType::APPLE: return "APPLE";
+  }
+  return "Unknown";
+}
+
+const char* ActivityTypeName(ActivityAssetsConfigAsset::ActivityType type) {
+  return type == ActivityAssetsConfigAsset::ActivityType::Signin ? "Signin" : "Unknown";
+}
+
+using Dox44::PMiddleWare::OrvolandMiddleWare;
+
+}  // namespace
+
+engine::Routine ConfigObjectManager::ConfigInit() {
+  engine::Ref<ConfigObjectManager> self(this);
+  engine::Log::Info("ConfigInit 222");
+  co_await AppConfig::Instance().InitConfig();
+  if (!self) co_return;
+  engine::Log::Info(std::string("Channel: ") + ChannelName(AppConfig::Instance().ChannelType()));
+  engine::Log::Info("ConfigInit 333");
+  co_await AppUIConfigAssetInit();
+  if (!self) co_return;
+  engine::Log::Info("ConfigInit 444");
+  co_await ActivityConfigAssetInit();
+  if (!self) co_return;
+  co_await LoadAllActivitySprites(ActivityAssetsConfigAsset);
+  if (!self) co_return;
+  co_await LanguageManagerInit();
+  co_await engine::NextFrame();
+}
+
+engine::Routine ConfigObjectManager::UserDataInit() {
+  if (UserInfoManager* store = UserInfoManager::Instance()) co_await store->Init();
+  else engine::Log::Error("UserDataInit: there is no user store");
+  co_await engine::NextFrame();
+}
+
+engine::Routine ConfigObjectManager::AppUIConfigAssetInit() {
+  std::shared_ptr<services::AppUIConfigAsset> table;
+  if (auto package = engine::assets::AssetSystem::Current().GetPackage(MainPackageName)) {
+    uiConfigHandle_ = package->LoadAssetAsync<services::AppUIConfigAsset>(ConfigUIAssetPath);
+    auto handle = uiConfigHandle_;
+    co_await handle;
+    table = handle->GetAsset<services::AppUIConfigAsset>();
+    if (!table) engine::Log::Error(std::string("The page table cannot be loaded: ") + handle->error());
+  } else {
+    engine::Log::Error(std::string("The page table cannot be loaded: there is no package ") + MainPackageName);
+  }
+  if (auto* manager = UI::Framework::UIManager::Instance()) manager->SetPortrait(std::move(table));
+  else engine::Log::Error("There is no form manager to take the page table");
+}
+
+engine::Routine ConfigObjectManager::ActivityConfigAssetInit() {
+  if (AppConfig::Instance().ChannelType() != ChannelType::GOOGLE) {
+    engine::Ref<ConfigObjectManager> self(this);
+    OrvolandMiddleWare::AssetCallback<orvo::shell::ActivityAssetsConfigAsset> arrived =
+        [self](std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> asset) {
+          // A load that fails leaves the posters as they were.
+          if (self && asset) self->ActivityAssetsConfigAsset = std::move(asset);
+        };
+    co_await OrvolandMiddleWare::IELoadAsync<orvo::shell::ActivityAssetsConfigAsset>(ConfigActivityAssetPath,
+                                                                                       arrived);
+  }
+  co_await engine::NextFrame();
+}
+
+engine::Routine ConfigObjectManager::LoadAllActivitySprites(
+    std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> config) {
+  if (!config || config->ActivityAssets.empty()) {
+    engine::Log::Error("LoadAllActivitySprites: there is no poster configuration");
+    co_return;
+  }
+  for (size_t i = 0; i < config->ActivityAssets.size(); ++i) {
+    if (config->ActivityAssets[i].imagePath.empty()) continue;
+    const std::string address = config->ActivityAssets[i].imagePath;
+    OrvolandMiddleWare::AssetCallback<engine::ui::Sprite> arrived = [config, i,
+                                                                     address](std::shared_ptr<engine::ui::Sprite> sprite) {
+      auto& entry = config->ActivityAssets[i];
+      entry.image = std::move(sprite);
+      engine::Log::Info(std::string("Activity poster ") + ActivityTypeName(entry.activityType) + " " + address);
+    };
+    co_await OrvolandMiddleWare::IELoadAsync<engine::ui::Sprite>(address, arrived);
+  }
+  ActivityAssetsConfigAsset = std::move(config);
+}
+
+engine::Routine ConfigObjectManager::LanguageManagerInit() {
+  engine::Log::Info("LanguageManagerInit ");
+  auto package = engine::assets::AssetSystem::Current().GetPackage(MainPackageName);
+  if (!package) {
+    engine::Log::Error(std::string("The language object cannot be loaded: there is no package ") + MainPackageName);
+    co_return;
+  }
+  engine::Ref<ConfigObjectManager> self(this);
+  auto handle = package->LoadAssetAsync<engine::TemplateAsset>(LanguageObjectInitPath);
+  co_await handle;
+  if (!handle->succeeded()) {
+    engine::Log::Error(std::string("The language object cannot be loaded: ") + handle->error());
+    co_return;
+  }
+  if (!self) co_return;
+  auto made = handle->InstantiateAsync(&object());
+  co_await made;
+  handle->Release();
+}
 
 void ConfigObjectManager::ParseSubTaskConfig(const SubTaskInfoConfigAsset& asset) {
   subTaskDataList.clear();

@@ -56,10 +56,20 @@ HubActions HubActions::Defaults() {
     auto* manager = UI::Framework::UIManager::Instance();
     if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, std::any{});
   };
+  a.discardPage = [](const std::string& page) {
+    const auto* entry = Entry(page);
+    if (!entry) return;
+    auto* manager = UI::Framework::UIManager::Instance();
+    if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, false, std::any{});
+  };
   a.openPage = [](const std::string& page, const std::string& argument) {
     const auto* entry = Entry(page);
     if (!entry) {
       engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+      return;
+    }
+    if (!entry->asset) {
+      engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
       return;
     }
     UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any(argument));
@@ -83,6 +93,7 @@ void HubActions::Install(HubActions actions) {
   HubActions defaults = Defaults();
   if (!actions.closeBGM) actions.closeBGM = defaults.closeBGM;
   if (!actions.isPageOpen) actions.isPageOpen = defaults.isPageOpen;
+  if (!actions.discardPage) actions.discardPage = actions.closePage ? actions.closePage : defaults.discardPage;
   if (!actions.closePage) actions.closePage = defaults.closePage;
   if (!actions.openPage) actions.openPage = defaults.openPage;
   if (!actions.recordScene) actions.recordScene = defaults.recordScene;

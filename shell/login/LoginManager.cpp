@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "shell/account/AccountServices.h"
 #include "shell/account/UserInfoManager.h"
 #include "shell/events/EventManager.h"
@@ -215,3 +216,5 @@ void LoginManager::ResetLoginData() {
 }
 
 }  // namespace orvo::shell
+
+ENGINE_REGISTER_TYPE(orvo::shell::LoginManager, "LoginManager") { t.Base<engine::Behaviour>(); }

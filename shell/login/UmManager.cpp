@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "shell/account/AccountServices.h"
 #include "shell/android/AndroidAddListener.h"
 #include "shell/android/AndroidHelper.h"
@@ -119,3 +120,5 @@ void UmManager::EnvAvailableResult(const UMTokenRet& result) {
 }
 
 }  // namespace orvo::shell
+
+ENGINE_REGISTER_TYPE(orvo::shell::UmManager, "UmManager") { t.Base<engine::Behaviour>(); }
