@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Template.h"
+#include "shell/language/LanguageType.h"
 
 namespace orvo::shell {
 
@@ -33,7 +34,6 @@ enum class ChannelType {
 };
 
 enum class AppOrientation { Landscape = 0, Portrait = 1 };
-enum class LanguageType { ZH = 0, EN = 1 };
 
 // A stored record whose JSON does not have the record's shape. The message names keys, never values.
 class ConfigFormatError : public std::runtime_error {

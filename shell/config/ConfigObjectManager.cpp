@@ -1,10 +1,16 @@
 #include "shell/config/ConfigObjectManager.h"
 
+#include <functional>
+
+#include "engine/assets/AssetHandle.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/assets/ResourcePackage.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Sprite.h"
+#include "services/config/AppUIConfigAsset.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/account/UserInfoManager.h"
 #include "shell/config/AppConfig.h"
@@ -13,6 +19,17 @@
 namespace orvo::shell {
 
 namespace {
+constexpr const char* kMainPackage = "MainPackage";
+
+// A load from the main package by its name, whatever the default package is; none without that package.
+std::shared_ptr<engine::assets::AssetHandle> LoadFromMainPackage(const std::string& address, engine::assets::AssetType type) {
+  auto package = engine::assets::AssetSystem::Current().GetPackage(kMainPackage);
+  if (!package) {
+    engine::Log::Error(std::string("No package ") + kMainPackage + " to load " + address + " from");
+    return nullptr;
+  }
+  return package->LoadAssetAsync(address, std::move(type));
+}
 
 const char* ChannelName(shell::ChannelType channel) {
   switch (channel) {
@@ -32,13 +49,6 @@ const char* ChannelName(shell::ChannelType channel) {
   }
   return "Unknown";
 }
-
-const char* ActivityTypeName(ActivityAssetsConfigAsset::ActivityType type) {
-  return type == ActivityAssetsConfigAsset::ActivityType::Signin ? "Signin" : "Unknown";
-}
-
-using Dox44::PMiddleWare::OrvolandMiddleWare;
-
 }  // namespace
 
 engine::Routine ConfigObjectManager::ConfigInit() {
@@ -67,71 +77,63 @@ engine::Routine ConfigObjectManager::UserDataInit() {
 
 engine::Routine ConfigObjectManager::AppUIConfigAssetInit() {
   std::shared_ptr<services::AppUIConfigAsset> table;
-  if (auto package = engine::assets::AssetSystem::Current().GetPackage(MainPackageName)) {
-    uiConfigHandle_ = package->LoadAssetAsync<services::AppUIConfigAsset>(ConfigUIAssetPath);
-    auto handle = uiConfigHandle_;
-    co_await handle;
-    table = handle->GetAsset<services::AppUIConfigAsset>();
-    if (!table) engine::Log::Error(std::string("The page table cannot be loaded: ") + handle->error());
-  } else {
-    engine::Log::Error(std::string("The page table cannot be loaded: there is no package ") + MainPackageName);
+  uiConfigHandle_ = LoadFromMainPackage(ConfigUIAssetPath, {});
+  if (uiConfigHandle_) {
+    co_await uiConfigHandle_;
+    table = uiConfigHandle_->GetAsset<services::AppUIConfigAsset>();
+    if (!table) engine::Log::Error(std::string("No page table at ") + ConfigUIAssetPath + ": " + uiConfigHandle_->error());
   }
-  if (auto* manager = UI::Framework::UIManager::Instance()) manager->SetPortrait(std::move(table));
-  else engine::Log::Error("There is no form manager to take the page table");
+  if (auto* pages = UI::Framework::UIManager::Instance()) pages->SetPortrait(table);
 }
 
 engine::Routine ConfigObjectManager::ActivityConfigAssetInit() {
   if (AppConfig::Instance().ChannelType() != ChannelType::GOOGLE) {
     engine::Ref<ConfigObjectManager> self(this);
-    OrvolandMiddleWare::AssetCallback<orvo::shell::ActivityAssetsConfigAsset> arrived =
-        [self](std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> asset) {
-          // A load that fails leaves the posters as they were.
-          if (self && asset) self->ActivityAssetsConfigAsset = std::move(asset);
+    std::function<void(std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset>)> arrived =
+        [self](std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> config) {
+          if (!config) {
+            engine::Log::Error(std::string("The activity posters could not be loaded from ") + ConfigActivityAssetPath);
+            return;
+          }
+          if (self) self->ActivityAssetsConfigAsset = std::move(config);
         };
-    co_await OrvolandMiddleWare::IELoadAsync<orvo::shell::ActivityAssetsConfigAsset>(ConfigActivityAssetPath,
-                                                                                       arrived);
+    co_await Dox44::PMiddleWare::OrvolandMiddleWare::IELoadAsync<orvo::shell::ActivityAssetsConfigAsset>(
+        ConfigActivityAssetPath, arrived);
   }
   co_await engine::NextFrame();
 }
 
-engine::Routine ConfigObjectManager::LoadAllActivitySprites(
-    std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> config) {
-  if (!config || config->ActivityAssets.empty()) {
-    engine::Log::Error("LoadAllActivitySprites: there is no poster configuration");
+engine::Routine ConfigObjectManager::LoadAllActivitySprites(std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> config) {
+  if (!config) {
+    engine::Log::Error("LoadAllActivitySprites: there is no activity poster configuration");
     co_return;
   }
   for (size_t i = 0; i < config->ActivityAssets.size(); ++i) {
-    if (config->ActivityAssets[i].imagePath.empty()) continue;
     const std::string address = config->ActivityAssets[i].imagePath;
-    OrvolandMiddleWare::AssetCallback<engine::ui::Sprite> arrived = [config, i,
-                                                                     address](std::shared_ptr<engine::ui::Sprite> sprite) {
+    if (address.empty()) continue;
+    std::function<void(std::shared_ptr<engine::ui::Sprite>)> arrived = [config, i, address](std::shared_ptr<engine::ui::Sprite> sprite) {
       auto& entry = config->ActivityAssets[i];
       entry.image = std::move(sprite);
-      engine::Log::Info(std::string("Activity poster ") + ActivityTypeName(entry.activityType) + " " + address);
+      engine::Log::Info("activity " + std::to_string(static_cast<int>(entry.activityType)) + " image " + address +
+                        (entry.image ? "" : " (not loaded)"));
     };
-    co_await OrvolandMiddleWare::IELoadAsync<engine::ui::Sprite>(address, arrived);
+    co_await Dox44::PMiddleWare::OrvolandMiddleWare::IELoadAsync<engine::ui::Sprite>(address, arrived);
   }
   ActivityAssetsConfigAsset = std::move(config);
 }
 
 engine::Routine ConfigObjectManager::LanguageManagerInit() {
   engine::Log::Info("LanguageManagerInit ");
-  auto package = engine::assets::AssetSystem::Current().GetPackage(MainPackageName);
-  if (!package) {
-    engine::Log::Error(std::string("The language object cannot be loaded: there is no package ") + MainPackageName);
-    co_return;
-  }
-  engine::Ref<ConfigObjectManager> self(this);
-  auto handle = package->LoadAssetAsync<engine::TemplateAsset>(LanguageObjectInitPath);
+  auto handle = LoadFromMainPackage(LanguageObjectInitPath, engine::assets::AssetType::Of<engine::TemplateAsset>());
+  if (!handle) co_return;
   co_await handle;
-  if (!handle->succeeded()) {
-    engine::Log::Error(std::string("The language object cannot be loaded: ") + handle->error());
+  if (!handle->GetAsset<engine::TemplateAsset>()) {
+    engine::Log::Error(std::string("The localisation object could not be loaded: ") + handle->error());
     co_return;
   }
-  if (!self) co_return;
   auto made = handle->InstantiateAsync(&object());
   co_await made;
-  handle->Release();
+  if (!made->instance()) engine::Log::Error(std::string("The localisation object could not be made: ") + made->error());
 }
 
 void ConfigObjectManager::ParseSubTaskConfig(const SubTaskInfoConfigAsset& asset) {

@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/AssetHandle.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "shell/config/HubConfigAssets.h"
+
+namespace engine::assets {
+class AssetHandle;
+}
 
 namespace orvo::shell {
 
@@ -27,18 +30,23 @@ class ConfigObjectManager : public engine::Behaviour {
   std::vector<SubTaskData> subTaskDataList;
   std::vector<ActivityShareAssetData> activityShareAssetDatas;  // never filled
 
-  static constexpr const char* MainPackageName = "MainPackage";
-
   // The configuration steps, each waiting for the last: app configuration, page table, posters (not on
   // the GOOGLE channel), their images one at a time, the language object as a child of this object.
   engine::Routine ConfigInit();
   // The user store's start (with its automatic re-login), then one frame.
   engine::Routine UserDataInit();
 
-  // The page table from the main package (by name) into the form manager; none when it cannot load.
+  // The steps of the hub's configuration set-up, each a routine that ends when its step has ended.
+  // The page table from the main package (by name) becomes the form manager's; none when it cannot be
+  // loaded. Its load handle stays held.
   engine::Routine AppUIConfigAssetInit();
+  // The activity posters from the current package, except on the GOOGLE channel; a failed load keeps
+  // the configuration there was. Then one frame.
   engine::Routine ActivityConfigAssetInit();
+  // Loads each poster's image, one at a time; an entry without an address keeps its image, a failed load
+  // leaves it without one. Then `config` is the poster configuration.
   engine::Routine LoadAllActivitySprites(std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> config);
+  // The localisation object from the main package, instantiated under this object.
   engine::Routine LanguageManagerInit();
 
   // Replaces the list with every item of every group, in the asset's order.
@@ -46,7 +54,6 @@ class ConfigObjectManager : public engine::Behaviour {
   const std::vector<SubTaskData>& GetSubTaskDataList() const { return subTaskDataList; }
 
  private:
-  // The page table's load stays held: its templates stay in memory for the form manager.
   std::shared_ptr<engine::assets::AssetHandle> uiConfigHandle_;
 };
 

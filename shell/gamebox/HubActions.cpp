@@ -5,9 +5,12 @@
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "services/audio/AudioManager.h"
 #include "services/scenes/SceneManagerOrvo.h"
 #include "services/ui/manager/UIManager.h"
+#include "shell/gamebox/GameBox.h"
 
 namespace orvo::shell {
 
@@ -74,6 +77,33 @@ HubActions HubActions::Defaults() {
     }
     UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any(argument));
   };
+  a.openPageWithoutArgument = [](const std::string& page) {
+    const auto* entry = Entry(page);
+    if (!entry) {
+      engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+      return;
+    }
+    if (!entry->asset) {
+      engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
+      return;
+    }
+    UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any{});
+  };
+  a.closeAllPages = [] {
+    auto* manager = UI::Framework::UIManager::Instance();
+    if (!manager) return;
+    manager->CloseAllLoadedUIForms(std::any{});
+    manager->CloseAllLoadingUIForms();
+  };
+  a.unloadActiveScene = [] {
+    auto& scenes = engine::Runtime::Current().scenes();
+    if (engine::Scene* active = scenes.activeScene()) scenes.UnloadSceneAsync(active);
+  };
+  // The sub-game opener installs itself here when it starts; until then nothing can be opened.
+  a.openSubTask = [](const std::string& projectEnName, const std::string&) {
+    engine::Log::Error("No sub-game opener is installed; " + projectEnName + " is not opened");
+    return false;
+  };
   a.recordScene = [](const std::string& path, bool load) {
     services::SceneManagerOrvo::LoadSceneSolider(path, engine::LoadSceneMode::Single, load);
   };
@@ -96,9 +126,19 @@ void HubActions::Install(HubActions actions) {
   if (!actions.discardPage) actions.discardPage = actions.closePage ? actions.closePage : defaults.discardPage;
   if (!actions.closePage) actions.closePage = defaults.closePage;
   if (!actions.openPage) actions.openPage = defaults.openPage;
+  if (!actions.openPageWithoutArgument) actions.openPageWithoutArgument = defaults.openPageWithoutArgument;
+  if (!actions.closeAllPages) actions.closeAllPages = defaults.closeAllPages;
+  if (!actions.unloadActiveScene) actions.unloadActiveScene = defaults.unloadActiveScene;
+  if (!actions.openSubTask) actions.openSubTask = defaults.openSubTask;
   if (!actions.recordScene) actions.recordScene = defaults.recordScene;
   if (!actions.makeDefaultPackage) actions.makeDefaultPackage = defaults.makeDefaultPackage;
   Current() = std::move(actions);
+}
+
+bool OpenProject(const OrvolandMergeSubLevelData& project) {
+  if (!HubActions::Current().openSubTask(project.ProjectEnName, project.EntranceScenePath)) return false;
+  GameBox::Instance().EnterGame(project);
+  return true;
 }
 
 }  // namespace orvo::shell

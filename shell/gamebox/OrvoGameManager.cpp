@@ -9,6 +9,7 @@
 #include "shell/android/ShareManager.h"
 #include "shell/network/NetworkManager.h"
 #include "shell/network/WebServiceConfig.h"
+#include "shell/pages/SubTaskUI.h"
 
 namespace orvo::shell {
 
@@ -36,6 +37,7 @@ void OrvoGameManager::HandleAwake() {
     if (self) self->SubTaskOver();
     else engine::Log::Warning("SubTaskOver: the hub's game manager is gone");
   };
+  handlers.clickBackHomeEntry = [] { SubTaskUI::ClickBackHomeEntry(); };
   handlers.backHome = [] { GameBox::Instance().BackHome(); };
   Dox44::PMiddleWare::MiddleWareShellPort::SetVisitHandlers(std::move(handlers));
   if (networkManager)
