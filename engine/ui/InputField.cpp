@@ -86,11 +86,13 @@ void InputField::Update() {
 void InputField::OnSelect(PointerEventData* e) {
   Selectable::OnSelect(e);
   if (IsInteractable()) ActivateInputField();
+  onSelect.Invoke(model_.text());
 }
 
 void InputField::OnDeselect(PointerEventData* e) {
   Selectable::OnDeselect(e);
   DeactivateInputField();
+  onDeselect.Invoke(model_.text());
 }
 
 void InputField::OnPointerClick(PointerEventData& e) {
@@ -113,6 +115,8 @@ ENGINE_REGISTER_TYPE(InputField, "InputField") {
   t.Field("lineType", &InputField::lineType);
   t.Field("onValueChanged", &InputField::onValueChanged);
   t.Field("onEndEdit", &InputField::onEndEdit);
+  t.Field("onSelect", &InputField::onSelect);
+  t.Field("onDeselect", &InputField::onDeselect);
   t.FieldAccessor("text", [](InputField& f, std::string v) { f.SetTextWithoutNotify(v); },
                   [](const InputField& f) { return f.text(); });
   t.FieldAccessor("characterLimit", [](InputField& f, int v) { f.SetCharacterLimit(v); },

@@ -4,7 +4,9 @@
 // "Home", "End", "Return", "Escape") and the text typed this frame on the engine input's text channel
 // (the window's text input feeds it); Type() puts text in directly. Text an input method is still
 // composing shows at the caret without being part of the text. The text child shows DisplayText();
-// the placeholder shows while the text is empty.
+// the placeholder shows while the text is empty. Selection and deselection raise onSelect and onDeselect
+// with the text, inside the event system's delivery: a press that selects the field reports it in the
+// input phase, before any Update of that frame.
 #include <string>
 
 #include "engine/core/ListenerEvent.h"
@@ -25,6 +27,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   LineType lineType = LineType::SingleLine;
   ListenerEvent<std::string> onValueChanged;
   ListenerEvent<std::string> onEndEdit;
+  ListenerEvent<std::string> onSelect;
+  ListenerEvent<std::string> onDeselect;
 
   InputField();
 
@@ -53,6 +57,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   void ProcessKey(const std::string& key);
 
   InputFieldModel& model() { return model_; }
+  // Shows the present text (and placeholder) again.
+  void ForceLabelUpdate() { Refresh(); }
 
   void Update() override;
   void OnSelect(PointerEventData* e) override;

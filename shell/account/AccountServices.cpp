@@ -3,16 +3,29 @@
 #include "engine/core/Log.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/config/AppConfig.h"
+#include "shell/login/LoginManager.h"
 
 namespace orvo::shell {
 namespace {
 
 using UI::Framework::UIManager;
 
+// A sign-in page that cannot open must not leave sign-in locked.
+void UnlockSignIn() {
+  if (auto* login = LoginManager::Instance()) login->IsLoging = false;
+}
+
 class FormManagerPages : public AccountPages {
  public:
   void ShowToast(const std::string& text) override {
-    if (auto* ui = Manager()) ui->ShowToast(text);
+    engine::Log::Info("提示: " + text);
+    auto* ui = Manager();
+    auto* table = UIManager::UIAsset();
+    if (!ui || !table || !table->toast.asset) {
+      engine::Log::Warning("提示无法显示：没有提示页面");
+      return;
+    }
+    ui->ShowToast(text);
   }
   void CloseAllLoadingPages() override {
     if (auto* ui = Manager()) ui->CloseAllLoadingUIForms();
@@ -20,11 +33,18 @@ class FormManagerPages : public AccountPages {
   void OpenLoginPage(int mode) override {
     auto* ui = Manager();
     auto* table = UIManager::UIAsset();
-    if (!ui || !table) {
-      engine::Log::Error("登录界面无法打开：没有页面表");
+    if (!ui || !table || !table->login.asset) {
+      engine::Log::Error("登录界面无法打开：页面表中没有登录界面");
+      UnlockSignIn();
       return;
     }
-    ui->OpenUIForm(table->login, std::any(mode));
+    ui->OpenUIForm(
+        table->login, nullptr,
+        [](const UI::Framework::Event::OpenUIFormFailureEventArgs& args) {
+          engine::Log::Error("登录界面无法打开：" + args.ErrorMessage);
+          UnlockSignIn();
+        },
+        std::any(mode));
   }
   bool IsLoginPageOpen() override { return LoginForm() != nullptr; }
   void CloseLoginPage() override {
@@ -62,6 +82,8 @@ void AccountPages::Install(std::shared_ptr<AccountPages> pages) {
 }
 
 AccountPages& AccountPages::Current() { return *InstalledPages(); }
+
+std::shared_ptr<AccountPages> AccountPages::FormManager() { return std::make_shared<FormManagerPages>(); }
 
 void SetAccountBuildSource(std::function<AccountBuild()> source) { BuildSource() = std::move(source); }
 

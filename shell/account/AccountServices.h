@@ -30,6 +30,8 @@ class AccountPages {
   // Null restores the form manager's pages.
   static void Install(std::shared_ptr<AccountPages> pages);
   static AccountPages& Current();
+  // The pages of the hub's form manager (the page table's "login", toasts), which are installed by default.
+  static std::shared_ptr<AccountPages> FormManager();
 };
 
 struct AccountBuild {

@@ -1,6 +1,7 @@
 #include "shell/login/LoginManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "shell/account/AccountServices.h"

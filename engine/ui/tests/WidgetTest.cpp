@@ -580,3 +580,42 @@ TEST(Materials, SharedMaterialIsSharedAndRendererCopiesAreNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes, in each Update, whether a press began this frame.
+class PressWatcher : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Update() override {
+    if (Input::GetMouseButtonDown(0)) log->push_back("update sees the press");
+  }
+};
+
+TEST_F(Widgets, AFieldsSelectionNoticeComesBeforeTheUpdatesOfTheFrameOfItsPress) {
+  std::vector<std::string> log;
+  // The watcher updates before the fields exist, so update order alone cannot put the notice first.
+  world.CreateWith<PressWatcher>("Watcher")->log = &log;
+  InputField* fields[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    Image* box = AddImage(root(), i == 0 ? "Phone" : "Code", {500.0f + 600.0f * i, 500}, {400, 60});
+    fields[i] = box->object().AddComponent<InputField>();
+    const std::string name = box->object().name();
+    fields[i]->onSelect.AddListener([&log, name](const std::string&) { log.push_back("select " + name); });
+    fields[i]->onDeselect.AddListener([&log, name](const std::string&) { log.push_back("deselect " + name); });
+  }
+  fields[1]->SetTextWithoutNotify("42");
+  std::string selectedText;
+  fields[1]->onSelect.AddListener([&selectedText](const std::string& text) { selectedText = text; });
+
+  InputInjector in;
+  in.Tap({500, 500});
+  in.Tap({1100, 500});
+  Run(in);
+  EXPECT_EQ(log, (std::vector<std::string>{"select Phone", "update sees the press", "deselect Phone", "select Code",
+                                           "update sees the press"}));
+  EXPECT_EQ(selectedText, "42");
+  EXPECT_TRUE(fields[1]->isFocused());
+}
+
+}  // namespace
