@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "shell/activity/ActivityManager.h"
 #include "shell/config/ConfigObjectManager.h"
 #include "shell/gamebox/GameBox.h"
 #include "shell/gamebox/HubActions.h"
@@ -63,6 +64,7 @@ ENGINE_REGISTER_TYPE(orvo::shell::OrvoGameManager, "OrvoGameManager") {
   using orvo::shell::OrvoGameManager;
   t.Base<engine::Behaviour>();
   t.Field("configObjectManager", &OrvoGameManager::configObjectManager);
+  t.Field("activityManager", &OrvoGameManager::activityManager);
   t.Field("networkManager", &OrvoGameManager::networkManager);
   t.Field("shareManager", &OrvoGameManager::shareManager);
 }

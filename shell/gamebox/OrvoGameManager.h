@@ -9,6 +9,7 @@
 
 namespace orvo::shell {
 
+class ActivityManager;
 class ConfigObjectManager;
 class NetworkManager;
 class ShareManager;
@@ -18,6 +19,7 @@ class OrvoGameManager : public Dox44::Utils::BehaviourSingleton<OrvoGameManager>
   static constexpr const char* HomeTaskName = "Home";
 
   engine::Ref<ConfigObjectManager> configObjectManager;
+  engine::Ref<ActivityManager> activityManager;
   engine::Ref<NetworkManager> networkManager;
   engine::Ref<ShareManager> shareManager;
 

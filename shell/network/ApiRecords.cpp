@@ -53,6 +53,9 @@ ORVO_PLAIN_RECORD(PhoneLoginResponseData, userId, phone, token, expireTime, wxNi
 ORVO_PLAIN_RECORD(phoneFromTokenData, phone, userId, token, expireTime)
 ORVO_PLAIN_RECORD(RefreshTokenResponseData, token, expireTime)
 ORVO_PLAIN_RECORD(UserLogoutResponse, code, message)
+ORVO_PLAIN_RECORD(SigninRequest, product)
+ORVO_PLAIN_RECORD(SigninData, signInCount, lastSignInTime)
+ORVO_PLAIN_RECORD(SigninResponse, code)
 ORVO_PLAIN_RECORD(LoginRequest, username, password)
 ORVO_PLAIN_RECORD(LoginResponse, token, userId, username, message)
 ORVO_PLAIN_RECORD(SendCodeRequest, phone)
@@ -64,6 +67,7 @@ ORVO_DATA_RECORD(GetAuthCodeResponse)
 ORVO_DATA_RECORD(PhoneLoginResponse)
 ORVO_DATA_RECORD(phoneFromTokenResponse)
 ORVO_DATA_RECORD(RefreshTokenResponse)
+ORVO_DATA_RECORD(GetSigninResponse)
 
 void to_json(nlohmann::json& json, const AuthCodeResponse& record) {
   json = nlohmann::json{{"code", record.code}, {"message", record.message}, {"data", record.data}};

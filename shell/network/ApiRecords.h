@@ -107,6 +107,26 @@ struct UserLogoutResponse {
   std::string message;
 };
 
+// The daily sign-in.
+struct SigninRequest {
+  int32_t product = 0;  // the app id
+};
+
+struct SigninData {
+  int32_t signInCount = 0;     // days signed so far
+  int64_t lastSignInTime = 0;  // Unix seconds or milliseconds; 0 for never
+};
+
+struct GetSigninResponse {
+  int32_t code = 0;
+  std::string message;
+  std::optional<SigninData> data;
+};
+
+struct SigninResponse {
+  int32_t code = 0;
+};
+
 // Records of the service that no request of the app uses.
 struct LoginRequest {
   std::string username;
@@ -156,6 +176,10 @@ ORVO_SHELL_RECORD(phoneFromTokenResponse)
 ORVO_SHELL_RECORD(RefreshTokenResponseData)
 ORVO_SHELL_RECORD(RefreshTokenResponse)
 ORVO_SHELL_RECORD(UserLogoutResponse)
+ORVO_SHELL_RECORD(SigninRequest)
+ORVO_SHELL_RECORD(SigninData)
+ORVO_SHELL_RECORD(GetSigninResponse)
+ORVO_SHELL_RECORD(SigninResponse)
 ORVO_SHELL_RECORD(LoginRequest)
 ORVO_SHELL_RECORD(LoginResponse)
 ORVO_SHELL_RECORD(SendCodeRequest)

@@ -46,6 +46,34 @@ TEST(JpegEncoder, EncodesPixelsThatDecodeBackAtTheQualityAsked) {
   EXPECT_LT(double(error) / (w * h * 3), 4.0);
 }
 
+// Rows kept from the bottom up (as textures keep them) come out the right way up.
+TEST(JpegEncoder, BottomUpRowsAreEncodedTheRightWayUp) {
+  const int w = 16, h = 16;
+  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 255);
+  for (int y = 0; y < h / 2; ++y)  // the first rows in memory: blue
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[static_cast<size_t>((y * w + x) * 4)];
+      p[0] = 0;
+      p[1] = 0;
+    }
+  struct Case {
+    RowOrder rows;
+    bool blueAtTop;
+  };
+  for (const Case& c : {Case{RowOrder::TopDown, true}, Case{RowOrder::BottomUp, false}}) {
+    const auto jpeg = JpegEncoder::Encode(px.data(), w, h, 90, c.rows);
+    ASSERT_FALSE(jpeg.empty());
+    tjhandle tj = tjInitDecompress();
+    std::vector<uint8_t> back(static_cast<size_t>(w * h * 4));
+    ASSERT_EQ(tjDecompress2(tj, jpeg.data(), jpeg.size(), back.data(), w, w * 4, h, TJPF_RGBA, 0), 0);
+    tjDestroy(tj);
+    const uint8_t topRed = back[static_cast<size_t>((1 * w + 8) * 4)];
+    const uint8_t bottomRed = back[static_cast<size_t>(((h - 2) * w + 8) * 4)];
+    EXPECT_EQ(topRed < 64, c.blueAtTop) << int(topRed);
+    EXPECT_EQ(bottomRed < 64, !c.blueAtTop) << int(bottomRed);
+  }
+}
+
 TEST(JpegEncoder, RefusesUnusableInputWithALogLine) {
   LogCapture log;
   const auto pixels = Gradient(4, 4);
