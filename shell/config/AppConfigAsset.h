@@ -34,6 +34,7 @@ enum class ChannelType {
 };
 
 enum class AppOrientation { Landscape = 0, Portrait = 1 };
+// LanguageType (ZH 0, EN 1) is the hub language of shell/language.
 
 // A stored record whose JSON does not have the record's shape. The message names keys, never values.
 class ConfigFormatError : public std::runtime_error {

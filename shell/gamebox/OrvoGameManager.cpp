@@ -11,6 +11,7 @@
 #include "shell/network/NetworkManager.h"
 #include "shell/network/WebServiceConfig.h"
 #include "shell/pages/SubTaskUI.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -67,4 +68,5 @@ ENGINE_REGISTER_TYPE(orvo::shell::OrvoGameManager, "OrvoGameManager") {
   t.Field("activityManager", &OrvoGameManager::activityManager);
   t.Field("networkManager", &OrvoGameManager::networkManager);
   t.Field("shareManager", &OrvoGameManager::shareManager);
+  t.Field("subTaskOpenManager", &OrvoGameManager::subTaskOpenManager);
 }

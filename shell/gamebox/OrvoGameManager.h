@@ -13,6 +13,7 @@ class ActivityManager;
 class ConfigObjectManager;
 class NetworkManager;
 class ShareManager;
+class SubTaskOpenManager;
 
 class OrvoGameManager : public Dox44::Utils::BehaviourSingleton<OrvoGameManager> {
  public:
@@ -22,6 +23,7 @@ class OrvoGameManager : public Dox44::Utils::BehaviourSingleton<OrvoGameManager>
   engine::Ref<ActivityManager> activityManager;
   engine::Ref<NetworkManager> networkManager;
   engine::Ref<ShareManager> shareManager;
+  engine::Ref<SubTaskOpenManager> subTaskOpenManager;
 
   std::string curSubTaskName;
   std::string curSubTaskEnName;
