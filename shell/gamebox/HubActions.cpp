@@ -11,6 +11,8 @@
 #include "services/scenes/SceneManagerOrvo.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/gamebox/GameBox.h"
+#include "shell/gamebox/OrvoGameManager.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -99,10 +101,15 @@ HubActions HubActions::Defaults() {
     auto& scenes = engine::Runtime::Current().scenes();
     if (engine::Scene* active = scenes.activeScene()) scenes.UnloadSceneAsync(active);
   };
-  // The sub-game opener installs itself here when it starts; until then nothing can be opened.
-  a.openSubTask = [](const std::string& projectEnName, const std::string&) {
-    engine::Log::Error("No sub-game opener is installed; " + projectEnName + " is not opened");
-    return false;
+  // The hub manager's sub-game opener; without one nothing can be opened.
+  a.openSubTask = [](const std::string& projectEnName, const std::string& entranceScenePath) {
+    OrvoGameManager* manager = OrvoGameManager::Instance();
+    SubTaskOpenManager* opener = manager ? manager->subTaskOpenManager.get() : nullptr;
+    if (!opener) {
+      engine::Log::Error("No sub-game opener is installed; " + projectEnName + " is not opened");
+      return false;
+    }
+    return opener->OpenSubTask(projectEnName, entranceScenePath);
   };
   a.recordScene = [](const std::string& path, bool load) {
     services::SceneManagerOrvo::LoadSceneSolider(path, engine::LoadSceneMode::Single, load);

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/runtime/Job.h"
 #include "services/effects/EffectPlayers.h"
-#include "shell/gamebox/GameBox.h"
+#include "shell/gamebox/HubActions.h"
 #include "shell/home/HubServices.h"
 
 namespace orvo::shell {
@@ -93,8 +93,8 @@ void HomeInputController::HandleEnterScene(const std::string& projectEnName) {
     return;
   }
   engine::Log::Info("进入子关卡 " + project->ProjectName + "... 路径: " + project->EntranceScenePath);
-  HubServices::Current().openSubTask(project->ProjectEnName, project->EntranceScenePath);
-  GameBox::Instance().EnterGame(*project);
+  // The opener first; the game box only when the opener took the project.
+  OpenProject(*project);
 }
 
 void HomeInputController::OnEnable() {

@@ -131,7 +131,7 @@ engine::Routine HomeScene::SetUp() {
   HubActions& pages = HubActions::Current();
   if (pages.isPageOpen("loding")) pages.closePage("loding");
   if (OrvoGameManager* manager = OrvoGameManager::Instance()) manager->OnInit();
-  pages.openPage("home", std::string());
+  pages.openPageWithoutArgument("home");
 }
 
 }  // namespace orvo::shell

@@ -4,9 +4,11 @@
 #include "framework/assets/GameUtility.h"
 #include "services/audio/AudioManager.h"
 #include "services/audio/HomeAudio.h"
+#include "shell/activity/ActivityManager.h"
 #include "shell/config/ConfigObjectManager.h"
 #include "shell/gamebox/OrvoGameManager.h"
 #include "shell/login/UmManager.h"
+#include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
 
@@ -48,10 +50,16 @@ HubServices HubServices::Defaults() {
   s.playClickBubble = [] {
     if (auto* audio = services::HomeAudio::Instance()) audio->PlayClickBubble();
   };
-  s.resetOpener = []() -> engine::Routine { return Nothing(); };
-  s.activityInit = [] {};
-  s.openSubTask = [](const std::string& projectEnName, const std::string&) {
-    engine::Log::Error("There is no sub-game opener; " + projectEnName + " is not opened");
+  s.resetOpener = []() -> engine::Routine {
+    OrvoGameManager* manager = OrvoGameManager::Instance();
+    if (SubTaskOpenManager* opener = manager ? manager->subTaskOpenManager.get() : nullptr) opener->Reset();
+    else engine::Log::Error("The hub's game manager holds no sub-game opener");
+    return Nothing();
+  };
+  s.activityInit = [] {
+    OrvoGameManager* manager = OrvoGameManager::Instance();
+    if (ActivityManager* activities = manager ? manager->activityManager.get() : nullptr) activities->ActivityInit();
+    else engine::Log::Error("The hub's game manager holds no activity manager");
   };
   return s;
 }
@@ -72,7 +80,6 @@ void HubServices::Install(HubServices services) {
   if (!services.playClickBubble) services.playClickBubble = d.playClickBubble;
   if (!services.resetOpener) services.resetOpener = d.resetOpener;
   if (!services.activityInit) services.activityInit = d.activityInit;
-  if (!services.openSubTask) services.openSubTask = d.openSubTask;
   Current() = std::move(services);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // What the hub scene's set-up and its entrances ask of the rest of the shell: the sub-game framework's
 // clip cache, the configuration objects, the carrier login, the user store, the hub audio, the sub-game
-// opener and the activities. The defaults reach the managers of the hub's game manager; tests install
-// their own. The opener and the activities are reached through hooks until their managers are wired here.
+// opener's reset and the activities. The defaults reach the managers of the hub's game manager; tests
+// install their own.
 #include <functional>
-#include <string>
 
 #include "engine/core/Routine.h"
 
@@ -21,8 +20,6 @@ struct HubServices {
   // Unloads the last sub-game scene and its package's unused assets, and drops the package updater.
   std::function<engine::Routine()> resetOpener;
   std::function<void()> activityInit;
-  // Brings the project's package up to date (with the download page) and loads its entrance scene.
-  std::function<void(const std::string& projectEnName, const std::string& entranceScenePath)> openSubTask;
 
   // The hooks in use: those installed, or the defaults. Empty hooks of an installed set take the default.
   static HubServices& Current();

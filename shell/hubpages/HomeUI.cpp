@@ -10,6 +10,7 @@
 #include "shell/hubpages/HomeActivityCenterUI.h"
 #include "shell/hubpages/HomeUserCenterUI.h"
 #include "shell/hubpages/HubChannel.h"
+#include "shell/pages/MathQuiz.h"
 
 namespace orvo::shell {
 
@@ -31,6 +32,11 @@ void HomeUI::Awake() {
   if (GiftBtn) GiftBtn->onClick.AddListener(engine::Delegate<void()>([self] {
     if (self) self->GiftBtnOnClick();
   }));
+  if (MathQuiz) MathQuiz->onCorrectAnswered = [](engine::SceneObject* target) {
+    if (!target) return;
+    engine::Log::Info("✅ 答题正确，显示：" + target->name());
+    target->SetActive(true);
+  };
 }
 
 void HomeUI::LinkIcp() { BrowserWrapper::Instance()->OpenBrowserWithNoAAR(LinkUrlPath::ICP); }
@@ -58,8 +64,12 @@ void HomeUI::GiftBtnOnClick() {
 
 void HomeUI::ShowGateFor(engine::SceneObject* target) {
   // Without a gate nothing grown-up opens.
-  (void)target;
-  engine::Log::Warning("HomeUI: there is no parental gate");
+  if (!MathQuiz) {
+    engine::Log::Warning("HomeUI: there is no parental gate");
+    return;
+  }
+  MathQuiz->targetToShow = target;
+  MathQuiz->object().SetActive(true);
 }
 
 int HomeUI::GetCurActivityIndex() const {
@@ -81,6 +91,7 @@ void HomeUI::openActivityUI() {
 ENGINE_REGISTER_TYPE(orvo::shell::HomeUI, "HomeUI") {
   using orvo::shell::HomeUI;
   t.Base<Dox44::SElement::SceneElement>();
+  t.Field("MathQuiz", &HomeUI::MathQuiz);
   t.Field("UserCenterBtn", &HomeUI::UserCenterBtn);
   t.Field("GiftBtn", &HomeUI::GiftBtn);
   t.Field("ICPBtn", &HomeUI::ICPBtn);

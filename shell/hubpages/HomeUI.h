@@ -18,12 +18,14 @@ namespace orvo::shell {
 
 class HomeUserCenterUI;
 class HomeActivityCenterUI;
+class MathQuiz;
 
 class HomeUI : public Dox44::SElement::GenericSceneElement<HomeUI, HomeState> {
  public:
   static constexpr const char* PictureBookProject = "HarwickGoodStory";
   static constexpr const char* HomeObjectName = "Home";
 
+  engine::Ref<orvo::shell::MathQuiz> MathQuiz;  // the parental gate
   engine::Ref<engine::ui::Button> UserCenterBtn;
   engine::Ref<engine::ui::Button> GiftBtn;  // opens the activity centre
   engine::Ref<engine::ui::Button> ICPBtn;
@@ -47,9 +49,9 @@ class HomeUI : public Dox44::SElement::GenericSceneElement<HomeUI, HomeState> {
   void setActivityIndex(int index);
   void openActivityUI();
 
- protected:
+ private:
   // Shows the gate in front of `target`; the target is shown after a right answer.
-  virtual void ShowGateFor(engine::SceneObject* target);
+  void ShowGateFor(engine::SceneObject* target);
 };
 
 }  // namespace orvo::shell

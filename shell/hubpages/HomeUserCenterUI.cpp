@@ -18,7 +18,7 @@ void Wire(const engine::Ref<engine::ui::Button>& button, std::function<void()> a
   if (button) button->onClick.AddListener(engine::Delegate<void()>(std::move(action)));
 }
 
-void OpenPage(const std::string& page) { HubActions::Current().openPage(page, std::string()); }
+void OpenPage(const std::string& page) { HubActions::Current().openPageWithoutArgument(page); }
 
 }  // namespace
 

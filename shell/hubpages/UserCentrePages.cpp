@@ -13,10 +13,9 @@
 #include "shell/account/UserInfoManager.h"
 #include "shell/browser/BrowserWrapper.h"
 #include "shell/config/ConfigObjectManager.h"
-#include "shell/gamebox/GameBox.h"
 #include "shell/gamebox/LinkUrlPath.h"
 #include "shell/gamebox/OrvoGameManager.h"
-#include "shell/home/HubServices.h"
+#include "shell/gamebox/HubActions.h"
 #include "shell/language/MultilingualItem.h"
 #include "shell/login/LoginManager.h"
 
@@ -159,8 +158,7 @@ void SubGameItem::SetItemData(const SubTaskData& data) {
 void SubGameItem::HandleEnterScene() {
   if (!taskData) return;
   const OrvolandMergeSubLevelData project{taskData->SubTaskName, taskData->SubTaskName_en, taskData->SubTaskPath};
-  HubServices::Current().openSubTask(project.ProjectEnName, project.EntranceScenePath);
-  GameBox::Instance().EnterGame(project);
+  OpenProject(project);
 }
 
 void SubGameItem::OnEnable() {

@@ -154,7 +154,7 @@ TEST_F(HubPageTest, UserCentreOpensItsPagesByName) {
   UseChannel(ChannelType::ORVO);
   std::vector<std::string> pages;
   HubActions a;
-  a.openPage = [&](const std::string& page, const std::string&) { pages.push_back(page); };
+  a.openPageWithoutArgument = [&](const std::string& page) { pages.push_back(page); };
   HubActions::Install(std::move(a));
   auto* centreObject = world.Create("UserCenterUI");
   centreObject->SetActive(false);
@@ -268,10 +268,11 @@ TEST_F(HubPageTest, AboutPageWithoutContentSaysSo) {
 
 TEST_F(HubPageTest, AGameListEntryEntersItsProjectAndAnEmptyOneDoesNothing) {
   std::vector<std::string> calls;
-  HubServices s;
-  s.openSubTask = [&](const std::string& name, const std::string& path) { calls.push_back("open " + name + " " + path); };
-  HubServices::Install(std::move(s));
   HubActions a;
+  a.openSubTask = [&](const std::string& name, const std::string& path) {
+    calls.push_back("open " + name + " " + path);
+    return true;
+  };
   a.closeBGM = [] {};
   a.isPageOpen = [](const std::string&) { return false; };
   a.openPage = [&](const std::string& page, const std::string& argument) { calls.push_back(page + "(" + argument + ")"); };

@@ -85,9 +85,6 @@ class HubSceneTest : public testing::ShellContentTest {
       trace.push_back(std::string("activities, projects ") +
                       (home && home->MergeConfig ? std::to_string(home->MergeConfig->SubLevelDatas.size()) : "none"));
     };
-    s.openSubTask = [this](const std::string& name, const std::string& path) {
-      trace.push_back("open sub-task " + name + " " + path);
-    };
     HubServices::Install(std::move(s));
   }
   void InstallTracingPages() {
@@ -101,6 +98,14 @@ class HubSceneTest : public testing::ShellContentTest {
     a.openPage = [this](const std::string& page, const std::string& argument) {
       trace.push_back("open " + page + "(" + argument + ") task " + manager->curSubTaskEnName);
       open.push_back(page);
+    };
+    a.openPageWithoutArgument = [this](const std::string& page) {
+      trace.push_back("open " + page + " task " + manager->curSubTaskEnName);
+      open.push_back(page);
+    };
+    a.openSubTask = [this](const std::string& name, const std::string& path) {
+      trace.push_back("open sub-task " + name + " " + path);
+      return openerAccepts;
     };
     a.recordScene = [](const std::string&, bool) {};
     a.makeDefaultPackage = [](const std::string&) {};
@@ -137,6 +142,7 @@ class HubSceneTest : public testing::ShellContentTest {
   HomeInputController* input = nullptr;
   std::vector<std::string> trace;
   std::vector<std::string> open;
+  bool openerAccepts = true;
 };
 
 TEST_F(HubSceneTest, SetUpRunsItsStepsInOrderEachWaitingForTheLast) {
@@ -150,7 +156,7 @@ TEST_F(HubSceneTest, SetUpRunsItsStepsInOrderEachWaitingForTheLast) {
   const std::vector<std::string> expected = {
       "clip cache cleared", "ConfigInit", "ConfigInit done", "carrier start", "user store", "user store done",
       "audio", "audio done", "music", "sub-tasks 3", "opener reset", "opener reset done",
-      "activities, projects 2", "close loding in Standby", "open home() task Home"};
+      "activities, projects 2", "close loding in Standby", "open home task Home"};
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(home->StateModel().CurrentState(), HomeState::Standby);
   EXPECT_TRUE(input->enabled());
@@ -261,6 +267,15 @@ TEST_F(HubSceneTest, AnAcceptedTapDropsAtOnceAndHandsOverAfterOneAndAHalfSeconds
       "bubble click", "open sub-task Bus Assets/ProjectSpace/Bus/Scenes/BusEntrance.engine", "music off",
       "close home in Standby", "open subTaskMain(Bus) task Bus"};
   EXPECT_EQ(trace, expected);
+
+  // An opener that refuses (an update already runs) leaves the hub as it is.
+  world.RunFor(5.0);
+  trace.clear();
+  openerAccepts = false;
+  input->OnClickEntrance(bus);
+  world.RunFor(1.7);
+  EXPECT_EQ(trace, (std::vector<std::string>{"bubble click",
+                                             "open sub-task Bus Assets/ProjectSpace/Bus/Scenes/BusEntrance.engine"}));
 }
 
 // The real form manager and a small "home" page: after a visit and the return, the new page is a new
@@ -286,6 +301,10 @@ class HubReturnTest : public HubSceneTest {
     InstallTracingServices();
     HubActions a;  // the real pages; the rest recorded
     a.closeBGM = [] {};
+    a.openSubTask = [this](const std::string& name, const std::string& path) {
+      trace.push_back("open sub-task " + name + " " + path);
+      return true;
+    };
     a.recordScene = [](const std::string&, bool) {};
     a.makeDefaultPackage = [](const std::string&) {};
     HubActions::Install(std::move(a));
