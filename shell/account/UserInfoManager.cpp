@@ -8,6 +8,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/SaveGameStore.h"
 #include "shell/account/AccountServices.h"

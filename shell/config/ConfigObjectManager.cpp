@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "services/config/AppUIConfigAsset.h"
 #include "services/ui/manager/UIManager.h"
+#include "shell/account/UserInfoManager.h"
 #include "shell/config/AppConfig.h"
 #include "shell/middleware/OrvolandMiddleWare.h"
 
@@ -29,7 +30,50 @@ std::shared_ptr<engine::assets::AssetHandle> LoadFromMainPackage(const std::stri
   }
   return package->LoadAssetAsync(address, std::move(type));
 }
+
+const char* ChannelName(shell::ChannelType channel) {
+  switch (channel) {
+    case ChannelType::ORVO: return "ORVO";
+    case ChannelType::巨量: return "巨量";
+    case ChannelType::OPPO: return "OPPO";
+    case ChannelType::荣耀: return "荣耀";
+    case ChannelType::应用宝: return "应用宝";
+    case ChannelType::小米: return "小米";
+    case ChannelType::VIVO: return "VIVO";
+    case ChannelType::华为: return "华为";
+    case ChannelType::魅族: return "魅族";
+    case ChannelType::小红书: return "小红书";
+    case ChannelType::B站: return "B站";
+    case ChannelType::GOOGLE: return "GOOGLE";
+    case ChannelType::APPLE: return "APPLE";
+  }
+  return "Unknown";
+}
 }  // namespace
+
+engine::Routine ConfigObjectManager::ConfigInit() {
+  engine::Ref<ConfigObjectManager> self(this);
+  engine::Log::Info("ConfigInit 222");
+  co_await AppConfig::Instance().InitConfig();
+  if (!self) co_return;
+  engine::Log::Info(std::string("Channel: ") + ChannelName(AppConfig::Instance().ChannelType()));
+  engine::Log::Info("ConfigInit 333");
+  co_await AppUIConfigAssetInit();
+  if (!self) co_return;
+  engine::Log::Info("ConfigInit 444");
+  co_await ActivityConfigAssetInit();
+  if (!self) co_return;
+  co_await LoadAllActivitySprites(ActivityAssetsConfigAsset);
+  if (!self) co_return;
+  co_await LanguageManagerInit();
+  co_await engine::NextFrame();
+}
+
+engine::Routine ConfigObjectManager::UserDataInit() {
+  if (UserInfoManager* store = UserInfoManager::Instance()) co_await store->Init();
+  else engine::Log::Error("UserDataInit: there is no user store");
+  co_await engine::NextFrame();
+}
 
 engine::Routine ConfigObjectManager::AppUIConfigAssetInit() {
   std::shared_ptr<services::AppUIConfigAsset> table;

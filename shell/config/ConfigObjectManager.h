@@ -1,6 +1,8 @@
 #pragma once
-// The hub's configuration objects held across scene loads, and the run-time list of sub-game entries
-// built from the sub-game information asset, which the hub pages read.
+// The hub's configuration objects held across scene loads, brought in at every hub set-up in a fixed
+// order (app configuration, page table, activity posters with their images, the language object; then
+// the user store), and the run-time list of sub-game entries built from the sub-game information asset,
+// which the hub pages read.
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,12 @@ class ConfigObjectManager : public engine::Behaviour {
   std::shared_ptr<orvo::shell::ActivityAssetsConfigAsset> ActivityAssetsConfigAsset;  // may be preset in scene data
   std::vector<SubTaskData> subTaskDataList;
   std::vector<ActivityShareAssetData> activityShareAssetDatas;  // never filled
+
+  // The configuration steps, each waiting for the last: app configuration, page table, posters (not on
+  // the GOOGLE channel), their images one at a time, the language object as a child of this object.
+  engine::Routine ConfigInit();
+  // The user store's start (with its automatic re-login), then one frame.
+  engine::Routine UserDataInit();
 
   // The steps of the hub's configuration set-up, each a routine that ends when its step has ended.
   // The page table from the main package (by name) becomes the form manager's; none when it cannot be

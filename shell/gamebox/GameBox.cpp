@@ -20,7 +20,9 @@ GameBox::GameBox() {
 void GameBox::EnterGame(const OrvolandMergeSubLevelData& data) {
   HubActions& hub = HubActions::Current();
   hub.closeBGM();
-  if (hub.isPageOpen("home")) hub.closePage("home");
+  // The hub page is not kept for reuse: its entrance listeners belong to this hub scene's controller,
+  // which goes with the scene; the next hub set-up makes the page afresh and wires the new controller.
+  if (hub.isPageOpen("home")) hub.discardPage("home");
   if (hub.isPageOpen("UserCentre_GameInfo")) hub.closePage("UserCentre_GameInfo");
   if (auto* manager = OrvoGameManager::Instance()) {
     manager->curSubTaskName = data.ProjectName;

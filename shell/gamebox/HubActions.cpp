@@ -11,6 +11,7 @@
 #include "services/scenes/SceneManagerOrvo.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/gamebox/GameBox.h"
+#include "shell/gamebox/OrvoGameManager.h"
 #include "shell/patch/SubTaskOpenManager.h"
 
 namespace orvo::shell {
@@ -60,10 +61,20 @@ HubActions HubActions::Defaults() {
     auto* manager = UI::Framework::UIManager::Instance();
     if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, std::any{});
   };
+  a.discardPage = [](const std::string& page) {
+    const auto* entry = Entry(page);
+    if (!entry) return;
+    auto* manager = UI::Framework::UIManager::Instance();
+    if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, false, std::any{});
+  };
   a.openPage = [](const std::string& page, const std::string& argument) {
     const auto* entry = Entry(page);
     if (!entry) {
       engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+      return;
+    }
+    if (!entry->asset) {
+      engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
       return;
     }
     UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any(argument));
@@ -72,6 +83,10 @@ HubActions HubActions::Defaults() {
     const auto* entry = Entry(page);
     if (!entry) {
       engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+      return;
+    }
+    if (!entry->asset) {
+      engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
       return;
     }
     UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any{});
@@ -86,10 +101,15 @@ HubActions HubActions::Defaults() {
     auto& scenes = engine::Runtime::Current().scenes();
     if (engine::Scene* active = scenes.activeScene()) scenes.UnloadSceneAsync(active);
   };
+  // The hub manager's sub-game opener; without one nothing can be opened.
   a.openSubTask = [](const std::string& projectEnName, const std::string& entranceScenePath) {
-    if (auto* opener = SubTaskOpenManager::Instance()) return opener->OpenSubTask(projectEnName, entranceScenePath);
-    engine::Log::Error("There is no sub-game opener; " + projectEnName + " is not opened");
-    return false;
+    OrvoGameManager* manager = OrvoGameManager::Instance();
+    SubTaskOpenManager* opener = manager ? manager->subTaskOpenManager.get() : nullptr;
+    if (!opener) {
+      engine::Log::Error("No sub-game opener is installed; " + projectEnName + " is not opened");
+      return false;
+    }
+    return opener->OpenSubTask(projectEnName, entranceScenePath);
   };
   a.recordScene = [](const std::string& path, bool load) {
     services::SceneManagerOrvo::LoadSceneSolider(path, engine::LoadSceneMode::Single, load);
@@ -110,6 +130,7 @@ void HubActions::Install(HubActions actions) {
   HubActions defaults = Defaults();
   if (!actions.closeBGM) actions.closeBGM = defaults.closeBGM;
   if (!actions.isPageOpen) actions.isPageOpen = defaults.isPageOpen;
+  if (!actions.discardPage) actions.discardPage = actions.closePage ? actions.closePage : defaults.discardPage;
   if (!actions.closePage) actions.closePage = defaults.closePage;
   if (!actions.openPage) actions.openPage = defaults.openPage;
   if (!actions.openPageWithoutArgument) actions.openPageWithoutArgument = defaults.openPageWithoutArgument;

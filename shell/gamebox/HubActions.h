@@ -14,6 +14,8 @@ struct HubActions {
   std::function<void()> closeBGM;
   std::function<bool(const std::string& page)> isPageOpen;
   std::function<void(const std::string& page)> closePage;
+  // Closes the page without keeping its instance for reuse: the next open makes it afresh.
+  std::function<void(const std::string& page)> discardPage;
   std::function<void(const std::string& page, const std::string& argument)> openPage;
   // Opens a page with no open argument.
   std::function<void(const std::string& page)> openPageWithoutArgument;
@@ -29,7 +31,8 @@ struct HubActions {
   // Makes the package of that name the default one when it exists.
   std::function<void(const std::string& package)> makeDefaultPackage;
 
-  // The actions in use: those installed, or the defaults. Installing empty actions restores the defaults.
+  // The actions in use: those installed, or the defaults. Installing empty actions restores the defaults;
+  // an installed closePage also discards when no discardPage is installed.
   static HubActions& Current();
   static void Install(HubActions actions);
   static HubActions Defaults();

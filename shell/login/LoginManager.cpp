@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "shell/account/AccountServices.h"
 #include "shell/account/UserInfoManager.h"
 #include "shell/events/EventManager.h"

@@ -300,6 +300,16 @@ int UIManager::ReplaceUIForm(const PageEntry& uiAsset, bool recycle, const std::
       nullptr, userData);
 }
 
+namespace {
+// The page's name in the readable log: its template's file name without the extension.
+std::string PageName(const std::string& address) {
+  const size_t slash = address.find_last_of('/');
+  std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+  const size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+}  // namespace
+
 void UIManager::InternalOpenUIForm(int serialId, const std::string& uiFormAssetName, UIGroup* uiGroup,
                                    engine::SceneObject* uiFormInstance, bool pauseCoveredUIForm, bool isNewInstance,
                                    float duration, const std::any& userData) {
@@ -311,6 +321,7 @@ void UIManager::InternalOpenUIForm(int serialId, const std::string& uiFormAssetN
     uiGroup->AddUIForm(form);
     form->OnOpen(userData);
     uiGroup->Refresh();
+    engine::Log::Info("[ui] page " + PageName(uiFormAssetName) + " opened");
     if (!openSuccess_.empty()) {
       auto* args = Event::OpenUIFormSuccessEventArgs::Create(form, duration, userData);
       openSuccess_.Raise(*this, *args);

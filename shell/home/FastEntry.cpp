@@ -1,0 +1,32 @@
+#include "shell/home/FastEntry.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "shell/gamebox/GameBox.h"
+
+namespace orvo::shell {
+
+void FastEntry::HandleAwake() { engine::Object::DontDestroyOnLoad(&object()); }
+
+void FastEntry::OnEnable() {
+  if (!btnClick) return;
+  onClick_ = engine::Delegate<void()>::Bind(this, &FastEntry::ClickFastEntry);
+  btnClick->onClick.AddListener(onClick_);
+}
+
+void FastEntry::OnDisable() {
+  if (btnClick) btnClick->onClick.RemoveListener(onClick_);
+}
+
+void FastEntry::ClickFastEntry() {
+  GameBox& box = GameBox::Instance();
+  if (box.BoxLevelModel.IsInSubLevel()) box.BackHome();
+}
+
+}  // namespace orvo::shell
+
+ENGINE_REGISTER_TYPE(orvo::shell::FastEntry, "FastEntry") {
+  t.Base<engine::Behaviour>();
+  t.Field("btnClick", &orvo::shell::FastEntry::btnClick);
+}
