@@ -288,7 +288,7 @@ TEST_F(VisitPages, ARefusedOpenerKeepsTheHubFromEnteringTheProject) {
 TEST_F(VisitPages, WithoutASubGameOpenerNothingIsEntered) {
   HubActions::Install({});  // the defaults, with no opener in the process
   EXPECT_FALSE(OpenProject({"平面图形", "Graph", "path"}));
-  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "There is no sub-game opener; Graph is not opened"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "No sub-game opener is installed; Graph is not opened"));
   EXPECT_FALSE(GameBox::Instance().BoxLevelModel.IsInSubLevel());
 }
 
