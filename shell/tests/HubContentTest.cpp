@@ -8,6 +8,8 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "foundation/elements/SceneElementManager.h"
 #include "services/scenes/SceneManagerOrvo.h"
 #include "services/ui/manager/UIManager.h"
@@ -16,7 +18,10 @@
 #include "shell/gamebox/OrvoGameManager.h"
 #include "shell/home/Home.h"
 #include "shell/home/HomeScene.h"
+#include "shell/gamebox/HubActions.h"
 #include "shell/hubpages/HomeUI.h"
+#include "shell/hubpages/LaunchInfoUI.h"
+#include "shell/hubpages/UserCentrePages.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace orvo::shell {
@@ -84,6 +89,51 @@ TEST_F(ShippedHubTest, TheHubSetsItselfUpAndOpensItsPageWithTenWiredEntrances) {
   for (const char* hidden : {"UserCenterUI", "ActivityCenterUI", "MathQuiz"})
     EXPECT_FALSE(page->transform().Find(hidden)->sceneObject()->activeSelf()) << hidden;
   EXPECT_EQ(page->transform().Find("MathQuiz/Board/Answers")->childCount(), 4u);
+}
+
+TEST_F(ShippedHubTest, TheUserCentrePagesOpenFromThePageTableWithTheirNodes) {
+  LoadHub();
+  ASSERT_TRUE(world.RunUntil([&] { return HomeOpen(); }, 10.0));
+  auto open = [&](const std::string& page) -> engine::SceneObject* {
+    const std::string path = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/" + page + ".template";
+    HubActions::Current().openPageWithoutArgument(page);
+    if (!world.RunUntil([&] { return Pages()->HasUIForm(path); }, 5.0)) return nullptr;
+    return Pages()->GetUIForm(path)->Handle();
+  };
+  engine::SceneObject* account = open("UserCentre_UserIDInfo");
+  ASSERT_NE(account, nullptr);
+  auto* user = account->GetComponent<UserIDInfoUI>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(user->phoneText && user->idText && user->QuitUserIDBtn && user->LogoutUserIDBtn_yes);
+  EXPECT_EQ(user->idText->text, "ID:0");
+
+  engine::SceneObject* aboutPage = open("UserCentre_AboutUS");
+  ASSERT_NE(aboutPage, nullptr);
+  auto* about = aboutPage->GetComponent<AboutUSUI>();
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(about->content);
+  EXPECT_EQ(about->content->childCount(), 8u);
+  EXPECT_TRUE(about->maObj && about->keFuObj && about->touSuObj && about->icpObj && about->TouSuInputField &&
+              about->TouSuBtn && about->ICPBtn);
+  EXPECT_FALSE(world.log().Contains("没有找到Button组件"));
+
+  engine::SceneObject* list = open("UserCentre_GameInfo");
+  ASSERT_NE(list, nullptr);
+  auto* games = list->GetComponent<GameInfoUI>();
+  ASSERT_TRUE(games && games->contentParent);
+  EXPECT_EQ(games->contentParent->childCount(), OrvoGameManager::Instance()->configObjectManager->subTaskDataList.size());
+  EXPECT_EQ(games->contentParent->childCount(), 10u);
+
+  engine::SceneObject* consent = open("launchInfo");
+  ASSERT_NE(consent, nullptr);
+  auto* launch = consent->GetComponent<LaunchInfoUI>();
+  ASSERT_NE(launch, nullptr);
+  EXPECT_TRUE(launch->YesBtn && launch->NoBtn && launch->userAgreementBtn && launch->privacyPolicyBtn &&
+              launch->childProtectionStatementBtn);
+  // Agreeing stores the flag and closes the form.
+  launch->YesBtn->onClick.Invoke();
+  world.Step(2);
+  EXPECT_FALSE(Pages()->HasUIForm("Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/launchInfo.template"));
 }
 
 }  // namespace

@@ -19,20 +19,26 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "foundation/elements/SceneElementManager.h"
 #include "services/bundlepools/BundlePoolManager.h"
+#include "shell/account/AccountServices.h"
+#include "shell/activity/ActivityManager.h"
 #include "shell/config/AppConfig.h"
 #include "shell/gamebox/GameBox.h"
 #include "shell/gamebox/HubActions.h"
 #include "shell/gamebox/LinkUrlPath.h"
+#include "shell/gamebox/OrvoGameManager.h"
 #include "shell/home/FastEntry.h"
 #include "shell/home/HomeDecorations.h"
 #include "shell/home/HubServices.h"
 #include "shell/home/RewardData.h"
+#include "shell/hubpages/HomeActivityCenterUI.h"
 #include "shell/hubpages/HomeUI.h"
 #include "shell/hubpages/HomeUserCenterUI.h"
 #include "shell/hubpages/SliderChangedScrollRectUI.h"
 #include "shell/hubpages/UserCentrePages.h"
+#include "shell/login/LoginManager.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace orvo::shell {
@@ -171,6 +177,72 @@ TEST_F(HubPageTest, UserCentreOpensItsPagesByName) {
   EXPECT_EQ(pages, (std::vector<std::string>{"UserCentre_GameInfo", "UserCentre_AboutUS"}));
   close->onClick.Invoke();
   EXPECT_FALSE(centreObject->activeSelf());
+}
+
+// --- activity centre ------------------------------------------------------------------------------------
+
+// Records the sign-in page's opening; everything else of the account pages does nothing.
+class RecordingAccountPages : public AccountPages {
+ public:
+  void ShowToast(const std::string&) override {}
+  void CloseAllLoadingPages() override {}
+  void OpenLoginPage(int) override { ++loginPages; }
+  bool IsLoginPageOpen() override { return loginPages > 0; }
+  void CloseLoginPage() override {}
+  void ClosePage(UI::Framework::IUIForm*) override {}
+  int loginPages = 0;
+};
+
+TEST_F(HubPageTest, TheActivityCentreAsksSignedOutUsersToSignInAndReopensAfterwards) {
+  auto pages = std::make_shared<RecordingAccountPages>();
+  AccountPages::Install(pages);
+  auto* managers = world.Create("Managers");
+  auto* game = managers->AddComponent<OrvoGameManager>();
+  game->activityManager = managers->AddComponent<ActivityManager>();
+  auto* login = managers->AddComponent<LoginManager>();
+
+  auto* page = world.Create("home");
+  page->SetActive(false);
+  auto* centreObject = world.Create("ActivityCenterUI", page);
+  centreObject->SetActive(false);
+  auto* tab = world.Create("SigninTab", centreObject)->AddComponent<engine::ui::Toggle>();
+  auto* label = world.Create("Label", &tab->object())->AddComponent<engine::ui::Text>();
+  auto* panel = world.Create("SigninPanel", centreObject);
+  auto* centre = centreObject->AddComponent<HomeActivityCenterUI>();
+  centre->activityItems = {{ActivityType::Signin, tab, panel}};
+  auto* hub = page->AddComponent<HomeUI>();
+  hub->ActivityCenterUI = centre;
+  page->SetActive(true);
+
+  // Signed out: the sign-in page opens and the centre hides.
+  centreObject->SetActive(true);
+  EXPECT_EQ(pages->loginPages, 1);
+  EXPECT_FALSE(centreObject->activeSelf());
+  // While that sign-in runs, showing the centre hides it again at once.
+  centreObject->SetActive(true);
+  EXPECT_FALSE(centreObject->activeSelf());
+  EXPECT_EQ(pages->loginPages, 1);
+
+  // The sign-in succeeds: the centre shows with the remembered activity's panel.
+  login->IsLogin = true;
+  login->HandleLoginSuccess();
+  EXPECT_TRUE(centreObject->activeSelf());
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(tab->isOn());
+  EXPECT_TRUE(world.log().Contains("m_ActivityIndex:0"));
+  EXPECT_TRUE(world.log().Contains("setActivityIndex:0"));
+  world.Step();  // the first frame wires the tabs
+  EXPECT_EQ(label->color, centre->selectedColor);
+  tab->SetIsOn(false);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(label->color, centre->unselectedColor);
+  AccountPages::Install(nullptr);
+}
+
+TEST_F(HubPageTest, TheActivityCentreRefusesAnUnknownIndex) {
+  auto* centre = world.CreateWith<HomeActivityCenterUI>("ActivityCenterUI");
+  centre->OpenActivityByIndex(1);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "索引 1 超出范围！有效范围：0 ~ 0"));
 }
 
 // --- account page ---------------------------------------------------------------------------------------
