@@ -20,6 +20,8 @@
 #include "shell/home/HomeScene.h"
 #include "shell/gamebox/HubActions.h"
 #include "shell/hubpages/HomeUI.h"
+#include "shell/hubpages/HomeUserCenterUI.h"
+#include "shell/language/LanguageastrDataObj.h"
 #include "shell/hubpages/LaunchInfoUI.h"
 #include "shell/hubpages/UserCentrePages.h"
 #include "shell/tests/ShellTestSupport.h"
@@ -134,6 +136,37 @@ TEST_F(ShippedHubTest, TheUserCentrePagesOpenFromThePageTableWithTheirNodes) {
   launch->YesBtn->onClick.Invoke();
   world.Step(2);
   EXPECT_FALSE(Pages()->HasUIForm("Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/launchInfo.template"));
+}
+
+TEST_F(ShippedHubTest, TheLanguageButtonNamesTheOtherLanguageAndASecondLanguageObjectGoes) {
+  LoadHub();
+  ASSERT_TRUE(world.RunUntil([&] { return HomeOpen(); }, 10.0));
+  engine::SceneObject* page = Pages()->GetUIForm(kHomePage)->Handle();
+  auto* centre = page->GetComponentInChildren<HomeUserCenterUI>(true);
+  ASSERT_TRUE(centre && centre->LanagerSet);
+  auto* label = centre->LanagerSet->GetComponentInChildren<engine::ui::Text>(true);
+  ASSERT_NE(label, nullptr);
+  auto settled = [] { return !LanguageastrDataObj::Instance()->isChangeLanguageing; };
+  centre->changeLanguage();
+  EXPECT_EQ(LanguageastrDataObj::Instance()->languageType, LanguageType::EN);
+  EXPECT_EQ(label->text, "中文");
+  ASSERT_TRUE(world.RunUntil(settled, 5.0));
+  centre->changeLanguage();
+  ASSERT_TRUE(world.RunUntil(settled, 5.0));
+  EXPECT_EQ(LanguageastrDataObj::Instance()->languageType, LanguageType::ZH);
+  EXPECT_EQ(label->text, "English");
+
+  // The configuration steps again, as at the next hub set-up: one language object serves.
+  auto* host = world.CreateWith<services::testing::RoutineHost>("Again");
+  bool done = false;
+  auto again = [](ConfigObjectManager* configs, bool* finished) -> engine::Routine {
+    co_await configs->ConfigInit();
+    *finished = true;
+  };
+  host->StartRoutine(again(OrvoGameManager::Instance()->configObjectManager.get(), &done));
+  ASSERT_TRUE(world.RunUntil([&] { return done; }, 5.0));
+  world.Step(2);
+  EXPECT_EQ(engine::SceneObject::FindObjectsOfType<LanguageastrDataObj>(true).size(), 1u);
 }
 
 }  // namespace
