@@ -39,14 +39,16 @@ KeyboardEdit InsertAtCaret(const std::string& text, int caret, const std::string
   const std::u32string inserted = engine::ui::DecodeUtf8(value);
   const size_t at = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(points.size())));
   points.insert(at, inserted);
-  if (maxLength >= 0 && points.size() > static_cast<size_t>(maxLength)) points.resize(static_cast<size_t>(maxLength));
+  if (maxLength >= 0 && points.size() > static_cast<size_t>(maxLength))
+    points.resize(static_cast<size_t>(maxLength));
   KeyboardEdit edit;
   edit.text = engine::ui::EncodeUtf8(points);
   edit.caret = static_cast<int>(std::min(at + inserted.size(), points.size()));
   return edit;
 }
 
-std::string Keyboard::FilterPastedContent(const std::string& text, engine::ui::InputFieldModel::ContentType type) {
+std::string Keyboard::FilterPastedContent(const std::string& text,
+                                          engine::ui::InputFieldModel::ContentType type) {
   using Type = engine::ui::InputFieldModel::ContentType;
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   std::string kept;
@@ -101,9 +103,12 @@ void Keyboard::Awake() {
       HandleKeyPress(label ? label->text : std::string());
     }));
   }
-  if (auto* button = backspaceButton.get()) button->onClick.AddListener(Click::Bind(this, &Keyboard::OnBackspaceClicked));
-  if (auto* button = enterButton.get()) button->onClick.AddListener(Click::Bind(this, &Keyboard::OnEnterClicked));
-  if (auto* button = pasteButton.get()) button->onClick.AddListener(Click::Bind(this, &Keyboard::OnPasteButtonClicked));
+  if (auto* button = backspaceButton.get())
+    button->onClick.AddListener(Click::Bind(this, &Keyboard::OnBackspaceClicked));
+  if (auto* button = enterButton.get())
+    button->onClick.AddListener(Click::Bind(this, &Keyboard::OnEnterClicked));
+  if (auto* button = pasteButton.get())
+    button->onClick.AddListener(Click::Bind(this, &Keyboard::OnPasteButtonClicked));
   if (auto* panel = Panel()) panel->SetAnchoredPosition(hiddenPosition);
   if (auto* group = panelGroup.get()) group->alpha = 0.0f;
   HidePasteButton();
@@ -117,23 +122,28 @@ void Keyboard::StopAnimation() {
   _animation = {};
 }
 
-void Keyboard::ShowKeyboard() {
-  SetPanelActive(true);
+void Keyboard::Slide(engine::Vec2 to, float seconds, engine::tween::Ease ease, float alpha,
+                     double fadeSeconds, void (*onDone)(Keyboard&)) {
   StopAnimation();
   auto* panel = Panel();
   if (!panel) return;
-  auto& tweens = engine::tween::TweenSystem::Manager();
-  engine::tween::Sequence& show = tweens.CreateSequence();
-  show.Append(engine::tween::AnchorMove(*panel, showPosition, showDuration).SetEase(showEase));
-  if (auto* group = panelGroup.get()) show.Join(engine::tween::FadeTo(*group, 1.0f, kShowFadeSeconds));
+  engine::tween::Sequence& slide = engine::tween::TweenSystem::Manager().CreateSequence();
+  slide.Append(engine::tween::AnchorMove(*panel, to, seconds).SetEase(ease));
+  if (auto* group = panelGroup.get()) slide.Join(engine::tween::FadeTo(*group, alpha, fadeSeconds));
   engine::Ref<Keyboard> self(this);
-  show.OnComplete([self] {
-    Keyboard* keyboard = self.get();
-    if (keyboard && keyboard->_currentInput && keyboard->isActiveAndEnabled())
-      keyboard->StartRoutine(keyboard->ActivateTargetNextFrame());
+  slide.OnComplete([self, onDone] {
+    if (Keyboard* keyboard = self.get()) onDone(*keyboard);
   });
-  show.SetTarget(this, [self] { return static_cast<bool>(self); });
-  _animation = show;
+  slide.SetTarget(this, [self] { return static_cast<bool>(self); });
+  _animation = slide;
+}
+
+void Keyboard::ShowKeyboard() {
+  SetPanelActive(true);
+  Slide(showPosition, showDuration, showEase, 1.0f, kShowFadeSeconds, [](Keyboard& keyboard) {
+    if (keyboard._currentInput && keyboard.isActiveAndEnabled())
+      keyboard.StartRoutine(keyboard.ActivateTargetNextFrame());
+  });
 }
 
 engine::Routine Keyboard::ActivateTargetNextFrame() {
@@ -146,22 +156,10 @@ engine::Routine Keyboard::ActivateTargetNextFrame() {
 
 void Keyboard::HideKeyboard() {
   HidePasteButton();
-  StopAnimation();
-  auto* panel = Panel();
-  if (!panel) return;
-  auto& tweens = engine::tween::TweenSystem::Manager();
-  engine::tween::Sequence& hide = tweens.CreateSequence();
-  hide.Append(engine::tween::AnchorMove(*panel, hiddenPosition, hideDuration).SetEase(hideEase));
-  if (auto* group = panelGroup.get()) hide.Join(engine::tween::FadeTo(*group, 0.0f, kHideFadeSeconds));
-  engine::Ref<Keyboard> self(this);
-  hide.OnComplete([self] {
-    Keyboard* keyboard = self.get();
-    if (!keyboard) return;
-    keyboard->SetPanelActive(false);
-    if (InputField* field = keyboard->_currentInput.get()) field->DeactivateInputField();
+  Slide(hiddenPosition, hideDuration, hideEase, 0.0f, kHideFadeSeconds, [](Keyboard& keyboard) {
+    keyboard.SetPanelActive(false);
+    if (InputField* field = keyboard._currentInput.get()) field->DeactivateInputField();
   });
-  hide.SetTarget(this, [self] { return static_cast<bool>(self); });
-  _animation = hide;
 }
 
 void Keyboard::SetTargetInputField(InputField* field, int maxLength) {
@@ -173,7 +171,8 @@ void Keyboard::SetTargetInputField(InputField* field, int maxLength) {
   _currentInput = field;
   _maxInputLength = maxLength;
   if (InputField* previous = old.get()) previous->DeactivateInputField();
-  if (auto* events = engine::ui::UISystem::Current(); events && events->currentSelectedGameObject() != &field->object())
+  if (auto* events = engine::ui::UISystem::Current();
+      events && events->currentSelectedGameObject() != &field->object())
     events->SetSelectedGameObject(&field->object());
   if (!field->isFocused()) field->ActivateInputField();
   field->ForceLabelUpdate();
@@ -238,7 +237,8 @@ void Keyboard::ShowPasteButton() {
       world = text->transform().TransformPoint(local);
     }
   }
-  engine::Vec2 screen = engine::ui::RectTransformUtility::WorldToScreenPoint(EventCameraOf(field->object()), world);
+  engine::Vec2 screen =
+      engine::ui::RectTransformUtility::WorldToScreenPoint(EventCameraOf(field->object()), world);
   screen.y += kPasteButtonLift;
   engine::Vec3 placed;
   if (pasteRect && engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(
@@ -256,7 +256,8 @@ void Keyboard::HidePasteButton() {
 void Keyboard::OnPasteButtonClicked() {
   InputField* field = _currentInput.get();
   if (field) {
-    if (auto text = ClipboardManager::GetClipboardText()) HandleInput(FilterPastedContent(*text, field->contentType()));
+    if (auto text = ClipboardManager::GetClipboardText())
+      HandleInput(FilterPastedContent(*text, field->contentType()));
   }
   HidePasteButton();
 }

@@ -51,7 +51,9 @@ class Keyboard : public engine::Behaviour {
   engine::HandlerList<engine::ui::InputField*> OnInputFieldChanged;
 
   // Called before the key's own effect.
-  void SetOnKeyPressed(std::function<void(const std::string&)> callback) { onKeyPressed_ = std::move(callback); }
+  void SetOnKeyPressed(std::function<void(const std::string&)> callback) {
+    onKeyPressed_ = std::move(callback);
+  }
   void SetOnBackspacePressed(std::function<void()> callback) { onBackspacePressed_ = std::move(callback); }
   void SetOnEnterPressed(std::function<void()> callback) { onEnterPressed_ = std::move(callback); }
 
@@ -71,7 +73,8 @@ class Keyboard : public engine::Behaviour {
   void OnEnterClicked();
   void OnPasteButtonClicked();
   // What of a pasted text goes into a field of the given content type.
-  static std::string FilterPastedContent(const std::string& text, engine::ui::InputFieldModel::ContentType type);
+  static std::string FilterPastedContent(const std::string& text,
+                                         engine::ui::InputFieldModel::ContentType type);
 
   void Awake() override;
   void OnDestroy() override;
@@ -80,6 +83,9 @@ class Keyboard : public engine::Behaviour {
   engine::ui::RectTransform* Panel() const;
   void SetPanelActive(bool active);
   void StopAnimation();
+  // Moves the panel and fades it, then calls `onDone` unless the keyboard is gone.
+  void Slide(engine::Vec2 to, float seconds, engine::tween::Ease ease, float alpha, double fadeSeconds,
+             void (*onDone)(Keyboard&));
   engine::Routine ActivateTargetNextFrame();
 
   std::function<void(const std::string&)> onKeyPressed_;

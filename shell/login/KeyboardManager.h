@@ -46,7 +46,7 @@ class KeyboardManager : public engine::Behaviour {
  public:
   static constexpr int kPhoneLength = 11;
   static constexpr int kCodeLength = 6;
-  static constexpr float kHideLockSeconds = 0.2f;   // selections and shows are ignored this long after a hide
+  static constexpr float kHideLockSeconds = 0.2f;  // selections and shows are ignored this long after a hide
   static constexpr float kCaretKeeperSeconds = 1.5f;
   static constexpr float kLongPressSeconds = 0.5f;
 

@@ -46,7 +46,8 @@ void LoginUI::OnInit(const std::any& userData) {
       SendCodeBtn_text = button->transform().GetChild(0)->object().GetComponent<engine::ui::Text>();
     button->onClick.AddListener(Click::Bind(this, &LoginUI::OnRequestCodeClick));
   }
-  if (engine::ui::Button* button = LoginBtn.get()) button->onClick.AddListener(Click::Bind(this, &LoginUI::OnLoginClick));
+  if (engine::ui::Button* button = LoginBtn.get())
+    button->onClick.AddListener(Click::Bind(this, &LoginUI::OnLoginClick));
   if (engine::ui::Button* button = closeLoginBtn.get())
     button->onClick.AddListener(Click::Bind(this, &LoginUI::CloseQuickLogin));
 }

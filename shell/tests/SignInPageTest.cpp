@@ -316,14 +316,19 @@ TEST_F(SignInPage, KeysBackspaceAndPasteEditAtTheCaretWithinTheFieldsLength) {
     int expectedCaret;
   };
   const Case cases[] = {
-      {"a key into a full phone field", false, ContentType::IntegerNumber, "13812345678", 5, "Key7", "", "13812734567", 6},
+      {"a key into a full phone field", false, ContentType::IntegerNumber, "13812345678", 5, "Key7", "",
+       "13812734567", 6},
       {"backspace at the caret", false, ContentType::IntegerNumber, "123", 2, "BackspaceKey", "", "13", 1},
       {"backspace at 0", false, ContentType::IntegerNumber, "123", 0, "BackspaceKey", "", "123", 0},
       {"backspace on empty", false, ContentType::IntegerNumber, "", 0, "BackspaceKey", "", "", 0},
-      {"paste into a decimal field", false, ContentType::DecimalNumber, "", 0, nullptr, "12a.3.4", "12.34", 5},
-      {"paste into an integer field", false, ContentType::IntegerNumber, "", 0, nullptr, "12a.3.4", "1234", 4},
-      {"paste into an alphanumeric field", false, ContentType::Alphanumeric, "", 0, nullptr, "12a.3.4", "12a34", 5},
-      {"8 digits pasted into the code field", true, ContentType::IntegerNumber, "", 0, nullptr, "12345678", "123456", 6},
+      {"paste into a decimal field", false, ContentType::DecimalNumber, "", 0, nullptr, "12a.3.4", "12.34",
+       5},
+      {"paste into an integer field", false, ContentType::IntegerNumber, "", 0, nullptr, "12a.3.4", "1234",
+       4},
+      {"paste into an alphanumeric field", false, ContentType::Alphanumeric, "", 0, nullptr, "12a.3.4",
+       "12a34", 5},
+      {"8 digits pasted into the code field", true, ContentType::IntegerNumber, "", 0, nullptr, "12345678",
+       "123456", 6},
       {"paste in the middle", false, ContentType::IntegerNumber, "1999", 1, nullptr, "88", "188999", 3},
   };
   for (const Case& c : cases) {
@@ -365,10 +370,11 @@ TEST(KeyboardPaste, KeepsWhatTheFieldsContentTypeAllows) {
       {ContentType::DecimalNumber, "12a.3.4", "12.34"}, {ContentType::DecimalNumber, "..1-2", ".12"},
       {ContentType::IntegerNumber, "12a.3.4", "1234"},  {ContentType::IntegerNumber, "-1 2\n3", "123"},
       {ContentType::Alphanumeric, "12a.3.4", "12a34"},  {ContentType::Alphanumeric, "ab-C 9_", "abC9"},
-      {ContentType::Standard, "12a.3.4", "12a.3.4"},     {ContentType::Password, "a b", "a b"},
+      {ContentType::Standard, "12a.3.4", "12a.3.4"},    {ContentType::Password, "a b", "a b"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Keyboard::FilterPastedContent(c.text, c.type), c.kept) << c.text << " as " << static_cast<int>(c.type);
+    EXPECT_EQ(Keyboard::FilterPastedContent(c.text, c.type), c.kept)
+        << c.text << " as " << static_cast<int>(c.type);
 }
 
 TEST_F(SignInPage, TheLongPressOffersThePasteButtonAboveTheCaretOnlyWithClipboardText) {
@@ -387,8 +393,8 @@ TEST_F(SignInPage, TheLongPressOffersThePasteButtonAboveTheCaretOnlyWithClipboar
   // 30 screen units above the top right of the caret's character (the last one, the caret being past it).
   const engine::ui::Text& text = *phone->textComponent;
   const engine::Vec2 lineTop = text.LineOrigin(0);
-  const engine::Vec3 corner =
-      text.transform().TransformPoint(engine::Vec3(lineTop.x + text.layout().CaretPosition(4).x, lineTop.y, 0.0f));
+  const engine::Vec3 corner = text.transform().TransformPoint(
+      engine::Vec3(lineTop.x + text.layout().CaretPosition(4).x, lineTop.y, 0.0f));
   const engine::Vec3 placed = board->pasteButton->transform().position();
   EXPECT_NEAR(placed.x, corner.x, 0.01);
   EXPECT_NEAR(placed.y, corner.y + Keyboard::kPasteButtonLift, 0.01);
@@ -506,8 +512,9 @@ TEST_F(SignInPage, TheKeyboardSlidesInEasedOutAndLeavesEasedInWithShorterFades) 
 
 TEST_F(SignInPage, CarrierResultsCloseOrReopenTheRealPage) {
   auto peer = std::make_shared<DesktopBridgePeer>();
-  peer->Answer("umGetTokenPage", {{kServiceObject, "OnAndroidMessage",
-                                   R"(umOnTokenSuccess:{"code":"600000","msg":"ok","token":"CARRIER-SECRET-2"})"}});
+  peer->Answer("umGetTokenPage",
+               {{kServiceObject, "OnAndroidMessage",
+                 R"(umOnTokenSuccess:{"code":"600000","msg":"ok","token":"CARRIER-SECRET-2"})"}});
   AndroidBridge::InstallPeer(peer);
   um->isEnvAvailable = true;
   ASSERT_NE(OpenPage(), nullptr);
@@ -568,7 +575,8 @@ TEST_F(SignInPage, APageThatCannotOpenLeavesSignInUnlocked) {
     SCOPED_TRACE(c.what);
     auto table = std::make_shared<services::AppUIConfigAsset>();
     if (!c.noEntry)
-      table->login = {std::make_shared<engine::TemplateAsset>(), "Assets/ProjectSpace/0Main_Orvoland/Missing.template",
+      table->login = {std::make_shared<engine::TemplateAsset>(),
+                      "Assets/ProjectSpace/0Main_Orvoland/Missing.template",
                       services::AppUIConfigAsset::Group::Popup};
     manager->SetPortrait(table);
     world.log().Clear();
