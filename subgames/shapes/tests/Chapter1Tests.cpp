@@ -129,7 +129,8 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_EQ(Started(C::GreatVoice), 1u);
   EXPECT_EQ(Started(C::GChapter1EndVoice), 1u);
   EXPECT_TRUE(Nav()->GetNodeActive("mBtnPre"));
-  EXPECT_TRUE(world.log().Contains(R"(成功存储对象 )"));
+  EXPECT_TRUE(world.log().Contains("成功存储对象 " + RecordPath().string() + R"( [{"SceneID":1,"Finished":true}])"))
+      << world.log().Joined();
 }
 
 TEST_F(Chapter1Test, TheHintComesFiveSecondsAfterTheIntroThenEveryFiveSecondsPlusItsLength) {
