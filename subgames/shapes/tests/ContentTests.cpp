@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -251,6 +252,28 @@ TEST_F(GraphPackageLoad, TheEntranceSceneStartsTheFrameworkAndItsLayers) {
       << "below the hub's overlay";
   EXPECT_TRUE(world.log().Contains("[page] open GraphMainTaskHelperPage"));
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+}  // namespace
+}  // namespace orvo::shapes
+
+namespace orvo::shapes {
+namespace {
+
+// The package as the build packs it for offline mode lists every file of its folder under its address.
+TEST(GraphPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  const std::filesystem::path packed = std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/GraphPackage";
+  std::string version = testing::ReadFile(packed / "GraphPackage.version");
+  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
+  ASSERT_FALSE(version.empty()) << packed;
+  const json manifest = json::parse(testing::ReadFile(packed / ("GraphPackage_" + version + ".manifest")), nullptr, false);
+  ASSERT_TRUE(manifest.is_object());
+  std::set<std::string> listed;
+  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
+  for (const char* suffix : {".template", ".engine", ".clip", ".png", ".controller", ".anim", ".skeleton"}) {
+    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
+  }
+  EXPECT_TRUE(listed.count(testing::kEntrance));
 }
 
 }  // namespace
