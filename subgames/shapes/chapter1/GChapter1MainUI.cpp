@@ -24,7 +24,8 @@ engine::SceneObject* GChapter1MainUI::GuideClickObject() const { return GetVaria
 void GChapter1MainUI::ResolveNodes() {
   AddButtonClick("mAIBtn", Action::Bind(this, &GChapter1MainUI::ClickAiBtnHandle));
   aiVoice = {C::GChapterAI1, C::GChapterAI2, C::GChapterAI3, C::GChapterAI4, C::GChapterAI5};
-  guideClick = engine::Ref<engine::anim::Animator>(GetVariableComponent<engine::anim::Animator>("mGuideClick"));
+  guideClick =
+      engine::Ref<engine::anim::Animator>(GetVariableComponent<engine::anim::Animator>("mGuideClick"));
   isPlayingAIVoice = false;
   playAIVoiceCoroutine = {};
 }

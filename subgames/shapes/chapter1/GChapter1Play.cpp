@@ -30,15 +30,24 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 std::string GraphVoiceOf(EGraphType type) {
   switch (type) {
-    case EGraphType::YuanXing: return C::GChapter1YuanXing;
-    case EGraphType::HuXing: return C::GChapter1HuXing;
-    case EGraphType::TiXing: return C::GChapter1TiXing;
-    case EGraphType::SanJiaoXing: return C::GChapter1SanJiaoXing;
-    case EGraphType::LingXing: return C::GChapter1LingXing;
-    case EGraphType::ChangFangXing: return C::GChapter1ChangFangXing;
-    case EGraphType::ShanXing: return C::GChapter1ShanXing;
-    case EGraphType::BanYuanXing: return C::GChapter1BanYuanXing;
-    case EGraphType::PingXingSiBian: return C::GChapter1PXSBXing;
+    case EGraphType::YuanXing:
+      return C::GChapter1YuanXing;
+    case EGraphType::HuXing:
+      return C::GChapter1HuXing;
+    case EGraphType::TiXing:
+      return C::GChapter1TiXing;
+    case EGraphType::SanJiaoXing:
+      return C::GChapter1SanJiaoXing;
+    case EGraphType::LingXing:
+      return C::GChapter1LingXing;
+    case EGraphType::ChangFangXing:
+      return C::GChapter1ChangFangXing;
+    case EGraphType::ShanXing:
+      return C::GChapter1ShanXing;
+    case EGraphType::BanYuanXing:
+      return C::GChapter1BanYuanXing;
+    case EGraphType::PingXingSiBian:
+      return C::GChapter1PXSBXing;
   }
   return "";
 }
@@ -46,18 +55,22 @@ std::string GraphVoiceOf(EGraphType type) {
 // ---- one shape ----
 
 void GChapter1ResponseItem::Awake() {
-  if (auto* child = transform().Find("graphBtn")) unSelected = engine::Ref<engine::SceneObject>(&child->object());
-  if (auto* child = transform().Find("highLight")) selected = engine::Ref<engine::SceneObject>(&child->object());
+  if (auto* child = transform().Find("graphBtn"))
+    unSelected = engine::Ref<engine::SceneObject>(&child->object());
+  if (auto* child = transform().Find("highLight"))
+    selected = engine::Ref<engine::SceneObject>(&child->object());
   isSelected = false;
   if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.AddListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter1ResponseItem::OnClickItem));
+    button->onClick.AddListener(
+        engine::ListenerEvent<>::Handler::Bind(this, &GChapter1ResponseItem::OnClickItem));
   }
   SetHighLight();
 }
 
 void GChapter1ResponseItem::OnDestroy() {
   if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.RemoveListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter1ResponseItem::OnClickItem));
+    button->onClick.RemoveListener(
+        engine::ListenerEvent<>::Handler::Bind(this, &GChapter1ResponseItem::OnClickItem));
   }
 }
 
@@ -98,7 +111,8 @@ engine::Routine GChapter1ResponseItem::Found() {
 void GChapter1Play::GameStart() {
   anim = engine::Ref<engine::anim::Animator>(sceneObject()->GetComponent<engine::anim::Animator>());
   if (!mainUI) {
-    if (auto* page = sceneObject()->GetComponentInParent<GChapter1MainUI>()) mainUI = engine::Ref<GChapter1MainUI>(page);
+    if (auto* page = sceneObject()->GetComponentInParent<GChapter1MainUI>())
+      mainUI = engine::Ref<GChapter1MainUI>(page);
   }
   if (auto* button = stopAIBtn.get(); button != nullptr && button != boundStop_.get()) {
     button->onClick.AddListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter1Play::HandlerStopBtn));
@@ -111,7 +125,8 @@ void GChapter1Play::GameStart() {
 
 void GChapter1Play::OnDestroy() {
   if (auto* button = boundStop_.get()) {
-    button->onClick.RemoveListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter1Play::HandlerStopBtn));
+    button->onClick.RemoveListener(
+        engine::ListenerEvent<>::Handler::Bind(this, &GChapter1Play::HandlerStopBtn));
   }
   UILogicBase::OnDestroy();
 }
@@ -204,8 +219,8 @@ void GChapter1Play::SetCompleteOther() {
 engine::Routine GChapter1Play::CompleteAll() {
   SetMask(true);
   GameUtility::AudioClipPtr clip;
-  engine::Routine load =
-      GameUtility::GetAudioClipByResources(C::GChapter1CompleteAll, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
+  engine::Routine load = GameUtility::GetAudioClipByResources(
+      C::GChapter1CompleteAll, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
   co_await load;
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(clip, false, 1.0f);
   SetCompleteOther();
@@ -238,8 +253,8 @@ engine::Routine GChapter1Play::CompleteAll() {
 engine::Routine GChapter1Play::GameEnd() {
   SetMask(true);
   GameUtility::AudioClipPtr clip;
-  engine::Routine load =
-      GameUtility::GetAudioClipByResources(C::GChapter1CompleteAll, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
+  engine::Routine load = GameUtility::GetAudioClipByResources(
+      C::GChapter1CompleteAll, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
   co_await load;
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(clip, false, 1.0f);
   SetCompleteOther();
@@ -250,8 +265,8 @@ engine::Routine GChapter1Play::GameEnd() {
   co_await engine::Seconds(1.0);
 
   GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat =
-      GameUtility::GetAudioClipByResources(C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
+  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
+      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
   co_await loadGreat;
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
   SetActive(yellowStar, true);

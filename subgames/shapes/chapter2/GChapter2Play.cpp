@@ -28,28 +28,36 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 EGraphChapter2Type AskedKindOf(int stage, int question) {
   switch (stage) {
-    case 0: return question == 0 ? K::YuanXing : K::ZhengFangXing;
-    case 1: return question == 0 ? K::ChangFangXing : K::TiXing;
-    case 2: return question == 0 ? K::SanJiaoXing : K::PingXingSibian;
-    default: return K::YuanXing;
+    case 0:
+      return question == 0 ? K::YuanXing : K::ZhengFangXing;
+    case 1:
+      return question == 0 ? K::ChangFangXing : K::TiXing;
+    case 2:
+      return question == 0 ? K::SanJiaoXing : K::PingXingSibian;
+    default:
+      return K::YuanXing;
   }
 }
 
 // ---- one shape ----
 
 void GChapter2ResponseItem::Awake() {
-  if (auto* child = transform().Find("graphBtn")) unSelected = engine::Ref<engine::SceneObject>(&child->object());
-  if (auto* child = transform().Find("highLight")) selected = engine::Ref<engine::SceneObject>(&child->object());
+  if (auto* child = transform().Find("graphBtn"))
+    unSelected = engine::Ref<engine::SceneObject>(&child->object());
+  if (auto* child = transform().Find("highLight"))
+    selected = engine::Ref<engine::SceneObject>(&child->object());
   isSelected = false;
   if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.AddListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter2ResponseItem::OnClickItem));
+    button->onClick.AddListener(
+        engine::ListenerEvent<>::Handler::Bind(this, &GChapter2ResponseItem::OnClickItem));
   }
   SetHighLight();
 }
 
 void GChapter2ResponseItem::OnDestroy() {
   if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.RemoveListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter2ResponseItem::OnClickItem));
+    button->onClick.RemoveListener(
+        engine::ListenerEvent<>::Handler::Bind(this, &GChapter2ResponseItem::OnClickItem));
   }
 }
 
@@ -82,8 +90,8 @@ engine::Routine GChapter2ResponseItem::Correct() {
   if (auto* p = owner.get()) p->SetMask(true);
   kit::TimeToolkit::ClearAllTimer();
   GameUtility::AudioClipPtr clip;
-  engine::Routine load =
-      GameUtility::GetAudioClipByResources(C::GChapter2CorrectVoice, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
+  engine::Routine load = GameUtility::GetAudioClipByResources(
+      C::GChapter2CorrectVoice, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
   co_await load;
   SetHighLight();
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(clip, false, 1.0f);
@@ -114,9 +122,12 @@ void GChapter2Stage::ShowAllHighLight() {
 
 void GChapter2Play::GameStart() {
   if (!mainUI) {
-    if (auto* page = sceneObject()->GetComponentInParent<GChapter2MainUI>()) mainUI = engine::Ref<GChapter2MainUI>(page);
+    if (auto* page = sceneObject()->GetComponentInParent<GChapter2MainUI>())
+      mainUI = engine::Ref<GChapter2MainUI>(page);
   }
-  voiceDic = {{0, {C::GChapter2Q1, C::GChapter2Q2}}, {1, {C::GChapter2Q3, C::GChapter2Q4}}, {2, {C::GChapter2Q5, C::GChapter2Q6}}};
+  voiceDic = {{0, {C::GChapter2Q1, C::GChapter2Q2}},
+              {1, {C::GChapter2Q3, C::GChapter2Q4}},
+              {2, {C::GChapter2Q5, C::GChapter2Q6}}};
   curLevel = 0;
   OpenLevel();
 }
@@ -137,8 +148,8 @@ EGraphChapter2Type GChapter2Play::GetCorrectType() const { return AskedKindOf(cu
 engine::Routine GChapter2Play::PlayQuesstionVoice() {
   SetMask(true);
   std::string clip;
-  if (auto it = voiceDic.find(curLevel); it != voiceDic.end() && quesstionIndex >= 0 &&
-                                          quesstionIndex < static_cast<int>(it->second.size())) {
+  if (auto it = voiceDic.find(curLevel);
+      it != voiceDic.end() && quesstionIndex >= 0 && quesstionIndex < static_cast<int>(it->second.size())) {
     clip = it->second[static_cast<size_t>(quesstionIndex)];
   }
   engine::Routine question = GameUtility::PlayAndWaitAudioClip(clip);
@@ -214,8 +225,8 @@ engine::Routine GChapter2Play::NextStep() {
     co_return;
   }
   GameUtility::AudioClipPtr clip;
-  engine::Routine load = GameUtility::GetAudioClipByResources(C::GChapter2ShowAllColorVoice,
-                                                             [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
+  engine::Routine load = GameUtility::GetAudioClipByResources(
+      C::GChapter2ShowAllColorVoice, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
   co_await load;
   if (auto* stage = CurrentStage()) stage->ShowAllHighLight();
   SetActive(NodeEff, true);
@@ -236,8 +247,8 @@ engine::Routine GChapter2Play::NextStep() {
 engine::Routine GChapter2Play::GameOver() {
   SetMask(true);
   GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat =
-      GameUtility::GetAudioClipByResources(C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
+  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
+      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
   co_await loadGreat;
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
   SetActive(succImg, true);
@@ -245,8 +256,8 @@ engine::Routine GChapter2Play::GameOver() {
   co_await engine::Seconds(GameUtility::GetAudioClipLength(great));
 
   GameUtility::AudioClipPtr end;
-  engine::Routine loadEnd =
-      GameUtility::GetAudioClipByResources(C::GChapter2EndVoice, [&end](GameUtility::AudioClipPtr c) { end = std::move(c); });
+  engine::Routine loadEnd = GameUtility::GetAudioClipByResources(
+      C::GChapter2EndVoice, [&end](GameUtility::AudioClipPtr c) { end = std::move(c); });
   co_await loadEnd;
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(end, false, 1.0f);
   SetActive(stage2Img, true);

@@ -35,7 +35,8 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 engine::Ref<engine::ui::Image> ChildImage(engine::Transform& parent, const char* name) {
   auto* child = parent.Find(name);
-  return engine::Ref<engine::ui::Image>(child != nullptr ? child->object().GetComponent<engine::ui::Image>() : nullptr);
+  return engine::Ref<engine::ui::Image>(child != nullptr ? child->object().GetComponent<engine::ui::Image>()
+                                                         : nullptr);
 }
 
 }  // namespace
@@ -86,8 +87,8 @@ void GChapter3DragItem::MoveTo(const engine::ui::PointerEventData& eventData) {
   auto* rt = m_rt.get();
   if (rt == nullptr) return;
   engine::Vec3 point{0, 0, 0};
-  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position, eventData.pressCamera(),
-                                                                           point)) {
+  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
+                                                                           eventData.pressCamera(), point)) {
     transform().SetPosition(point + m_offset);
   }
 }
@@ -103,8 +104,8 @@ void GChapter3DragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   if (m_isPrecision) {
     if (auto* rt = m_rt.get()) {
       engine::Vec3 point{0, 0, 0};
-      if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
-                                                                               eventData.pressCamera(), point)) {
+      if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+              *rt, eventData.position, eventData.pressCamera(), point)) {
         m_offset = transform().position() - point;
       }
     }
@@ -164,7 +165,8 @@ GChapter3ResponseItem* GChapter3DragItem::CheckEquals() const {
 
 void GChapter3Play::GameStart() {
   if (!mainUI) {
-    if (auto* page = sceneObject()->GetComponentInParent<GChapter3MainUI>()) mainUI = engine::Ref<GChapter3MainUI>(page);
+    if (auto* page = sceneObject()->GetComponentInParent<GChapter3MainUI>())
+      mainUI = engine::Ref<GChapter3MainUI>(page);
   }
   if (auto* up = upBtn.get(); up != nullptr && up != boundUp_.get()) {
     up->onClick.AddListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter3Play::OnUpBtnClick));
@@ -177,9 +179,11 @@ void GChapter3Play::GameStart() {
 }
 
 void GChapter3Play::OnDestroy() {
-  if (auto* up = boundUp_.get()) up->onClick.RemoveListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter3Play::OnUpBtnClick));
+  if (auto* up = boundUp_.get())
+    up->onClick.RemoveListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter3Play::OnUpBtnClick));
   if (auto* down = boundDown_.get())
-    down->onClick.RemoveListener(engine::ListenerEvent<>::Handler::Bind(this, &GChapter3Play::OnDownBtnClick));
+    down->onClick.RemoveListener(
+        engine::ListenerEvent<>::Handler::Bind(this, &GChapter3Play::OnDownBtnClick));
   UILogicBase::OnDestroy();
 }
 
@@ -201,9 +205,8 @@ void GChapter3Play::SetMask(bool active) {
 }
 
 bool GChapter3Play::AnySlotActive() const {
-  return std::any_of(uiItems.begin(), uiItems.end(), [](const engine::Ref<engine::SceneObject>& slot) {
-    return slot && slot->activeSelf();
-  });
+  return std::any_of(uiItems.begin(), uiItems.end(),
+                     [](const engine::Ref<engine::SceneObject>& slot) { return slot && slot->activeSelf(); });
 }
 
 float GChapter3Play::Step() const {
@@ -219,7 +222,8 @@ void GChapter3Play::Scroll(bool up) {
   const float step = Step();
   if (step == 0.0f) return;
   auto* content = scroll->content.get();
-  auto* viewport = scroll->viewport ? scroll->viewport.get() : scroll->sceneObject()->GetComponent<engine::ui::RectTransform>();
+  auto* viewport = scroll->viewport ? scroll->viewport.get()
+                                    : scroll->sceneObject()->GetComponent<engine::ui::RectTransform>();
   if (content == nullptr || viewport == nullptr) return;
   const float p = scroll->verticalNormalizedPosition();
   const float contentHeight = content->rect().height;
@@ -265,8 +269,9 @@ void GChapter3Play::OnStarComplete(engine::anim::TrackEntry& entry) {
 }
 
 void GChapter3Play::StarDone() {
-  const bool all = std::all_of(targetItems.begin(), targetItems.end(),
-                               [](const engine::Ref<GChapter3ResponseItem>& item) { return !item || item->isComplete; });
+  const bool all =
+      std::all_of(targetItems.begin(), targetItems.end(),
+                  [](const engine::Ref<GChapter3ResponseItem>& item) { return !item || item->isComplete; });
   if (all) {
     StartRoutine(GameEnd());
     return;
@@ -277,8 +282,8 @@ void GChapter3Play::StarDone() {
 
 engine::Routine GChapter3Play::GameEnd() {
   GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat =
-      GameUtility::GetAudioClipByResources(C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
+  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
+      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
   co_await loadGreat;
   if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
   SetActive(succImg, true);

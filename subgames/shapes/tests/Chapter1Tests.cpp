@@ -106,7 +106,8 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
     for (size_t now = Started(C::GChapter1Ding); seen < now; ++seen) chimes.push_back(t);
   }
   ASSERT_EQ(chimes.size(), 16u);
-  for (size_t i = 1; i < chimes.size(); ++i) EXPECT_NEAR(chimes[i] - chimes[i - 1], 0.35, world.dt() + 1e-6) << i;
+  for (size_t i = 1; i < chimes.size(); ++i)
+    EXPECT_NEAR(chimes[i] - chimes[i - 1], 0.35, world.dt() + 1e-6) << i;
   world.SetDt(1.0 / 30.0);
   EXPECT_TRUE(play->levelCompleteType.empty());
   EXPECT_FALSE(play->level1->activeSelf());
@@ -129,7 +130,9 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_EQ(Started(C::GreatVoice), 1u);
   EXPECT_EQ(Started(C::GChapter1EndVoice), 1u);
   EXPECT_TRUE(Nav()->GetNodeActive("mBtnPre"));
-  EXPECT_TRUE(world.log().Contains(R"(成功存储对象 )"));
+  EXPECT_TRUE(
+      world.log().Contains("成功存储对象 " + RecordPath().string() + R"( [{"SceneID":1,"Finished":true}])"))
+      << world.log().Joined();
 }
 
 TEST_F(Chapter1Test, TheHintComesFiveSecondsAfterTheIntroThenEveryFiveSecondsPlusItsLength) {
@@ -179,7 +182,8 @@ TEST_F(Chapter1Test, TheAssistantTellsOneFactUnderTheMaskAndTheStopButtonEndsIt)
   ASSERT_TRUE(world.RunUntil([&] { return !play->aiTalk->activeSelf(); }, 5.0));
   EXPECT_FALSE(MaskShown(ui));
   EXPECT_FALSE(ui->isPlayingAIVoice);
-  EXPECT_NEAR(SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; }), 5.0, 0.1) << "the hint is re-armed";
+  EXPECT_NEAR(SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; }), 5.0, 0.1)
+      << "the hint is re-armed";
 }
 
 TEST_F(Chapter1Test, StoppingTheAssistant) {
@@ -206,8 +210,10 @@ TEST_F(Chapter1Test, StoppingTheAssistant) {
     world.RunFor(4.0);
     EXPECT_EQ(Started(C::GChapter1AwakeAI), awake) << "the talk does not go on";
     EXPECT_FALSE(MaskShown(ui));
-    if (talking) EXPECT_EQ(awake, 1u);
-    else EXPECT_EQ(awake, 0u);
+    if (talking)
+      EXPECT_EQ(awake, 1u);
+    else
+      EXPECT_EQ(awake, 0u);
     world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
     world.runtime().scenes().LoadScene("Hub");
     world.Step(3);
@@ -215,7 +221,9 @@ TEST_F(Chapter1Test, StoppingTheAssistant) {
 }
 
 TEST_F(Chapter1Test, MissingClipsNeverStopThePlay) {
-  for (const char* clip : {C::GChapter1KCB, C::GChapter1KCB2, C::GChapter1HighLightVoice, C::GChapter1YuanXing}) RemoveClip(clip);
+  for (const char* clip :
+       {C::GChapter1KCB, C::GChapter1KCB2, C::GChapter1HighLightVoice, C::GChapter1YuanXing})
+    RemoveClip(clip);
   Enter();
   ASSERT_TRUE(UntilMaskHidden(Ui(), 10.0));
   TapShape(1, "Graph1_YuanXing");

@@ -27,7 +27,8 @@ class Chapter2Test : public testing::ShapesVisit {
   }
   bool Lit(int stage, const std::string& name) const {
     auto* item = Item(stage, name);
-    return item != nullptr && item->isSelected && item->selected->activeSelf() && !item->unSelected->activeSelf();
+    return item != nullptr && item->isSelected && item->selected->activeSelf() &&
+           !item->unSelected->activeSelf();
   }
   // Enters page 2 and waits for its first question to be asked.
   void EnterPastIntro() {
@@ -83,7 +84,8 @@ TEST_F(Chapter2Test, ThreeStagesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_EQ(Started(C::ErrorVoice), 1u);
   EXPECT_FALSE(Lit(0, "Graph4_BanYuanXing"));
   EXPECT_FALSE(MaskShown(Ui()));
-  ASSERT_GT(SecondsUntil([&] { return Started(C::GChapter2Q1) == 2; }, 6.0), 0.0) << "the question is asked again";
+  ASSERT_GT(SecondsUntil([&] { return Started(C::GChapter2Q1) == 2; }, 6.0), 0.0)
+      << "the question is asked again";
   ASSERT_TRUE(UntilMaskHidden(Ui()));
 
   Tap(Shape(0, "Graph3_YuanXing"));
@@ -138,7 +140,8 @@ TEST_F(Chapter2Test, OnlyTheStarsOwnAnimationEndsARightAnswer) {
   data->name = "Star";
   data->AddAnimation({"animation", 1.0f, {}});
   data->AddAnimation({"twinkle", 0.5f, {}});
-  shell->assets["Assets/ProjectSpace/Graph/BundlePacks/Skeletons/Star.skeleton"] = engine::anim::MakeSkeletonAsset(data);
+  shell->assets["Assets/ProjectSpace/Graph/BundlePacks/Skeletons/Star.skeleton"] =
+      engine::anim::MakeSkeletonAsset(data);
   EnterPastIntro();
   auto* play = Play();
   auto* star = play->Star.get();

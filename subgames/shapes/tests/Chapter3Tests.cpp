@@ -43,8 +43,12 @@ class Chapter3Test : public testing::ShapesVisit {
  protected:
   GChapter3MainUI* Ui() const { return Page<GChapter3MainUI>(); }
   GChapter3Play* Play() const { return Ui()->Play(); }
-  engine::SceneObject* Outline(int n) const { return Play()->targetItems.at(static_cast<size_t>(n - 1))->sceneObject(); }
-  GChapter3ResponseItem* OutlineItem(int n) const { return Play()->targetItems.at(static_cast<size_t>(n - 1)).get(); }
+  engine::SceneObject* Outline(int n) const {
+    return Play()->targetItems.at(static_cast<size_t>(n - 1))->sceneObject();
+  }
+  GChapter3ResponseItem* OutlineItem(int n) const {
+    return Play()->targetItems.at(static_cast<size_t>(n - 1)).get();
+  }
   engine::SceneObject* Slot(int n) const { return Play()->uiItems.at(static_cast<size_t>(n - 1)).get(); }
   GChapter3DragItem* Icon(int n) const { return Slot(n)->GetComponentInChildren<GChapter3DragItem>(true); }
 
@@ -63,7 +67,8 @@ class Chapter3Test : public testing::ShapesVisit {
 };
 
 bool Filled(const GChapter3ResponseItem* outline) {
-  return outline->isComplete && outline->img->sceneObject()->activeSelf() && !outline->blackImg->sceneObject()->activeSelf();
+  return outline->isComplete && outline->img->sceneObject()->activeSelf() &&
+         !outline->blackImg->sceneObject()->activeSelf();
 }
 
 TEST_F(Chapter3Test, TheListScrollsOneSlotPerPressAndStopsAtItsEnds) {
@@ -76,8 +81,8 @@ TEST_F(Chapter3Test, TheListScrollsOneSlotPerPressAndStopsAtItsEnds) {
     const char* button;
     float expected;
   };
-  const Press presses[] = {{"UpBtn", 1.0f}, {"DownBtn", 1.0f - 220.0f / 420.0f}, {"DownBtn", 0.0f},
-                           {"DownBtn", 0.0f}, {"UpBtn", 220.0f / 420.0f}, {"UpBtn", 1.0f}};
+  const Press presses[] = {{"UpBtn", 1.0f},   {"DownBtn", 1.0f - 220.0f / 420.0f}, {"DownBtn", 0.0f},
+                           {"DownBtn", 0.0f}, {"UpBtn", 220.0f / 420.0f},          {"UpBtn", 1.0f}};
   for (const Press& press : presses) {
     SCOPED_TRACE(press.button);
     Tap(Node(Ui(), std::string("mMainPlay/") + press.button));

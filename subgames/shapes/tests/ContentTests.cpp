@@ -1,14 +1,15 @@
 // The content check of the sub-game's package: every template and the scene load, the pages carry the
 // nodes their classes use, every address named by code or content is in the package, the chapters have
 // what they need to end, clips are placeholders of 0.5 to 2 s and pictures are PNGs at native size.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
@@ -36,7 +37,8 @@ std::vector<std::string> Addresses(const std::string& suffix) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
     if (!entry.is_regular_file()) continue;
     const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() && address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (address.size() >= suffix.size() &&
+        address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
       out.push_back(address);
   }
   std::sort(out.begin(), out.end());
@@ -64,7 +66,8 @@ void CollectAddresses(const json& node, std::set<std::string>& out) {
 // Width and height from a PNG's header; {0, 0} when the file is not a PNG.
 std::pair<int, int> PngSize(const std::string& address) {
   const std::string bytes = testing::ReadFile(std::filesystem::path(kPackageDir) / address);
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
   auto be = [&](size_t at) {
     return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
            (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
@@ -126,14 +129,16 @@ TEST(GraphPackageContent, PicturesArePngsShownAtTheirNativeSize) {
       if (c.value("type", "") == "Image" && c.contains("sprite")) image = &c;
     }
     if (rect != nullptr && image != nullptr && rect->contains("sizeDelta") &&
-        rect->value("anchorMin", json::array({0.5, 0.5})) == rect->value("anchorMax", json::array({0.5, 0.5}))) {
+        rect->value("anchorMin", json::array({0.5, 0.5})) ==
+            rect->value("anchorMax", json::array({0.5, 0.5}))) {
       const auto it = sizes.find(image->at("sprite").get<std::string>());
       ASSERT_NE(it, sizes.end()) << path;
       EXPECT_EQ(rect->at("sizeDelta")[0].get<int>(), it->second.first) << path;
       EXPECT_EQ(rect->at("sizeDelta")[1].get<int>(), it->second.second) << path;
       ++checked;
     }
-    for (const auto& child : node.contains("children") ? node.at("children") : kNone) walk(child, path + "/" + child.value("name", ""));
+    for (const auto& child : node.contains("children") ? node.at("children") : kNone)
+      walk(child, path + "/" + child.value("name", ""));
   };
   for (const auto& file : Addresses(".template")) walk(Parse(file), file);
   EXPECT_GT(checked, 40u);
@@ -143,8 +148,9 @@ class GraphPackageLoad : public testing::ShapesVisit {
  protected:
   size_t Errors() {
     const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
+      return e.level == engine::LogLevel::Error;
+    }));
   }
 };
 
@@ -181,7 +187,8 @@ TEST_F(GraphPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
 
 TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
   auto load = [&](const char* file) {
-    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + file + ".template", nullptr);
+    auto asset =
+        world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + file + ".template", nullptr);
     return asset ? engine::Instantiate(*asset, nullptr) : nullptr;
   };
   {
@@ -198,7 +205,8 @@ TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
     EXPECT_EQ(play->talkImgs.size(), 5u) << "one bubble picture per assistant clip";
     EXPECT_TRUE(play->stopAIBtn && play->aiTalk && play->effNode && play->succImg && play->yellowStar);
     for (const char* state : {"mMainPlay_in", "mMainPlay_Move", "mMainPlay_Empty"}) {
-      EXPECT_TRUE(play->sceneObject()->GetComponent<engine::anim::Animator>()->HasState(0, engine::anim::Animator::StringToHash(state)))
+      EXPECT_TRUE(play->sceneObject()->GetComponent<engine::anim::Animator>()->HasState(
+          0, engine::anim::Animator::StringToHash(state)))
           << state;
     }
   }
@@ -210,9 +218,10 @@ TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
     for (int stage = 0; stage < 3; ++stage) {
       for (int question = 0; question < 2; ++question) {
         const auto& items = play->levels[static_cast<size_t>(stage)]->items;
-        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const auto& item) {
-          return item->graphType == AskedKindOf(stage, question);
-        })) << "stage " << stage << " question " << question;
+        EXPECT_TRUE(
+            std::any_of(items.begin(), items.end(),
+                        [&](const auto& item) { return item->graphType == AskedKindOf(stage, question); }))
+            << "stage " << stage << " question " << question;
       }
     }
     EXPECT_TRUE(play->Star && play->NodeEff && play->stage2Img);
@@ -222,8 +231,10 @@ TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
     ASSERT_NE(page, nullptr);
     auto* play = page->GetComponentInChildren<GChapter3Play>(true);
     std::map<const GChapter3ResponseItem*, int> icons;
-    for (const auto& slot : play->uiItems) icons[slot->GetComponentInChildren<GChapter3DragItem>(true)->Posobj.get()]++;
-    for (const auto& outline : play->targetItems) EXPECT_EQ(icons[outline.get()], 1) << "one icon per outline";
+    for (const auto& slot : play->uiItems)
+      icons[slot->GetComponentInChildren<GChapter3DragItem>(true)->Posobj.get()]++;
+    for (const auto& outline : play->targetItems)
+      EXPECT_EQ(icons[outline.get()], 1) << "one icon per outline";
     EXPECT_EQ(icons.size(), play->targetItems.size());
     const float viewport = play->scrollRect->viewport->rect().height;
     const float slot = play->uiItems.front()->GetComponent<engine::ui::RectTransform>()->rect().height;
@@ -236,10 +247,33 @@ TEST_F(GraphPackageLoad, TheEntranceSceneStartsTheFrameworkAndItsLayers) {
   for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "MapNode"}) {
     EXPECT_NE(engine::SceneObject::Find(path), nullptr) << path;
   }
-  EXPECT_LT(engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>()->sortingOrder, 0)
+  EXPECT_LT(
+      engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>()->sortingOrder, 0)
       << "below the hub's overlay";
   EXPECT_TRUE(world.log().Contains("[page] open GraphMainTaskHelperPage"));
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+}  // namespace
+}  // namespace orvo::shapes
+
+namespace orvo::shapes {
+namespace {
+
+// The package as the build packs it for offline mode lists every file of its folder under its address.
+TEST(GraphPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  const std::filesystem::path packed = std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/GraphPackage";
+  std::string version = testing::ReadFile(packed / "GraphPackage.version");
+  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
+  ASSERT_FALSE(version.empty()) << packed;
+  const json manifest = json::parse(testing::ReadFile(packed / ("GraphPackage_" + version + ".manifest")), nullptr, false);
+  ASSERT_TRUE(manifest.is_object());
+  std::set<std::string> listed;
+  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
+  for (const char* suffix : {".template", ".engine", ".clip", ".png", ".controller", ".anim", ".skeleton"}) {
+    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
+  }
+  EXPECT_TRUE(listed.count(testing::kEntrance));
 }
 
 }  // namespace

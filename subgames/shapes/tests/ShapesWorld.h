@@ -1,14 +1,14 @@
 #pragma once
 // A visit on the shipped content: the entrance scene of the package folder, loads through a fake hub,
 // pointer input through the engine's injector, and the sounds started on the framework's channels.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -58,13 +58,16 @@ class ShapesVisit : public engine::testing::WorldTest {
     engine::storage::DataFolders::Reset();
   }
 
-  fs::path RecordPath() const { return fs::path(world.dataDir().path()) / "GameFiles/GraphData/GraphMainTaskRecord.json"; }
+  fs::path RecordPath() const {
+    return fs::path(world.dataDir().path()) / "GameFiles/GraphData/GraphMainTaskRecord.json";
+  }
   std::string RecordFile() const { return ReadFile(RecordPath()); }
 
   // Loads the entrance scene and waits for page 1.
   void Enter() {
     world.runtime().scenes().LoadScene(kEntrance);
-    ASSERT_TRUE(world.RunUntil([&] { return Page<GChapter1MainUI>() != nullptr; }, 5.0)) << world.log().Joined();
+    ASSERT_TRUE(world.RunUntil([&] { return Page<GChapter1MainUI>() != nullptr; }, 5.0))
+        << world.log().Joined();
   }
   // Enters and moves on with the navigator until `chapter` is open.
   void EnterAt(int chapter) {
@@ -92,7 +95,9 @@ class ShapesVisit : public engine::testing::WorldTest {
     }
     return 0;
   }
-  static bool MaskShown(const GChapterPage* page) { return page != nullptr && page->mask != nullptr && page->mask->activeSelf(); }
+  static bool MaskShown(const GChapterPage* page) {
+    return page != nullptr && page->mask != nullptr && page->mask->activeSelf();
+  }
 
   // A node of the page by its path below the page's root.
   static engine::SceneObject* Node(const GChapterPage* page, const std::string& path) {
@@ -128,7 +133,9 @@ class ShapesVisit : public engine::testing::WorldTest {
   // Makes the clip at the address missing (the loader logs it and delivers none).
   void RemoveClip(const std::string& address) { shell->assets[address] = nullptr; }
 
-  size_t Started(const std::string& address) { return world.log().Count("[sound] single " + ClipName(address)); }
+  size_t Started(const std::string& address) {
+    return world.log().Count("[sound] single " + ClipName(address));
+  }
   // Runs until the page's mask is hidden (an intro or a feedback ended).
   bool UntilMaskHidden(const GChapterPage* page, double timeout = 30.0) {
     return world.RunUntil([&] { return !MaskShown(page); }, timeout);

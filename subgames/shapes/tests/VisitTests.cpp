@@ -15,7 +15,9 @@ class VisitTest : public testing::ShapesVisit {
 };
 
 TEST_F(VisitTest, AfterARestartNextOnAFinishedPageOpensTheFollowingOne) {
-  testing::WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},{"SceneID":3,"Finished":true}])");
+  testing::WriteFile(
+      RecordPath(),
+      R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},{"SceneID":3,"Finished":true}])");
   Enter();
   EXPECT_TRUE(world.log().Contains("成功读取对象 " + RecordPath().string()));
   ASSERT_TRUE(NavNode("mBtnNext")->activeSelf());
@@ -30,7 +32,9 @@ TEST_F(VisitTest, AfterARestartNextOnAFinishedPageOpensTheFollowingOne) {
 }
 
 TEST_F(VisitTest, PageSixNarratesAndWaitsWithTheMaskHidden) {
-  testing::WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},{"SceneID":3,"Finished":true},{"SceneID":4,"Finished":true},{"SceneID":5,"Finished":true}])");
+  testing::WriteFile(
+      RecordPath(),
+      R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},{"SceneID":3,"Finished":true},{"SceneID":4,"Finished":true},{"SceneID":5,"Finished":true}])");
   Enter();
   // Straight to the last page: the pages between are not needed here.
   Nav()->CloseCurPage();
