@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/Text.h"
 #include "subgames/shapes/chapter4/GChapter4LevelPlay.h"
 #include "subgames/shapes/chapter4/GChapter4MainUI.h"
@@ -224,6 +225,17 @@ TEST_F(StripPuzzleTest, TheClockCountsMinutesPastNinetyNineAndStartsAgainOnAReop
   play->StartTimer();
   world.RunFor(2.05);
   EXPECT_EQ(play->timeTmp->text, "00:02") << "one clock, not two";
+}
+
+TEST_F(StripPuzzleTest, StarsWithoutTheirAnimationStillLetTheLevelMoveOn) {
+  ASSERT_NE(OpenAndPlay(), nullptr);
+  GChapter4LevelPlay* lp = Level(0);
+  for (const auto& star : lp->stars) star->skeletonData = nullptr;
+  Solve(lp);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "star(s) without animation"));
+  EXPECT_TRUE(Level(1)->object().activeSelf()) << "the second level starts at once";
+  EXPECT_FALSE(page_->mask->activeSelf());
+  for (const auto& star : lp->stars) EXPECT_FALSE(star->object().activeSelf());
 }
 
 TEST_F(StripPuzzleTest, ALevelOutsideTheTablesKeepsItsStripsAndSaysSo) {
