@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/SkeletonComponents.h"
@@ -272,6 +273,15 @@ TEST_F(ShippedReaderTest, AVisitChoosesABookReadsItAndComesBackHome) {
   engine::SceneObject* wrong = nullptr;
   for (const auto& cover : home->targetObjects) {
     (cover->BookName == chosen ? right : wrong) = cover->sceneObject();
+  }
+  // After the spin the pen points at the chosen cover on the screen.
+  world.RunFor(1.2);
+  {
+    const engine::Vec3 pen = home->GetVariable("mPen")->transform().position();
+    const engine::Vec3 cover = right->transform().position();
+    const engine::Vec2 to = glm::normalize(engine::Vec2(cover.x - pen.x, cover.y - pen.y));
+    const engine::Vec3 up = home->GetVariable("mPen")->transform().up();
+    EXPECT_GT(glm::dot(engine::Vec2(up.x, up.y), to), 0.999f) << name;
   }
   mark = LogSize();
   Tap(wrong);
