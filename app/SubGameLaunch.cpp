@@ -20,7 +20,8 @@ std::shared_ptr<engine::AsyncOperation> LoadSubGameScene(const std::string& pack
   assets.SetDefaultPackage(package);
   engine::Log::Info("orvoland: sub-game package " + packageName + ", scene " + sceneAddress);
   // The hub's permanent service object; it keeps itself across scene loads.
-  engine::SceneObject::Create("AfterHotfixBasicComponent")->AddComponent<Dox44::PMiddleWare::OrvolandMiddleWareSceneObject>();
+  engine::SceneObject::Create("AfterHotfixBasicComponent")
+      ->AddComponent<Dox44::PMiddleWare::OrvolandMiddleWareSceneObject>();
   return assets.LoadSceneAsync(sceneAddress);
 }
 

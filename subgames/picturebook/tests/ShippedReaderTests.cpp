@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/assets/AssetSystem.h"
@@ -43,14 +43,15 @@ using Dox44::PMiddleWare::OrvolandMiddleWare;
 using Dox44::PMiddleWare::OrvolandMiddleWareSceneObject;
 
 constexpr const char* kPackage = "HarwickGoodStoryPackage";
-constexpr const char* kEntrance = "Assets/ProjectSpace/HarwickGoodStory/Scenes/HarwickGoodStoryEntrance.engine";
+constexpr const char* kEntrance =
+    "Assets/ProjectSpace/HarwickGoodStory/Scenes/HarwickGoodStoryEntrance.engine";
 constexpr int kPapers = 4;
 
 // The node names each page resolves, and what it needs on them.
 const std::vector<std::string> kHomeNodes = {"mPen", "mLanguage", "mBtnCH", "mBtnEN", "mHand"};
-const std::vector<std::string> kBookNodes = {"mBookCover", "mBookView", "mHand",     "mBookPanel",
+const std::vector<std::string> kBookNodes = {"mBookCover",      "mBookView",   "mHand",     "mBookPanel",
                                              "mBookBackground", "mBookButtom", "mBtnClose", "mCloseUI",
-                                             "mBtnGoCN", "mBtnGoEN", "mEndWindow"};
+                                             "mBtnGoCN",        "mBtnGoEN",    "mEndWindow"};
 
 fs::path SourcePackage() { return fs::path(ORVO_SOURCE_DIR) / "content" / kPackage; }
 
@@ -264,7 +265,8 @@ TEST_F(ShippedReaderTest, AVisitChoosesABookReadsItAndComesBackHome) {
   ASSERT_EQ(Lines("选择书籍：", mark).size(), 1u);
   const HGSBookName chosen = HGSBookDataStore::BookName;
   const std::string name(BookNameText(chosen));
-  EXPECT_TRUE(Lines("选择书籍：", mark).front().ends_with("选择书籍：" + name)) << Lines("选择书籍：", mark).front();
+  EXPECT_TRUE(Lines("选择书籍：", mark).front().ends_with("选择书籍：" + name))
+      << Lines("选择书籍：", mark).front();
   EXPECT_TRUE(home->FristClickPen);
 
   // Another cover only logs.
@@ -272,6 +274,15 @@ TEST_F(ShippedReaderTest, AVisitChoosesABookReadsItAndComesBackHome) {
   engine::SceneObject* wrong = nullptr;
   for (const auto& cover : home->targetObjects) {
     (cover->BookName == chosen ? right : wrong) = cover->sceneObject();
+  }
+  // After the spin the pen points at the chosen cover on the screen.
+  world.RunFor(1.2);
+  {
+    const engine::Vec3 pen = home->GetVariable("mPen")->transform().position();
+    const engine::Vec3 cover = right->transform().position();
+    const engine::Vec2 to = glm::normalize(engine::Vec2(cover.x - pen.x, cover.y - pen.y));
+    const engine::Vec3 up = home->GetVariable("mPen")->transform().up();
+    EXPECT_GT(glm::dot(engine::Vec2(up.x, up.y), to), 0.999f) << name;
   }
   mark = LogSize();
   Tap(wrong);
@@ -361,7 +372,8 @@ TEST_F(ShippedReaderTest, TheEndWindowOffersTheOtherLanguage) {
   HGSBook* book = Book();
   ASSERT_TRUE(world.RunUntil([&] { return book->GetNodeActive("mEndWindow"); }, 20.0));
   EXPECT_EQ(book->book().CurrentPaper(), kPapers);
-  for (int p = 1; p <= kPapers; ++p) EXPECT_EQ(Lines("[sound] single " + name + "_CN_" + std::to_string(p)).size(), 1u) << p;
+  for (int p = 1; p <= kPapers; ++p)
+    EXPECT_EQ(Lines("[sound] single " + name + "_CN_" + std::to_string(p)).size(), 1u) << p;
   EXPECT_FALSE(book->GetNodeActive("mBtnGoCN"));
   ASSERT_TRUE(book->GetNodeActive("mBtnGoEN"));
 
