@@ -55,34 +55,11 @@ std::string GraphVoiceOf(EGraphType type) {
 // ---- one shape ----
 
 void GChapter1ResponseItem::Awake() {
-  if (auto* child = transform().Find("graphBtn"))
-    unSelected = engine::Ref<engine::SceneObject>(&child->object());
-  if (auto* child = transform().Find("highLight"))
-    selected = engine::Ref<engine::SceneObject>(&child->object());
-  isSelected = false;
-  if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.AddListener(
-        engine::ListenerEvent<>::Handler::Bind(this, &GChapter1ResponseItem::OnClickItem));
-  }
-  SetHighLight();
+  FindLooks(transform());
+  ListenToButton(this, true);
 }
 
-void GChapter1ResponseItem::OnDestroy() {
-  if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.RemoveListener(
-        engine::ListenerEvent<>::Handler::Bind(this, &GChapter1ResponseItem::OnClickItem));
-  }
-}
-
-void GChapter1ResponseItem::SetHighLight() {
-  SetActive(unSelected, !isSelected);
-  SetActive(selected, isSelected);
-}
-
-void GChapter1ResponseItem::SetShowHighLight() {
-  isSelected = true;
-  SetHighLight();
-}
+void GChapter1ResponseItem::OnDestroy() { ListenToButton(this, false); }
 
 std::string GChapter1ResponseItem::GetGraphVoice() const { return GraphVoiceOf(graphType); }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "framework/pages/UILogicBase.h"
+#include "subgames/shapes/play/ShapeToggle.h"
 
 namespace engine::anim {
 class Animator;
@@ -37,18 +38,13 @@ enum class EGraphType : int32_t {
 std::string GraphVoiceOf(EGraphType type);
 
 // One tappable shape: "graphBtn" plain, "highLight" lit.
-class GChapter1ResponseItem : public engine::Behaviour {
+class GChapter1ResponseItem : public engine::Behaviour, public ShapeToggle {
  public:
-  engine::Ref<engine::SceneObject> unSelected;
-  engine::Ref<engine::SceneObject> selected;
   EGraphType graphType = EGraphType::YuanXing;
-  bool isSelected = false;
   engine::Ref<GChapter1Play> play;
 
   void Awake() override;
   void OnDestroy() override;
-  void SetHighLight();
-  void SetShowHighLight();
   std::string GetGraphVoice() const;
   void OnClickItem();
 

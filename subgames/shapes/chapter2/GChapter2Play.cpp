@@ -42,34 +42,11 @@ EGraphChapter2Type AskedKindOf(int stage, int question) {
 // ---- one shape ----
 
 void GChapter2ResponseItem::Awake() {
-  if (auto* child = transform().Find("graphBtn"))
-    unSelected = engine::Ref<engine::SceneObject>(&child->object());
-  if (auto* child = transform().Find("highLight"))
-    selected = engine::Ref<engine::SceneObject>(&child->object());
-  isSelected = false;
-  if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.AddListener(
-        engine::ListenerEvent<>::Handler::Bind(this, &GChapter2ResponseItem::OnClickItem));
-  }
-  SetHighLight();
+  FindLooks(transform());
+  ListenToButton(this, true);
 }
 
-void GChapter2ResponseItem::OnDestroy() {
-  if (auto* button = sceneObject()->GetComponent<engine::ui::Button>()) {
-    button->onClick.RemoveListener(
-        engine::ListenerEvent<>::Handler::Bind(this, &GChapter2ResponseItem::OnClickItem));
-  }
-}
-
-void GChapter2ResponseItem::SetHighLight() {
-  SetActive(unSelected, !isSelected);
-  SetActive(selected, isSelected);
-}
-
-void GChapter2ResponseItem::SetShowHighLight() {
-  isSelected = true;
-  SetHighLight();
-}
+void GChapter2ResponseItem::OnDestroy() { ListenToButton(this, false); }
 
 void GChapter2ResponseItem::OnClickItem() {
   // Chapter 2 taps sound like chapter 1's.

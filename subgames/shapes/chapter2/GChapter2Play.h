@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "framework/pages/UILogicBase.h"
+#include "subgames/shapes/play/ShapeToggle.h"
 
 namespace engine::anim {
 class SkeletonGraphic;
@@ -34,18 +35,13 @@ enum class EGraphChapter2Type : int32_t {
 // The asked kind of a stage's question (any other stage asks for circles).
 EGraphChapter2Type AskedKindOf(int stage, int question);
 
-class GChapter2ResponseItem : public engine::Behaviour {
+class GChapter2ResponseItem : public engine::Behaviour, public ShapeToggle {
  public:
-  engine::Ref<engine::SceneObject> unSelected;
-  engine::Ref<engine::SceneObject> selected;
   EGraphChapter2Type graphType = EGraphChapter2Type::YuanXing;
-  bool isSelected = false;
   engine::Ref<GChapter2Play> play;
 
   void Awake() override;
   void OnDestroy() override;
-  void SetHighLight();
-  void SetShowHighLight();
   void OnClickItem();
 
  private:
