@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/assets/AssetSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -39,6 +40,17 @@ struct Options {
   std::string content;
   std::string scene = "Scenes/FirstStart.engine";
   std::string package;  // a sub-game package whose scene --scene names
+};
+
+// The system clock with its milliseconds fixed: the app seeds its random source from the wall clock's
+// milliseconds, so a headless run given a seed draws the same layouts every time.
+class SeededWallClock : public engine::SystemWallClock {
+ public:
+  explicit SeededWallClock(uint64_t seed) : millis_(static_cast<int64_t>(seed % 1000)) {}
+  int64_t UnixMillis() const override { return engine::SystemWallClock::UnixMillis() / 1000 * 1000 + millis_; }
+
+ private:
+  int64_t millis_;
 };
 
 int Usage(const std::string& why) {
@@ -151,6 +163,7 @@ int main(int argc, char** argv) {
   // A window steps with real frame time, so the runtime (and the asset budget) reads the system clock;
   // headless runs step the fixed dt on the manual clock.
   ro.clockKind = displayOptions.window ? engine::Runtime::ClockKind::System : engine::Runtime::ClockKind::Manual;
+  if (opt.seedSet && !displayOptions.window) ro.wallClock = std::make_unique<SeededWallClock>(opt.seed);
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
   const std::string content = FindContent(opt.content);
