@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/assets/AssetSystem.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
