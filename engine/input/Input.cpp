@@ -1,5 +1,8 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -118,6 +121,25 @@ std::optional<Vec2> InputInjector::LocateNode(const std::string& path) {
   return Locator()(path);
 }
 
+Polyline::Polyline(std::vector<Vec2> points) : points_(std::move(points)) {
+  for (size_t i = 0; i < points_.size(); ++i)
+    lengths_.push_back(i == 0 ? 0.0f : lengths_.back() + glm::distance(points_[i - 1], points_[i]));
+}
+
+Vec2 Polyline::At(float fraction) const {
+  if (points_.empty()) return Vec2(0);
+  if (fraction >= 1.0f) return points_.back();
+  const float target = lengths_.back() * std::max(0.0f, fraction);
+  for (size_t i = 1; i < points_.size(); ++i) {
+    if (lengths_[i] >= target) {
+      const float seg = lengths_[i] - lengths_[i - 1];
+      const float t = seg > 0 ? (target - lengths_[i - 1]) / seg : 1.0f;
+      return points_[i - 1] + (points_[i] - points_[i - 1]) * t;
+    }
+  }
+  return points_.back();
+}
+
 InputInjector::InputInjector(InputSystem* system) : system_(system) {
   if (InputSystem* s = System()) {
     s->beforeInput = [this] { Feed(); };
@@ -162,23 +184,8 @@ void InputInjector::Drag(const std::vector<Vec2>& path, int frames, int pointer)
   if (path.empty()) return;
   frames = std::max(1, frames);
   Press(path.front(), pointer);
-  // Points evenly spaced along the polyline.
-  std::vector<float> lengths{0};
-  for (size_t i = 1; i < path.size(); ++i) lengths.push_back(lengths.back() + glm::distance(path[i - 1], path[i]));
-  const float total = lengths.back();
-  for (int f = 1; f <= frames; ++f) {
-    const float target = total * static_cast<float>(f) / static_cast<float>(frames);
-    Vec2 p = path.back();
-    for (size_t i = 1; i < path.size(); ++i) {
-      if (lengths[i] >= target) {
-        const float seg = lengths[i] - lengths[i - 1];
-        const float t = seg > 0 ? (target - lengths[i - 1]) / seg : 1.0f;
-        p = path[i - 1] + (path[i] - path[i - 1]) * t;
-        break;
-      }
-    }
-    Move(p, pointer);
-  }
+  const Polyline line(path);
+  for (int f = 1; f <= frames; ++f) Move(line.At(static_cast<float>(f) / static_cast<float>(frames)), pointer);
   Release(path.back(), pointer);
 }
 void InputInjector::KeyDown(const std::string& key) { schedule_.push_back({{}, {key}}); }

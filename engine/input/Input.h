@@ -106,6 +106,20 @@ class Input {
   static InputSystem* System();
 };
 
+// A path of screen points walked at an even pace: `At(f)` is the point a fraction `f` (0 to 1) of the
+// path's length from its first point. A path of one point, or of points all in one place, stays there.
+class Polyline {
+ public:
+  Polyline() = default;
+  explicit Polyline(std::vector<Vec2> points);
+  Vec2 At(float fraction) const;
+  const std::vector<Vec2>& points() const { return points_; }
+
+ private:
+  std::vector<Vec2> points_;
+  std::vector<float> lengths_;  // the length walked up to each point
+};
+
 // Schedules pointer and key actions frame by frame. Actions run one after another: each call starts
 // when the previous one has finished.
 class InputInjector {

@@ -114,8 +114,8 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       else if (c.verb == "drag") need = 4;
       else if (c.verb == "wait" || c.verb == "frames") need = 1;
       else return fail("unknown command '" + c.verb + "'");
-      if (c.numbers.size() < need || (c.verb != "drag" && c.numbers.size() > need) || c.numbers.size() > 5)
-        return fail("wrong number of values");
+      const size_t most = c.verb == "drag" ? 2 * kMaxDragPoints + 1 : need;
+      if (c.numbers.size() < need || c.numbers.size() > most) return fail("wrong number of values");
       if (c.verb == "wait") {
         if (!(c.numbers[0] >= 0 && c.numbers[0] <= kMaxWaitSeconds))
           return fail("wait takes seconds from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)));
@@ -124,15 +124,17 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
           return fail("frames takes a whole number from 0 to " + std::to_string(kMaxFrames));
         c.count = static_cast<long long>(c.numbers[0]);
       } else {
-        const size_t coords = c.verb == "drag" ? 4 : 2;
+        // A drag's points come in pairs; an odd value at the end is its frame count.
+        const size_t coords = c.numbers.size() & ~size_t{1};
         for (size_t i = 0; i < coords; ++i)
           if (std::fabs(c.numbers[i]) > kMaxCoordinate) return fail("coordinate out of range");
         if (c.verb == "drag") {
           c.count = 10;
-          if (c.numbers.size() == 5) {
-            if (!IsCount(c.numbers[4], 1))
+          if (coords < c.numbers.size()) {
+            if (!IsCount(c.numbers.back(), 1))
               return fail("drag takes a whole number of frames from 1 to " + std::to_string(kMaxFrames));
-            c.count = static_cast<long long>(c.numbers[4]);
+            c.count = static_cast<long long>(c.numbers.back());
+            c.numbers.pop_back();
           }
         }
       }
@@ -149,9 +151,9 @@ bool ScriptRunner::FeedDrag(InputInjector& injector) {
   if (drag_.done < drag_.frames) {
     ++drag_.done;
     const float t = static_cast<float>(static_cast<double>(drag_.done) / static_cast<double>(drag_.frames));
-    injector.Move(drag_.done == drag_.frames ? drag_.to : drag_.from + (drag_.to - drag_.from) * t);
+    injector.Move(drag_.path.At(drag_.done == drag_.frames ? 1.0f : t));
   } else {
-    injector.Release(drag_.to);
+    injector.Release(drag_.path.points().back());
     drag_.active = false;
   }
   return true;
@@ -220,7 +222,7 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
       }
       Log::Info("[script] drag " + c.text + " to " + c.text2);
       injector.Press(*from);
-      drag_ = {true, *from, *to, c.count, 0};
+      drag_ = {true, Polyline({*from, *to}), c.count, 0};
       return;
     } else if (c.verb == "hold") {
       const std::optional<Vec2> at = InputInjector::LocateNode(c.text);
@@ -233,12 +235,17 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
       hold_ = {true, *at, n[0] - dt};
       return;
     } else if (c.verb == "drag") {
-      Log::Info("[script] drag from " + std::to_string(static_cast<long long>(n[0])) + "," +
-                std::to_string(static_cast<long long>(n[1])) + " to " + std::to_string(static_cast<long long>(n[2])) +
-                "," + std::to_string(static_cast<long long>(n[3])));
+      std::vector<Vec2> points;
+      std::string line = "[script] drag from";
+      for (size_t i = 0; i + 1 < n.size(); i += 2) {
+        points.push_back(point(i));
+        line += std::string(i == 0 ? " " : i + 3 < n.size() ? " over " : " to ") +
+                std::to_string(static_cast<long long>(n[i])) + "," + std::to_string(static_cast<long long>(n[i + 1]));
+      }
+      Log::Info(line);
       // Press now; the moves and the release follow one frame at a time.
-      injector.Press(point(0));
-      drag_ = {true, point(0), point(2), c.count, 0};
+      injector.Press(points.front());
+      drag_ = {true, Polyline(std::move(points)), c.count, 0};
       return;
     } else if (c.verb == "key") {
       injector.KeyDown(c.text);

@@ -6,6 +6,7 @@
 //   tap @Canvas/Home/mBtn  tap the centre of a named node
 //   press X Y | move X Y | release X Y
 //   drag X1 Y1 X2 Y2 [FRAMES]   (default 10 frames)
+//   drag X1 Y1 X2 Y2 X3 Y3 ... [FRAMES]   along a path of up to 64 points, at an even pace
 //   drag @FROM @TO [FRAMES]     from the centre of one named node to another's
 //   hold @NODE SECONDS          press on a named node, release after that much frame time
 //                               (the node names of drag and hold hold no spaces)
@@ -30,6 +31,7 @@ class ScriptRunner {
   static constexpr double kMaxWaitSeconds = 1'000'000.0;
   // Coordinates further out than this are refused as typing mistakes.
   static constexpr double kMaxCoordinate = 1'000'000.0;
+  static constexpr size_t kMaxDragPoints = 64;
 
   struct Command {
     std::string verb;
@@ -52,7 +54,7 @@ class ScriptRunner {
  private:
   struct DragState {
     bool active = false;
-    Vec2 from{0}, to{0};
+    Polyline path;
     long long frames = 0;
     long long done = 0;  // moves fed so far
   };

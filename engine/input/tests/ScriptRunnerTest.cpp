@@ -12,7 +12,7 @@ TEST(ScriptRunner, RefusesBadArgumentsNamingTheLine) {
     const char* line;
     const char* why;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"tap @", "needs a node name"},
       {"tap @   ", "needs a node name"},
       {"press @", "needs a node name"},
@@ -29,6 +29,8 @@ TEST(ScriptRunner, RefusesBadArgumentsNamingTheLine) {
       {"drag 0 0 10 10 200000000", "drag takes a whole number of frames"},
       {"drag 0 0 10 10 2.5", "drag takes a whole number of frames"},
       {"drag 0 0 10", "wrong number of values"},
+      {"drag 0 0 10 10 20 20 0", "drag takes a whole number of frames"},
+      {"drag 0 0 10 10 20 2e7 3", "coordinate out of range"},
       {"tap 1e40 5", "coordinate out of range"},
       {"tap 12abc 5", "'12abc' is not a number"},
       {"move 1", "wrong number of values"},
@@ -46,6 +48,9 @@ TEST(ScriptRunner, RefusesBadArgumentsNamingTheLine) {
       {"hold @A soon", "hold takes seconds"},
       {"hold 5 5 2", "unknown command"},
   };
+  std::string tooLong = "drag";
+  for (size_t i = 0; i <= ScriptRunner::kMaxDragPoints; ++i) tooLong += " 1 2";
+  cases.push_back({tooLong.c_str(), "wrong number of values"});
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
     ScriptRunner script;
@@ -95,6 +100,41 @@ TEST(ScriptRunner, DragsMoveOneFrameAtATimeWithoutSchedulingAhead) {
   EXPECT_GT(Input::mousePosition().x, 0.0f);
   EXPECT_LT(Input::mousePosition().x, 0.01f);
   EXPECT_FALSE(script.Finished());
+}
+
+TEST(ScriptRunner, DragsAlongAPathAtAnEvenPaceTurningOnItsCorners) {
+  engine::testing::TestWorld world;
+  ScriptRunner script;
+  std::string error;
+  // Right 100, then up 100: four moves land on the corner at the second and the end at the fourth.
+  std::string path = "drag";
+  for (size_t i = 0; i < ScriptRunner::kMaxDragPoints; ++i) path += " 0 0";
+  ASSERT_TRUE(script.Load("drag 0 0 100 0 100 100 4\ndrag 5 5 5 5 2\n" + path + "\n", &error)) << error;
+  InputInjector in;
+  auto frame = [&] {
+    script.Tick(in, world.dt());
+    world.Step();
+  };
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(0, 0));
+  std::vector<engine::Vec2> moves;
+  for (int i = 0; i < 4; ++i) {
+    frame();
+    moves.push_back(Input::mousePosition());
+  }
+  EXPECT_EQ(moves, (std::vector<engine::Vec2>{{50, 0}, {100, 0}, {100, 50}, {100, 100}}));
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(100, 100));
+  // A path of one place stays there, and the longest path is played through.
+  for (int i = 0; i < 4; ++i) {
+    frame();
+    EXPECT_EQ(Input::mousePosition(), engine::Vec2(5, 5));
+  }
+  for (int i = 0; i < 12 && !script.Finished(); ++i) frame();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(Input::mousePosition(), engine::Vec2(0, 0));
 }
 
 namespace {
