@@ -129,6 +129,34 @@ TEST_P(EncodedSound, TheVoiceFollowsThePicture) {
   EXPECT_TRUE(mixer_->ActiveVoices().empty());
 }
 
+// Each speed change reaches the voice's pitch, whenever it comes: before the voice starts, while it
+// plays, while it is paused (taking effect on resume), and back again. Checked every frame, before the
+// drift correction could pull a voice at the wrong pitch back into line.
+TEST_P(EncodedSound, ThePitchFollowsEverySpeedChange) {
+  struct Step {
+    const char* when;
+    float speed;
+    bool whilePaused;
+  };
+  const std::vector<Step> steps = {
+      {"before the first Play", 0.5f, false}, {"while playing", 2.0f, false},
+      {"while paused", 1.5f, true},           {"back to normal", 1.0f, false},
+      {"held still", 0.0f, false},            {"moving again", 1.0f, false},
+  };
+  auto player = Player();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.when);
+    if (step.whilePaused) player->Pause();
+    player->SetPlaybackSpeed(step.speed);
+    player->Play();  // starts, resumes, or leaves a playing video alone
+    ASSERT_TRUE(player->soundVoice());
+    for (int i = 0; i < 3; ++i) {
+      Frame(*player);
+      EXPECT_NEAR(mixer_->TimeOf(player->soundVoice()), player->time(), 1e-6) << "frame " << i;
+    }
+  }
+}
+
 // What the device hears: the tone while playing, silence while paused.
 TEST_P(EncodedSound, TheMixerRendersTheSoundOfAPlayingVideo) {
   auto player = Player();
