@@ -3,12 +3,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EncodedFileTest.h"
 #include "TestVideoEncoder.h"
 #include "engine/audio/Mixer.h"
 #include "engine/testing/TempDir.h"
@@ -22,12 +21,8 @@ namespace {
 using audio::Mixer;
 using audio::VoiceState;
 using testing::EncodeTestVideo;
+using testing::ReadAll;
 using testing::TestVideo;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 double Rms(const std::vector<float>& interleaved, int channels, int channel, size_t from, size_t to) {
   double sum = 0.0;
@@ -38,16 +33,11 @@ double Rms(const std::vector<float>& interleaved, int channels, int channel, siz
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-class EncodedSound : public ::testing::TestWithParam<TestVideo> {
+class EncodedSound : public testing::EncodedFileTest {
  protected:
-  void SetUp() override {
-    path_ = dir_.path() / GetParam().file;
-    std::string why;
-    if (!EncodeTestVideo(GetParam(), path_.string(), &why)) GTEST_SKIP() << why;
-  }
+  // The file's player, with its sound through mixer_.
   std::unique_ptr<VideoPlayback> Player() {
-    auto player = std::make_unique<VideoPlayback>(std::make_unique<DecodingVideoBackend>());
-    player->SetUrl("file://" + path_.string());
+    auto player = EncodedFileTest::Player();
     player->SetMixer(mixer_);
     return player;
   }
@@ -56,8 +46,6 @@ class EncodedSound : public ::testing::TestWithParam<TestVideo> {
     mixer_->Update(dt);
     player.Update(dt);
   }
-  engine::testing::TempDir dir_;
-  std::filesystem::path path_;
   std::shared_ptr<Mixer> mixer_ = std::make_shared<Mixer>();
 };
 
