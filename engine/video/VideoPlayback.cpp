@@ -152,6 +152,12 @@ void VideoPlayback::ForgetLostSound() {
   if (state == audio::VoiceState::Stolen || state == audio::VoiceState::Refused) voice_.reset();
 }
 
+audio::VoiceMix VideoPlayback::SoundMix() const {
+  audio::VoiceMix mix;
+  mix.pitch = speed_;
+  return mix;
+}
+
 void VideoPlayback::SyncSound() {
   using audio::VoiceState;
   std::shared_ptr<const audio::AudioClip> sound = prepared_ ? backend_->sound() : nullptr;
@@ -162,18 +168,17 @@ void VideoPlayback::SyncSound() {
   if (voice_ && voice_->clip() != sound) StopSound();
   const double at = time_;
   const bool soundLeft = at + kEndTolerance < sound->length();
-  if (voice_) {
-    const VoiceState state = mixer_->StateOf(voice_);
-    if (state == VoiceState::Stolen || state == VoiceState::Refused) return;
-    if (state == VoiceState::Ended || state == VoiceState::Stopped) voice_.reset();  // a loop starts it again
-  }
+  const VoiceState state = mixer_->StateOf(voice_);  // read once: Stopped when there is no voice
+  if (state == VoiceState::Stolen || state == VoiceState::Refused) return;
+  if (state == VoiceState::Ended || state == VoiceState::Stopped) voice_.reset();  // a loop starts it again
   if (!voice_) {
     if (!playing_ || !soundLeft) return;
     audio::VoiceParams params;
     params.clip = sound;
     params.source = soundSource_;
     params.startTime = at;
-    params.mix.pitch = speed_;
+    params.mix = SoundMix();
+    voicePitch_ = params.mix.pitch;
     voice_ = mixer_->Start(std::move(params));
     return;
   }
@@ -183,13 +188,15 @@ void VideoPlayback::SyncSound() {
   }
   if (std::fabs(mixer_->TimeOf(voice_) - at) > kSoundDrift) mixer_->Seek(voice_, at);
   if (!playing_) {
-    if (mixer_->StateOf(voice_) == VoiceState::Playing) mixer_->Pause(voice_);
+    if (state == VoiceState::Playing) mixer_->Pause(voice_);
     return;
   }
-  if (mixer_->StateOf(voice_) == VoiceState::Paused) mixer_->Resume(voice_);
-  audio::VoiceMix mix;
-  mix.pitch = speed_;
-  mixer_->SetMix(voice_, mix);
+  if (state == VoiceState::Paused) mixer_->Resume(voice_);
+  const audio::VoiceMix mix = SoundMix();
+  if (mix.pitch != voicePitch_) {
+    mixer_->SetMix(voice_, mix);
+    voicePitch_ = mix.pitch;
+  }
 }
 
 void VideoPlayback::Unprepare() {

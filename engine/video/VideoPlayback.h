@@ -90,7 +90,9 @@ class VideoPlayback {
   // Shows the frame at time(); false (playing stopped, error raised) when the backend failed.
   bool PresentFrame();
   void Unprepare();
-  // Brings the sound's voice in line with the picture's state and time.
+  // How the sound's voice is mixed at the present speed.
+  audio::VoiceMix SoundMix() const;
+  // Brings the sound's voice in line with the picture's state and time; its mix only when that changed.
   void SyncSound();
   void StopSound();
   // Play and Seek try a voice again that the mixer took away.
@@ -112,6 +114,7 @@ class VideoPlayback {
   std::shared_ptr<audio::Mixer> mixer_;
   int soundSource_ = 0;
   audio::VoiceHandle voice_;
+  float voicePitch_ = 1.0f;  // the pitch voice_ was last given
 };
 
 }  // namespace engine::video

@@ -34,26 +34,25 @@ VideoPlayer::VideoPlayer()
   if (audio::AudioSystem* audio = audio::AudioSystem::Current()) playback_->SetMixer(audio->sharedMixer());
 }
 
-VideoPlayer::~VideoPlayer() {
+VideoPlayer::~VideoPlayer() { LeaveTarget(""); }  // the object may be gone by now: no name
+
+void VideoPlayer::LeaveTarget(const std::string& owner) {
   if (!targetTexture_) return;
+  // Another player may have taken the target over since.
   const std::shared_ptr<ui::Texture2D> frames = playback_->frameTexture();
   if (frames && targetTexture_->streamedPicture() == frames) targetTexture_->SetStreamedPicture(nullptr);
-  targetTexture_->RecordBinding("VideoPlayer", "", false);
+  targetTexture_->RecordBinding("VideoPlayer", owner, false);
 }
 
 void VideoPlayer::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
   if (texture == targetTexture_) return;
-  const std::shared_ptr<ui::Texture2D> frames = playback_->frameTexture();
-  if (targetTexture_) {
-    // Another player may have taken the target over since.
-    if (frames && targetTexture_->streamedPicture() == frames) targetTexture_->SetStreamedPicture(nullptr);
-    targetTexture_->RecordBinding("VideoPlayer", sceneObject() ? objectName() : std::string(), false);
-  }
+  const std::string owner = sceneObject() ? objectName() : std::string();
+  LeaveTarget(owner);
   targetTexture_ = std::move(texture);
   playback_->SetTargetTexture(targetTexture_ ? targetTexture_->name : std::string());
   if (targetTexture_) {
-    if (frames) targetTexture_->SetStreamedPicture(frames);
-    targetTexture_->RecordBinding("VideoPlayer", sceneObject() ? objectName() : std::string(), true);
+    if (auto frames = playback_->frameTexture()) targetTexture_->SetStreamedPicture(frames);
+    targetTexture_->RecordBinding("VideoPlayer", owner, true);
   }
 }
 

@@ -94,6 +94,10 @@ class VideoPlayer : public Behaviour {
   void SetUrlField(std::string url);
 
  private:
+  // Unbinds from the target texture, if any (recorded under `owner`), and takes our frames off it unless
+  // another player's show there by now.
+  void LeaveTarget(const std::string& owner);
+
   std::unique_ptr<VideoPlayback> playback_;
   std::shared_ptr<VideoClip> clip_;
   std::shared_ptr<RenderTexture> targetTexture_;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "EncodedFileTest.h"
 #include "TestVideoEncoder.h"
 #include "engine/testing/TempDir.h"
 #include "engine/video/VideoBackend.h"
@@ -18,15 +18,11 @@ namespace {
 
 using testing::EncodeTestVideo;
 using testing::GreyOfFrame;
+using testing::ReadAll;
 using testing::TestVideo;
 
 // Lossy codecs give the grey back within this much.
 constexpr int kGreyTolerance = 12;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -52,21 +48,7 @@ const VideoDecoder* Decoder(const VideoPlayback& player) {
   return static_cast<const DecodingVideoBackend&>(player.backend()).decoder();
 }
 
-class EncodedVideo : public ::testing::TestWithParam<TestVideo> {
- protected:
-  void SetUp() override {
-    path_ = dir_.path() / GetParam().file;
-    std::string why;
-    if (!EncodeTestVideo(GetParam(), path_.string(), &why)) GTEST_SKIP() << why;
-  }
-  std::unique_ptr<VideoPlayback> Player() {
-    auto player = std::make_unique<VideoPlayback>(std::make_unique<DecodingVideoBackend>());
-    player->SetUrl("file://" + path_.string());
-    return player;
-  }
-  engine::testing::TempDir dir_;
-  std::filesystem::path path_;
-};
+class EncodedVideo : public testing::EncodedFileTest {};
 
 TEST_P(EncodedVideo, DecodesEveryFrameOverItsDurationAndEndsOnce) {
   const TestVideo& video = GetParam();

@@ -130,6 +130,46 @@ TEST_F(VideoWorld, AScenePlayerSoundsThroughTheRuntimeMixerAndFillsItsTargetText
   EXPECT_EQ(target->streamedPicture(), nullptr);
 }
 
+// Two players on one target: the later one's frames show; a player that moves away or goes takes its
+// own frames off a target but leaves another player's there, and each bind is matched by an unbind.
+TEST_F(VideoWorld, APlayerTakesOnlyItsOwnFramesOffItsTarget) {
+  auto* a = world.CreateWith<VideoPlayer>("A");
+  auto* b = world.CreateWith<VideoPlayer>("B");
+  auto* c = world.CreateWith<VideoPlayer>("C");
+  auto shared = RenderTexture::New(64, 48);
+  auto other = RenderTexture::New(64, 48);
+  const auto aFrames = a->frameTexture(), cFrames = c->frameTexture();
+  ASSERT_TRUE(aFrames && cFrames);
+
+  a->SetTargetTexture(shared);
+  EXPECT_EQ(shared->streamedPicture(), aFrames);
+  b->SetTargetTexture(shared);
+  EXPECT_EQ(shared->streamedPicture(), b->frameTexture());
+  a->SetTargetTexture(other);
+  EXPECT_NE(shared->streamedPicture(), nullptr) << "moving away took another player's frames off";
+  EXPECT_EQ(other->streamedPicture(), aFrames);
+  Object::DestroyImmediate(&b->object());
+  EXPECT_EQ(shared->streamedPicture(), nullptr) << "a destroyed player's frames stayed on";
+
+  c->SetTargetTexture(other);
+  Object::DestroyImmediate(&a->object());
+  EXPECT_EQ(other->streamedPicture(), cFrames) << "a destroyed player took another player's frames off";
+  c->SetTargetTexture(nullptr);
+  EXPECT_EQ(other->streamedPicture(), nullptr) << "a player's frames stayed on the target it left";
+
+  using Binding = RenderTexture::Binding;
+  auto names = [](const RenderTexture& target) {
+    std::vector<std::string> out;
+    for (const Binding& binding : target.bindings())
+      out.push_back((binding.bound ? "+" : "-") + binding.user + ":" + binding.objectName);
+    return out;
+  };
+  EXPECT_EQ(names(*shared), (std::vector<std::string>{"+VideoPlayer:A", "+VideoPlayer:B", "-VideoPlayer:A",
+                                                      "-VideoPlayer:"}));
+  EXPECT_EQ(names(*other), (std::vector<std::string>{"+VideoPlayer:A", "+VideoPlayer:C", "-VideoPlayer:",
+                                                     "-VideoPlayer:C"}));
+}
+
 // Render texture assets: sides from the descriptor, defaults for what it leaves out, a logged failure
 // for what cannot be a target.
 TEST_F(VideoWorld, RenderTextureDescriptors) {

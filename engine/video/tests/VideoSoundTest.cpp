@@ -3,12 +3,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EncodedFileTest.h"
 #include "TestVideoEncoder.h"
 #include "engine/audio/Mixer.h"
 #include "engine/testing/TempDir.h"
@@ -22,12 +21,8 @@ namespace {
 using audio::Mixer;
 using audio::VoiceState;
 using testing::EncodeTestVideo;
+using testing::ReadAll;
 using testing::TestVideo;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 double Rms(const std::vector<float>& interleaved, int channels, int channel, size_t from, size_t to) {
   double sum = 0.0;
@@ -38,16 +33,11 @@ double Rms(const std::vector<float>& interleaved, int channels, int channel, siz
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-class EncodedSound : public ::testing::TestWithParam<TestVideo> {
+class EncodedSound : public testing::EncodedFileTest {
  protected:
-  void SetUp() override {
-    path_ = dir_.path() / GetParam().file;
-    std::string why;
-    if (!EncodeTestVideo(GetParam(), path_.string(), &why)) GTEST_SKIP() << why;
-  }
+  // The file's player, with its sound through mixer_.
   std::unique_ptr<VideoPlayback> Player() {
-    auto player = std::make_unique<VideoPlayback>(std::make_unique<DecodingVideoBackend>());
-    player->SetUrl("file://" + path_.string());
+    auto player = EncodedFileTest::Player();
     player->SetMixer(mixer_);
     return player;
   }
@@ -56,8 +46,6 @@ class EncodedSound : public ::testing::TestWithParam<TestVideo> {
     mixer_->Update(dt);
     player.Update(dt);
   }
-  engine::testing::TempDir dir_;
-  std::filesystem::path path_;
   std::shared_ptr<Mixer> mixer_ = std::make_shared<Mixer>();
 };
 
@@ -127,6 +115,34 @@ TEST_P(EncodedSound, TheVoiceFollowsThePicture) {
 
   player->Stop();
   EXPECT_TRUE(mixer_->ActiveVoices().empty());
+}
+
+// Each speed change reaches the voice's pitch, whenever it comes: before the voice starts, while it
+// plays, while it is paused (taking effect on resume), and back again. Checked every frame, before the
+// drift correction could pull a voice at the wrong pitch back into line.
+TEST_P(EncodedSound, ThePitchFollowsEverySpeedChange) {
+  struct Step {
+    const char* when;
+    float speed;
+    bool whilePaused;
+  };
+  const std::vector<Step> steps = {
+      {"before the first Play", 0.5f, false}, {"while playing", 2.0f, false},
+      {"while paused", 1.5f, true},           {"back to normal", 1.0f, false},
+      {"held still", 0.0f, false},            {"moving again", 1.0f, false},
+  };
+  auto player = Player();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.when);
+    if (step.whilePaused) player->Pause();
+    player->SetPlaybackSpeed(step.speed);
+    player->Play();  // starts, resumes, or leaves a playing video alone
+    ASSERT_TRUE(player->soundVoice());
+    for (int i = 0; i < 3; ++i) {
+      Frame(*player);
+      EXPECT_NEAR(mixer_->TimeOf(player->soundVoice()), player->time(), 1e-6) << "frame " << i;
+    }
+  }
 }
 
 // What the device hears: the tone while playing, silence while paused.
