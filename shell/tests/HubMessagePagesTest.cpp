@@ -127,11 +127,16 @@ TEST_F(HubMessagePages, ThePageTableListsTheDialogAndTheToastFirstInTheirGroups)
 
 TEST_F(HubMessagePages, AToastShowsItsTextAndClosesItselfTwoPointFourSecondsAfterOpening) {
   world.SetDt(0.02);
-  double openedAt = -1, closedAt = -1;
-  manager->OnOpenUIFormSuccess().Add(
-      [&](UIManager&, const UI::Framework::Event::OpenUIFormSuccessEventArgs&) { openedAt = engine::Time::timeAsDouble(); });
-  manager->OnCloseUIFormComplete().Add(
-      [&](UIManager&, const UI::Framework::Event::CloseUIFormCompleteEventArgs&) { closedAt = engine::Time::timeAsDouble(); });
+  // Shared with the handlers, which the manager may still call when it shuts down after the test.
+  auto times = std::make_shared<std::pair<double, double>>(-1, -1);
+  double& openedAt = times->first;
+  double& closedAt = times->second;
+  manager->OnOpenUIFormSuccess().Add([times](UIManager&, const UI::Framework::Event::OpenUIFormSuccessEventArgs&) {
+    times->first = engine::Time::timeAsDouble();
+  });
+  manager->OnCloseUIFormComplete().Add([times](UIManager&, const UI::Framework::Event::CloseUIFormCompleteEventArgs&) {
+    times->second = engine::Time::timeAsDouble();
+  });
   const int id = manager->ShowToast("签到成功");
   auto* toast = Page<UI::Framework::Toast>(id);
   ASSERT_NE(toast, nullptr);
@@ -170,12 +175,17 @@ TEST_F(HubMessagePages, ThreeQuickToastsShowNewestFirstAndEachResumesItsShow) {
                                           manager->HasUIForm(ids[2]); }, 2.0));
   std::vector<UI::Framework::Toast*> toasts;
   for (int id : ids) toasts.push_back(Page<UI::Framework::Toast>(id));
-  std::vector<int> closed;
-  std::vector<double> closedAt;
+  struct Closes {
+    std::vector<int> ids;
+    std::vector<double> at;
+  };
+  auto closes = std::make_shared<Closes>();  // outlives the test for the manager's shutdown
+  const std::vector<int>& closed = closes->ids;
+  const std::vector<double>& closedAt = closes->at;
   const double start = engine::Time::timeAsDouble();
-  manager->OnCloseUIFormComplete().Add([&](UIManager&, const UI::Framework::Event::CloseUIFormCompleteEventArgs& args) {
-    closed.push_back(args.SerialId);
-    closedAt.push_back(engine::Time::timeAsDouble());
+  manager->OnCloseUIFormComplete().Add([closes](UIManager&, const UI::Framework::Event::CloseUIFormCompleteEventArgs& args) {
+    closes->ids.push_back(args.SerialId);
+    closes->at.push_back(engine::Time::timeAsDouble());
   });
   // Only the toast on top is shown, each with its own text when its turn comes.
   auto shown = [&] {
@@ -278,6 +288,29 @@ TEST_F(HubMessagePages, DialogsShowTheirTextsAndTheirTappedButtonsCloseOrKeepThe
   }
 }
 
+TEST_F(HubMessagePages, ALongMessageScrollsAndEveryOpenStartsAtItsTop) {
+  std::string longText;
+  for (int line = 1; line <= 30; ++line) longText += "第" + std::to_string(line) + "行\n";
+  for (const char* title : {"", "说明"}) {
+    SCOPED_TRACE(*title ? "with a title" : "without a title");
+    PopupDialog* dialog = Page<PopupDialog>(manager->OpenDialog(title, longText, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    world.Step(2);  // the message's content grows to its text
+    engine::ui::Text* message = *title ? dialog->dialogTitleInfo.get() : dialog->dialogNoTitleInfo.get();
+    auto* scroll = message->GetComponentInParent<engine::ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->content->rect().height, scroll->viewport->rect().height) << "the text is longer than its view";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-3f);
+    scroll->SetVerticalNormalizedPosition(0.0f);  // read to the end
+    manager->CloseUIForm(dialog->GetUIForm(), true);
+    world.Step();
+    ASSERT_EQ(Page<PopupDialog>(manager->OpenDialog(title, longText, nullptr)), dialog);  // the recycled instance
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-3f);
+    manager->CloseUIForm(dialog->GetUIForm(), true);
+    world.Step();
+  }
+}
+
 TEST_F(HubMessagePages, AToastDrawsOverAPopupPageAndUnderASystemDialog) {
   std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
   if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
@@ -312,8 +345,12 @@ TEST_F(HubMessagePages, AToastDrawsOverAPopupPageAndUnderASystemDialog) {
   EXPECT_GT(grey(frame().GetPixel32(x, y)), 240) << "the board is white there";
   toast->object().SetActive(true);
 
-  // A system dialog's board covers the toast.
+  // A system dialog's board covers a toast shown after it.
+  manager->CloseAllLoadedUIForms(std::any{});
+  world.Step();
   ASSERT_NE(Page<PopupDialog>(manager->OpenSystemDialog("存储空间不足", nullptr)), nullptr);
+  ASSERT_NE(Page<UI::Framework::Toast>(manager->ShowToast("复制成功，快去粘贴吧！")), nullptr);
+  world.RunFor(0.5);
   EXPECT_GT(grey(frame().GetPixel32(x, y)), 240);
 }
 
