@@ -239,9 +239,13 @@ TEST_F(HubMessagePages, DialogsShowTheirTextsAndTheirTappedButtonsCloseOrKeepThe
        "", "真的吗？", "确认", "取消", true, false},
       {"a title, its OK closes", [](UIManager& m, Cb ok, Cb) { return m.OpenDialog("提示", "网络不好", ok); }, "Popup",
        "提示", "网络不好", "确认", nullptr, false, true},
-      // The titled layout has its OK alone: the dialog writes a second button's label only without a title.
-      {"a title and a cancel: the OK alone", [](UIManager& m, Cb ok, Cb no) { return m.OpenDialog("提示", "好吗", ok, no); },
-       "Popup", "提示", "好吗", "确认", nullptr, false, true},
+      {"a title and a cancel", [](UIManager& m, Cb ok, Cb no) { return m.OpenDialog("提示", "好吗", ok, no); }, "Popup",
+       "提示", "好吗", "确认", "取消", true, true},
+      {"a title and labelled buttons",
+       [](UIManager& m, Cb ok, Cb no) {
+         return m.OpenDialog("提示", "换一个游戏？", PopupDialogButtonData(ok, "换"), PopupDialogButtonData(no, "不换"));
+       },
+       "Popup", "提示", "换一个游戏？", "换", "不换", false, true},
       {"a system dialog", [](UIManager& m, Cb ok, Cb no) { return m.OpenSystemDialog("存储空间不足", ok, no); },
        "System", "", "存储空间不足", "确认", "取消", false, true},
   };
@@ -253,6 +257,7 @@ TEST_F(HubMessagePages, DialogsShowTheirTextsAndTheirTappedButtonsCloseOrKeepThe
                           [&cancelCalls, answer](PopupDialog&) { ++cancelCalls; return answer; });
     PopupDialog* dialog = Page<PopupDialog>(id);
     ASSERT_NE(dialog, nullptr);
+    world.Step();  // the button row lays itself out before the frame is drawn
     EXPECT_EQ(GroupOf(id), c.group);
     const bool titled = *c.title != '\0';
     engine::ui::Text* message = titled ? dialog->dialogTitleInfo.get() : dialog->dialogNoTitleInfo.get();
@@ -278,6 +283,15 @@ TEST_F(HubMessagePages, DialogsShowTheirTextsAndTheirTappedButtonsCloseOrKeepThe
     size_t buttons = 0;
     for (auto* b : dialog->GetComponentsInChildren<engine::ui::Button>(false)) buttons += b->object().activeInHierarchy();
     EXPECT_EQ(buttons, c.shownCancel ? 2u : 1u);
+
+    // A lone OK sits in the middle of the board; with a cancel button the two sit either side of it.
+    const float middle = Centre(*dynamic_cast<engine::ui::RectTransform*>(dialog->transform().Find("Board"))).x;
+    if (cancelButton) {
+      EXPECT_LT(Centre(*cancelButton).x, middle - 100.0f);
+      EXPECT_NEAR(Centre(*okButton).x - middle, middle - Centre(*cancelButton).x, 1.0f);
+    } else {
+      EXPECT_NEAR(Centre(*okButton).x, middle, 1.0f);
+    }
 
     Tap(Centre(c.tapCancel ? *cancelButton : *okButton));
     EXPECT_EQ(okCalls, c.tapCancel ? 0 : 1);
@@ -330,9 +344,10 @@ TEST_F(HubMessagePages, AToastDrawsOverAPopupPageAndUnderASystemDialog) {
   PopupDialog* dialog = Page<PopupDialog>(manager->OpenDialog("要下载吗？", nullptr));
   ASSERT_NE(dialog, nullptr);
   world.RunFor(0.5);  // slid in
-  // Inside the toast's left margin, clear of its text, where the dialog's white board lies below.
+  // Inside the top left corner of the toast's plate, clear of its text, where the dialog's white board
+  // lies below.
   const auto& rect = dynamic_cast<const engine::ui::RectTransform&>(*toast->transform().Find("Plate"));
-  const engine::Vec3 margin = rect.TransformPoint(engine::Vec3(rect.rect().xMin() + 12.0f, rect.rect().center().y, 0.0f));
+  const engine::Vec3 margin = rect.TransformPoint(engine::Vec3(rect.rect().xMin() + 12.0f, rect.rect().yMax() - 8.0f, 0.0f));
   const engine::Vec2 point = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, margin);
   const auto* board = dynamic_cast<const engine::ui::RectTransform*>(dialog->transform().Find("Board"));
   ASSERT_NE(board, nullptr);
