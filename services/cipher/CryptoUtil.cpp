@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Base64.h"
 #include "engine/ui/Unicode.h"
 
 #ifndef ORVO_CONFIG_CIPHER_KEY
@@ -144,33 +145,13 @@ void CryptoUtil::SetKeys(const std::string& keyBase64, const std::string& ivBase
   Settings().iv = ivBase64.empty() ? ORVO_CONFIG_CIPHER_IV : ivBase64;
 }
 
-std::string CryptoUtil::ToBase64(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
+std::string CryptoUtil::ToBase64(const std::string& bytes) { return engine::Base64::Encode(bytes); }
 
 std::string CryptoUtil::FromBase64(const std::string& text) {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  if (text.size() % 4 != 0) throw CryptoError("the text is not Base64 (its length is not a multiple of 4)");
-  size_t padding = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch == '=') {
-      if (i + 2 < text.size()) throw CryptoError("the text is not Base64 (padding inside the text)");
-      ++padding;
-    } else if (padding > 0 || kAlphabet.find(ch) == std::string_view::npos) {
-      throw CryptoError("the text is not Base64 (a character outside the alphabet)");
-    }
-  }
-  std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) throw CryptoError("the text is not Base64");
-  out.resize(static_cast<size_t>(n) - padding);
-  return out;
+  std::string why;
+  auto bytes = engine::Base64::Decode(text, &why);
+  if (!bytes) throw CryptoError("the text is not Base64 (" + why + ")");
+  return std::move(*bytes);
 }
 
 }  // namespace orvo::services
