@@ -1,12 +1,11 @@
 #include "services/cipher/CryptoUtil.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <mutex>
 
 #include "engine/core/Base64.h"
 #include "engine/ui/Unicode.h"
+#include "services/cipher/Aes256.h"
 
 #ifndef ORVO_CONFIG_CIPHER_KEY
 #error "ORVO_CONFIG_CIPHER_KEY must be set by the build"
@@ -30,11 +29,6 @@ Keys& Settings() {
   return keys;
 }
 
-struct CipherContext {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
-
 // Key and vector decoded at each call, checked for their lengths.
 void DecodeKeys(std::string& key, std::string& iv) {
   std::string keyText, ivText;
@@ -52,24 +46,7 @@ void DecodeKeys(std::string& key, std::string& iv) {
 std::string Run(const std::string& input, bool encrypt) {
   std::string key, iv;
   DecodeKeys(key, iv);
-  CipherContext c;
-  if (!c.ctx) throw CryptoError("no cipher context");
-  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-  const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
-  if (EVP_CipherInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
-    throw CryptoError("cipher start failed");
-  std::string out(input.size() + 16, '\0');
-  int written = 0;
-  int total = 0;
-  if (EVP_CipherUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
-                       reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(input.size())) != 1)
-    throw CryptoError("cipher failed");
-  total = written;
-  if (EVP_CipherFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &written) != 1)
-    throw CryptoError(encrypt ? "cipher failed" : "the text does not decipher (padding is wrong)");
-  total += written;
-  out.resize(static_cast<size_t>(total));
-  return out;
+  return RunAes256(Aes256Mode::Cbc, key, iv, input, encrypt);
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) { engine::ui::AppendUtf8(out, static_cast<char32_t>(cp)); }
