@@ -40,11 +40,13 @@ void TestWorld::RunFor(double seconds) {
   while (runtime_->time().unscaledTime < end) Step();
 }
 
-bool TestWorld::RunUntil(const std::function<bool()>& pred, double timeoutSeconds) {
+bool TestWorld::RunUntil(const std::function<bool()>& pred, double timeoutSeconds,
+                         const std::function<void()>& afterFrame) {
   const double end = runtime_->time().unscaledTime + timeoutSeconds;
   while (!pred()) {
     if (runtime_->time().unscaledTime >= end) return false;
     Step();
+    if (afterFrame) afterFrame();
   }
   return true;
 }

@@ -42,8 +42,9 @@ class TestWorld {
   // Runs frames until at least `seconds` of frame time passed.
   void RunFor(double seconds);
   // Runs frames until `pred` holds (checked before each frame); false when `timeoutSeconds` of frame
-  // time passed first.
-  bool RunUntil(const std::function<bool()>& pred, double timeoutSeconds = 10.0);
+  // time passed first. `afterFrame`, when set, runs after each frame.
+  bool RunUntil(const std::function<bool()>& pred, double timeoutSeconds = 10.0,
+                const std::function<void()>& afterFrame = {});
 
   LogCapture& log() { return *log_; }
   ManualWallClock& wallClock() { return *wallClock_; }

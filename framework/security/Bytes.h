@@ -20,7 +20,8 @@ class Base64 {
  public:
   static std::string Encode(const std::uint8_t* data, std::size_t size);
   static std::string Encode(const ByteArray& bytes) { return Encode(bytes.data(), bytes.size()); }
-  // Standard alphabet with padding; white space is skipped. Anything else raises FormatException.
+  // The engine's codec (standard alphabet with padding) over the text without its white space, which is
+  // skipped. Anything else raises FormatException.
   static ByteArray Decode(std::string_view text);
 };
 

@@ -9,6 +9,7 @@
 
 #include "framework/kernel/GameFrameworkException.h"
 #include "framework/kernel/GameFrameworkGuard.h"
+#include "framework/security/Bytes.h"
 #include "framework/security/Encryption.h"
 #include "framework/security/Hash.h"
 #include "framework/security/Verifier.h"
@@ -290,6 +291,16 @@ TEST(Encryption, DsaKeysSignAndVerify) {
   const Encryption::Dsa holder(publicKey);
   EXPECT_TRUE(holder.VerifyData("board move", signature));
   EXPECT_FALSE(holder.VerifyData("board move", "%%%"));
+}
+
+// The framework's texts (XML key values, signatures) may be wrapped: white space between the symbols is
+// skipped, and what the strict codec refuses raises FormatException.
+TEST(Base64Text, SkipsWhiteSpaceAndRaisesFormatExceptionOnAnythingElse) {
+  EXPECT_EQ(TextOf(Base64::Decode(" Zm9v\r\nYmFy\t")), "foobar");
+  EXPECT_EQ(TextOf(Base64::Decode("Zg\n==")), "f");
+  EXPECT_EQ(Base64::Decode("\n \t"), ByteArray{});
+  EXPECT_EQ(Base64::Encode(BytesOf("foobar")), "Zm9vYmFy");
+  for (const char* bad : {"Zm9", "Zg==Zg==", "Zm9-", "=Zm9"}) EXPECT_THROW(Base64::Decode(bad), FormatException) << bad;
 }
 
 }  // namespace

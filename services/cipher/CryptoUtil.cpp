@@ -1,11 +1,11 @@
 #include "services/cipher/CryptoUtil.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Base64.h"
 #include "engine/ui/Unicode.h"
+#include "services/cipher/Aes256.h"
 
 #ifndef ORVO_CONFIG_CIPHER_KEY
 #error "ORVO_CONFIG_CIPHER_KEY must be set by the build"
@@ -29,11 +29,6 @@ Keys& Settings() {
   return keys;
 }
 
-struct CipherContext {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
-
 // Key and vector decoded at each call, checked for their lengths.
 void DecodeKeys(std::string& key, std::string& iv) {
   std::string keyText, ivText;
@@ -51,24 +46,7 @@ void DecodeKeys(std::string& key, std::string& iv) {
 std::string Run(const std::string& input, bool encrypt) {
   std::string key, iv;
   DecodeKeys(key, iv);
-  CipherContext c;
-  if (!c.ctx) throw CryptoError("no cipher context");
-  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-  const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
-  if (EVP_CipherInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
-    throw CryptoError("cipher start failed");
-  std::string out(input.size() + 16, '\0');
-  int written = 0;
-  int total = 0;
-  if (EVP_CipherUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
-                       reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(input.size())) != 1)
-    throw CryptoError("cipher failed");
-  total = written;
-  if (EVP_CipherFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &written) != 1)
-    throw CryptoError(encrypt ? "cipher failed" : "the text does not decipher (padding is wrong)");
-  total += written;
-  out.resize(static_cast<size_t>(total));
-  return out;
+  return RunAes256(Aes256Mode::Cbc, key, iv, input, encrypt);
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) { engine::ui::AppendUtf8(out, static_cast<char32_t>(cp)); }
@@ -144,33 +122,13 @@ void CryptoUtil::SetKeys(const std::string& keyBase64, const std::string& ivBase
   Settings().iv = ivBase64.empty() ? ORVO_CONFIG_CIPHER_IV : ivBase64;
 }
 
-std::string CryptoUtil::ToBase64(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
+std::string CryptoUtil::ToBase64(const std::string& bytes) { return engine::Base64::Encode(bytes); }
 
 std::string CryptoUtil::FromBase64(const std::string& text) {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  if (text.size() % 4 != 0) throw CryptoError("the text is not Base64 (its length is not a multiple of 4)");
-  size_t padding = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch == '=') {
-      if (i + 2 < text.size()) throw CryptoError("the text is not Base64 (padding inside the text)");
-      ++padding;
-    } else if (padding > 0 || kAlphabet.find(ch) == std::string_view::npos) {
-      throw CryptoError("the text is not Base64 (a character outside the alphabet)");
-    }
-  }
-  std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) throw CryptoError("the text is not Base64");
-  out.resize(static_cast<size_t>(n) - padding);
-  return out;
+  std::string why;
+  auto bytes = engine::Base64::Decode(text, &why);
+  if (!bytes) throw CryptoError("the text is not Base64 (" + why + ")");
+  return std::move(*bytes);
 }
 
 }  // namespace orvo::services

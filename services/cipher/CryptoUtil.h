@@ -28,7 +28,8 @@ class CryptoUtil {
   // Replaces the key and vector for this process (both Base64); empty texts restore the build's.
   static void SetKeys(const std::string& keyBase64, const std::string& ivBase64);
 
-  // Strict Base64 (RFC 4648 alphabet with padding); throws CryptoError on anything else.
+  // The engine's strict Base64 (RFC 4648 alphabet with padding, no white space); FromBase64 throws
+  // CryptoError, naming what is wrong, on anything else.
   static std::string FromBase64(const std::string& text);
   static std::string ToBase64(const std::string& bytes);
 };

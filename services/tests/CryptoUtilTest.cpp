@@ -1,6 +1,7 @@
 // The configuration cipher: AES-256-CBC, PKCS#7, Base64, with the build's key and vector.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "services/cipher/CryptoUtil.h"
@@ -39,6 +40,27 @@ TEST(CryptoUtil, DefaultsAreTheBuildSettings) {
 TEST(CryptoUtil, BadInputRaisesAnError) {
   for (const std::string bad : {"not base64!", "abc", "====", "AAAA=AAA", "AAAAAAAAAAAAAAAAAAAAAA=="}) {
     EXPECT_THROW(CryptoUtil::DecryptString(bad), CryptoError) << bad;
+  }
+}
+
+// Stored texts are never wrapped: white space is refused like any other stray character, and the error
+// names what is wrong.
+TEST(CryptoUtil, Base64IsStrictAndItsErrorSaysWhy) {
+  EXPECT_EQ(CryptoUtil::FromBase64("Zm9vYmFy"), "foobar");
+  EXPECT_EQ(CryptoUtil::ToBase64(std::string("\0\xFF", 2)), "AP8=");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Zm9vYmF", "the text is not Base64 (its length is not a multiple of 4)"},
+      {"Zg==Zg==", "the text is not Base64 (padding inside the text)"},
+      {"Zm9 YmFy", "the text is not Base64 (a character outside the alphabet)"},
+      {"Zm9v\r\nYmFyZm", "the text is not Base64 (a character outside the alphabet)"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      CryptoUtil::FromBase64(text);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const CryptoError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
   }
 }
 

@@ -53,6 +53,18 @@ std::optional<EnvelopeReply> ReadEnvelope(const std::string& body) {
   return EnvelopeReply{envelope.success, envelope.data.empty() ? std::nullopt : AES::Decode(envelope.data)};
 }
 
+// The text of a reply from `url` that arrived; true (failed) when the envelope says so, or when the body
+// is no JSON envelope (logged).
+bool OpenEnvelope(const std::string& body, const std::string& url, EngineNetworkManager::Text& text) {
+  auto envelope = ReadEnvelope(body);
+  if (!envelope) {
+    engine::Log::Error("the reply of " + url + " is not a JSON envelope");
+    return true;
+  }
+  text = envelope->text;
+  return !envelope->success;
+}
+
 std::span<const uint8_t> Bytes(const std::string& body) {
   return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
@@ -127,12 +139,8 @@ engine::Routine EngineNetworkManager::GetRoutine(std::string url, TextResult act
     LDebug::Log("NetWork error", "Make sure INTERNET available or you may lose data");
   } else if (isRealUrl) {
     text = r.body;
-  } else if (auto envelope = ReadEnvelope(r.body)) {
-    failed = !envelope->success;
-    text = envelope->text;
   } else {
-    failed = true;
-    engine::Log::Error("the reply of " + url + " is not a JSON envelope");
+    failed = OpenEnvelope(r.body, url, text);
   }
   if (actionResult) actionResult(failed, text);
 }
@@ -162,12 +170,8 @@ engine::Routine EngineNetworkManager::PostRoutine(std::string url, std::string b
     text = ErrorText(r);
     LDebug::LogError("NetWork error", "Opps, There are some problems. uwr.downloadHandler.text:" + r.body +
                                           " error: " + *text);
-  } else if (auto envelope = ReadEnvelope(r.body)) {
-    failed = !envelope->success;
-    text = envelope->text;
   } else {
-    failed = true;
-    engine::Log::Error("the reply of " + url + " is not a JSON envelope");
+    failed = OpenEnvelope(r.body, url, text);
   }
   if (actionResult) actionResult(failed, text);
 }

@@ -44,6 +44,27 @@ const Table::UIAsset* Entry(const std::string& page) {
   return entry.Path.empty() ? nullptr : &entry;
 }
 
+// Closes the page when open; `recycle` keeps its instance for the next open.
+void ClosePage(const std::string& page, bool recycle) {
+  const auto* entry = Entry(page);
+  if (!entry) return;
+  auto* manager = UI::Framework::UIManager::Instance();
+  if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, recycle, std::any{});
+}
+
+void OpenPage(const std::string& page, const std::any& argument) {
+  const auto* entry = Entry(page);
+  if (!entry) {
+    engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
+    return;
+  }
+  if (!entry->asset) {
+    engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
+    return;
+  }
+  UI::Framework::UIManager::Instance()->OpenUIForm(*entry, argument);
+}
+
 }  // namespace
 
 HubActions HubActions::Defaults() {
@@ -55,42 +76,10 @@ HubActions HubActions::Defaults() {
     const auto* entry = Entry(page);
     return entry && UI::Framework::UIManager::Instance()->HasUIForm(entry->Path);
   };
-  a.closePage = [](const std::string& page) {
-    const auto* entry = Entry(page);
-    if (!entry) return;
-    auto* manager = UI::Framework::UIManager::Instance();
-    if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, std::any{});
-  };
-  a.discardPage = [](const std::string& page) {
-    const auto* entry = Entry(page);
-    if (!entry) return;
-    auto* manager = UI::Framework::UIManager::Instance();
-    if (auto* form = manager->GetUIForm(entry->Path)) manager->CloseUIForm(form, false, std::any{});
-  };
-  a.openPage = [](const std::string& page, const std::string& argument) {
-    const auto* entry = Entry(page);
-    if (!entry) {
-      engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
-      return;
-    }
-    if (!entry->asset) {
-      engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
-      return;
-    }
-    UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any(argument));
-  };
-  a.openPageWithoutArgument = [](const std::string& page) {
-    const auto* entry = Entry(page);
-    if (!entry) {
-      engine::Log::Error("Page \"" + page + "\" is not in the page table; it is not opened");
-      return;
-    }
-    if (!entry->asset) {
-      engine::Log::Error("Page \"" + page + "\" has no template (" + entry->Path + "); it is not opened");
-      return;
-    }
-    UI::Framework::UIManager::Instance()->OpenUIForm(*entry, std::any{});
-  };
+  a.closePage = [](const std::string& page) { ClosePage(page, true); };
+  a.discardPage = [](const std::string& page) { ClosePage(page, false); };
+  a.openPage = [](const std::string& page, const std::string& argument) { OpenPage(page, std::any(argument)); };
+  a.openPageWithoutArgument = [](const std::string& page) { OpenPage(page, std::any{}); };
   a.closeAllPages = [] {
     auto* manager = UI::Framework::UIManager::Instance();
     if (!manager) return;
@@ -103,8 +92,7 @@ HubActions HubActions::Defaults() {
   };
   // The hub manager's sub-game opener; without one nothing can be opened.
   a.openSubTask = [](const std::string& projectEnName, const std::string& entranceScenePath) {
-    OrvoGameManager* manager = OrvoGameManager::Instance();
-    SubTaskOpenManager* opener = manager ? manager->subTaskOpenManager.get() : nullptr;
+    SubTaskOpenManager* opener = OrvoGameManager::Held(&OrvoGameManager::subTaskOpenManager);
     if (!opener) {
       engine::Log::Error("No sub-game opener is installed; " + projectEnName + " is not opened");
       return false;

@@ -39,6 +39,13 @@ class OrvoGameManager : public Dox44::Utils::BehaviourSingleton<OrvoGameManager>
   // read) for any other type.
   const std::string& GetPlatformName();
 
+  // The manager the hub manager holds in `member`; none without a hub manager or when it holds none.
+  template <class T>
+  static T* Held(engine::Ref<T> OrvoGameManager::*member) {
+    OrvoGameManager* manager = Instance();
+    return manager ? (manager->*member).get() : nullptr;
+  }
+
   // The instance takes the sub-games' end and back-to-hub calls and gives the web client its platform
   // name.
   void HandleAwake() override;

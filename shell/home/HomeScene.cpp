@@ -89,8 +89,7 @@ engine::Routine HomeScene::SetUp() {
   // 3. The sub-task information. A missing asset leaves the list empty and the set-up goes on.
   OrvolandMiddleWare::AssetCallback<SubTaskInfoConfigAsset> subTasks = [](std::shared_ptr<SubTaskInfoConfigAsset> asset) {
     engine::Log::Info("ConfigInit ParseSubTaskConfig 22");
-    OrvoGameManager* manager = OrvoGameManager::Instance();
-    ConfigObjectManager* configs = manager ? manager->configObjectManager.get() : nullptr;
+    ConfigObjectManager* configs = OrvoGameManager::Held(&OrvoGameManager::configObjectManager);
     if (!configs) return;
     if (asset) {
       configs->ParseSubTaskConfig(*asset);

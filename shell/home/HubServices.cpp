@@ -15,8 +15,7 @@ namespace orvo::shell {
 namespace {
 
 ConfigObjectManager* Configs() {
-  OrvoGameManager* manager = OrvoGameManager::Instance();
-  ConfigObjectManager* configs = manager ? manager->configObjectManager.get() : nullptr;
+  ConfigObjectManager* configs = OrvoGameManager::Held(&OrvoGameManager::configObjectManager);
   if (!configs) engine::Log::Error("The hub's game manager holds no configuration objects manager");
   return configs;
 }
@@ -51,14 +50,13 @@ HubServices HubServices::Defaults() {
     if (auto* audio = services::HomeAudio::Instance()) audio->PlayClickBubble();
   };
   s.resetOpener = []() -> engine::Routine {
-    OrvoGameManager* manager = OrvoGameManager::Instance();
-    if (SubTaskOpenManager* opener = manager ? manager->subTaskOpenManager.get() : nullptr) opener->Reset();
+    if (SubTaskOpenManager* opener = OrvoGameManager::Held(&OrvoGameManager::subTaskOpenManager)) opener->Reset();
     else engine::Log::Error("The hub's game manager holds no sub-game opener");
     return Nothing();
   };
   s.activityInit = [] {
-    OrvoGameManager* manager = OrvoGameManager::Instance();
-    if (ActivityManager* activities = manager ? manager->activityManager.get() : nullptr) activities->ActivityInit();
+    if (ActivityManager* activities = OrvoGameManager::Held(&OrvoGameManager::activityManager))
+      activities->ActivityInit();
     else engine::Log::Error("The hub's game manager holds no activity manager");
   };
   return s;

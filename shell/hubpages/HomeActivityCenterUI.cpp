@@ -19,8 +19,7 @@ namespace orvo::shell {
 namespace {
 
 ActivityManager* Activities() {
-  OrvoGameManager* manager = OrvoGameManager::Instance();
-  return manager ? manager->activityManager.get() : nullptr;
+  return OrvoGameManager::Held(&OrvoGameManager::activityManager);
 }
 
 bool IsOpen(ActivityType type) {

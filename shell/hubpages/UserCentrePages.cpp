@@ -175,8 +175,7 @@ void SubGameItem::OnDisable() {
 
 void GameInfoUI::OnInit(const std::any& userData) {
   UIFormLogic::OnInit(userData);
-  OrvoGameManager* manager = OrvoGameManager::Instance();
-  ConfigObjectManager* configs = manager ? manager->configObjectManager.get() : nullptr;
+  ConfigObjectManager* configs = OrvoGameManager::Held(&OrvoGameManager::configObjectManager);
   if (!configs || !SubGameItemObj || !contentParent) {
     engine::Log::Error("GameInfoUI: the game list cannot be built");
     return;

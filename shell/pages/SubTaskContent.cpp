@@ -10,8 +10,7 @@
 namespace orvo::shell {
 
 const SubTaskData* FindSubTaskData(const std::string& subTaskName) {
-  OrvoGameManager* game = OrvoGameManager::Instance();
-  ConfigObjectManager* config = game ? game->configObjectManager.get() : nullptr;
+  ConfigObjectManager* config = OrvoGameManager::Held(&OrvoGameManager::configObjectManager);
   if (!config) {
     engine::Log::Error("ConfigObjectManager.Instance 未初始化！");
     return nullptr;

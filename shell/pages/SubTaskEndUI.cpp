@@ -70,8 +70,7 @@ void SubTaskEndUI::OnClickEntrance(const std::string& subName) {
     return;
   }
   engine::Log::Info("点击了入口按钮：" + subName);
-  OrvoGameManager* game = OrvoGameManager::Instance();
-  ConfigObjectManager* config = game ? game->configObjectManager.get() : nullptr;
+  ConfigObjectManager* config = OrvoGameManager::Held(&OrvoGameManager::configObjectManager);
   if (!config || config->subTaskDataList.empty()) {
     engine::Log::Error("SubTaskData 列表为空！");
     return;

@@ -3,14 +3,12 @@
 // module; the download notices; and the size format.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ContentServer.h"
 #include "engine/assets/Packer.h"
 #include "engine/assets/tests/Files.h"
+#include "engine/assets/tests/MainThreadPump.h"
 #include "engine/core/MainThread.h"
 #include "engine/storage/DataFolders.h"
 #include "foundation/extensions/TextStrHelper.h"
@@ -42,12 +40,7 @@ class LoadingFlowTest : public ::testing::Test {
     world_ = std::make_unique<engine::testing::TestWorld>();
     services::testing::UseWorldDataFolder(*world_);
     auto& system = assets::AssetSystem::Current();
-    system.SetPoster([this](std::function<void()> fn) {
-      engine::MainThread::Post(std::move(fn));
-      std::lock_guard lock(mutex_);
-      ++posted_;
-      changed_.notify_all();
-    });
+    system.SetPoster(pump_.Poster());
     system.SetContentRoot(content());
     services::FenrowStreamingAssetsHelper::ClearCache();
     services::BundleResourcesHelper::ResetForTests();
@@ -118,19 +111,11 @@ class LoadingFlowTest : public ::testing::Test {
   }
 
   // Frames until the completion action ran; waits for the workers only while an operation runs.
-  bool RunToCompletion(double maxGameSeconds = 60.0) {
-    const double end = engine::Time::timeAsDouble() + maxGameSeconds;
-    while (!rig_.completed && engine::Time::timeAsDouble() < end) {
-      world_->Step();
+  bool RunToCompletion(double maxSeconds = 60.0) {
+    return pump_.RunUntil(*world_, [this] { return rig_.completed; }, maxSeconds, [this] {
       barValues_.push_back(rig_.slider->value());
       barTargets_.push_back(rig_.bar->currentTargetPercentage);
-      if (assets::AssetSystem::Current().RunningCount() > 0) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::milliseconds(50), [this] { return posted_ != seen_; });
-        seen_ = posted_;
-      }
-    }
-    return rig_.completed;
+    });
   }
   // The values between `from` (exclusive) and `to` (exclusive) of the progress sequence.
   static bool NonDecreasing(const std::vector<float>& values) {
@@ -146,10 +131,7 @@ class LoadingFlowTest : public ::testing::Test {
   testing::LoadingRig rig_;
   std::vector<float> barValues_;
   std::vector<float> barTargets_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  long posted_ = 0;
-  long seen_ = 0;
+  assets::testing::MainThreadPump pump_;
 };
 
 void ExpectValues(const std::vector<float>& actual, const std::vector<float>& expected) {
@@ -185,6 +167,7 @@ TEST_F(LoadingFlowTest, ProgressValuesAgainstTheContentServer) {
   EXPECT_EQ(rig_.steps.back().speed, ProgressSpeed::Fast);
 
   // The bar only moves forward: after 0.5, the 0.4 keeps its target at 0.5.
+  ASSERT_FALSE(barValues_.empty());
   EXPECT_TRUE(NonDecreasing(barValues_));
   EXPECT_TRUE(NonDecreasing(barTargets_));
   // The completion action runs half a second after Completed.

@@ -4,17 +4,15 @@
 // progress, the refused second request and the real-time waits at time scale 0.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <typeindex>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ContentServer.h"
 #include "engine/assets/Packer.h"
 #include "engine/assets/tests/Files.h"
+#include "engine/assets/tests/MainThreadPump.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -73,12 +71,7 @@ class PatchFlowTest : public ::testing::Test {
     services::testing::UseWorldDataFolder(*world_);
     previousStore_ = engine::storage::SaveGameStore::Install(std::make_shared<engine::storage::MemorySaveGameBackend>());
     auto& system = assets::AssetSystem::Current();
-    system.SetPoster([this](std::function<void()> fn) {
-      engine::MainThread::Post(std::move(fn));
-      std::lock_guard lock(mutex_);
-      ++posted_;
-      changed_.notify_all();
-    });
+    system.SetPoster(pump_.Poster());
     system.SetContentRoot(content());
     services::FenrowStreamingAssetsHelper::ClearCache();
     UI::Framework::ResourceManager::ReleaseAllAssets();
@@ -178,18 +171,8 @@ class PatchFlowTest : public ::testing::Test {
     return true;
   }
   // Frames until `done`; waits for the workers only while an operation runs.
-  bool RunUntil(const std::function<bool()>& done, double maxGameSeconds = 30.0) {
-    const double end = engine::Time::realtimeAsDouble() + maxGameSeconds;
-    while (!done()) {
-      if (engine::Time::realtimeAsDouble() >= end) return false;
-      world_->Step();
-      if (assets::AssetSystem::Current().RunningCount() > 0) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::milliseconds(50), [this] { return posted_ != seen_; });
-        seen_ = posted_;
-      }
-    }
-    return true;
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30.0) {
+    return pump_.RunUntil(*world_, done, maxSeconds);
   }
   bool EntranceLoaded() const {
     return engine::Runtime::Current().scenes().GetSceneByName("GraphEntrance") != nullptr;
@@ -225,10 +208,7 @@ class PatchFlowTest : public ::testing::Test {
   std::vector<bool> updaterAtSceneMessage_;
   std::vector<std::string> journal_;
   double openedAt_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  long posted_ = 0;
-  long seen_ = 0;
+  assets::testing::MainThreadPump pump_;
 };
 
 TEST_F(PatchFlowTest, HostVisitDownloadsThenAVisitWithNothingNewClearsTheStaleCacheFiles) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/assets/Delivery.h"
 #include "engine/core/MainThread.h"
 #include "engine/testing/TestWorld.h"
@@ -34,17 +35,32 @@ class MainThreadPump {
     return Run([&] { world.Step(3); }, done, maxWaits);
   }
 
+  // Frames of `world` one at a time until `done` or `maxSeconds` of frame time, as TestWorld::RunUntil;
+  // after each frame `afterFrame` runs and, only while an asset operation runs, a short wait for a
+  // worker's delivery lets real reads and downloads keep pace with the frames.
+  bool RunUntil(engine::testing::TestWorld& world, const std::function<bool()>& done, double maxSeconds,
+                const std::function<void()>& afterFrame = {}) {
+    return world.RunUntil(done, maxSeconds, [&] {
+      if (afterFrame) afterFrame();
+      if (AssetSystem::Current().RunningCount() > 0) Wait(std::chrono::milliseconds(50));
+    });
+  }
+
  private:
   bool Run(const std::function<void()>& turn, const std::function<bool()>& done, int maxWaits) {
     for (int i = 0; i < maxWaits; ++i) {
       turn();
       if (done()) return true;
-      std::unique_lock lock(mutex_);
-      changed_.wait_for(lock, std::chrono::milliseconds(100), [this] { return posted_ != seen_; });
-      seen_ = posted_;
+      Wait(std::chrono::milliseconds(100));
     }
     turn();
     return done();
+  }
+  // Until a delivery not yet seen, or `limit`.
+  void Wait(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [this] { return posted_ != seen_; });
+    seen_ = posted_;
   }
 
   std::mutex mutex_;
