@@ -154,35 +154,10 @@ void GChapter2Play::RefreshTimer() {
 void GChapter2Play::StopTimer() { kit::TimeToolkit::ClearAllTimer(); }
 
 void GChapter2Play::PlayStar(float x, float y, float z) {
-  auto* star = Star.get();
-  auto* state = star != nullptr ? star->state() : nullptr;
-  if (state == nullptr) {
-    // Without its star the answer still counts.
-    CheckCompleteState();
-    return;
-  }
-  star->transform().SetPosition({x, y, z});
-  star->sceneObject()->SetActive(true);
-  state->SetAnimation(0, kStarAnimation, false);
-  if (starHandler_ != 0) state->Complete.Remove(starHandler_);
-  engine::Ref<GChapter2Play> self(this);
-  starHandler_ = state->Complete.Add([self](engine::anim::TrackEntry& entry) {
-    if (auto* p = self.get()) p->OnAnimationComplete(entry);
-  });
+  star_.Play(Star, {x, y, z}, engine::Ref<engine::Object>(this), [this] { CheckCompleteState(); });
 }
 
-void GChapter2Play::OnAnimationComplete(engine::anim::TrackEntry& entry) {
-  if (entry.animationName() != kStarAnimation) return;
-  if (auto* star = Star.get()) {
-    star->sceneObject()->SetActive(false);
-    if (auto* state = star->state()) {
-      state->ClearTracks();
-      state->Complete.Remove(starHandler_);
-    }
-  }
-  starHandler_ = 0;
-  CheckCompleteState();
-}
+void GChapter2Play::OnAnimationComplete(engine::anim::TrackEntry& entry) { star_.OnComplete(entry); }
 
 void GChapter2Play::CheckCompleteState() {
   auto* stage = CurrentStage();

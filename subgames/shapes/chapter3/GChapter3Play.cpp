@@ -238,34 +238,7 @@ void GChapter3Play::OnDownBtnClick() { Scroll(false); }
 
 void GChapter3Play::PlayShowStar(GChapter3ResponseItem& target) {
   kit::TimeToolkit::ClearAllTimer();
-  auto* star = Star.get();
-  auto* state = star != nullptr ? star->state() : nullptr;
-  if (state == nullptr) {
-    // Without its star the outline still counts.
-    StarDone();
-    return;
-  }
-  star->transform().SetPosition(target.transform().position());
-  star->sceneObject()->SetActive(true);
-  state->SetAnimation(0, kStarAnimation, false);
-  if (starHandler_ != 0) state->Complete.Remove(starHandler_);
-  engine::Ref<GChapter3Play> self(this);
-  starHandler_ = state->Complete.Add([self](engine::anim::TrackEntry& entry) {
-    if (auto* p = self.get()) p->OnStarComplete(entry);
-  });
-}
-
-void GChapter3Play::OnStarComplete(engine::anim::TrackEntry& entry) {
-  if (entry.animationName() != kStarAnimation) return;
-  if (auto* star = Star.get()) {
-    star->sceneObject()->SetActive(false);
-    if (auto* state = star->state()) {
-      state->ClearTracks();
-      state->Complete.Remove(starHandler_);
-    }
-  }
-  starHandler_ = 0;
-  StarDone();
+  star_.Play(Star, target.transform().position(), engine::Ref<engine::Object>(this), [this] { StarDone(); });
 }
 
 void GChapter3Play::StarDone() {
