@@ -10,6 +10,7 @@
 #include "framework/sound/SoundComponent.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter2/GChapter2MainUI.h"
+#include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -198,25 +199,9 @@ engine::Routine GChapter2Play::NextStep() {
 
 engine::Routine GChapter2Play::GameOver() {
   SetMask(true);
-  GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
-      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
-  co_await loadGreat;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
-  SetActive(succImg, true);
-  SetActive(yellowStar, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(great));
-
-  GameUtility::AudioClipPtr end;
-  engine::Routine loadEnd = GameUtility::GetAudioClipByResources(
-      C::GChapter2EndVoice, [&end](GameUtility::AudioClipPtr c) { end = std::move(c); });
-  co_await loadEnd;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(end, false, 1.0f);
-  SetActive(stage2Img, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(end));
-  co_await engine::Seconds(3.0);
-
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter2CompleteEvent::Create(true));
+  engine::Routine end = ChapterEnd::Play<GChapter2CompleteEvent>(
+      ChapterEnd::Objects({succImg, yellowStar}), C::GChapter2EndVoice, ChapterEnd::Objects({stage2Img}));
+  co_await end;
 }
 
 void GChapter2Play::SetMask(bool active) {

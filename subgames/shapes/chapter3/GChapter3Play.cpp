@@ -16,10 +16,9 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/assets/GameUtility.h"
-#include "framework/kernel/GameMain.h"
-#include "framework/sound/SoundComponent.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter3/GChapter3MainUI.h"
+#include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -254,18 +253,9 @@ void GChapter3Play::StarDone() {
 }
 
 engine::Routine GChapter3Play::GameEnd() {
-  GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
-      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
-  co_await loadGreat;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
-  SetActive(succImg, true);
-  SetActive(yellowStar, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(great));
-  engine::Routine end = GameUtility::PlayAndWaitAudioClip(C::GChapter3EndVoice);
+  engine::Routine end =
+      ChapterEnd::Play<GChapter3CompleteEvent>(ChapterEnd::Objects({succImg, yellowStar}), C::GChapter3EndVoice);
   co_await end;
-  co_await engine::Seconds(3.0);
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter3CompleteEvent::Create(true));
 }
 
 }  // namespace orvo::shapes
