@@ -15,6 +15,7 @@
 #include "subgames/shapes/chapter1/GChapter1MainUI.h"
 #include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/play/HintTimer.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -140,14 +141,7 @@ engine::Routine GChapter1Play::FishTimerCoroutine() {
 }
 
 void GChapter1Play::RefreshGuideimer() {
-  kit::TimeToolkit::ClearAllTimer();
-  engine::Ref<GChapter1Play> self(this);
-  kit::TimeToolkit::SetTimeout(
-      kGuideSeconds,
-      [self] {
-        if (auto* p = self.get()) p->StartRoutine(p->PlayGuideVoice());
-      },
-      engine::Ref<engine::Object>(this));
+  HintTimer::Restart(kGuideSeconds, this, &GChapter1Play::PlayGuideVoice, this);
 }
 
 void GChapter1Play::StopGuideTimer() { kit::TimeToolkit::ClearAllTimer(); }

@@ -11,6 +11,7 @@
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter2/GChapter2MainUI.h"
 #include "subgames/shapes/play/ChapterEnd.h"
+#include "subgames/shapes/play/HintTimer.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -142,14 +143,7 @@ void GChapter2Play::SetQuesstion(int index) {
 }
 
 void GChapter2Play::RefreshTimer() {
-  kit::TimeToolkit::ClearAllTimer();
-  engine::Ref<GChapter2Play> self(this);
-  kit::TimeToolkit::SetTimeout(
-      kRepeatSeconds,
-      [self] {
-        if (auto* p = self.get()) p->StartRoutine(p->PlayQuesstionVoice());
-      },
-      engine::Ref<engine::Object>(this));
+  HintTimer::Restart(kRepeatSeconds, this, &GChapter2Play::PlayQuesstionVoice, this);
 }
 
 void GChapter2Play::StopTimer() { kit::TimeToolkit::ClearAllTimer(); }

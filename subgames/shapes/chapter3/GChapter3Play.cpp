@@ -19,6 +19,7 @@
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter3/GChapter3MainUI.h"
 #include "subgames/shapes/play/ChapterEnd.h"
+#include "subgames/shapes/play/HintTimer.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -187,14 +188,7 @@ void GChapter3Play::OnDestroy() {
 }
 
 void GChapter3Play::RefreshTimer() {
-  kit::TimeToolkit::ClearAllTimer();
-  engine::Ref<GChapter3MainUI> page = mainUI;
-  kit::TimeToolkit::SetTimeout(
-      kHintSeconds,
-      [page] {
-        if (auto* p = page.get()) p->StartRoutine(p->GuideEff());
-      },
-      engine::Ref<engine::Object>(this));
+  HintTimer::Restart(kHintSeconds, mainUI.get(), &GChapter3MainUI::GuideEff, this);
 }
 
 void GChapter3Play::StopTimer() { kit::TimeToolkit::ClearAllTimer(); }
