@@ -232,8 +232,8 @@ engine::Routine GChapter1Play::GameEnd() {
   SetActive(effNode, false);
   co_await engine::Seconds(1.0);
 
-  engine::Routine end =
-      ChapterEnd::Play<GChapter1CompleteEvent>(ChapterEnd::Objects({yellowStar, succImg}), C::GChapter1EndVoice);
+  engine::Routine end = ChapterEnd::Play<GChapter1CompleteEvent>(ChapterEnd::Objects({yellowStar, succImg}),
+                                                                 C::GChapter1EndVoice);
   co_await end;
 }
 

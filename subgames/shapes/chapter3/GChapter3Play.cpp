@@ -247,8 +247,8 @@ void GChapter3Play::StarDone() {
 }
 
 engine::Routine GChapter3Play::GameEnd() {
-  engine::Routine end =
-      ChapterEnd::Play<GChapter3CompleteEvent>(ChapterEnd::Objects({succImg, yellowStar}), C::GChapter3EndVoice);
+  engine::Routine end = ChapterEnd::Play<GChapter3CompleteEvent>(ChapterEnd::Objects({succImg, yellowStar}),
+                                                                 C::GChapter3EndVoice);
   co_await end;
 }
 

@@ -1,5 +1,5 @@
-#include "subgames/shapes/shell/GChapterPages.h"
 #include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/shell/GChapterPages.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {

@@ -45,10 +45,14 @@ TEST_F(ChapterEndTest, TheRewardShowsWithTheGreatSoundAndTheEventFollowsTheNarra
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OrvoFramework::GameUtility::ClearAudioClips();
-    if (c.great > 0) Clip(C::GreatVoice, "great", c.great);
-    else shell->assets[C::GreatVoice] = nullptr;
-    if (c.narration > 0) Clip(C::GChapter3EndVoice, "closing", c.narration);
-    else shell->assets[C::GChapter3EndVoice] = nullptr;
+    if (c.great > 0)
+      Clip(C::GreatVoice, "great", c.great);
+    else
+      shell->assets[C::GreatVoice] = nullptr;
+    if (c.narration > 0)
+      Clip(C::GChapter3EndVoice, "closing", c.narration);
+    else
+      shell->assets[C::GChapter3EndVoice] = nullptr;
     auto* first = world.Create("SuccImg");
     auto* second = world.Create("YellowStar");
     auto* closing = world.Create("Stage2Img");
