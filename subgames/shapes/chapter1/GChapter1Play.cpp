@@ -16,20 +16,13 @@
 #include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/play/ClipPlayback.h"
 #include "subgames/shapes/play/HintTimer.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
 
 using OrvoFramework::GameUtility;
 using C = GraphConstants;
-
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-
-}  // namespace
 
 std::string GraphVoiceOf(EGraphType type) {
   switch (type) {

@@ -12,6 +12,7 @@
 #include "subgames/shapes/chapter2/GChapter2MainUI.h"
 #include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/play/HintTimer.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -19,14 +20,6 @@ namespace orvo::shapes {
 using OrvoFramework::GameUtility;
 using C = GraphConstants;
 using K = EGraphChapter2Type;
-
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-
-}  // namespace
 
 EGraphChapter2Type AskedKindOf(int stage, int question) {
   switch (stage) {

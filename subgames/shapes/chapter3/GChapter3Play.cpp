@@ -20,6 +20,7 @@
 #include "subgames/shapes/chapter3/GChapter3MainUI.h"
 #include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/play/HintTimer.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -28,10 +29,6 @@ using OrvoFramework::GameUtility;
 using C = GraphConstants;
 
 namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
 
 engine::Ref<engine::ui::Image> ChildImage(engine::Transform& parent, const char* name) {
   auto* child = parent.Find(name);

@@ -3,15 +3,14 @@
 #include "framework/kernel/EventComponent.h"
 #include "framework/kernel/GameMain.h"
 #include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
 
 ChapterEnd::Show ChapterEnd::Objects(std::vector<engine::Ref<engine::SceneObject>> objects) {
   return [objects = std::move(objects)] {
-    for (const auto& object : objects) {
-      if (auto* o = object.get()) o->SetActive(true);
-    }
+    for (const auto& object : objects) SetActive(object, true);
   };
 }
 
