@@ -13,20 +13,16 @@
 #include "framework/sound/SoundComponent.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter1/GChapter1MainUI.h"
+#include "subgames/shapes/play/ChapterEnd.h"
+#include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/play/HintTimer.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
 
 using OrvoFramework::GameUtility;
 using C = GraphConstants;
-
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-
-}  // namespace
 
 std::string GraphVoiceOf(EGraphType type) {
   switch (type) {
@@ -138,14 +134,7 @@ engine::Routine GChapter1Play::FishTimerCoroutine() {
 }
 
 void GChapter1Play::RefreshGuideimer() {
-  kit::TimeToolkit::ClearAllTimer();
-  engine::Ref<GChapter1Play> self(this);
-  kit::TimeToolkit::SetTimeout(
-      kGuideSeconds,
-      [self] {
-        if (auto* p = self.get()) p->StartRoutine(p->PlayGuideVoice());
-      },
-      engine::Ref<engine::Object>(this));
+  HintTimer::Restart(kGuideSeconds, this, &GChapter1Play::PlayGuideVoice, this);
 }
 
 void GChapter1Play::StopGuideTimer() { kit::TimeToolkit::ClearAllTimer(); }
@@ -193,16 +182,19 @@ void GChapter1Play::SetCompleteOther() {
   }
 }
 
-engine::Routine GChapter1Play::CompleteAll() {
+engine::Routine GChapter1Play::LightAll() {
   SetMask(true);
-  GameUtility::AudioClipPtr clip;
-  engine::Routine load = GameUtility::GetAudioClipByResources(
-      C::GChapter1CompleteAll, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
-  co_await load;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(clip, false, 1.0f);
+  double length = 0;
+  engine::Routine all = ClipPlayback::Play(C::GChapter1CompleteAll, &length);
+  co_await all;
   SetCompleteOther();
   SetActive(effNode, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(clip));
+  co_await engine::Seconds(length);
+}
+
+engine::Routine GChapter1Play::CompleteAll() {
+  engine::Routine lit = LightAll();
+  co_await lit;
   co_await engine::Seconds(1.0);
 
   SetActive(effNode, false);
@@ -228,33 +220,14 @@ engine::Routine GChapter1Play::CompleteAll() {
 }
 
 engine::Routine GChapter1Play::GameEnd() {
-  SetMask(true);
-  GameUtility::AudioClipPtr clip;
-  engine::Routine load = GameUtility::GetAudioClipByResources(
-      C::GChapter1CompleteAll, [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); });
-  co_await load;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(clip, false, 1.0f);
-  SetCompleteOther();
-  SetActive(effNode, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(clip));
-
+  engine::Routine lit = LightAll();
+  co_await lit;
   SetActive(effNode, false);
   co_await engine::Seconds(1.0);
 
-  GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
-      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
-  co_await loadGreat;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
-  SetActive(yellowStar, true);
-  SetActive(succImg, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(great));
-
-  engine::Routine end = GameUtility::PlayAndWaitAudioClip(C::GChapter1EndVoice);
+  engine::Routine end = ChapterEnd::Play<GChapter1CompleteEvent>(ChapterEnd::Objects({yellowStar, succImg}),
+                                                                 C::GChapter1EndVoice);
   co_await end;
-  co_await engine::Seconds(3.0);
-
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter1CompleteEvent::Create(true));
 }
 
 void GChapter1Play::ShowTalk(int index) {

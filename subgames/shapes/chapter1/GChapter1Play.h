@@ -100,6 +100,8 @@ class GChapter1Play : public OrvoFramework::UILogicBase {
 
  private:
   std::vector<engine::Ref<GChapter1ResponseItem>>& CurrentGraphs();
+  // The picture's completion: every shape lit with the completion sound and effect, for the sound's length.
+  engine::Routine LightAll();
   engine::Ref<engine::ui::Button> boundStop_;
 };
 

@@ -10,6 +10,9 @@
 #include "framework/sound/SoundComponent.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter2/GChapter2MainUI.h"
+#include "subgames/shapes/play/ChapterEnd.h"
+#include "subgames/shapes/play/HintTimer.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -17,14 +20,6 @@ namespace orvo::shapes {
 using OrvoFramework::GameUtility;
 using C = GraphConstants;
 using K = EGraphChapter2Type;
-
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-
-}  // namespace
 
 EGraphChapter2Type AskedKindOf(int stage, int question) {
   switch (stage) {
@@ -141,48 +136,16 @@ void GChapter2Play::SetQuesstion(int index) {
 }
 
 void GChapter2Play::RefreshTimer() {
-  kit::TimeToolkit::ClearAllTimer();
-  engine::Ref<GChapter2Play> self(this);
-  kit::TimeToolkit::SetTimeout(
-      kRepeatSeconds,
-      [self] {
-        if (auto* p = self.get()) p->StartRoutine(p->PlayQuesstionVoice());
-      },
-      engine::Ref<engine::Object>(this));
+  HintTimer::Restart(kRepeatSeconds, this, &GChapter2Play::PlayQuesstionVoice, this);
 }
 
 void GChapter2Play::StopTimer() { kit::TimeToolkit::ClearAllTimer(); }
 
 void GChapter2Play::PlayStar(float x, float y, float z) {
-  auto* star = Star.get();
-  auto* state = star != nullptr ? star->state() : nullptr;
-  if (state == nullptr) {
-    // Without its star the answer still counts.
-    CheckCompleteState();
-    return;
-  }
-  star->transform().SetPosition({x, y, z});
-  star->sceneObject()->SetActive(true);
-  state->SetAnimation(0, kStarAnimation, false);
-  if (starHandler_ != 0) state->Complete.Remove(starHandler_);
-  engine::Ref<GChapter2Play> self(this);
-  starHandler_ = state->Complete.Add([self](engine::anim::TrackEntry& entry) {
-    if (auto* p = self.get()) p->OnAnimationComplete(entry);
-  });
+  star_.Play(Star, {x, y, z}, engine::Ref<engine::Object>(this), [this] { CheckCompleteState(); });
 }
 
-void GChapter2Play::OnAnimationComplete(engine::anim::TrackEntry& entry) {
-  if (entry.animationName() != kStarAnimation) return;
-  if (auto* star = Star.get()) {
-    star->sceneObject()->SetActive(false);
-    if (auto* state = star->state()) {
-      state->ClearTracks();
-      state->Complete.Remove(starHandler_);
-    }
-  }
-  starHandler_ = 0;
-  CheckCompleteState();
-}
+void GChapter2Play::OnAnimationComplete(engine::anim::TrackEntry& entry) { star_.OnComplete(entry); }
 
 void GChapter2Play::CheckCompleteState() {
   auto* stage = CurrentStage();
@@ -223,25 +186,9 @@ engine::Routine GChapter2Play::NextStep() {
 
 engine::Routine GChapter2Play::GameOver() {
   SetMask(true);
-  GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
-      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
-  co_await loadGreat;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
-  SetActive(succImg, true);
-  SetActive(yellowStar, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(great));
-
-  GameUtility::AudioClipPtr end;
-  engine::Routine loadEnd = GameUtility::GetAudioClipByResources(
-      C::GChapter2EndVoice, [&end](GameUtility::AudioClipPtr c) { end = std::move(c); });
-  co_await loadEnd;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(end, false, 1.0f);
-  SetActive(stage2Img, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(end));
-  co_await engine::Seconds(3.0);
-
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter2CompleteEvent::Create(true));
+  engine::Routine end = ChapterEnd::Play<GChapter2CompleteEvent>(
+      ChapterEnd::Objects({succImg, yellowStar}), C::GChapter2EndVoice, ChapterEnd::Objects({stage2Img}));
+  co_await end;
 }
 
 void GChapter2Play::SetMask(bool active) {

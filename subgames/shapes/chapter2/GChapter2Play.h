@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "framework/pages/UILogicBase.h"
+#include "subgames/shapes/play/RewardStar.h"
 #include "subgames/shapes/play/ShapeToggle.h"
 
 namespace engine::anim {
@@ -61,7 +62,6 @@ class GChapter2Stage : public OrvoFramework::UILogicBase {
 class GChapter2Play : public OrvoFramework::UILogicBase {
  public:
   static constexpr float kRepeatSeconds = 5.0f;
-  static constexpr const char* kStarAnimation = "animation";
 
   engine::Ref<GChapter2MainUI> mainUI;
   std::vector<engine::Ref<GChapter2Stage>> levels;
@@ -91,7 +91,7 @@ class GChapter2Play : public OrvoFramework::UILogicBase {
 
  private:
   GChapter2Stage* CurrentStage() const;
-  int starHandler_ = 0;
+  RewardStar star_;
 };
 
 }  // namespace orvo::shapes

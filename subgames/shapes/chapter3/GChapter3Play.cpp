@@ -16,10 +16,11 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/assets/GameUtility.h"
-#include "framework/kernel/GameMain.h"
-#include "framework/sound/SoundComponent.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter3/GChapter3MainUI.h"
+#include "subgames/shapes/play/ChapterEnd.h"
+#include "subgames/shapes/play/HintTimer.h"
+#include "subgames/shapes/play/SceneObjects.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
@@ -28,10 +29,6 @@ using OrvoFramework::GameUtility;
 using C = GraphConstants;
 
 namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
 
 engine::Ref<engine::ui::Image> ChildImage(engine::Transform& parent, const char* name) {
   auto* child = parent.Find(name);
@@ -188,14 +185,7 @@ void GChapter3Play::OnDestroy() {
 }
 
 void GChapter3Play::RefreshTimer() {
-  kit::TimeToolkit::ClearAllTimer();
-  engine::Ref<GChapter3MainUI> page = mainUI;
-  kit::TimeToolkit::SetTimeout(
-      kHintSeconds,
-      [page] {
-        if (auto* p = page.get()) p->StartRoutine(p->GuideEff());
-      },
-      engine::Ref<engine::Object>(this));
+  HintTimer::Restart(kHintSeconds, mainUI.get(), &GChapter3MainUI::GuideEff, this);
 }
 
 void GChapter3Play::StopTimer() { kit::TimeToolkit::ClearAllTimer(); }
@@ -238,34 +228,7 @@ void GChapter3Play::OnDownBtnClick() { Scroll(false); }
 
 void GChapter3Play::PlayShowStar(GChapter3ResponseItem& target) {
   kit::TimeToolkit::ClearAllTimer();
-  auto* star = Star.get();
-  auto* state = star != nullptr ? star->state() : nullptr;
-  if (state == nullptr) {
-    // Without its star the outline still counts.
-    StarDone();
-    return;
-  }
-  star->transform().SetPosition(target.transform().position());
-  star->sceneObject()->SetActive(true);
-  state->SetAnimation(0, kStarAnimation, false);
-  if (starHandler_ != 0) state->Complete.Remove(starHandler_);
-  engine::Ref<GChapter3Play> self(this);
-  starHandler_ = state->Complete.Add([self](engine::anim::TrackEntry& entry) {
-    if (auto* p = self.get()) p->OnStarComplete(entry);
-  });
-}
-
-void GChapter3Play::OnStarComplete(engine::anim::TrackEntry& entry) {
-  if (entry.animationName() != kStarAnimation) return;
-  if (auto* star = Star.get()) {
-    star->sceneObject()->SetActive(false);
-    if (auto* state = star->state()) {
-      state->ClearTracks();
-      state->Complete.Remove(starHandler_);
-    }
-  }
-  starHandler_ = 0;
-  StarDone();
+  star_.Play(Star, target.transform().position(), engine::Ref<engine::Object>(this), [this] { StarDone(); });
 }
 
 void GChapter3Play::StarDone() {
@@ -281,18 +244,9 @@ void GChapter3Play::StarDone() {
 }
 
 engine::Routine GChapter3Play::GameEnd() {
-  GameUtility::AudioClipPtr great;
-  engine::Routine loadGreat = GameUtility::GetAudioClipByResources(
-      C::GreatVoice, [&great](GameUtility::AudioClipPtr c) { great = std::move(c); });
-  co_await loadGreat;
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(great, false, 1.0f);
-  SetActive(succImg, true);
-  SetActive(yellowStar, true);
-  co_await engine::Seconds(GameUtility::GetAudioClipLength(great));
-  engine::Routine end = GameUtility::PlayAndWaitAudioClip(C::GChapter3EndVoice);
+  engine::Routine end = ChapterEnd::Play<GChapter3CompleteEvent>(ChapterEnd::Objects({succImg, yellowStar}),
+                                                                 C::GChapter3EndVoice);
   co_await end;
-  co_await engine::Seconds(3.0);
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter3CompleteEvent::Create(true));
 }
 
 }  // namespace orvo::shapes

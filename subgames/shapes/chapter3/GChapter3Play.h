@@ -9,10 +9,10 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/ui/EventInterfaces.h"
 #include "framework/pages/UILogicBase.h"
+#include "subgames/shapes/play/RewardStar.h"
 
 namespace engine::anim {
 class SkeletonGraphic;
-class TrackEntry;
 }  // namespace engine::anim
 namespace engine::ui {
 class Button;
@@ -92,7 +92,6 @@ class GChapter3DragItem : public engine::Behaviour,
 class GChapter3Play : public OrvoFramework::UILogicBase {
  public:
   static constexpr float kHintSeconds = 5.0f;
-  static constexpr const char* kStarAnimation = "animation";
 
   engine::Ref<GChapter3MainUI> mainUI;
   engine::Ref<engine::anim::SkeletonGraphic> Star;
@@ -110,7 +109,6 @@ class GChapter3Play : public OrvoFramework::UILogicBase {
   void StopTimer();
   void SetMask(bool active);
   void PlayShowStar(GChapter3ResponseItem& target);
-  void OnStarComplete(engine::anim::TrackEntry& entry);
   void OnUpBtnClick();
   void OnDownBtnClick();
   engine::Routine GameEnd();
@@ -124,7 +122,7 @@ class GChapter3Play : public OrvoFramework::UILogicBase {
   void StarDone();
   engine::Ref<engine::ui::Button> boundUp_;
   engine::Ref<engine::ui::Button> boundDown_;
-  int starHandler_ = 0;
+  RewardStar star_;
 };
 
 }  // namespace orvo::shapes

@@ -6,11 +6,10 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "framework/kernel/CompositeFormatter.h"
-#include "framework/kernel/GameMain.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter4/GChapter4LevelPlay.h"
 #include "subgames/shapes/chapter4/GChapter4MainUI.h"
-#include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/shell/GChapterEvents.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
@@ -81,14 +80,9 @@ void GChapter4Play::PlayGameEndEff() { StartRoutine(GameEnd()); }
 
 engine::Routine GChapter4Play::GameEnd() {
   engine::Log::Info("[shapes] chapter 4 done in " + FormatClock(timer));
-  double length = 0;
-  co_await ClipPlayback::Play(GraphConstants::GreatVoice, &length);
-  if (succImg) succImg->SetActive(true);
-  if (yellowStar) yellowStar->SetActive(true);
-  if (length > 0) co_await engine::Seconds(length);
-  co_await ClipPlayback::PlayAndWait(GraphConstants::GChapter4EndVoice);
-  co_await engine::Seconds(kEndPauseSeconds);
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter4CompleteEvent::Create(true));
+  engine::Routine end = ChapterEnd::Play<GChapter4CompleteEvent>(ChapterEnd::Objects({succImg, yellowStar}),
+                                                                 GraphConstants::GChapter4EndVoice);
+  co_await end;
 }
 
 }  // namespace orvo::shapes

@@ -19,7 +19,6 @@ class GChapter4MainUI;
 class GChapter4Play : public OrvoFramework::UILogicBase {
  public:
   static constexpr float kTickSeconds = 1.0f;
-  static constexpr double kEndPauseSeconds = 3.0;
 
   std::vector<engine::Ref<GChapter4LevelPlay>> levels;
   engine::Ref<GChapter4MainUI> mainUI;

@@ -9,7 +9,7 @@
 #include "framework/kernel/Log.h"
 #include "subgames/shapes/chapter5/GChapter5MainUI.h"
 #include "subgames/shapes/chapter5/GChapter5Scene.h"
-#include "subgames/shapes/play/ClipPlayback.h"
+#include "subgames/shapes/play/ChapterEnd.h"
 #include "subgames/shapes/shell/GChapterEvents.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
@@ -127,13 +127,12 @@ void GChapter5Play::OnSwitchLevel(OrvoFramework::EventHandlerBase&) {
 
 engine::Routine GChapter5Play::GameEnd() {
   engine::Log::Info("[shapes] chapter 5 done");
-  double length = 0;
-  co_await ClipPlayback::Play(GraphConstants::GreatVoice, &length);
-  if (GChapter5Scene* scene = mainUI ? mainUI->GetSceneManager() : nullptr) scene->ShowSuccess();
-  if (length > 0) co_await engine::Seconds(length);
-  co_await ClipPlayback::PlayAndWait(GraphConstants::GChapter5EndVoice);
-  co_await engine::Seconds(kEndPauseSeconds);
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(GChapter5CompleteEvent::Create(true));
+  engine::Routine end = ChapterEnd::Play<GChapter5CompleteEvent>(
+      [this] {
+        if (GChapter5Scene* scene = mainUI ? mainUI->GetSceneManager() : nullptr) scene->ShowSuccess();
+      },
+      GraphConstants::GChapter5EndVoice);
+  co_await end;
 }
 
 }  // namespace orvo::shapes

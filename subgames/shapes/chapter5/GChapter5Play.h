@@ -18,7 +18,6 @@ class GChapter5Play : public OrvoFramework::UILogicBase {
  public:
   static constexpr int kLevels = 5;
   static constexpr int kSlots = 4;
-  static constexpr double kEndPauseSeconds = 3.0;
 
   engine::Ref<GChapter5MainUI> mainUI;
   std::map<int, std::vector<GChapter5GraphResData>> dic;

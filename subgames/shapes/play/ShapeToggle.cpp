@@ -1,13 +1,10 @@
 #include "subgames/shapes/play/ShapeToggle.h"
 
 #include "engine/core/Transform.h"
+#include "subgames/shapes/play/SceneObjects.h"
 
 namespace orvo::shapes {
 namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
 
 engine::Ref<engine::SceneObject> Child(engine::Transform& item, const char* name) {
   auto* child = item.Find(name);

@@ -1,7 +1,5 @@
 #include "subgames/shapes/shell/GChapterPage.h"
 
-#include "engine/audio/AudioClip.h"
-#include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/kit/records/SubGameRecords.h"
@@ -53,17 +51,6 @@ void GChapterPage::AutoNextTask() {
 engine::Routine GChapterPage::StartGame() {
   SetMaskActive(false);
   co_return;
-}
-
-engine::Routine GChapterPage::PlayAndWait(const char* address) {
-  OrvoFramework::GameUtility::AudioClipPtr clip;
-  co_await OrvoFramework::GameUtility::GetAudioClipByResources(
-      address, [&clip](OrvoFramework::GameUtility::AudioClipPtr c) { clip = std::move(c); });
-  if (clip) {
-    if (auto* audio = OrvoFramework::GameMain::Audio()) audio->PlaySingleSound(clip, false, 1.0f);
-  }
-  const double length = engine::audio::AudioClip::LengthOf(clip);
-  if (length > 0) co_await engine::Seconds(length);
 }
 
 }  // namespace orvo::shapes

@@ -36,9 +36,6 @@ class GChapterPage : public OrvoFramework::UILogicBase {
   virtual bool ClearsTimersOnClose() const { return true; }
   virtual void OnChapterClosed() {}
 
-  // Loads the clip, plays it once on the single-sound channel and waits its length (0 when missing).
-  engine::Routine PlayAndWait(const char* address);
-
  private:
   OrvoFramework::EventObjectCallback handler_;
   int chapter_;
