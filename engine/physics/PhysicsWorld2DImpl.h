@@ -275,6 +275,10 @@ struct PhysicsWorld2D::Impl : public b2ContactListener, public b2ContactFilter {
   // --- joints (PhysicsWorld2DJoints.cpp) ------------------------------------------------------------
 
   bool ResolveJointBodies(BodyId a, BodyId b, b2Body*& outA, b2Body*& outB);
+  // Puts what every joint has (its two bodies, the anchors, whether the bodies collide) into a box2d
+  // definition; false (and a log line) when the bodies cannot be joined.
+  template <class Def, class B2Def>
+  bool StartJoint(const Def& def, B2Def& jd);
   JointId AddJoint(b2JointDef& jd, JointKind kind, BodyId a, BodyId b, float frequency, float damping);
   void DestroyJointNow(JointId id);
 

@@ -25,6 +25,15 @@ bool PhysicsWorld2D::Impl::ResolveJointBodies(BodyId a, BodyId b, b2Body*& outA,
   return true;
 }
 
+template <class Def, class B2Def>
+bool PhysicsWorld2D::Impl::StartJoint(const Def& def, B2Def& jd) {
+  if (!ResolveJointBodies(def.bodyA, def.bodyB, jd.bodyA, jd.bodyB)) return false;
+  jd.localAnchorA = ToB2(def.anchorA);
+  jd.localAnchorB = ToB2(def.anchorB);
+  jd.collideConnected = def.collideConnected;
+  return true;
+}
+
 JointId PhysicsWorld2D::Impl::AddJoint(b2JointDef& jd, JointKind kind, BodyId a, BodyId b, float frequency,
                                        float damping) {
   JointRec rec;
@@ -51,94 +60,65 @@ void PhysicsWorld2D::Impl::DestroyJointNow(JointId id) {
 
 JointId PhysicsWorld2D::CreateWheelJoint(const WheelJointDef& def) {
   Impl& w = *impl_;
-  b2Body *a, *b;
-  if (!w.ResolveJointBodies(def.bodyA, def.bodyB, a, b)) return {};
   b2WheelJointDef jd;
-  jd.bodyA = a;
-  jd.bodyB = b;
-  jd.localAnchorA = ToB2(def.anchorA);
-  jd.localAnchorB = ToB2(def.anchorB);
+  if (!w.StartJoint(def, jd)) return {};
   jd.localAxisA = ToB2(Direction(def.suspensionAngle));
   jd.enableMotor = def.useMotor;
   jd.motorSpeed = def.motorSpeed * kDeg2Rad;
   jd.maxMotorTorque = std::max(0.0f, def.maxMotorTorque);
-  jd.collideConnected = def.collideConnected;
   if (def.frequency > 0.0f)
-    b2LinearStiffness(jd.stiffness, jd.damping, def.frequency, def.dampingRatio, a, b);
+    b2LinearStiffness(jd.stiffness, jd.damping, def.frequency, def.dampingRatio, jd.bodyA, jd.bodyB);
   return w.AddJoint(jd, JointKind::Wheel, def.bodyA, def.bodyB, def.frequency, def.dampingRatio);
 }
 
 JointId PhysicsWorld2D::CreateHingeJoint(const HingeJointDef& def) {
   Impl& w = *impl_;
-  b2Body *a, *b;
-  if (!w.ResolveJointBodies(def.bodyA, def.bodyB, a, b)) return {};
   b2RevoluteJointDef jd;
-  jd.bodyA = a;
-  jd.bodyB = b;
-  jd.localAnchorA = ToB2(def.anchorA);
-  jd.localAnchorB = ToB2(def.anchorB);
-  jd.referenceAngle = b->GetAngle() - a->GetAngle();
+  if (!w.StartJoint(def, jd)) return {};
+  jd.referenceAngle = jd.bodyB->GetAngle() - jd.bodyA->GetAngle();
   jd.enableLimit = def.useLimits;
   jd.lowerAngle = std::min(def.lowerAngle, def.upperAngle) * kDeg2Rad;
   jd.upperAngle = std::max(def.lowerAngle, def.upperAngle) * kDeg2Rad;
   jd.enableMotor = def.useMotor;
   jd.motorSpeed = def.motorSpeed * kDeg2Rad;
   jd.maxMotorTorque = std::max(0.0f, def.maxMotorTorque);
-  jd.collideConnected = def.collideConnected;
   return w.AddJoint(jd, JointKind::Hinge, def.bodyA, def.bodyB, 0.0f, 0.0f);
 }
 
 JointId PhysicsWorld2D::CreateFixedJoint(const FixedJointDef& def) {
   Impl& w = *impl_;
-  b2Body *a, *b;
-  if (!w.ResolveJointBodies(def.bodyA, def.bodyB, a, b)) return {};
   b2WeldJointDef jd;
-  jd.bodyA = a;
-  jd.bodyB = b;
-  jd.localAnchorA = ToB2(def.anchorA);
-  jd.localAnchorB = ToB2(def.anchorB);
-  jd.referenceAngle = b->GetAngle() - a->GetAngle();
-  jd.collideConnected = def.collideConnected;
+  if (!w.StartJoint(def, jd)) return {};
+  jd.referenceAngle = jd.bodyB->GetAngle() - jd.bodyA->GetAngle();
   if (def.frequency > 0.0f)
-    b2AngularStiffness(jd.stiffness, jd.damping, def.frequency, def.dampingRatio, a, b);
+    b2AngularStiffness(jd.stiffness, jd.damping, def.frequency, def.dampingRatio, jd.bodyA, jd.bodyB);
   return w.AddJoint(jd, JointKind::Fixed, def.bodyA, def.bodyB, def.frequency, def.dampingRatio);
 }
 
 JointId PhysicsWorld2D::CreateDistanceJoint(const DistanceJointDef& def) {
   Impl& w = *impl_;
-  b2Body *a, *b;
-  if (!w.ResolveJointBodies(def.bodyA, def.bodyB, a, b)) return {};
   b2DistanceJointDef jd;
-  jd.bodyA = a;
-  jd.bodyB = b;
-  jd.localAnchorA = ToB2(def.anchorA);
-  jd.localAnchorB = ToB2(def.anchorB);
-  const float current = b2Distance(a->GetWorldPoint(jd.localAnchorA), b->GetWorldPoint(jd.localAnchorB));
+  if (!w.StartJoint(def, jd)) return {};
+  const float current =
+      b2Distance(jd.bodyA->GetWorldPoint(jd.localAnchorA), jd.bodyB->GetWorldPoint(jd.localAnchorB));
   jd.length = std::max(b2_linearSlop, def.distance < 0.0f ? current : def.distance);
   jd.maxLength = jd.length;
   jd.minLength = def.maxDistanceOnly ? 0.0f : jd.length;
-  jd.collideConnected = def.collideConnected;
   return w.AddJoint(jd, JointKind::Distance, def.bodyA, def.bodyB, 0.0f, 0.0f);
 }
 
 JointId PhysicsWorld2D::CreateSliderJoint(const SliderJointDef& def) {
   Impl& w = *impl_;
-  b2Body *a, *b;
-  if (!w.ResolveJointBodies(def.bodyA, def.bodyB, a, b)) return {};
   b2PrismaticJointDef jd;
-  jd.bodyA = a;
-  jd.bodyB = b;
-  jd.localAnchorA = ToB2(def.anchorA);
-  jd.localAnchorB = ToB2(def.anchorB);
+  if (!w.StartJoint(def, jd)) return {};
   jd.localAxisA = ToB2(Direction(def.angle));
-  jd.referenceAngle = b->GetAngle() - a->GetAngle();
+  jd.referenceAngle = jd.bodyB->GetAngle() - jd.bodyA->GetAngle();
   jd.enableLimit = def.useLimits;
   jd.lowerTranslation = std::min(def.lowerTranslation, def.upperTranslation);
   jd.upperTranslation = std::max(def.lowerTranslation, def.upperTranslation);
   jd.enableMotor = def.useMotor;
   jd.motorSpeed = def.motorSpeed;
   jd.maxMotorForce = std::max(0.0f, def.maxMotorForce);
-  jd.collideConnected = def.collideConnected;
   return w.AddJoint(jd, JointKind::Slider, def.bodyA, def.bodyB, 0.0f, 0.0f);
 }
 

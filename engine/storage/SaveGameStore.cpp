@@ -4,8 +4,6 @@
 #include <limits>
 #include <mutex>
 
-#include "engine/core/Log.h"
-
 namespace engine::storage {
 namespace {
 std::mutex gMutex;
@@ -72,59 +70,14 @@ bool MemorySaveGameBackend::Save() {
 }
 
 FileSaveGameBackend::FileSaveGameBackend(std::filesystem::path file, FileLayer& files)
-    : path_(std::move(file)), files_(files) {
-  files_.RemoveStaleTemporaries(path_);
-  auto doc = LoadJsonObject(files_, path_, "save-game store");
-  if (!doc) return;
-  loaded_ = true;
-  for (const auto& [key, entry] : doc->items()) {
-    if (auto value = Decode(entry))
-      values_[key] = std::move(*value);
-    else
-      kept_[key] = entry;
-  }
-  if (!kept_.empty())
-    Log::Warning("save-game store: " + std::to_string(kept_.size()) + " entries of " + path_.string() +
-                 " cannot be read (first \"" + kept_.begin().key() + "\"); they are kept as they are");
-}
-std::optional<SaveValue> FileSaveGameBackend::Get(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
-}
-void FileSaveGameBackend::Set(const std::string& key, SaveValue value) {
-  values_[key] = std::move(value);
-  kept_.erase(key);
-  dirty_ = true;
-}
-bool FileSaveGameBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
-void FileSaveGameBackend::Delete(const std::string& key) {
-  dirty_ = values_.erase(key) != 0 || kept_.erase(key) != 0 || dirty_;
-}
-void FileSaveGameBackend::DeleteAll() {
-  dirty_ = dirty_ || !values_.empty() || !kept_.empty();
-  values_.clear();
-  kept_ = nlohmann::json::object();
-}
-bool FileSaveGameBackend::FileExists() const { return files_.Exists(path_); }
-bool FileSaveGameBackend::Save() {
-  if (!dirty_) return true;
-  if (!loaded_) {
-    Log::Error("save-game store: not saved, " + path_.string() + " could not be read and is kept");
-    return false;
-  }
-  nlohmann::json doc = kept_;
-  for (const auto& [key, value] : values_) doc[key] = Encode(value);
-  std::string error;
-  const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (!files_.WriteAtomically(path_, text, 0644, &error)) {
-    Log::Error("save-game store: could not write " + path_.string() + " (" + error +
-               "); the previous file is kept");
-    return false;
-  }
-  dirty_ = false;
-  return true;
-}
+    : file_(std::move(file), files, "save-game store", Decode, Encode) {}
+std::optional<SaveValue> FileSaveGameBackend::Get(const std::string& key) const { return file_.Get(key); }
+void FileSaveGameBackend::Set(const std::string& key, SaveValue value) { file_.Set(key, std::move(value)); }
+bool FileSaveGameBackend::Has(const std::string& key) const { return file_.Has(key); }
+void FileSaveGameBackend::Delete(const std::string& key) { file_.Delete(key); }
+void FileSaveGameBackend::DeleteAll() { file_.DeleteAll(); }
+bool FileSaveGameBackend::FileExists() const { return file_.FileExists(); }
+bool FileSaveGameBackend::Save() { return file_.Save(); }
 
 std::string SaveGameStore::GetText(const std::string& key, const std::string& defaultValue) {
   auto v = Get()->Get(key);

@@ -11,9 +11,8 @@
 #include <type_traits>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/storage/FileLayer.h"
+#include "engine/storage/JsonValueFile.h"
 
 namespace engine::storage {
 
@@ -63,17 +62,10 @@ class FileSaveGameBackend : public SaveGameBackend {
   void DeleteAll() override;
   bool FileExists() const override;
   bool Save() override;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
 
  private:
-  std::filesystem::path path_;
-  FileLayer& files_;
-  std::map<std::string, SaveValue> values_;
-  bool dirty_ = false;
-  bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
-  // Entries of the file that no value could be read from, kept as they were and written back until the
-  // key is set or deleted.
-  nlohmann::json kept_ = nlohmann::json::object();
+  JsonValueFile<SaveValue> file_;
 };
 
 class SaveGameStore {

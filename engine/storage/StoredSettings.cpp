@@ -1,11 +1,8 @@
 #include "engine/storage/StoredSettings.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
-
-#include "engine/core/Log.h"
 
 namespace engine::storage {
 namespace {
@@ -23,6 +20,28 @@ std::vector<std::string> KeysOf(const std::map<std::string, SettingValue>& value
   keys.reserve(values.size());
   for (const auto& entry : values) keys.push_back(entry.first);
   return keys;
+}
+
+// The stored form of a value is an object of one member named for its type: {"int": 3}.
+std::optional<SettingValue> Decode(const nlohmann::json& entry) {
+  if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+  if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer() &&
+                                   !(it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) &&
+                                   it->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                   it->get<int64_t>() <= std::numeric_limits<int>::max())
+    return SettingValue(it->get<int>());
+  if (auto it = entry.find("float"); it != entry.end() && it->is_number() &&
+                                     std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())
+    return SettingValue(static_cast<float>(it->get<double>()));
+  if (auto it = entry.find("string"); it != entry.end() && it->is_string())
+    return SettingValue(it->get<std::string>());
+  return std::nullopt;
+}
+
+nlohmann::json Encode(const SettingValue& value) {
+  if (auto* i = std::get_if<int>(&value)) return {{"int", *i}};
+  if (auto* f = std::get_if<float>(&value)) return {{"float", std::isfinite(*f) ? *f : 0.0f}};
+  return {{"string", std::get<std::string>(value)}};
 }
 }  // namespace
 
@@ -44,86 +63,16 @@ bool MemorySettingsBackend::Save() {
 }
 
 FileSettingsBackend::FileSettingsBackend(std::filesystem::path file, FileLayer& files)
-    : path_(std::move(file)), files_(files) {
-  files_.RemoveStaleTemporaries(path_);
-  auto doc = LoadJsonObject(files_, path_, "stored settings");
-  if (!doc) return;
-  loaded_ = true;
-  for (const auto& [key, entry] : doc->items()) {
-    if (entry.is_object() && entry.size() == 1) {
-      if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer() &&
-                                       !(it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) &&
-                                       it->get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                       it->get<int64_t>() <= std::numeric_limits<int>::max()) {
-        values_[key] = it->get<int>();
-        continue;
-      }
-      if (auto it = entry.find("float");
-          it != entry.end() && it->is_number() && std::fabs(it->get<double>()) <= std::numeric_limits<float>::max()) {
-        values_[key] = static_cast<float>(it->get<double>());
-        continue;
-      }
-      if (auto it = entry.find("string"); it != entry.end() && it->is_string()) {
-        values_[key] = it->get<std::string>();
-        continue;
-      }
-    }
-    kept_[key] = entry;
-  }
-  if (!kept_.empty())
-    Log::Warning("stored settings: " + std::to_string(kept_.size()) + " entries of " + path_.string() +
-                 " cannot be read (first \"" + kept_.begin().key() + "\"); they are kept as they are");
-}
-std::optional<SettingValue> FileSettingsBackend::Get(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
-}
+    : file_(std::move(file), files, "stored settings", Decode, Encode) {}
+std::optional<SettingValue> FileSettingsBackend::Get(const std::string& key) const { return file_.Get(key); }
 void FileSettingsBackend::Set(const std::string& key, SettingValue value) {
-  values_[key] = std::move(value);
-  kept_.erase(key);
-  dirty_ = true;
+  file_.Set(key, std::move(value));
 }
-bool FileSettingsBackend::Has(const std::string& key) const { return values_.count(key) != 0; }
-std::vector<std::string> FileSettingsBackend::Keys() const {
-  // Entries kept unread are held too: a caller removing keys by name must see them.
-  std::vector<std::string> keys = KeysOf(values_);
-  for (const auto& entry : kept_.items()) {
-    if (values_.count(entry.key()) == 0) keys.push_back(entry.key());
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-void FileSettingsBackend::Delete(const std::string& key) {
-  dirty_ = values_.erase(key) != 0 || kept_.erase(key) != 0 || dirty_;
-}
-void FileSettingsBackend::DeleteAll() {
-  dirty_ = dirty_ || !values_.empty() || !kept_.empty();
-  values_.clear();
-  kept_ = nlohmann::json::object();
-}
-bool FileSettingsBackend::Save() {
-  if (!dirty_) return true;
-  if (!loaded_) {
-    Log::Error("stored settings: not saved, " + path_.string() + " could not be read and is kept");
-    return false;
-  }
-  nlohmann::json doc = kept_;
-  for (const auto& [key, value] : values_) {
-    if (auto* i = std::get_if<int>(&value)) doc[key] = {{"int", *i}};
-    if (auto* f = std::get_if<float>(&value)) doc[key] = {{"float", std::isfinite(*f) ? *f : 0.0f}};
-    if (auto* s = std::get_if<std::string>(&value)) doc[key] = {{"string", *s}};
-  }
-  std::string error;
-  const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (!files_.WriteAtomically(path_, text, 0644, &error)) {
-    Log::Error("stored settings: could not write " + path_.string() + " (" + error +
-               "); the previous file is kept");
-    return false;
-  }
-  dirty_ = false;
-  return true;
-}
+bool FileSettingsBackend::Has(const std::string& key) const { return file_.Has(key); }
+std::vector<std::string> FileSettingsBackend::Keys() const { return file_.Keys(); }
+void FileSettingsBackend::Delete(const std::string& key) { file_.Delete(key); }
+void FileSettingsBackend::DeleteAll() { file_.DeleteAll(); }
+bool FileSettingsBackend::Save() { return file_.Save(); }
 
 int StoredSettings::GetInt(const std::string& key, int defaultValue) {
   auto v = Get()->Get(key);

@@ -3,7 +3,6 @@
 // The facade is process-wide; the app installs the file backend, tests an in-memory one.
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/storage/FileLayer.h"
+#include "engine/storage/JsonValueFile.h"
 
 namespace engine::storage {
 
@@ -60,17 +60,10 @@ class FileSettingsBackend : public SettingsBackend {
   void DeleteAll() override;
   std::vector<std::string> Keys() const override;
   bool Save() override;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
 
  private:
-  std::filesystem::path path_;
-  FileLayer& files_;
-  std::map<std::string, SettingValue> values_;
-  bool dirty_ = false;
-  bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
-  // Entries of the file that no value could be read from, kept as they were and written back until the
-  // key is set or deleted.
-  nlohmann::json kept_ = nlohmann::json::object();
+  JsonValueFile<SettingValue> file_;
 };
 
 class StoredSettings {

@@ -23,39 +23,6 @@ std::pair<std::function<T()>, std::function<void(T)>> Access(Transform& target, 
           }};
 }
 
-template <int Axis>
-std::pair<std::function<float()>, std::function<void(float)>> WorldAxis(Transform& target) {
-  return Access<float>(
-      target, [](Transform& t) { return t.position()[Axis]; },
-      [](Transform& t, float v) {
-        Vec3 p = t.position();
-        p[Axis] = v;
-        t.SetPosition(p);
-      });
-}
-
-template <int Axis>
-std::pair<std::function<float()>, std::function<void(float)>> LocalAxis(Transform& target) {
-  return Access<float>(
-      target, [](Transform& t) { return t.localPosition()[Axis]; },
-      [](Transform& t, float v) {
-        Vec3 p = t.localPosition();
-        p[Axis] = v;
-        t.SetLocalPosition(p);
-      });
-}
-
-template <int Axis>
-std::pair<std::function<float()>, std::function<void(float)>> ScaleAxis(Transform& target) {
-  return Access<float>(
-      target, [](Transform& t) { return t.localScale()[Axis]; },
-      [](Transform& t, float v) {
-        Vec3 s = t.localScale();
-        s[Axis] = v;
-        t.SetLocalScale(s);
-      });
-}
-
 auto WorldPosition(Transform& target) {
   return Access<Vec3>(target, [](Transform& t) { return t.position(); },
                       [](Transform& t, Vec3 v) { t.SetPosition(v); });
@@ -76,6 +43,24 @@ auto LocalEuler(Transform& target) {
   return Access<Vec3>(target, [](Transform& t) { return t.localEulerAngles(); },
                       [](Transform& t, Vec3 v) { t.SetLocalEulerAngles(v); });
 }
+
+// One axis of a vector value: a write reads the whole vector and puts it back with that axis changed.
+template <int Axis>
+std::pair<std::function<float()>, std::function<void(float)>> AxisOf(
+    std::pair<std::function<Vec3()>, std::function<void(Vec3)>> vector) {
+  return {[get = vector.first] { return get()[Axis]; },
+          [get = vector.first, set = std::move(vector.second)](float v) {
+            Vec3 value = get();
+            value[Axis] = v;
+            set(value);
+          }};
+}
+template <int Axis>
+auto WorldAxis(Transform& target) { return AxisOf<Axis>(WorldPosition(target)); }
+template <int Axis>
+auto LocalAxis(Transform& target) { return AxisOf<Axis>(LocalPosition(target)); }
+template <int Axis>
+auto ScaleAxis(Transform& target) { return AxisOf<Axis>(LocalScale(target)); }
 
 Tween& Bound(Tween& tween, Transform& target) { return BindTo(tween, &target); }
 
@@ -119,13 +104,7 @@ Tween& LocalRotate(Transform& target, Vec3 endDegrees, double duration, RotateMo
 }
 
 Tween& LocalRotateZ(Transform& target, float endDegrees, double duration, RotateMode mode) {
-  auto [get, set] = Access<float>(
-      target, [](Transform& t) { return t.localEulerAngles().z; },
-      [](Transform& t, float v) {
-        Vec3 e = t.localEulerAngles();
-        e.z = v;
-        t.SetLocalEulerAngles(e);
-      });
+  auto [get, set] = AxisOf<2>(LocalEuler(target));
   return Bound(TweenSystem::Manager().Rotate(std::move(get), std::move(set), endDegrees, duration, mode), target);
 }
 

@@ -39,34 +39,58 @@ class PropertyRecorder : public Recorder<T> {
   explicit PropertyRecorder(T* target) : Recorder<T>(target) {}
 };
 
-class TransformRecorder final : public PropertyRecorder<engine::Transform> {
+// What both placement recorders share: the parent recorded with the values (only when asked for), and
+// putting the values back on the target (Recovery) or onto another object (AttachTo).
+template <class T>
+class PlacementRecorder : public PropertyRecorder<T> {
  public:
-  TransformRecorder(engine::Transform* target, bool isRecordParent);
+  PlacementRecorder(T* target, bool isRecordParent)
+      : PropertyRecorder<T>(target), _isRecordParent(isRecordParent) {}
 
   engine::Transform* Parent() const { return parent_.get(); }
   void SetParent(engine::Transform* parent) { parent_ = engine::Ref<engine::Transform>(parent); }
+
+  void Recovery() override {
+    PropertyRecorder<T>::Recovery();
+    if (this->IsValid()) WriteTo(*this->Target());
+  }
+  void AttachTo(T* other) override {
+    PropertyRecorder<T>::AttachTo(other);
+    const engine::Ref<T> live(other);
+    if (this->IsValid() && live) WriteTo(*live);
+  }
+  void Dispose() override {
+    PropertyRecorder<T>::Dispose();
+    parent_.reset();
+  }
+
+ protected:
+  bool RecordsParent() const { return _isRecordParent; }
+  virtual void WriteTo(T& target) const = 0;
+
+ private:
+  engine::Ref<engine::Transform> parent_;
+  bool _isRecordParent;
+};
+
+class TransformRecorder final : public PlacementRecorder<engine::Transform> {
+ public:
+  TransformRecorder(engine::Transform* target, bool isRecordParent);
+
   engine::Vec3 LocalPosition{0};
   engine::Quat LocalRotation{1, 0, 0, 0};
   engine::Vec3 LocalScale{1};
 
   void Rerecord(engine::Transform* newTarget = nullptr) override;
-  void Recovery() override;
-  void AttachTo(engine::Transform* other) override;
-  void Dispose() override;
 
  private:
-  void WriteTo(engine::Transform& transform) const;
-
-  engine::Ref<engine::Transform> parent_;
-  bool _isRecordParent;
+  void WriteTo(engine::Transform& transform) const override;
 };
 
-class RectTransformRecorder final : public PropertyRecorder<engine::ui::RectTransform> {
+class RectTransformRecorder final : public PlacementRecorder<engine::ui::RectTransform> {
  public:
   RectTransformRecorder(engine::ui::RectTransform* target, bool isRecordParent);
 
-  engine::Transform* Parent() const { return parent_.get(); }
-  void SetParent(engine::Transform* parent) { parent_ = engine::Ref<engine::Transform>(parent); }
   engine::Vec2 AnchoredPosition{0};
   engine::Vec2 Pivot{0.5f};
   engine::Vec2 SizeDelta{0};
@@ -78,15 +102,9 @@ class RectTransformRecorder final : public PropertyRecorder<engine::ui::RectTran
   engine::Vec3 LocalScale{1};
 
   void Rerecord(engine::ui::RectTransform* newTarget = nullptr) override;
-  void Recovery() override;
-  void AttachTo(engine::ui::RectTransform* other) override;
-  void Dispose() override;
 
  private:
-  void WriteTo(engine::ui::RectTransform& rect) const;
-
-  engine::Ref<engine::Transform> parent_;
-  bool _isRecordParent;
+  void WriteTo(engine::ui::RectTransform& rect) const override;
 };
 
 }  // namespace OrvoFramework

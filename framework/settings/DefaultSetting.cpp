@@ -34,22 +34,12 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-int ParseInt(const std::string& text) {
+// A whole number or a float written as plain text, with blanks around it and an optional "+".
+template <class Number>
+Number ParseNumber(const std::string& text) {
   std::string_view s = Trimmed(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small.");
-  if (s.empty() || error != std::errc() || end != s.data() + s.size()) {
-    throw std::invalid_argument("Input string was not in a correct format.");
-  }
-  return value;
-}
-
-float ParseFloat(const std::string& text) {
-  std::string_view s = Trimmed(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  float value = 0;
+  Number value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small.");
   if (s.empty() || error != std::errc() || end != s.data() + s.size()) {
@@ -95,11 +85,11 @@ bool DefaultSetting::GetBool(const std::string& settingName) const {
     Log::Warning("Setting '{0}' is not exist.", settingName);
     return false;
   }
-  return ParseInt(*value) != 0;
+  return ParseNumber<int>(*value) != 0;
 }
 bool DefaultSetting::GetBool(const std::string& settingName, bool defaultValue) const {
   const std::string* value = Find(settingName);
-  return value == nullptr ? defaultValue : ParseInt(*value) != 0;
+  return value == nullptr ? defaultValue : ParseNumber<int>(*value) != 0;
 }
 void DefaultSetting::SetBool(const std::string& settingName, bool value) { m_Settings[settingName] = value ? "1" : "0"; }
 
@@ -109,11 +99,11 @@ int DefaultSetting::GetInt(const std::string& settingName) const {
     Log::Warning("Setting '{0}' is not exist.", settingName);
     return 0;
   }
-  return ParseInt(*value);
+  return ParseNumber<int>(*value);
 }
 int DefaultSetting::GetInt(const std::string& settingName, int defaultValue) const {
   const std::string* value = Find(settingName);
-  return value == nullptr ? defaultValue : ParseInt(*value);
+  return value == nullptr ? defaultValue : ParseNumber<int>(*value);
 }
 void DefaultSetting::SetInt(const std::string& settingName, int value) { m_Settings[settingName] = std::to_string(value); }
 
@@ -123,11 +113,11 @@ float DefaultSetting::GetFloat(const std::string& settingName) const {
     Log::Warning("Setting '{0}' is not exist.", settingName);
     return 0;
   }
-  return ParseFloat(*value);
+  return ParseNumber<float>(*value);
 }
 float DefaultSetting::GetFloat(const std::string& settingName, float defaultValue) const {
   const std::string* value = Find(settingName);
-  return value == nullptr ? defaultValue : ParseFloat(*value);
+  return value == nullptr ? defaultValue : ParseNumber<float>(*value);
 }
 void DefaultSetting::SetFloat(const std::string& settingName, float value) { m_Settings[settingName] = FloatText(value); }
 

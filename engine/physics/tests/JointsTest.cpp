@@ -21,6 +21,18 @@ ColliderDef Box(Vec2 size, float friction = 0.6f) {
   return def;
 }
 
+// A dynamic ball.
+BodyId Ball(PhysicsWorld2D& world, Vec2 at, float radius) {
+  BodyDef bd;
+  bd.position = at;
+  const BodyId id = world.CreateBody(bd);
+  ColliderDef c;
+  c.shape = ColliderShape::Circle;
+  c.radius = radius;
+  world.AddCollider(id, c);
+  return id;
+}
+
 // Flat ground up to x = 5, then a 15 degree slope up to x = 20.
 class CarOnSlope : public ::testing::Test {
  protected:
@@ -160,16 +172,7 @@ TEST(HingeBridge, SagsMoreUnderAHeavierBox) {
 
 TEST(Joints, FixedDistanceAndSliderHoldTheirShape) {
   PhysicsWorld2D world;
-  auto ball = [&](Vec2 at) {
-    BodyDef bd;
-    bd.position = at;
-    const BodyId id = world.CreateBody(bd);
-    ColliderDef c;
-    c.shape = ColliderShape::Circle;
-    c.radius = 0.2f;
-    world.AddCollider(id, c);
-    return id;
-  };
+  auto ball = [&](Vec2 at) { return Ball(world, at, 0.2f); };
   // Hanging from the world: a weld keeps its place, a rope keeps its length, a slider its line.
   const BodyId welded = ball({0.0f, 5.0f});
   FixedJointDef fd;
@@ -205,6 +208,29 @@ TEST(Joints, FixedDistanceAndSliderHoldTheirShape) {
   world.DestroyBody(welded);
   EXPECT_EQ(world.BodyCount(), 2u);
   Simulate(world, 0.5f);
+}
+
+TEST(Joints, JoinedBodiesTouchOnlyWhenTheJointAsksForIt) {
+  for (const bool collide : {false, true}) {
+    SCOPED_TRACE(collide ? "collideConnected" : "not colliding");
+    PhysicsWorld2D world;
+    // Two overlapping balls on a slack rope: they fall together, and push apart only when they may touch.
+    const BodyId a = Ball(world, {0.0f, 5.0f}, 0.5f);
+    const BodyId b = Ball(world, {0.6f, 5.0f}, 0.5f);
+    DistanceJointDef rope;
+    rope.bodyA = a;
+    rope.bodyB = b;
+    rope.distance = 2.0f;
+    rope.maxDistanceOnly = true;
+    rope.collideConnected = collide;
+    ASSERT_TRUE(world.CreateDistanceJoint(rope));
+    Simulate(world, 0.5f);
+    const float apart = glm::length(world.GetPosition(b) - world.GetPosition(a));
+    if (collide)
+      EXPECT_GT(apart, 0.95f);
+    else
+      EXPECT_NEAR(apart, 0.6f, 0.01f);
+  }
 }
 
 TEST(Joints, BadBodiesAreRefusedWithAWarning) {

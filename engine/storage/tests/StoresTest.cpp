@@ -134,6 +134,26 @@ TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
 }
 
 // Temporaries that a killed save left beside the store go when the store opens; other files stay.
+TEST_F(StoreFiles, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.name);
+    const fs::path file = dir.path() / store.fileName;
+    const fs::path aside(file.string() + ".corrupt");
+    const std::string bytes = "{\"name\": cut off";
+    std::ofstream(file, std::ios::binary) << bytes;
+    fs::create_directory(aside);  // a folder in the way makes the rename aside fail
+    LogCapture log;
+    store.open(file, files);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be renamed aside")) << log.Joined();
+    store.setText("new");
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not saved")) << log.Joined();
+    EXPECT_EQ(ReadAll(file), bytes);
+    fs::remove(file);
+    fs::remove(aside);
+  }
+}
+
 TEST_F(StoreFiles, OpeningRemovesStaleTemporariesOfTheStoreOnly) {
   for (const auto& store : kStores) {
     SCOPED_TRACE(store.name);

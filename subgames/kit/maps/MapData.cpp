@@ -1,17 +1,8 @@
 #include "subgames/kit/maps/MapData.h"
 
-#include <stdexcept>
-
 #include "subgames/kit/records/ProgressFiles.h"
 
 namespace orvo::kit {
-namespace {
-
-void RequireObject(const nlohmann::json& json, const char* what) {
-  if (!json.is_object()) throw std::invalid_argument(std::string(what) + " is not a JSON object");
-}
-
-}  // namespace
 
 void from_json(const nlohmann::json& json, EditObjData& item) {
   RequireObject(json, "a map item");

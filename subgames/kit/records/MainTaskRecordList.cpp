@@ -1,15 +1,8 @@
 #include "subgames/kit/records/MainTaskRecordList.h"
 
-#include <stdexcept>
+#include "subgames/kit/records/ProgressFiles.h"
 
 namespace orvo::kit {
-namespace {
-
-void RequireObject(const nlohmann::json& json) {
-  if (!json.is_object()) throw std::invalid_argument("a progress entry is not a JSON object");
-}
-
-}  // namespace
 
 void to_json(nlohmann::ordered_json& json, const SceneIdEntry& entry) {
   json = nlohmann::ordered_json::object();
@@ -18,7 +11,7 @@ void to_json(nlohmann::ordered_json& json, const SceneIdEntry& entry) {
 }
 
 void from_json(const nlohmann::json& json, SceneIdEntry& entry) {
-  RequireObject(json);
+  RequireObject(json, "a progress entry");
   ReadMember(json, "SceneID", entry.SceneID);
   ReadMember(json, "Finished", entry.Finished);
 }
@@ -30,7 +23,7 @@ void to_json(nlohmann::ordered_json& json, const SceneNameEntry& entry) {
 }
 
 void from_json(const nlohmann::json& json, SceneNameEntry& entry) {
-  RequireObject(json);
+  RequireObject(json, "a progress entry");
   ReadMember(json, "SceneName", entry.SceneName);
   ReadMember(json, "Finished", entry.Finished);
 }

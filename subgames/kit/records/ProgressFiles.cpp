@@ -1,6 +1,7 @@
 #include "subgames/kit/records/ProgressFiles.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -74,6 +75,10 @@ bool ProgressFiles::WriteText(const std::string& path, const std::string& text, 
   }
   ReportSaveFailure(error);
   return false;
+}
+
+void RequireObject(const nlohmann::json& json, const char* what) {
+  if (!json.is_object()) throw std::invalid_argument(std::string(what) + " is not a JSON object");
 }
 
 const nlohmann::json* FindMember(const nlohmann::json& object, const std::string& name) {

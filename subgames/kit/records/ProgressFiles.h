@@ -81,6 +81,9 @@ class ProgressFiles {
 // always has; none when absent.
 const nlohmann::json* FindMember(const nlohmann::json& object, const std::string& name);
 
+// Raises std::invalid_argument "<what> is not a JSON object" unless the value is one.
+void RequireObject(const nlohmann::json& json, const char* what);
+
 template <class V>
 void ReadMember(const nlohmann::json& object, const std::string& name, V& field) {
   if (const auto* member = FindMember(object, name); member != nullptr && !member->is_null()) member->get_to(field);
