@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/config/AppConfig.h"
+#include "shell/hubpages/HubToast.h"
 #include "shell/login/LoginManager.h"
 
 namespace orvo::shell {
@@ -19,13 +20,7 @@ class FormManagerPages : public AccountPages {
  public:
   void ShowToast(const std::string& text) override {
     engine::Log::Info("提示: " + text);
-    auto* ui = Manager();
-    auto* table = UIManager::UIAsset();
-    if (!ui || !table || !table->toast.asset) {
-      engine::Log::Warning("提示无法显示：没有提示页面");
-      return;
-    }
-    ui->ShowToast(text);
+    ShowHubToast(text);
   }
   void CloseAllLoadingPages() override {
     if (auto* ui = Manager()) ui->CloseAllLoadingUIForms();

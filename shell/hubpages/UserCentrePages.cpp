@@ -16,6 +16,7 @@
 #include "shell/gamebox/LinkUrlPath.h"
 #include "shell/gamebox/OrvoGameManager.h"
 #include "shell/gamebox/HubActions.h"
+#include "shell/hubpages/HubToast.h"
 #include "shell/language/MultilingualItem.h"
 #include "shell/login/LoginManager.h"
 
@@ -33,15 +34,6 @@ void Show(const engine::Ref<engine::SceneObject>& panel) {
 }
 
 }  // namespace
-
-void ShowHubToast(const std::string& text) {
-  auto* table = UI::Framework::UIManager::Instance() ? UI::Framework::UIManager::UIAsset() : nullptr;
-  if (!table || !table->toast.asset || table->toast.Path.empty()) {
-    engine::Log::Warning("[toast] " + text + " (the page table has no toast page)");
-    return;
-  }
-  UI::Framework::UIManager::Instance()->ShowToast(text);
-}
 
 // --- UserIDInfoUI ----------------------------------------------------------------------------------------
 

@@ -83,7 +83,4 @@ class GameInfoUI : public UI::Framework::UIFormLogic {
   void OnInit(const std::any& userData) override;
 };
 
-// Shows a toast through the page table's toast page; logged instead when the table has none.
-void ShowHubToast(const std::string& text);
-
 }  // namespace orvo::shell

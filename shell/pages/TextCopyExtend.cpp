@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
-#include "services/ui/manager/UIManager.h"
+#include "shell/hubpages/HubToast.h"
 
 namespace orvo::shell {
 
@@ -12,16 +12,6 @@ namespace {
 constexpr const char* kCopiedToast = "复制成功，快去粘贴吧！";
 // Frame times summed in float fall a hair short of whole seconds.
 constexpr float kHoldTolerance = 1e-4f;
-
-void ShowCopiedToast() {
-  auto* pages = UI::Framework::UIManager::Instance();
-  const auto* table = pages ? UI::Framework::UIManager::UIAsset() : nullptr;
-  if (!table || !table->toast.asset) {
-    engine::Log::Warning(std::string("No toast page to show: ") + kCopiedToast);
-    return;
-  }
-  pages->ShowToast(kCopiedToast);
-}
 }  // namespace
 
 void TextCopyExtend::OnPointerDown(engine::ui::PointerEventData&) {
@@ -42,7 +32,7 @@ engine::Routine TextCopyExtend::CountPress() {
     if (!isDown) co_return;
     pressedTime += engine::Time::deltaTime();
     if (pressedTime + kHoldTolerance >= HoldSeconds) {
-      ShowCopiedToast();
+      ShowHubToast(kCopiedToast);  // never the copied text: the toast may be logged
       engine::platform::Platform::SetClipboardText(copyString);
       engine::Log::Info("[ui] copied to the clipboard");
       isDown = false;

@@ -3,38 +3,38 @@
 // toast drawn over the pages below it, and the hub's sign-in messages reaching the child as toasts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "services/config/AppUIConfigAsset.h"
-#include "services/tests/ServicesTestSupport.h"
 #include "services/ui/forms/UIForm.h"
-#include "services/ui/loader/ResourceManager.h"
 #include "services/ui/manager/UIManager.h"
 #include "services/ui/pages/PopupDialog.h"
 #include "services/ui/pages/Toast.h"
 #include "services/ui/pages/UISwitcher.h"
 #include "shell/activity/ActivityManager.h"
 #include "shell/activity/SigninActivity.h"
-#include "shell/tests/AccountTestSupport.h"
+#include "shell/hubpages/HubToast.h"
+#include "shell/hubpages/UserCentrePages.h"
+#include "shell/pages/TextCopyExtend.h"
+#include "shell/tests/ShippedPagesTestSupport.h"
 
 namespace orvo::shell::testing {
 namespace {
@@ -44,40 +44,19 @@ using UI::Framework::PopupDialogButtonData;
 using UI::Framework::UIManager;
 using Group = services::AppUIConfigAsset::Group;
 
-constexpr const char* kPageTable =
-    "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/MergeConfig/ConfigAssets/UIConfig/AppUIConfigAsset.asset";
 constexpr const char* kDialogPage = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/dialog.template";
 constexpr const char* kToastPage = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/toast.template";
 constexpr const char* kNoToastPage = "提示无法显示：没有提示页面";
 
-class HubMessagePages : public AccountTest {
+class HubMessagePages : public ShippedPagesTest {
  protected:
   void SetUp() override {
-    AccountTest::SetUp();
-    services::testing::UseWorldDataFolder(world);
-    UI::Framework::ResourceManager::ReleaseAllAssets();
-    auto& assets = engine::assets::AssetSystem::Current();
-    assets.SetContentRoot(std::filesystem::path(ORVO_SOURCE_DIR) / "content");
-    auto package = assets.CreatePackage("MainPackage");
-    engine::assets::InitializeParameters parameters;
-    parameters.mode = engine::assets::PlayMode::EditorSimulation;
-    auto init = package->Initialize(parameters);
-    ASSERT_TRUE(world.RunUntil([&] { return init->isDone(); }, 2.0));
-    ASSERT_TRUE(init->succeeded()) << init->error();
-    assets.SetDefaultPackage(package);
-    auto loaded = assets.LoadAssetAsync<services::AppUIConfigAsset>(kPageTable);
-    ASSERT_TRUE(world.RunUntil([&] { return loaded->isDone(); }, 2.0));
-    table = loaded->GetAsset<services::AppUIConfigAsset>();
-    ASSERT_NE(table, nullptr) << loaded->error();
-    manager = world.CreateWith<UIManager>("UIRoot");
-    manager->SetPortrait(table);
+    ShippedPagesTest::SetUp();
     AccountPages::Install(AccountPages::FormManager());
   }
   void TearDown() override {
     engine::render::RenderSystem::Current()->SetBackend(nullptr);
-    UI::Framework::ResourceManager::ReleaseAllAssets();
-    engine::storage::DataFolders::Reset();
-    AccountTest::TearDown();
+    ShippedPagesTest::TearDown();
   }
 
   template <class Logic>
@@ -95,26 +74,12 @@ class HubMessagePages : public AccountTest {
   static float AnchoredY(const engine::Component& c) {
     return dynamic_cast<const engine::ui::RectTransform&>(c.transform()).anchoredPosition().y;
   }
-  static engine::Vec2 Centre(const engine::Component& c) {
-    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(&c.transform());
-    const engine::Vec3 centre = rect->TransformPoint(engine::Vec3(rect->rect().center(), 0.0f));
-    return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
-  }
-  // A finger on the screen point, through the input system, as a child taps.
-  void Tap(engine::Vec2 point) {
-    engine::InputInjector in;
-    in.Tap(point);
-    while (!in.Idle()) world.Step();
-    world.Step();
-  }
   // The button a label sits on, when the label is shown.
   static const engine::Component* ShownButton(engine::ui::Text* label) {
     if (!label || !label->object().activeInHierarchy()) return nullptr;
     return label->transform().parent()->object().GetComponent<engine::ui::Button>();
   }
 
-  std::shared_ptr<services::AppUIConfigAsset> table;
-  UIManager* manager = nullptr;
 };
 
 TEST_F(HubMessagePages, ThePageTableListsTheDialogAndTheToastFirstInTheirGroups) {
@@ -369,7 +334,7 @@ TEST_F(HubMessagePages, AToastDrawsOverAPopupPageAndUnderASystemDialog) {
   EXPECT_GT(grey(frame().GetPixel32(x, y)), 240);
 }
 
-TEST_F(HubMessagePages, SignInMessagesOpenTheToastPage) {
+TEST_F(HubMessagePages, SignInAndHubMessagesOpenTheToastPage) {
   auto* activities = user->object().AddComponent<ActivityManager>();
   ASSERT_TRUE(activities->SigninActivity);
   struct Case {
@@ -392,6 +357,21 @@ TEST_F(HubMessagePages, SignInMessagesOpenTheToastPage) {
          Answer(R"({"code":1})");
        },
        "登录失败"},
+      {"a hub page's thanks", [] { EXPECT_TRUE(ShowHubToast(AboutUSUI::ThanksToast)); },
+       AboutUSUI::ThanksToast},
+      {"a code held to copy",
+       [&] {
+         auto* code = world.CreateWith<TextCopyExtend>("Code");
+         code->copyString = "ORVO-1234";
+         engine::ui::PointerEventData press;
+         code->OnPointerDown(press);
+         world.RunFor(TextCopyExtend::HoldSeconds + 0.05);
+         code->OnPointerUp(press);
+         EXPECT_EQ(engine::platform::Platform::ClipboardText(), "ORVO-1234");
+         EXPECT_FALSE(world.log().Contains("ORVO-1234")) << "the copied text is never logged";
+         engine::platform::Platform::SetClipboardText("");
+       },
+       "复制成功，快去粘贴吧！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -407,6 +387,52 @@ TEST_F(HubMessagePages, SignInMessagesOpenTheToastPage) {
     EXPECT_FALSE(world.log().Contains(kNoToastPage));
     manager->CloseAllLoadedUIForms(std::any{});
     world.Step();
+  }
+}
+
+
+// The hub's toasts where no toast page can show them: a warning naming the toast instead, nothing thrown,
+// nothing opened, and no form manager made for a toast.
+class ToastWithoutAPage : public engine::testing::WorldTest {};
+
+TEST_F(ToastWithoutAPage, IsLoggedAsAWarningAndMakesNoFormManager) {
+  UIManager* manager = nullptr;
+  auto withTable = [&](std::shared_ptr<services::AppUIConfigAsset> table) {
+    if (!manager) manager = world.CreateWith<UIManager>("UIRoot");
+    manager->SetPortrait(std::move(table));
+  };
+  auto toastEntry = [](std::shared_ptr<engine::TemplateAsset> asset, std::string path) {
+    auto table = std::make_shared<services::AppUIConfigAsset>();
+    table->toast = {std::move(asset), std::move(path), Group::Toast};
+    return table;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"no form manager", [] {}},
+      {"a form manager without a page table", [&] { withTable(nullptr); }},
+      {"a page table without a toast page", [&] { withTable(std::make_shared<services::AppUIConfigAsset>()); }},
+      {"a toast entry without its template", [&] { withTable(toastEntry(nullptr, kToastPage)); }},
+      {"a toast entry without its address",
+       [&] { withTable(toastEntry(std::make_shared<engine::TemplateAsset>(), "")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    world.log().Clear();
+    bool shown = true;
+    EXPECT_NO_THROW(shown = ShowHubToast("签到失败"));
+    world.Step();
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, std::string(kNoToastPage) + "：签到失败"))
+        << world.log().Joined();
+    EXPECT_EQ(UIManager::IsInited(), manager != nullptr);
+    if (manager) {
+      EXPECT_TRUE(manager->GetAllLoadedUIForms().empty());
+      EXPECT_FALSE(manager->IsLoadingUIForm(kToastPage));
+    }
   }
 }
 

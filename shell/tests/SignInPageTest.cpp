@@ -2,35 +2,28 @@
 // manager driven by taps, and the sign-in roads started from the page with the web service faked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
 #include "services/config/AppUIConfigAsset.h"
-#include "services/tests/ServicesTestSupport.h"
 #include "services/ui/forms/UIForm.h"
-#include "services/ui/loader/ResourceManager.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/login/Keyboard.h"
 #include "shell/login/KeyboardManager.h"
 #include "shell/login/LoginUI.h"
-#include "shell/tests/AccountTestSupport.h"
+#include "shell/tests/ShippedPagesTestSupport.h"
 
 namespace orvo::shell::testing {
 namespace {
@@ -41,8 +34,6 @@ using engine::ui::InputField;
 using UI::Framework::UIManager;
 using ContentType = engine::ui::InputFieldModel::ContentType;
 
-constexpr const char* kPageTable =
-    "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/MergeConfig/ConfigAssets/UIConfig/AppUIConfigAsset.asset";
 constexpr const char* kLoginPage = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/login.template";
 constexpr const char* kPhone = "13800000000";
 constexpr const char* kCode = "531975";
@@ -65,33 +56,15 @@ class RecordingFormPages : public AccountPages {
   std::vector<std::string> toasts;
 };
 
-class SignInPage : public AccountTest {
+class SignInPage : public ShippedPagesTest {
  protected:
   void SetUp() override {
-    AccountTest::SetUp();
-    services::testing::UseWorldDataFolder(world);
-    UI::Framework::ResourceManager::ReleaseAllAssets();
-    auto& assets = engine::assets::AssetSystem::Current();
-    assets.SetContentRoot(std::filesystem::path(ORVO_SOURCE_DIR) / "content");
-    auto package = assets.CreatePackage("MainPackage");
-    engine::assets::InitializeParameters parameters;
-    parameters.mode = engine::assets::PlayMode::EditorSimulation;
-    auto init = package->Initialize(parameters);
-    ASSERT_TRUE(world.RunUntil([&] { return init->isDone(); }, 2.0));
-    ASSERT_TRUE(init->succeeded()) << init->error();
-    assets.SetDefaultPackage(package);
-    auto table = assets.LoadAssetAsync<services::AppUIConfigAsset>(kPageTable);
-    ASSERT_TRUE(world.RunUntil([&] { return table->isDone(); }, 2.0));
-    ASSERT_NE(table->GetAsset<services::AppUIConfigAsset>(), nullptr) << table->error();
-    manager = world.CreateWith<UIManager>("UIRoot");
-    manager->SetPortrait(table->GetAsset<services::AppUIConfigAsset>());
+    ShippedPagesTest::SetUp();
     AccountPages::Install(formPages);
   }
   void TearDown() override {
     engine::platform::Platform::SetClipboardText("");
-    UI::Framework::ResourceManager::ReleaseAllAssets();
-    engine::storage::DataFolders::Reset();
-    AccountTest::TearDown();
+    ShippedPagesTest::TearDown();
   }
 
   int OpenCount() const { return static_cast<int>(manager->GetUIForms(kLoginPage).size()); }
@@ -112,20 +85,7 @@ class SignInPage : public AccountTest {
     }
     return page;
   }
-  static engine::Vec2 Centre(const engine::Component& c) {
-    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(&c.transform());
-    const engine::Vec3 centre = rect->TransformPoint(engine::Vec3(rect->rect().center(), 0.0f));
-    return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
-  }
-  void Run(engine::InputInjector& in) {
-    while (!in.Idle()) world.Step();
-    world.Step();
-  }
-  void Tap(engine::Vec2 point) {
-    engine::InputInjector in;
-    in.Tap(point);
-    Run(in);
-  }
+  using ShippedPagesTest::Tap;
   void Tap(const engine::Component& c) { Tap(Centre(c)); }
   // Taps a field and waits for the keyboard to finish sliding in.
   void Select(const InputField& field) {
@@ -160,7 +120,6 @@ class SignInPage : public AccountTest {
     return clean;
   }
 
-  UIManager* manager = nullptr;
   std::shared_ptr<RecordingFormPages> formPages = std::make_shared<RecordingFormPages>();
   LoginUI* page = nullptr;
   KeyboardManager* keyboard = nullptr;
@@ -586,6 +545,7 @@ TEST_F(SignInPage, APageThatCannotOpenLeavesSignInUnlocked) {
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "登录界面无法打开"));
     login->VerifySmsCodeAndLogin(kPhone, "", nullptr);  // a toast without a toast page is only logged
     EXPECT_TRUE(world.log().Contains("提示: 验证失败!"));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "提示无法显示：没有提示页面：验证失败!"));
   }
 }
 

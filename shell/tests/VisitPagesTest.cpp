@@ -543,6 +543,7 @@ TEST_F(HoldToCopy, OneSecondCopiesOnceAndShorterHoldsCopyNothing) {
   EXPECT_EQ(engine::platform::Platform::ClipboardText(), "ORVO-1234");
   EXPECT_EQ(world.log().Count("[ui] copied"), 1u);
   EXPECT_EQ(world.log().Count("复制成功，快去粘贴吧！"), 1u);  // the toast, or its line without a toast page
+  EXPECT_FALSE(world.log().Contains("ORVO-1234")) << "the copied text is never logged";
   Hold(3.0);  // one copy per hold, however long
   EXPECT_EQ(world.log().Count("[ui] copied"), 2u);
 }
