@@ -16,20 +16,16 @@ class AssetSystem::Provider : public AssetProvider {
   void SetBuiltin(std::shared_ptr<DirectoryAssetProvider> builtin) { builtin_ = std::move(builtin); }
 
   std::shared_ptr<Asset> Load(const std::string& address, std::string* error) override {
+    // Contained: listed, or served by a descriptor standing in for it ("x.mp3" -> "x.mp3.clip").
     if (auto package = package_.lock(); package && package->Contains(address))
       return package->LoadAssetNow(address, error);
-    if (auto package = package_.lock(); package && package->isInitialized()) {
-      // A descriptor standing in for the address ("x.mp3" -> "x.mp3.clip") lives in the package too.
-      for (const std::string& suffix : AssetLoaderRegistry::DescriptorSuffixes())
-        if (package->Contains(address + suffix)) return package->LoadAssetNow(address, error);
-    }
     if (builtin_->Exists(address)) return builtin_->Load(address, error);
     if (previous_) return previous_->Load(address, error);
     if (error) *error = "asset not found: " + address;
     return nullptr;
   }
   std::optional<std::string> ReadBytes(const std::string& address) override {
-    if (auto package = package_.lock(); package && package->Contains(address))
+    if (auto package = package_.lock(); package && package->HasFile(address))
       return package->ReadFileNow(address, nullptr);
     if (auto bytes = builtin_->ReadBytes(address)) return bytes;
     return previous_ ? previous_->ReadBytes(address) : std::nullopt;

@@ -36,9 +36,10 @@ class PackageSource : public AssetSource {
  public:
   explicit PackageSource(ResourcePackage& package) : package_(package) {}
   std::optional<std::string> ReadBytes(const std::string& address) const override {
-    if (!package_.Contains(address)) return std::nullopt;
+    if (!package_.HasFile(address)) return std::nullopt;
     return package_.ReadFileNow(address, &readError);
   }
+  // Like a content folder: a descriptor standing in for the address counts.
   bool Exists(const std::string& address) const override { return package_.Contains(address); }
 
   // Why a listed file could not be read (a bundle not downloaded, damaged, ...).
@@ -205,9 +206,19 @@ BundleReader* ResourcePackage::Reader(const ManifestFile& file, std::string* err
   return readers_.emplace(file.name, std::move(reader)).first->second.get();
 }
 
-bool ResourcePackage::Contains(const std::string& address) const {
+bool ResourcePackage::HasFile(const std::string& address) const {
   return initialized_ && addressIndex_.count(address) > 0;
 }
+
+const ManifestAsset* ResourcePackage::EntryFor(const std::string& address) const {
+  if (!initialized_ || !active_) return nullptr;
+  if (auto it = addressIndex_.find(address); it != addressIndex_.end()) return &active_->assets[it->second];
+  for (const std::string& file : AssetLoaderRegistry::StandInFiles(address))
+    if (auto it = addressIndex_.find(file); it != addressIndex_.end()) return &active_->assets[it->second];
+  return nullptr;
+}
+
+bool ResourcePackage::Contains(const std::string& address) const { return EntryFor(address) != nullptr; }
 
 std::optional<std::string> ResourcePackage::ReadFileNow(const std::string& address, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<std::string> {
@@ -285,8 +296,7 @@ int ResourcePackage::UnloadUnusedNow() {
   }
   std::set<std::string> needed;
   for (const auto& [address, entry] : loaded_) {
-    if (auto index = addressIndex_.find(address); index != addressIndex_.end())
-      needed.insert(active_->assets[index->second].bundle);
+    if (const ManifestAsset* asset = EntryFor(address)) needed.insert(asset->bundle);
   }
   std::erase_if(readers_, [&](const auto& reader) { return !needed.count(reader.first); });
   return freed;

@@ -103,9 +103,12 @@ class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
   std::vector<AssetInfo> GetAssetInfos(const std::string& tag) const;
   std::shared_ptr<UnloadUnusedOperation> UnloadUnusedAssets();
 
-  // Synchronous access, for the runtime's asset provider and the handles. An address the active
-  // manifest does not list (or a descriptor standing in for it) is not found.
+  // Synchronous access, for the runtime's asset provider and the handles. An address is contained when
+  // the active manifest lists it or a descriptor that stands in for it ("x.mp3" served by "x.mp3.clip",
+  // "x.png" by "x.png.sprite"): exactly the addresses LoadAssetNow can serve. HasFile is the file itself,
+  // the only thing ReadFileNow reads.
   bool Contains(const std::string& address) const;
+  bool HasFile(const std::string& address) const;
   std::shared_ptr<Asset> LoadAssetNow(const std::string& address, std::string* error);
   std::optional<std::string> ReadFileNow(const std::string& address, std::string* error);
 
@@ -140,6 +143,8 @@ class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
   std::optional<std::filesystem::path> BundlePath(const ManifestFile& file) const;
   bool BuiltinHas(const ManifestFile& file) const;
   BundleReader* Reader(const ManifestFile& file, std::string* error);
+  // The manifest entry an address is read from: its own, else that of the descriptor standing in for it.
+  const ManifestAsset* EntryFor(const std::string& address) const;
   // The stored asset the handle holds from now on (the one already loaded when there is one).
   std::shared_ptr<Asset> Retain(const std::string& address, std::shared_ptr<Asset> asset);
   void ReleaseReference(const std::string& address);

@@ -75,6 +75,15 @@ std::vector<std::string> AssetLoaderRegistry::DescriptorSuffixes() {
   return R().descriptors;
 }
 
+std::vector<std::string> AssetLoaderRegistry::StandInFiles(const std::string& address) {
+  std::vector<std::string> files;
+  for (const std::string& suffix : DescriptorSuffixes()) {
+    std::string file = address + suffix;
+    if (Find(file)) files.push_back(std::move(file));
+  }
+  return files;
+}
+
 const AssetLoaderRegistry::Loader* AssetLoaderRegistry::Find(const std::string& file) {
   std::lock_guard lock(R().mutex);
   const Loader* best = nullptr;
@@ -98,9 +107,9 @@ std::shared_ptr<Asset> AssetLoaderRegistry::LoadFrom(const AssetSource& source, 
     in.bytes = std::move(*bytes);
   } else {
     bool found = false;
-    for (auto& suffix : DescriptorSuffixes()) {
-      if (auto d = source.ReadBytes(address + suffix)) {
-        in.file = address + suffix;
+    for (std::string& file : StandInFiles(address)) {
+      if (auto d = source.ReadBytes(file)) {
+        in.file = std::move(file);
         in.bytes = std::move(*d);
         found = true;
         break;
@@ -158,9 +167,9 @@ bool DirectoryAssetProvider::Exists(const std::string& address) const {
     std::ifstream in(root + "/" + address, std::ios::binary);
     if (in) return true;
   }
-  for (auto& suffix : AssetLoaderRegistry::DescriptorSuffixes())
+  for (const std::string& file : AssetLoaderRegistry::StandInFiles(address))
     for (auto& root : roots_) {
-      std::ifstream in(root + "/" + address + suffix, std::ios::binary);
+      std::ifstream in(root + "/" + file, std::ios::binary);
       if (in) return true;
     }
   return false;

@@ -58,6 +58,10 @@ class AssetLoaderRegistry {
   static void RegisterMissingFileFallback(const std::string& suffix, Loader loader);
   static const Loader* Find(const std::string& file);
   static std::vector<std::string> DescriptorSuffixes();
+  // The descriptor files that may stand in for `address`, in registration order: the address with each
+  // descriptor suffix whose file a loader takes ("x.png" -> "x.png.sprite", "x.mp3" -> "x.mp3.clip").
+  // Every provider asks these, so what exists and what loads agree.
+  static std::vector<std::string> StandInFiles(const std::string& address);
   // Loads with the matching loader; without one the bytes become a TextAsset.
   static std::shared_ptr<Asset> LoadFrom(const AssetSource& source, const std::string& address, std::string* error);
 };

@@ -1,6 +1,10 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <span>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/MeshBuilder.h"
+#include "engine/ui/PlaceholderPicture.h"
 
 namespace engine::ui {
 
@@ -50,13 +56,8 @@ float Sprite::AlphaAt(Vec2 f) const {
 
 namespace {
 
-// Reads the optional side file; bad values are logged and leave the defaults.
-void ApplySideFile(Sprite& sprite, const std::string& address, const std::string& text) {
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object()) {
-    Log::Warning("sprite settings '" + address + ".sprite' are not a JSON object; using the whole image");
-    return;
-  }
+// Applies the side file's settings; bad values are logged and leave the defaults.
+void ApplySideFile(Sprite& sprite, const std::string& address, const nlohmann::json& j) {
   auto floats = [&](const char* key, float* out, size_t n) {
     if (!j.contains(key)) return;
     const auto& v = j[key];
@@ -86,6 +87,16 @@ void ApplySideFile(Sprite& sprite, const std::string& address, const std::string
   floats("border", &sprite.border.x, 4);
   if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0)
     sprite.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+}
+
+// Reads the optional side file of a picture file.
+void ApplySideFile(Sprite& sprite, const std::string& address, const std::string& text) {
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    Log::Warning("sprite settings '" + address + ".sprite' are not a JSON object; using the whole image");
+    return;
+  }
+  ApplySideFile(sprite, address, j);
 }
 
 // The sprite of a decoded picture file, named after its address, with its ".sprite" side file applied.
@@ -144,6 +155,103 @@ std::shared_ptr<Asset> MissingPicture(const AssetLoadInput& in) {
   return sprite;
 }
 
+// The placeholder's size: whole pixels, each side 1..kMaxPlaceholderSide.
+std::optional<std::pair<int, int>> DescriptorSize(const nlohmann::json& j, std::string* why) {
+  if (!j.contains("size")) {
+    *why = "needs \"size\": [width, height] in pixels";
+    return std::nullopt;
+  }
+  const auto& v = j["size"];
+  int sides[2] = {0, 0};
+  const bool pair = v.is_array() && v.size() == 2;
+  for (size_t i = 0; pair && i < 2; ++i) {
+    const double side = v[i].is_number() ? v[i].get<double>() : 0.0;
+    if (!v[i].is_number() || side != std::floor(side) || side < 1 || side > Sprite::kMaxPlaceholderSide) {
+      *why = "\"size\" needs two whole numbers of pixels from 1 to " +
+             std::to_string(Sprite::kMaxPlaceholderSide) + ", not " + v.dump();
+      return std::nullopt;
+    }
+    sides[i] = static_cast<int>(side);
+  }
+  if (!pair) {
+    *why = "\"size\" needs [width, height] in pixels, not " + v.dump();
+    return std::nullopt;
+  }
+  return std::pair{sides[0], sides[1]};
+}
+
+// The placeholder's colour: "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] from 0 to 1.
+std::optional<Color32> DescriptorColor(const nlohmann::json& j, std::string* why) {
+  if (!j.contains("color")) {
+    *why = "needs \"color\": \"#RRGGBB\"";
+    return std::nullopt;
+  }
+  const auto& v = j["color"];
+  if (v.is_string()) {
+    if (auto c = Color::FromHex(v.get<std::string>())) return ToColor32(*c);
+  } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    float channels[4] = {1, 1, 1, 1};
+    bool ok = true;
+    for (size_t i = 0; i < v.size() && ok; ++i) {
+      ok = v[i].is_number() && v[i].get<double>() >= 0 && v[i].get<double>() <= 1;
+      if (ok) channels[i] = v[i].get<float>();
+    }
+    if (ok) return ToColor32(Color(channels[0], channels[1], channels[2], channels[3]));
+  }
+  *why = "\"color\" needs \"#RRGGBB\", \"#RRGGBBAA\" or 3 or 4 numbers from 0 to 1, not " + v.dump();
+  return std::nullopt;
+}
+
+// A side file that says nothing of what to draw leaves its missing picture to the usual stand-in.
+std::shared_ptr<Asset> MissingPictureWithSideFile(const AssetLoadInput& in, const nlohmann::json& j) {
+  static std::mutex mutex;
+  static std::set<std::string> logged;
+  bool first = false;
+  {
+    std::lock_guard lock(mutex);
+    first = logged.insert(in.address).second;
+  }
+  if (first)
+    Log::Warning("'" + in.address + "' is missing and '" + in.file +
+                 "' gives no size and colour; a placeholder stands in for it");
+  auto sprite = std::static_pointer_cast<Sprite>(MissingPicture(in));
+  ApplySideFile(*sprite, in.address, j);
+  return sprite;
+}
+
+// "x.png.sprite" standing in for a missing "x.png": a picture of its size and colour with its name on it.
+// Without either it is only the side file of a picture not made yet. Read by its own address, the side
+// file stays its bytes.
+std::shared_ptr<Asset> LoadPlaceholderPicture(const AssetLoadInput& in) {
+  if (in.file == in.address) {
+    auto text = std::make_shared<TextAsset>();
+    text->bytes = in.bytes;
+    return text;
+  }
+  auto fail = [&](const std::string& why) -> std::shared_ptr<Asset> {
+    Log::Error("sprite placeholder '" + in.file + "' " + why + "; '" + in.address + "' is not loaded");
+    return nullptr;
+  };
+  const auto j = nlohmann::json::parse(in.bytes, nullptr, false);
+  if (j.is_discarded()) return fail("is not valid JSON");
+  if (!j.is_object()) return fail("is not a JSON object");
+  if (!j.contains("size") && !j.contains("color")) return MissingPictureWithSideFile(in, j);
+  std::string why;
+  const auto size = DescriptorSize(j, &why);
+  if (!size) return fail(why);
+  const auto fill = DescriptorColor(j, &why);
+  if (!fill) return fail(why);
+  const std::string name = AssetNameFromAddress(in.address);
+  auto texture = MakePlaceholderPicture(size->first, size->second, *fill, name);
+  texture->address = in.address;
+  texture->name = name;
+  auto sprite = Sprite::Create(texture);
+  sprite->address = in.address;
+  sprite->name = name;
+  ApplySideFile(*sprite, in.address, j);
+  return sprite;
+}
+
 [[maybe_unused]] const bool kPngLoader = [] {
   AssetLoaderRegistry::Register(".png", LoadPng);
   AssetLoaderRegistry::RegisterMissingFileFallback(".png", MissingPicture);
@@ -151,6 +259,9 @@ std::shared_ptr<Asset> MissingPicture(const AssetLoadInput& in) {
     AssetLoaderRegistry::Register(jpeg, LoadJpeg);
     AssetLoaderRegistry::RegisterMissingFileFallback(jpeg, MissingPicture);
   }
+  for (const char* picture : {".png.sprite", ".jpg.sprite", ".jpeg.sprite"})
+    AssetLoaderRegistry::Register(picture, LoadPlaceholderPicture);
+  AssetLoaderRegistry::RegisterDescriptorSuffix(".sprite");
   return true;
 }();
 

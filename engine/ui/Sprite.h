@@ -3,6 +3,12 @@
 // a sprite over the whole image; an optional side file "<address>.sprite" (JSON) sets
 //   {"rect": [x, y, w, h], "pivot": [0.5, 0.5], "border": [left, bottom, right, top], "pixelsPerUnit": 100}
 // with pixels counted from the bottom-left of the image and the pivot as a fraction of the rect.
+// Where the picture file does not exist yet, the side file alone stands for it when it also gives
+//   {"size": [width, height], "color": "#RRGGBB"}
+// (colour also "#RRGGBBAA" or 3 or 4 numbers from 0 to 1): the address loads as a picture of that many
+// pixels in that colour with its name written on it, the other settings applied as usual. A lone side
+// file with a size or a colour that is not usable, or without the other, is logged and the address
+// fails to load; one with neither gives the missing-picture stand-in (a sprite without pixels).
 #include <memory>
 
 #include "engine/core/Asset.h"
@@ -18,6 +24,9 @@ class Sprite : public Asset {
   Vec2 pivot{0.5f, 0.5f};     // fraction of the rect
   Vec4 border{0, 0, 0, 0};    // left, bottom, right, top, in pixels
   float pixelsPerUnit = 100.0f;
+
+  // Largest side of a placeholder picture made from a side file (a 4096 x 4096 picture is 64 MiB).
+  static constexpr int kMaxPlaceholderSide = 4096;
 
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect = {},
                                         Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);

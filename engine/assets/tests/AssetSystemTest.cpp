@@ -322,6 +322,36 @@ TEST_F(OfflineAssets, EditorSimulationReadsTheSourceFolder) {
   EXPECT_FALSE(Done(package->UpdatePackageManifest("9.9.9")).succeeded());
 }
 
+// The clip's address is served by its descriptor alone, read from the folder or from a bundle.
+class DescriptorAddresses : public OfflineAssets, public ::testing::WithParamInterface<PlayMode> {};
+
+TEST_P(DescriptorAddresses, AreContainedWhereTheyLoadAndHaveNoFileOfTheirOwn) {
+  auto package = Init(GetParam());
+  ASSERT_TRUE(lastInit_->succeeded()) << lastInit_->error();
+  const std::string descriptor = std::string(kClip) + ".clip";
+  EXPECT_TRUE(package->HasFile(descriptor));
+  EXPECT_FALSE(package->HasFile(kClip));
+  EXPECT_TRUE(package->Contains(kClip));
+  EXPECT_FALSE(package->Contains("Assets/ProjectSpace/Audio/goodbye.mp3"));
+  std::string error;
+  EXPECT_NE(package->LoadAssetNow(kClip, &error), nullptr) << error;
+  EXPECT_FALSE(package->ReadFileNow(kClip, &error));
+
+  // The runtime's assets agree: the address exists and loads; only the descriptor has bytes.
+  AssetProvider& assets = world.runtime().assets();
+  EXPECT_TRUE(assets.Exists(kClip));
+  EXPECT_FALSE(assets.Exists("Assets/ProjectSpace/Audio/goodbye.mp3"));
+  EXPECT_NE(assets.LoadAs<TestClip>(kClip), nullptr);
+  EXPECT_FALSE(assets.ReadBytes(kClip));
+  EXPECT_TRUE(assets.ReadBytes(descriptor));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayModes, DescriptorAddresses,
+                         ::testing::Values(PlayMode::Offline, PlayMode::EditorSimulation),
+                         [](const ::testing::TestParamInfo<PlayMode>& info) {
+                           return info.param == PlayMode::Offline ? "Offline" : "EditorSimulation";
+                         });
+
 TEST_F(OfflineAssets, WebModeAndAMissingBuiltInPackageAreRefused) {
   LogCapture log;
   auto package = Init(PlayMode::Web);

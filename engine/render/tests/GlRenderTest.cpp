@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/Packer.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/camera/Screen.h"
@@ -346,6 +348,76 @@ TEST_F(GlRender, JpegPicturesDrawTheirPixelsOrTheirPlaceholder) {
   EXPECT_PIXEL(f, 656, 256, PlaceholderColor("not_shot_yet"));
   EXPECT_PIXEL(f, 1056, 256, PlaceholderColor("not_shot_yet"));
 }
+
+// A package whose picture exists only as its "tree.png.sprite" descriptor, read from the source folder
+// or from the bundles packed from it (shipped with the app, or the built-in files of host mode, which
+// needs no server while they are the active version).
+class GlPlaceholderPicture : public GlRender, public ::testing::WithParamInterface<assets::PlayMode> {};
+
+TEST_P(GlPlaceholderPicture, FromAPackageDrawsAtItsSizeInItsColourWithItsName) {
+  namespace fs = std::filesystem;
+  const fs::path content = world.dataDir().path() / "content";
+  const fs::path source = content / "PicturePackage";
+  constexpr const char* kTree = "Assets/ProjectSpace/Art/tree.png";
+  fs::create_directories(source / "Assets/ProjectSpace/Art");
+  std::ofstream(source / "package.json") << R"({"name": "PicturePackage", "version": "1.0.0"})";
+  std::ofstream(source / (std::string(kTree) + ".sprite")) << R"({"size": [240, 120], "color": "#223366"})";
+  if (GetParam() != assets::PlayMode::EditorSimulation) {
+    const assets::PackResult packed = assets::Packer().Pack(source, content / "packages" / "PicturePackage");
+    ASSERT_TRUE(packed.ok) << packed.error;
+  }
+  assets::AssetSystem& system = assets::AssetSystem::Current();
+  system.SetContentRoot(content);
+  auto package = system.CreatePackage("PicturePackage");
+  assets::InitializeParameters parameters;
+  parameters.mode = GetParam();
+  if (GetParam() == assets::PlayMode::Host) {
+    parameters.hostUrl = "http://127.0.0.1:9/PicturePackage";
+    parameters.cacheRoot = world.dataDir().path() / "cache";
+  }
+  auto init = package->Initialize(parameters);
+  ASSERT_TRUE(world.RunUntil([&] { return init->isDone(); }, 5.0));
+  ASSERT_TRUE(init->succeeded()) << init->error();
+  EXPECT_TRUE(package->Contains(kTree));
+  auto handle = package->LoadAssetAsync<Sprite>(kTree);
+  ASSERT_TRUE(world.RunUntil([&] { return handle->isDone(); }, 5.0));
+  ASSERT_TRUE(handle->succeeded()) << handle->error();
+  auto tree = handle->GetAsset<Sprite>();
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(world.runtime().assets().LoadAs<Sprite>(kTree), tree);
+
+  Canvas* canvas = Overlay();
+  Image* image = AddImage(&canvas->object(), "Tree", {400, 300}, {10, 10});
+  image->sprite = tree;
+  image->SetNativeSize();  // 280..520 x 240..360
+  const Texture2D f = Frame();
+  const Color32 fill{0x22, 0x33, 0x66, 255};
+  for (auto [x, y] : {std::pair{281, 241}, {518, 241}, {281, 358}, {518, 358}, {400, 250}, {400, 350}})
+    EXPECT_PIXEL(f, x, y, fill);
+  for (auto [x, y] : {std::pair{278, 300}, {522, 300}, {400, 238}, {400, 362}}) EXPECT_PIXEL(f, x, y, kBlack);
+  // The name in light glyphs across the middle, nowhere near the top and bottom edges.
+  auto light = [&](int fromY, int toY) {
+    int n = 0;
+    for (int y = fromY; y < toY; ++y)
+      for (int x = 280; x < 520; ++x) {
+        const Color32 p = f.GetPixel32(x, y);
+        n += p.r + p.g + p.b > 3 * 160 ? 1 : 0;
+      }
+    return n;
+  };
+  EXPECT_GT(light(285, 315), 40);
+  EXPECT_EQ(light(240, 280), 0);
+  EXPECT_EQ(light(320, 360), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayModes, GlPlaceholderPicture,
+                         ::testing::Values(assets::PlayMode::EditorSimulation, assets::PlayMode::Offline,
+                                           assets::PlayMode::Host),
+                         [](const ::testing::TestParamInfo<assets::PlayMode>& info) {
+                           std::string name = assets::PlayModeName(info.param);
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 TEST_F(GlRender, OverlappingSpritesShowTheHigherOrder) {
   MakeCamera("Main");

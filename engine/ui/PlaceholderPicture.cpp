@@ -1,0 +1,93 @@
+#include "engine/ui/PlaceholderPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine::ui {
+
+namespace {
+
+// Glyphs smaller than this cannot be read; the picture then shows its colour only.
+constexpr int kSmallestLegiblePixels = 6;
+
+TextLayout LayoutAt(const std::string& name, int pixels) {
+  TextLayoutSettings settings;
+  settings.fontSize = static_cast<float>(pixels);
+  settings.wrap = false;
+  settings.richText = false;
+  return TextLayout::Build(name, settings, Text::metrics());
+}
+
+// Text over the fill with the glyph's coverage, as "over" blending does.
+void Blend(uint8_t* pixel, Color32 ink, uint8_t coverage) {
+  const float a = coverage / 255.0f;
+  const float below = pixel[3] / 255.0f;
+  const float out = a + below * (1.0f - a);
+  if (out <= 0.0f) return;
+  const uint8_t inks[3] = {ink.r, ink.g, ink.b};
+  for (int c = 0; c < 3; ++c)
+    pixel[c] = static_cast<uint8_t>(std::lround((inks[c] * a + pixel[c] * below * (1.0f - a)) / out));
+  pixel[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
+}
+
+}  // namespace
+
+Color32 NameColorOn(Color32 fill) {
+  // Relative luminance of the sRGB bytes, near enough for choosing black or white.
+  const int luma = 299 * fill.r + 587 * fill.g + 114 * fill.b;
+  return luma >= 128 * 1000 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255};
+}
+
+std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32 fill,
+                                                  const std::string& name) {
+  auto texture = std::make_shared<Texture2D>(width, height, fill);
+  if (name.empty() || texture->empty()) return texture;
+
+  // The size that fits, measured at a reference size, then laid out again at the size chosen, shrinking
+  // while rounding leaves it too wide.
+  constexpr int kReference = 24;
+  const TextLayout reference = LayoutAt(name, kReference);
+  if (reference.lineCount() == 0 || reference.preferredWidth() <= 0) return texture;
+  const float scale = std::min(height * 0.25f / kReference, width * 0.9f / reference.preferredWidth());
+  int pixels = std::min(GlyphAtlas::kMaxPixelSize, static_cast<int>(std::floor(kReference * scale)));
+  TextLayout layout = LayoutAt(name, pixels);
+  while (pixels >= kSmallestLegiblePixels && layout.preferredWidth() > width * 0.9f)
+    layout = LayoutAt(name, --pixels);
+  if (pixels < kSmallestLegiblePixels || layout.lineCount() == 0) return texture;
+
+  // Centred: the line's box in the middle, pixels counted from the bottom-left.
+  const TextLine& line = layout.lines()[0];
+  const float left = (width - layout.preferredWidth()) * 0.5f;
+  const float baseline = (height + line.height) * 0.5f - line.ascent;
+  const Color32 ink = NameColorOn(fill);
+  GlyphAtlas& atlas = GlyphAtlas::Shared();
+  std::vector<uint8_t> rgba = texture->pixels();
+  for (int i = line.start; i < line.end; ++i) {
+    const Glyph& glyph = atlas.Get(layout.text()[static_cast<size_t>(i)], pixels, kGlyphRegular);
+    if (glyph.size.x <= 0 || glyph.size.y <= 0) continue;
+    const Texture2D& page = *atlas.page(glyph.page);
+    const int fromX = static_cast<int>(std::lround(glyph.uv.x * page.width()));
+    const int fromY = static_cast<int>(std::lround(glyph.uv.y * page.height()));
+    const int toX = static_cast<int>(std::lround(left + layout.CharacterRect(i).x + glyph.offset.x));
+    const int toY = static_cast<int>(std::lround(baseline + glyph.offset.y));
+    const int w = static_cast<int>(glyph.size.x), h = static_cast<int>(glyph.size.y);
+    for (int y = 0; y < h; ++y) {
+      const int ty = toY + y;
+      if (ty < 0 || ty >= height) continue;
+      for (int x = 0; x < w; ++x) {
+        const int tx = toX + x;
+        if (tx < 0 || tx >= width) continue;
+        const uint8_t coverage = page.GetPixel32(fromX + x, fromY + y).a;
+        if (coverage) Blend(&rgba[(static_cast<size_t>(ty) * width + tx) * 4], ink, coverage);
+      }
+    }
+  }
+  texture->SetPixelData(width, height, rgba);
+  return texture;
+}
+
+}  // namespace engine::ui
