@@ -102,19 +102,33 @@ TEST(ScriptRunner, DragsMoveOneFrameAtATimeWithoutSchedulingAhead) {
   EXPECT_FALSE(script.Finished());
 }
 
-TEST(ScriptRunner, DragsAlongAPathAtAnEvenPaceTurningOnItsCorners) {
+namespace {
+// A script played on a test world (1/30 s frames), one frame per call of `frame`.
+struct ScriptedWorld {
   engine::testing::TestWorld world;
   ScriptRunner script;
-  std::string error;
+  InputInjector in;
+  bool Load(const std::string& text) {
+    std::string error;
+    const bool loaded = script.Load(text, &error);
+    EXPECT_TRUE(loaded) << error;
+    return loaded;
+  }
+  void frame() {
+    script.Tick(in, world.dt());
+    world.Step();
+  }
+};
+}  // namespace
+
+TEST(ScriptRunner, DragsAlongAPathAtAnEvenPaceTurningOnItsCorners) {
+  ScriptedWorld run;
+  ScriptRunner& script = run.script;
   // Right 100, then up 100: four moves land on the corner at the second and the end at the fourth.
   std::string path = "drag";
   for (size_t i = 0; i < ScriptRunner::kMaxDragPoints; ++i) path += " 0 0";
-  ASSERT_TRUE(script.Load("drag 0 0 100 0 100 100 4\ndrag 5 5 5 5 2\n" + path + "\n", &error)) << error;
-  InputInjector in;
-  auto frame = [&] {
-    script.Tick(in, world.dt());
-    world.Step();
-  };
+  ASSERT_TRUE(run.Load("drag 0 0 100 0 100 100 4\ndrag 5 5 5 5 2\n" + path + "\n"));
+  auto frame = [&] { run.frame(); };
   frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition(), engine::Vec2(0, 0));
@@ -154,17 +168,10 @@ class FixedNodes {
 
 TEST(ScriptRunner, DragsBetweenNodeCentresAndHoldsANodeForFrameTime) {
   FixedNodes nodes;
-  engine::testing::TestWorld world;  // 1/30 s frames
-  ScriptRunner script;
-  std::string error;
-  ASSERT_TRUE(script.Load("drag @Board/From @Board/To 2\nhold @Board/To 2\ndrag @Board/Gone @Board/To\nlog end\n",
-                          &error))
-      << error;
-  InputInjector in;
-  auto frame = [&] {
-    script.Tick(in, world.dt());
-    world.Step();
-  };
+  ScriptedWorld run;
+  ScriptRunner& script = run.script;
+  ASSERT_TRUE(run.Load("drag @Board/From @Board/To 2\nhold @Board/To 2\ndrag @Board/Gone @Board/To\nlog end\n"));
+  auto frame = [&] { run.frame(); };
   frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition(), engine::Vec2(100, 200));
@@ -187,8 +194,8 @@ TEST(ScriptRunner, DragsBetweenNodeCentresAndHoldsANodeForFrameTime) {
   // A drag from a node that is not there is skipped with a warning naming the line.
   for (int i = 0; i < 3 && !script.Finished(); ++i) frame();
   EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(world.log().Contains("line 3: no node 'Board/Gone' to drag from"));
-  EXPECT_TRUE(world.log().Contains("[script] end"));
+  EXPECT_TRUE(run.world.log().Contains("line 3: no node 'Board/Gone' to drag from"));
+  EXPECT_TRUE(run.world.log().Contains("[script] end"));
 }
 
 // A hold lasts its seconds of frame time whatever the frame length, counting the frame of the press,
