@@ -150,8 +150,8 @@ bool ScriptRunner::FeedDrag(InputInjector& injector) {
   if (!injector.Idle()) return true;
   if (drag_.done < drag_.frames) {
     ++drag_.done;
-    const float t = static_cast<float>(static_cast<double>(drag_.done) / static_cast<double>(drag_.frames));
-    injector.Move(drag_.path.At(drag_.done == drag_.frames ? 1.0f : t));
+    // The last move lands on the end exactly: done / frames is then 1.
+    injector.Move(drag_.path.At(static_cast<float>(static_cast<double>(drag_.done) / static_cast<double>(drag_.frames))));
   } else {
     injector.Release(drag_.path.points().back());
     drag_.active = false;
