@@ -1,8 +1,10 @@
 #include "subgames/shapes/play/RewardStar.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/anim/SkeletonComponents.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -20,8 +22,17 @@ void RewardStar::Play(const engine::Ref<engine::anim::SkeletonGraphic>& star, en
   done_ = std::move(done);
   graphic->transform().SetPosition(at);
   graphic->sceneObject()->SetActive(true);
-  state->SetAnimation(0, kAnimation, false);
   if (handler_ != 0) state->Complete.Remove(handler_);
+  handler_ = 0;
+  if (!state->SetAnimation(0, kAnimation, false)) {
+    // Without its animation the star could never end: it goes, and the chapter goes on at once.
+    engine::Log::Warning("[shapes] the star has no animation \"" + std::string(kAnimation) + "\"");
+    graphic->sceneObject()->SetActive(false);
+    const std::function<void()> now = std::move(done_);
+    done_ = nullptr;
+    if (now) now();
+    return;
+  }
   handler_ = state->Complete.Add([this, owner](engine::anim::TrackEntry& entry) {
     if (owner) OnComplete(entry);
   });

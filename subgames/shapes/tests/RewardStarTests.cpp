@@ -66,21 +66,29 @@ TEST_F(RewardStarTest, PlaysOverTheAnswerAndGoesOnOnlyWhenItsOwnAnimationEnds) {
 }
 
 TEST_F(RewardStarTest, WithoutAStarToPlayTheAnswerCountsAtOnce) {
+  enum class Star { None, NoData, NoSuchAnimation };
   struct Case {
     const char* what;
-    bool noStar;  // otherwise a star without skeleton data
+    Star star;
   };
-  const Case cases[] = {{"no star", true}, {"a star without its animation", false}};
+  const Case cases[] = {{"no star", Star::None},
+                        {"a star without skeleton data", Star::NoData},
+                        {"a star whose skeleton lacks the animation", Star::NoSuchAnimation}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.noStar) {
-      graphic->skeletonData = nullptr;
-      graphic->Initialize();
+    if (c.star == Star::NoData) graphic->skeletonData = nullptr;
+    if (c.star == Star::NoSuchAnimation) {
+      auto data = std::make_shared<engine::anim::SkeletonData>();
+      data->name = "Star";
+      data->AddAnimation({"twinkle", 0.5f, {}});
+      graphic->skeletonData = engine::anim::MakeSkeletonAsset(data);
     }
+    if (c.star != Star::None) graphic->Initialize();
     int done = 0;
-    reward.Play(c.noStar ? engine::Ref<engine::anim::SkeletonGraphic>() : star, {0, 0, 0},
+    reward.Play(c.star == Star::None ? engine::Ref<engine::anim::SkeletonGraphic>() : star, {0, 0, 0},
                 engine::Ref<engine::Object>(owner), Count(done));
     EXPECT_EQ(done, 1);
+    EXPECT_FALSE(graphic->sceneObject()->activeSelf()) << "a star that cannot play is not left shown";
     world.RunFor(1.2);
     EXPECT_EQ(done, 1);
   }
