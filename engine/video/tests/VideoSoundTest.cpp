@@ -204,6 +204,7 @@ TEST(VideoSound, AStolenVoiceWaitsForTheNextPlayOrSeek) {
   ASSERT_EQ(mixer->StateOf(player.soundVoice()), VoiceState::Stolen);
   for (int i = 0; i < 3; ++i) player.Update(1.0 / 30.0);
   EXPECT_EQ(mixer->StateOf(jingle), VoiceState::Playing);
+  EXPECT_EQ(mixer->StateOf(player.soundVoice()), VoiceState::Stolen) << "no new voice was asked for";
   mixer->Stop(jingle);
   player.Seek(0.5);
   ASSERT_TRUE(player.soundVoice());

@@ -11,8 +11,10 @@ namespace {
 class HintHost : public engine::Behaviour {
  public:
   int hints = 0;
+  int* seen = nullptr;  // counted outside the host too, so a hint reaching a host that is gone shows
   engine::Routine Hint() {
     ++hints;
+    if (seen != nullptr) ++*seen;
     co_return;
   }
 };
@@ -44,12 +46,11 @@ TEST_F(HintTimerTest, NoHintOnceThePlayOrItsHostIsGone) {
     auto* host = world.CreateWith<HintHost>("Page");
     auto* owner = world.Create("Play");
     int hints = 0;
+    host->seen = &hints;
     HintTimer::Restart(5.0f, host, &HintHost::Hint, owner);
-    engine::Ref<HintHost> alive(host);
     engine::Object::Destroy(c.destroyOwner ? static_cast<engine::Object*>(owner) : host->sceneObject());
     world.RunFor(6.0);
     // A host that is gone must not be reached at all (the run would touch a dead object).
-    if (auto* h = alive.get()) hints = h->hints;
     EXPECT_EQ(hints, 0);
   }
 }
