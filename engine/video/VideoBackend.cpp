@@ -48,10 +48,11 @@ DecodingVideoBackend::~DecodingVideoBackend() = default;
 VideoOpenResult DecodingVideoBackend::Open(const VideoClip* clip, const std::string& url) {
   Close();
   std::string error;
+  std::string file;  // the file on disk of a clip given by its address
   if (clip != nullptr && clip->data()) {
     decoder_ = VideoDecoder::OpenBytes(clip->data(), clip->name(), &error);
   } else if (clip == nullptr) {
-    const std::string file = LocalVideoFile(url);
+    file = LocalVideoFile(url);
     if (file.empty()) return NullVideoBackend::Open(clip, url);
     decoder_ = VideoDecoder::OpenFile(file, &error);
     if (!decoder_) {
@@ -69,7 +70,7 @@ VideoOpenResult DecodingVideoBackend::Open(const VideoClip* clip, const std::str
   std::string soundError;
   const std::string label = clip != nullptr ? clip->name() : url;
   sound_ = clip != nullptr ? VideoDecoder::DecodeSoundBytes(clip->data(), clip->name(), &soundError)
-                           : VideoDecoder::DecodeSoundFile(LocalVideoFile(url), &soundError);
+                           : VideoDecoder::DecodeSoundFile(file, &soundError);
   if (!sound_ && !soundError.empty()) Log::Warning("Video '" + label + "': " + soundError + "; playing it without sound");
   return {true, decoder_->duration(), {}};
 }

@@ -117,7 +117,6 @@ void HomeActivityCenterUI::OpenActivity(ActivityType type) {
   }
   if (it->toggle) it->toggle->SetIsOnWithoutNotify(true);
   OnToggleChanged(*it, true);
-  ColourLabel(*it);
 }
 
 void HomeActivityCenterUI::OnToggleChanged(ActivityUIItem& item, bool isOn) {

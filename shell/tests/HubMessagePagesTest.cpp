@@ -46,7 +46,6 @@ using Group = services::AppUIConfigAsset::Group;
 
 constexpr const char* kDialogPage = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/dialog.template";
 constexpr const char* kToastPage = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/toast.template";
-constexpr const char* kNoToastPage = "提示无法显示：没有提示页面";
 
 class HubMessagePages : public ShippedPagesTest {
  protected:
@@ -384,7 +383,7 @@ TEST_F(HubMessagePages, SignInAndHubMessagesOpenTheToastPage) {
     ASSERT_TRUE(toast && toast->text);
     EXPECT_EQ(toast->text->text, c.toast);
     EXPECT_TRUE(toast->object().activeInHierarchy());
-    EXPECT_FALSE(world.log().Contains(kNoToastPage));
+    EXPECT_FALSE(world.log().Contains(kNoToastPageWarning));
     manager->CloseAllLoadedUIForms(std::any{});
     world.Step();
   }
@@ -426,7 +425,7 @@ TEST_F(ToastWithoutAPage, IsLoggedAsAWarningAndMakesNoFormManager) {
     EXPECT_NO_THROW(shown = ShowHubToast("签到失败"));
     world.Step();
     EXPECT_FALSE(shown);
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, std::string(kNoToastPage) + "：签到失败"))
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, std::string(kNoToastPageWarning) + "：签到失败"))
         << world.log().Joined();
     EXPECT_EQ(UIManager::IsInited(), manager != nullptr);
     if (manager) {

@@ -133,7 +133,7 @@ TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
   }
 }
 
-// Temporaries that a killed save left beside the store go when the store opens; other files stay.
+// A damaged file that cannot be renamed aside is kept: nothing is saved over it.
 TEST_F(StoreFiles, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
   for (const auto& store : kStores) {
     SCOPED_TRACE(store.name);
@@ -154,6 +154,7 @@ TEST_F(StoreFiles, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
   }
 }
 
+// Temporaries that a killed save left beside the store go when the store opens; other files stay.
 TEST_F(StoreFiles, OpeningRemovesStaleTemporariesOfTheStoreOnly) {
   for (const auto& store : kStores) {
     SCOPED_TRACE(store.name);

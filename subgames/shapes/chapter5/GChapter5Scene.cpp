@@ -315,7 +315,7 @@ bool GChapter5SceneLevelPlay::isStopMove(int cellType) {
   const auto found = std::find(targetCellTypes.begin(), targetCellTypes.end(), cellType);
   if (found == targetCellTypes.end()) return false;
   StartRoutine(CollectEffect(cellType));
-  targetCellTypes.erase(std::find(targetCellTypes.begin(), targetCellTypes.end(), cellType));
+  targetCellTypes.erase(found);
   if (targetCellTypes.empty()) {
     isEnd = true;
     if (scene) scene->PlayStar();
