@@ -17,9 +17,7 @@ engine::Routine ClipPlayback::Play(std::string address, double* length) {
 }
 
 engine::Routine ClipPlayback::PlayAndWait(std::string address) {
-  double length = 0;
-  co_await Play(std::move(address), &length);
-  if (length > 0) co_await engine::Seconds(length);
+  return OrvoFramework::GameUtility::PlayAndWaitAudioClip(std::move(address));
 }
 
 }  // namespace orvo::shapes
