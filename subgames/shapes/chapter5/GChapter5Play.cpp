@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeBuilder.h"
+#include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/kernel/Log.h"
 #include "subgames/shapes/chapter5/GChapter5MainUI.h"
@@ -23,17 +24,9 @@ std::string PartAddress(int level, int part) {
          std::to_string(level) + "Part" + std::to_string(part) + ".png";
 }
 
-// `count` entries of `from`, without repetition, in pick order.
+// `count` entries of `from` (at most its size), without repetition, in pick order.
 std::vector<GChapter5GraphResData> Pick(const std::vector<GChapter5GraphResData>& from, int count) {
-  std::vector<size_t> remaining(from.size());
-  for (size_t i = 0; i < remaining.size(); ++i) remaining[i] = i;
-  std::vector<GChapter5GraphResData> picked;
-  for (int n = 0; n < count && !remaining.empty(); ++n) {
-    const int at = engine::Random::Range(0, static_cast<int>(remaining.size()));
-    picked.push_back(from[remaining[static_cast<size_t>(at)]]);
-    remaining.erase(remaining.begin() + at);
-  }
-  return picked;
+  return OrvoFramework::GameUtility::GetRandomElement(from, count).value_or(std::vector<GChapter5GraphResData>{});
 }
 }  // namespace
 
