@@ -15,8 +15,7 @@ namespace {
 RenderSystem::RenderSystem() {
   Camera::SetRenderHandler([this](Camera& c) { RenderCamera(c); });
   ui::Texture2D::SetRenderTextureReader([this](const RenderTexture& rt) -> std::optional<ui::Texture2D> {
-    if (auto picture = std::dynamic_pointer_cast<ui::Texture2D>(rt.streamedPicture()); picture && !picture->empty())
-      return *picture;
+    if (auto picture = ui::Texture2D::StreamedInto(rt)) return *picture;
     return backend_ ? backend_->ReadTarget(rt) : std::nullopt;
   });
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/camera/RenderTexture.h"
 #include "engine/core/Log.h"
 
 namespace engine::ui {
@@ -188,6 +189,11 @@ bool Texture2D::ReadPixels(const RenderTexture& source, Rect sourceRect, int des
   }
   ++revision_;
   return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::StreamedInto(const RenderTexture& target) {
+  auto picture = std::dynamic_pointer_cast<Texture2D>(target.streamedPicture());
+  return picture && !picture->empty() ? picture : nullptr;
 }
 
 }  // namespace engine::ui

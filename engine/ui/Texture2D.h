@@ -72,6 +72,8 @@ class Texture2D : public Asset {
   using RenderTextureReader = std::function<std::optional<Texture2D>(const RenderTexture&)>;
   // The renderer installs this; null removes it.
   static void SetRenderTextureReader(RenderTextureReader reader);
+  // The picture streamed into a render target when it holds pixels; null when the target's cameras fill it.
+  static std::shared_ptr<Texture2D> StreamedInto(const RenderTexture& target);
 
   // Counts changes to the pixels, so that a renderer knows when to upload again.
   uint64_t revision() const { return revision_; }

@@ -212,8 +212,7 @@ struct GlRenderer::Impl {
   GLuint TextureFor(const std::shared_ptr<Asset>& asset, int& uploads) {
     if (!asset) return white;
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(asset)) {
-      if (auto picture = std::dynamic_pointer_cast<ui::Texture2D>(rt->streamedPicture()); picture && !picture->empty())
-        return TextureFor(picture, uploads);
+      if (auto picture = ui::Texture2D::StreamedInto(*rt)) return TextureFor(picture, uploads);
       Framebuffer* fb = TargetFor(rt);
       return fb ? fb->color : white;
     }
