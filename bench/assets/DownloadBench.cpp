@@ -2,12 +2,10 @@
 // the engine's Downloader and through `curl --parallel --parallel-max 10` on the same files.
 // Also into a package cache, as the app does (a stamp beside every file). Prints the throughputs (median
 // of several rounds) and the ratio downloader / curl.
-#include <stdlib.h>
-
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/assets/ContentServer.h"
 #include "engine/assets/Downloader.h"
 #include "engine/assets/PackageCache.h"
@@ -27,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace engine::assets;
+using orvo::bench::Median;
 
 constexpr int kFiles = 200;
 constexpr size_t kFileBytes = 64 * 1024;
@@ -34,11 +34,6 @@ constexpr int kParallel = 10;
 constexpr int kRounds = 7;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // `stamped`: into a package cache, as the app downloads, with a verified-hash stamp beside every file.
 double RunDownloader(const std::vector<DownloadItem>& items, const fs::path& cache, bool stamped = false) {
@@ -103,9 +98,9 @@ double RunCurl(const std::vector<DownloadItem>& items, const fs::path& folder) {
 
 int main() {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  char pattern[] = "/tmp/orvo-download-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const fs::path root = pattern;
+  const orvo::bench::ScratchFolder scratch("orvo-download-bench-");
+  if (!scratch.ok()) return 1;
+  const fs::path& root = scratch.path();
   const fs::path served = root / "served" / "BenchPackage";
   fs::create_directories(served);
 
@@ -148,6 +143,5 @@ int main() {
               megabytes / Median(stamped));
   std::printf("curl:       %.3f s  %.1f MiB/s\n", Median(theirs), curlRate);
   std::printf("throughput ratio (downloader / curl): %.2f\n", oursRate / curlRate);
-  fs::remove_all(root);
   return 0;
 }

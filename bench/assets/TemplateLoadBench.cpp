@@ -2,9 +2,6 @@
 // (bundle read, JSON parse) and instantiated under a parent, frames stepped until each is done.
 // Prints the median of several rounds for a cold load (unused assets unloaded first, so the bundle
 // is opened and read again), a warm load (the asset still held) and the instantiation.
-#include <stdlib.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Packer.h"
 #include "engine/core/Log.h"
@@ -25,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace engine::assets;
+using orvo::bench::Median;
 
 // What every leaf carries: plain fields and a reference resolved inside the template.
 class BenchLeaf : public engine::Behaviour {
@@ -47,11 +46,6 @@ constexpr int kRounds = 31;
 constexpr const char* kAddress = "Assets/ProjectSpace/Bench/Big.template";
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Root, 19 groups of 10 leaves: 1 + 19 + 180 = 200 objects; each leaf carries a Bench.Leaf.
 std::string BigTemplate() {
@@ -87,9 +81,9 @@ bool StepUntilDone(engine::Runtime& runtime, const Op& op) {
 
 int main() {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  char pattern[] = "/tmp/orvo-template-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const fs::path root = pattern;
+  const orvo::bench::ScratchFolder scratch("orvo-template-bench-");
+  if (!scratch.ok()) return 1;
+  const fs::path& root = scratch.path();
   Write(root / "src" / "package.json", R"({"name": "BenchPackage", "version": "1.0.0"})");
   Write(root / "src" / kAddress, BigTemplate());
   if (!Packer().Pack(root / "src", root / "content" / "packages" / "BenchPackage").ok) return 1;
@@ -141,6 +135,5 @@ int main() {
       std::fprintf(stderr, "a load or instantiation failed\n");
     }
   }
-  fs::remove_all(root);
   return status;
 }

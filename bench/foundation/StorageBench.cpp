@@ -3,11 +3,11 @@
 // stored settings on "settings.json" in a data folder on disk, saved with a temporary file, fsync and
 // rename, and read back by parsing that file at start. The memory cases measure the chunking alone.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/store/Storage.h"
 
@@ -56,21 +56,10 @@ void BM_LoadStorage(benchmark::State& state) {
 BENCHMARK(BM_LoadStorage)->Unit(benchmark::kMillisecond);
 
 // A data folder on the disk the app would use (beside the build, not a memory file system).
-class DataFolder {
+class DataFolder : public orvo::bench::ScratchFolder {
  public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::current_path() / "orvo-storage-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path settingsFile() const { return path_ / engine::storage::FileSettingsBackend::kFileName; }
-  bool ok() const { return !path_.empty(); }
-
- private:
-  std::filesystem::path path_;
+  DataFolder() : ScratchFolder("orvo-storage-bench-", std::filesystem::current_path()) {}
+  std::filesystem::path settingsFile() const { return path() / engine::storage::FileSettingsBackend::kFileName; }
 };
 
 void BM_SaveStorageToFile(benchmark::State& state) {

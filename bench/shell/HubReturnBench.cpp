@@ -2,8 +2,6 @@
 // transition cover) to the page "home" being open again, on the shipped main package packed offline,
 // with the built-in resources and file-backed stores in a temporary folder. Prints the median and the worst of several
 // rounds in frames (at 1/30 s) and in wall-clock milliseconds.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Packer.h"
 #include "engine/core/Asset.h"
@@ -29,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace engine::assets;
+using orvo::bench::Median;
 
 constexpr int kRounds = 15;
 constexpr double kDt = 1.0 / 30.0;
@@ -52,19 +52,13 @@ int StepUntil(engine::Runtime& runtime, Pred done) {
   return done() ? kFrameLimit : -1;
 }
 
-template <class T>
-T Median(std::vector<T> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  char pattern[] = "/tmp/orvo-hub-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const fs::path root = pattern;
+  const orvo::bench::ScratchFolder scratch("orvo-hub-bench-");
+  if (!scratch.ok()) return 1;
+  const fs::path& root = scratch.path();
   const fs::path source = fs::path(ORVO_SOURCE_DIR) / "content";
   if (!Packer().Pack(source / "MainPackage", root / "content" / "packages" / "MainPackage").ok) {
     std::fprintf(stderr, "the main package cannot be packed\n");
@@ -129,6 +123,5 @@ int main() {
     }
     runtime.Shutdown();
   }
-  fs::remove_all(root);
   return status;
 }
