@@ -22,6 +22,21 @@ inline void UseWorldDataFolder(engine::testing::TestWorld& world) {
   engine::storage::DataFolders::SetPersistentData(world.dataDir().path() / "data");
 }
 
+// Starts a package from its source folder under the content root (editor simulation) and makes it the
+// default one. A package that does not start fails the test; set-up code stops on HasFailure().
+inline std::shared_ptr<engine::assets::ResourcePackage> StartSourcePackage(engine::testing::TestWorld& world,
+                                                                           const std::string& package) {
+  auto& system = engine::assets::AssetSystem::Current();
+  auto made = system.CreatePackage(package);
+  engine::assets::InitializeParameters parameters;
+  parameters.mode = engine::assets::PlayMode::EditorSimulation;
+  auto init = made->Initialize(parameters);
+  EXPECT_TRUE(world.RunUntil([&] { return init->isDone(); }, 2.0));
+  EXPECT_TRUE(init->succeeded()) << init->error();
+  system.SetDefaultPackage(made);
+  return made;
+}
+
 class ContentTest : public engine::testing::WorldTest {
  protected:
   void SetUp() override {
@@ -41,17 +56,8 @@ class ContentTest : public engine::testing::WorldTest {
                                          R"({"name": ")" + package + R"(", "version": "1.0.0"})");
     engine::assets::testing::WriteFile(folder / address, bytes);
   }
-  // Starts a package from its source folder (editor simulation) and makes it the default one.
   std::shared_ptr<engine::assets::ResourcePackage> StartSourcePackage(const std::string& package) {
-    auto& system = engine::assets::AssetSystem::Current();
-    auto made = system.CreatePackage(package);
-    engine::assets::InitializeParameters parameters;
-    parameters.mode = engine::assets::PlayMode::EditorSimulation;
-    auto init = made->Initialize(parameters);
-    EXPECT_TRUE(world.RunUntil([&] { return init->isDone(); }, 2.0));
-    EXPECT_TRUE(init->succeeded()) << init->error();
-    system.SetDefaultPackage(made);
-    return made;
+    return services::testing::StartSourcePackage(world, package);
   }
 };
 

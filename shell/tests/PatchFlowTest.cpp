@@ -78,12 +78,8 @@ class PatchFlowTest : public ::testing::Test {
     // The main package with the download page, from its source folder.
     WriteFile(content() / "MainPackage" / "package.json", R"({"name": "MainPackage", "version": "1.0.0"})");
     WriteFile(content() / "MainPackage" / kDownloadPage, DownloadPageJson());
-    auto main = system.CreatePackage("MainPackage");
-    assets::InitializeParameters parameters;
-    parameters.mode = assets::PlayMode::EditorSimulation;
-    auto init = main->Initialize(parameters);
-    ASSERT_TRUE(world_->RunUntil([&] { return init->isDone(); }, 2.0));
-    system.SetDefaultPackage(main);
+    services::testing::StartSourcePackage(*world_, "MainPackage");
+    ASSERT_FALSE(HasFailure());
     manager_ = world_->CreateWith<UI::Framework::UIManager>("UIRoot");
     manager_->SetPortrait(DownloadPageTable());
 

@@ -32,13 +32,8 @@ class ShippedPagesTest : public AccountTest {
     UI::Framework::ResourceManager::ReleaseAllAssets();
     auto& assets = engine::assets::AssetSystem::Current();
     assets.SetContentRoot(std::filesystem::path(ORVO_SOURCE_DIR) / "content");
-    auto package = assets.CreatePackage("MainPackage");
-    engine::assets::InitializeParameters parameters;
-    parameters.mode = engine::assets::PlayMode::EditorSimulation;
-    auto init = package->Initialize(parameters);
-    ASSERT_TRUE(world.RunUntil([&] { return init->isDone(); }, 2.0));
-    ASSERT_TRUE(init->succeeded()) << init->error();
-    assets.SetDefaultPackage(package);
+    services::testing::StartSourcePackage(world, "MainPackage");
+    ASSERT_FALSE(HasFailure());
     auto loaded = assets.LoadAssetAsync<services::AppUIConfigAsset>(kShippedPageTable);
     ASSERT_TRUE(world.RunUntil([&] { return loaded->isDone(); }, 2.0));
     table = loaded->GetAsset<services::AppUIConfigAsset>();

@@ -35,13 +35,8 @@ class VisitContentTest : public engine::testing::WorldTest {
     UI::Framework::ResourceManager::ReleaseAllAssets();
     auto& system = assets::AssetSystem::Current();
     system.SetContentRoot(std::string(ORVO_SOURCE_DIR) + "/content");
-    main = system.CreatePackage("MainPackage");
-    assets::InitializeParameters parameters;
-    parameters.mode = assets::PlayMode::EditorSimulation;
-    auto init = main->Initialize(parameters);
-    ASSERT_TRUE(world.RunUntil([&] { return init->isDone(); }, 2.0));
-    ASSERT_TRUE(init->succeeded()) << init->error();
-    system.SetDefaultPackage(main);
+    main = services::testing::StartSourcePackage(world, "MainPackage");
+    ASSERT_FALSE(HasFailure());
     EventModule::Initialize();
   }
   void TearDown() override {
