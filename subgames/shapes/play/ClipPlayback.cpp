@@ -16,8 +16,4 @@ engine::Routine ClipPlayback::Play(std::string address, double* length) {
   if (length != nullptr) *length = engine::audio::AudioClip::LengthOf(clip);
 }
 
-engine::Routine ClipPlayback::PlayAndWait(std::string address) {
-  return OrvoFramework::GameUtility::PlayAndWaitAudioClip(std::move(address));
-}
-
 }  // namespace orvo::shapes

@@ -12,8 +12,6 @@ class ClipPlayback {
   ClipPlayback() = delete;
   // Starts the clip and ends when it has been started (or found missing); `length` gets its length.
   static engine::Routine Play(std::string address, double* length = nullptr);
-  // Starts the clip and waits its length.
-  static engine::Routine PlayAndWait(std::string address);
 };
 
 }  // namespace orvo::shapes

@@ -1,11 +1,12 @@
-#include "subgames/shapes/play/ClipPlayback.h"
+#include "framework/assets/GameUtility.h"
 #include "subgames/shapes/shell/GChapterPages.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 
 namespace orvo::shapes {
 
 engine::Routine GChapter6MainUI::StartGame() {
-  co_await ClipPlayback::PlayAndWait(GraphConstants::GChapter6KCB1);
+  engine::Routine narration = OrvoFramework::GameUtility::PlayAndWaitAudioClip(GraphConstants::GChapter6KCB1);
+  co_await narration;
   SetMaskActive(false);
 }
 
