@@ -19,7 +19,7 @@ void RewardStar::Play(const engine::Ref<engine::anim::SkeletonGraphic>& star, en
     return;
   }
   star_ = star;
-  done_ = std::move(done);
+  done_ = nullptr;
   graphic->transform().SetPosition(at);
   graphic->sceneObject()->SetActive(true);
   if (handler_ != 0) state->Complete.Remove(handler_);
@@ -28,11 +28,10 @@ void RewardStar::Play(const engine::Ref<engine::anim::SkeletonGraphic>& star, en
     // Without its animation the star could never end: it goes, and the chapter goes on at once.
     engine::Log::Warning("[shapes] the star has no animation \"" + std::string(kAnimation) + "\"");
     graphic->sceneObject()->SetActive(false);
-    const std::function<void()> now = std::move(done_);
-    done_ = nullptr;
-    if (now) now();
+    if (done) done();
     return;
   }
+  done_ = std::move(done);
   handler_ = state->Complete.Add([this, owner](engine::anim::TrackEntry& entry) {
     if (owner) OnComplete(entry);
   });
