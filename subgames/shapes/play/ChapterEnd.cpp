@@ -22,7 +22,6 @@ engine::Routine ChapterEnd::Run(Show reward, std::string narration, Show withNar
   if (reward) reward();
   co_await engine::Seconds(length);
 
-  length = 0;
   engine::Routine closing = ClipPlayback::Play(std::move(narration), &length);
   co_await closing;
   if (withNarration) withNarration();
