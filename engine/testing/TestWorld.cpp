@@ -51,6 +51,17 @@ bool TestWorld::RunUntil(const std::function<bool()>& pred, double timeoutSecond
   return true;
 }
 
+double TestWorld::SecondsUntil(const std::function<bool()>& pred, double timeoutSeconds) {
+  // Summed frame by frame from 0, so a test's expected times do not depend on the clock's offset.
+  double elapsed = 0.0;
+  while (!pred()) {
+    if (elapsed > timeoutSeconds) return -1.0;
+    Step();
+    elapsed += dt_;
+  }
+  return elapsed;
+}
+
 SceneObject* TestWorld::FromJson(const std::string& json, SceneObject* parent) {
   std::string error;
   SceneObject* o = InstantiateJson(json, parent, "<test>", &error);

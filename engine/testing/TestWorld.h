@@ -45,6 +45,9 @@ class TestWorld {
   // time passed first. `afterFrame`, when set, runs after each frame.
   bool RunUntil(const std::function<bool()>& pred, double timeoutSeconds = 10.0,
                 const std::function<void()>& afterFrame = {});
+  // Runs frames until `pred` holds (checked before each frame); the frame time that took, or -1 when more
+  // than `timeoutSeconds` passed first.
+  double SecondsUntil(const std::function<bool()>& pred, double timeoutSeconds = 30.0);
 
   LogCapture& log() { return *log_; }
   ManualWallClock& wallClock() { return *wallClock_; }

@@ -51,17 +51,17 @@ TEST_F(Chapter1Test, TheIntroRunsUnderTheMaskAndShowsTheGuideHand) {
   ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter1KCB) == 1; }, 1.0));
   // Opening narration 2 s, then the tap instruction and 1 s, the hand for 2 s, 2 s more, the second
   // narration (2 s): about 9 s in all.
-  const double guide = SecondsUntil([&] { return Started(C::GChapter1GuideClick) == 1; });
+  const double guide = world.SecondsUntil([&] { return Started(C::GChapter1GuideClick) == 1; });
   EXPECT_NEAR(guide, 2.0, 0.1);
   EXPECT_TRUE(AnimatorIn("mMainPlay_Move"));
-  const double hand = SecondsUntil([&] { return ui->GuideClickObject()->activeSelf(); });
+  const double hand = world.SecondsUntil([&] { return ui->GuideClickObject()->activeSelf(); });
   EXPECT_NEAR(hand, 1.0, 0.1);
-  const double handShown = SecondsUntil([&] { return !ui->GuideClickObject()->activeSelf(); });
+  const double handShown = world.SecondsUntil([&] { return !ui->GuideClickObject()->activeSelf(); });
   EXPECT_NEAR(handShown, 2.0, 0.1);
-  const double second = SecondsUntil([&] { return Started(C::GChapter1KCB2) == 1; });
+  const double second = world.SecondsUntil([&] { return Started(C::GChapter1KCB2) == 1; });
   EXPECT_NEAR(second, 2.0, 0.1);
   EXPECT_TRUE(MaskShown(ui));
-  EXPECT_NEAR(SecondsUntil([&] { return !MaskShown(ui); }), 2.0, 0.1);
+  EXPECT_NEAR(world.SecondsUntil([&] { return !MaskShown(ui); }), 2.0, 0.1);
 }
 
 TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
@@ -137,11 +137,11 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
 
 TEST_F(Chapter1Test, TheHintComesFiveSecondsAfterTheIntroThenEveryFiveSecondsPlusItsLength) {
   EnterPastIntro();
-  const double first = SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; });
+  const double first = world.SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; });
   EXPECT_NEAR(first, 5.0, 0.1);
   EXPECT_TRUE(MaskShown(Ui()));
   // The hint clip lasts 1 s.
-  const double second = SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 2; });
+  const double second = world.SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 2; });
   EXPECT_NEAR(second, 6.0, 0.1);
   EXPECT_FALSE(Ui() == nullptr);
 
@@ -182,7 +182,7 @@ TEST_F(Chapter1Test, TheAssistantTellsOneFactUnderTheMaskAndTheStopButtonEndsIt)
   ASSERT_TRUE(world.RunUntil([&] { return !play->aiTalk->activeSelf(); }, 5.0));
   EXPECT_FALSE(MaskShown(ui));
   EXPECT_FALSE(ui->isPlayingAIVoice);
-  EXPECT_NEAR(SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; }), 5.0, 0.1)
+  EXPECT_NEAR(world.SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; }), 5.0, 0.1)
       << "the hint is re-armed";
 }
 

@@ -84,7 +84,7 @@ TEST_F(Chapter2Test, ThreeStagesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_EQ(Started(C::ErrorVoice), 1u);
   EXPECT_FALSE(Lit(0, "Graph4_BanYuanXing"));
   EXPECT_FALSE(MaskShown(Ui()));
-  ASSERT_GT(SecondsUntil([&] { return Started(C::GChapter2Q1) == 2; }, 6.0), 0.0)
+  ASSERT_GT(world.SecondsUntil([&] { return Started(C::GChapter2Q1) == 2; }, 6.0), 0.0)
       << "the question is asked again";
   ASSERT_TRUE(UntilMaskHidden(Ui()));
 

@@ -160,8 +160,8 @@ TEST_F(Chapter3Test, TheIdleHintRepeatsTheInstructionWithTheHandOnceUntilTheNext
   auto* ui = Ui();
   // The intro hides the mask 1 s after showing the hand, and the hand 1 s later.
   EXPECT_TRUE(Node(ui, "mGuideDrag")->activeSelf());
-  EXPECT_NEAR(SecondsUntil([&] { return !Node(ui, "mGuideDrag")->activeSelf(); }), 1.0, 0.1);
-  EXPECT_NEAR(SecondsUntil([&] { return Started(C::GChapter3KCB2) == 2; }), 5.0, 0.1);
+  EXPECT_NEAR(world.SecondsUntil([&] { return !Node(ui, "mGuideDrag")->activeSelf(); }), 1.0, 0.1);
+  EXPECT_NEAR(world.SecondsUntil([&] { return Started(C::GChapter3KCB2) == 2; }), 5.0, 0.1);
   EXPECT_FALSE(MaskShown(ui));
   ASSERT_TRUE(world.RunUntil([&] { return Node(ui, "mGuideDrag")->activeSelf(); }, 3.0));
   world.RunFor(1.1);
@@ -170,7 +170,7 @@ TEST_F(Chapter3Test, TheIdleHintRepeatsTheInstructionWithTheHandOnceUntilTheNext
   EXPECT_EQ(Started(C::GChapter3KCB2), 2u) << "the hint does not arm itself again";
   DragIcon(1, {ScreenOf(Outline(2))});
   // Armed when the drag began, a few frames into the 13 the drag took.
-  const double again = SecondsUntil([&] { return Started(C::GChapter3KCB2) == 3; });
+  const double again = world.SecondsUntil([&] { return Started(C::GChapter3KCB2) == 3; });
   EXPECT_GT(again, 5.0 - 13 * world.dt());
   EXPECT_LT(again, 5.0);
 }

@@ -16,16 +16,6 @@ class Host : public engine::Behaviour {};
 class ChapterEndTest : public testing::ChapterWorld {
  protected:
   size_t Started(const std::string& name) { return world.log().Count("[sound] single " + name); }
-  // Frame time until `pred` holds, or -1 after 20 s.
-  double SecondsUntil(const std::function<bool()>& pred) {
-    double elapsed = 0.0;
-    while (!pred()) {
-      if (elapsed > 20.0) return -1.0;
-      world.Step(1);
-      elapsed += world.dt();
-    }
-    return elapsed;
-  }
 };
 
 TEST_F(ChapterEndTest, TheRewardShowsWithTheGreatSoundAndTheEventFollowsTheNarrationAndThePause) {
@@ -64,18 +54,18 @@ TEST_F(ChapterEndTest, TheRewardShowsWithTheGreatSoundAndTheEventFollowsTheNarra
     world.CreateWith<Host>("host")->StartRoutine(ChapterEnd::Play<GChapter6CompleteEvent>(
         ChapterEnd::Objects({first, engine::Ref<engine::SceneObject>(), second}), C::GChapter3EndVoice,
         ChapterEnd::Objects({closing})));
-    const double reward = SecondsUntil([&] { return first->activeSelf(); });
+    const double reward = world.SecondsUntil([&] { return first->activeSelf(); });
     EXPECT_NEAR(reward, 0.0, slack);
     EXPECT_TRUE(second->activeSelf());
     EXPECT_EQ(Started("great"), greats + (c.great > 0 ? 1 : 0));
     EXPECT_FALSE(closing->activeSelf()) << "the closing picture comes with the narration";
 
-    const double narration = SecondsUntil([&] { return closing->activeSelf(); });
+    const double narration = world.SecondsUntil([&] { return closing->activeSelf(); });
     EXPECT_NEAR(reward + narration, c.narrationAt, slack);
     EXPECT_EQ(Started("closing"), narrations + (c.narration > 0 ? 1 : 0));
     EXPECT_EQ(*completions, before);
 
-    const double complete = SecondsUntil([&] { return *completions != before; });
+    const double complete = world.SecondsUntil([&] { return *completions != before; });
     EXPECT_NEAR(reward + narration + complete, c.completeAt, slack);
     world.RunFor(5.0);
     EXPECT_EQ(*completions, before + 1) << "published once";

@@ -120,16 +120,6 @@ class ShapesVisit : public engine::testing::WorldTest {
     world.Step(frames + 3);
   }
 
-  // Runs single frames until `pred` holds; the seconds that took, or -1 after `timeout`.
-  double SecondsUntil(const std::function<bool()>& pred, double timeout = 30.0) {
-    double elapsed = 0.0;
-    while (!pred()) {
-      if (elapsed > timeout) return -1.0;
-      world.Step(1);
-      elapsed += world.dt();
-    }
-    return elapsed;
-  }
   // Makes the clip at the address missing (the loader logs it and delivers none).
   void RemoveClip(const std::string& address) { shell->assets[address] = nullptr; }
 
