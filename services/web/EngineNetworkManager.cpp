@@ -39,30 +39,18 @@ std::string ErrorText(const HttpResponse& r) {
   return "HTTP/1.1 " + std::to_string(r.status) + (r.statusMessage.empty() ? "" : " " + r.statusMessage);
 }
 
-struct EnvelopeReply {
-  bool success = false;
-  std::optional<std::string> text;
-};
-
-// Reads a reply body as an envelope; none when it is not a JSON object.
-std::optional<EnvelopeReply> ReadEnvelope(const std::string& body) {
-  nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  Models::Data envelope;
-  from_json(j, envelope);
-  return EnvelopeReply{envelope.success, envelope.data.empty() ? std::nullopt : AES::Decode(envelope.data)};
-}
-
 // The text of a reply from `url` that arrived; true (failed) when the envelope says so, or when the body
 // is no JSON envelope (logged).
 bool OpenEnvelope(const std::string& body, const std::string& url, EngineNetworkManager::Text& text) {
-  auto envelope = ReadEnvelope(body);
-  if (!envelope) {
+  nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
     engine::Log::Error("the reply of " + url + " is not a JSON envelope");
     return true;
   }
-  text = envelope->text;
-  return !envelope->success;
+  Models::Data envelope;
+  from_json(j, envelope);
+  text = envelope.data.empty() ? std::nullopt : AES::Decode(envelope.data);
+  return !envelope.success;
 }
 
 std::span<const uint8_t> Bytes(const std::string& body) {
