@@ -81,7 +81,7 @@ class HubMessagePages : public ShippedPagesTest {
 
 };
 
-TEST_F(HubMessagePages, ThePageTableListsTheDialogAndTheToastFirstInTheirGroups) {
+TEST_F(HubMessagePages, ThePageTableListsTheDialogAndTheToastInTheirGroups) {
   ASSERT_TRUE(table->dialog.asset && table->toast.asset);
   EXPECT_EQ(table->dialog.Path, kDialogPage);
   EXPECT_EQ(table->toast.Path, kToastPage);
@@ -356,7 +356,7 @@ TEST_F(HubMessagePages, SignInAndHubMessagesOpenTheToastPage) {
          Answer(R"({"code":1})");
        },
        "登录失败"},
-      {"a hub page's thanks", [] { EXPECT_TRUE(ShowHubToast(AboutUSUI::ThanksToast)); },
+      {"a hub page's thanks", [&] { world.CreateWith<AboutUSUI>("AboutUS")->TouSuBtnEvent(); },
        AboutUSUI::ThanksToast},
       {"a code held to copy",
        [&] {
