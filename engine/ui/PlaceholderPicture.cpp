@@ -44,20 +44,23 @@ Color32 NameColorOn(Color32 fill) {
 
 std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32 fill,
                                                   const std::string& name) {
-  auto texture = std::make_shared<Texture2D>(width, height, fill);
-  if (name.empty() || texture->empty()) return texture;
+  // With nothing to write the picture is its fill alone; a side beyond what a texture takes pixels for
+  // keeps it so too.
+  auto plain = [&] { return std::make_shared<Texture2D>(width, height, fill); };
+  if (name.empty() || width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
+    return plain();
 
   // The size that fits, measured at a reference size, then laid out again at the size chosen, shrinking
   // while rounding leaves it too wide.
   constexpr int kReference = 24;
   const TextLayout reference = LayoutAt(name, kReference);
-  if (reference.lineCount() == 0 || reference.preferredWidth() <= 0) return texture;
+  if (reference.lineCount() == 0 || reference.preferredWidth() <= 0) return plain();
   const float scale = std::min(height * 0.25f / kReference, width * 0.9f / reference.preferredWidth());
   int pixels = std::min(GlyphAtlas::kMaxPixelSize, static_cast<int>(std::floor(kReference * scale)));
   TextLayout layout = LayoutAt(name, pixels);
   while (pixels >= kSmallestLegiblePixels && layout.preferredWidth() > width * 0.9f)
     layout = LayoutAt(name, --pixels);
-  if (pixels < kSmallestLegiblePixels || layout.lineCount() == 0) return texture;
+  if (pixels < kSmallestLegiblePixels || layout.lineCount() == 0) return plain();
 
   // Centred: the line's box in the middle, pixels counted from the bottom-left.
   const TextLine& line = layout.lines()[0];
@@ -65,7 +68,14 @@ std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32
   const float baseline = (height + line.height) * 0.5f - line.ascent;
   const Color32 ink = NameColorOn(fill);
   GlyphAtlas& atlas = GlyphAtlas::Shared();
-  std::vector<uint8_t> rgba = texture->pixels();
+  // The fill and the name go into one buffer, which the texture then copies once.
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (size_t p = 0; p < rgba.size(); p += 4) {
+    rgba[p] = fill.r;
+    rgba[p + 1] = fill.g;
+    rgba[p + 2] = fill.b;
+    rgba[p + 3] = fill.a;
+  }
   for (int i = line.start; i < line.end; ++i) {
     const Glyph& glyph = atlas.Get(layout.text()[static_cast<size_t>(i)], pixels, kGlyphRegular);
     if (glyph.size.x <= 0 || glyph.size.y <= 0) continue;
@@ -86,6 +96,7 @@ std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32
       }
     }
   }
+  auto texture = std::make_shared<Texture2D>();
   texture->SetPixelData(width, height, rgba);
   return texture;
 }

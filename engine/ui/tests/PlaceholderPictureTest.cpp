@@ -83,6 +83,18 @@ TEST(PlaceholderPicture, PicturesTooSmallForLegibleGlyphsStayPlainAndKeepTheFill
   }
 }
 
+// A side wider than a texture holds pixels for still gives the picture of its fill, as large as asked.
+TEST(PlaceholderPicture, PicturesBeyondATexturesLargestSideStayPlain) {
+  const Color32 fill{255, 238, 136, 255};
+  for (auto [w, h] : {std::pair{Texture2D::kMaxSide + 1, 40}, {40, Texture2D::kMaxSide + 1}}) {
+    auto t = MakePlaceholderPicture(w, h, fill, "tree");
+    ASSERT_EQ(t->width(), w);
+    ASSERT_EQ(t->height(), h);
+    EXPECT_EQ(InkPixels(*t, 0, h, fill, kBlackInk), 0) << w << "x" << h;
+    EXPECT_EQ(t->GetPixel32(w / 2, h / 2), fill) << w << "x" << h;
+  }
+}
+
 class PlaceholderSprites : public engine::testing::WorldTest {
  protected:
   void SetUp() override {
