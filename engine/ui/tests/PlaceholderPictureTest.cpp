@@ -208,6 +208,8 @@ TEST_F(PlaceholderSprites, DescriptorsThatCannotSayWhatToDrawAreLoggedAndFailToL
        "\"size\" needs two whole numbers of pixels from 1 to 4096"},
       {"text_size", R"({"size": "10x10", "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
       {"three_sides", R"({"size": [1, 2, 3], "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
+      {"one_side", R"({"size": [10], "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
+      {"named_sides", R"({"size": {"w": 10, "h": 10}, "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
       {"size_of_text", R"({"size": ["10", 10], "color": "#FFFFFF"})", "\"size\" needs two whole numbers"},
       {"no_colour", R"({"size": [10, 10]})", "needs \"color\""},
       {"bad_hex", R"({"size": [10, 10], "color": "#GG0000"})", "\"color\" needs"},
