@@ -20,6 +20,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/MeshBuilder.h"
+#include "engine/ui/PlaceholderPicture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScratchMask.h"
 #include "engine/ui/Renderer.h"
@@ -268,17 +269,13 @@ std::shared_ptr<const ui::Material> MaterialOf(const std::shared_ptr<ui::Materia
 // The name of a missing picture written across its middle in dark glyphs, as large as fits.
 void EmitPlaceholderName(PassWriter& w, const Rect& r, const Mat4& toWorld, const std::string& name,
                          const ClipState& clip) {
-  if (name.empty() || r.width <= 0 || r.height <= 0) return;
-  constexpr int kPixels = 24;
-  ui::TextLayoutSettings settings;
-  settings.fontSize = kPixels;
-  settings.wrap = false;
-  settings.richText = false;
-  const ui::TextLayout layout = ui::TextLayout::Build(name, settings, ui::Text::metrics());
-  if (layout.lineCount() == 0 || layout.preferredWidth() <= 0) return;
-  const float k = std::min(r.height * 0.25f, r.width * 0.9f * kPixels / layout.preferredWidth()) / kPixels;
+  const auto fit = ui::FitPlaceholderName(name, r);
+  if (!fit) return;
+  constexpr int kPixels = ui::PlaceholderNameFit::kReferencePixels;
+  const ui::TextLayout& layout = fit->layout;
+  const float k = fit->scale;
   const ui::TextLine& line = layout.lines()[0];
-  const Vec2 origin = r.center() - Vec2(layout.preferredWidth(), -line.height) * 0.5f * k;
+  const Vec2 origin = fit->origin;
   const float baseline = -line.ascent;
   ui::GlyphAtlas& atlas = ui::GlyphAtlas::Shared();
   std::vector<std::vector<UIVertex>> byPage;

@@ -36,6 +36,22 @@ void Blend(uint8_t* pixel, Color32 ink, uint8_t coverage) {
 
 }  // namespace
 
+Vec2 CentredLineOrigin(const TextLayout& layout, float scale, const Rect& box) {
+  const TextLine& line = layout.lines()[0];
+  return box.center() - Vec2(layout.preferredWidth(), -line.height) * 0.5f * scale;
+}
+
+std::optional<PlaceholderNameFit> FitPlaceholderName(const std::string& name, const Rect& box) {
+  if (name.empty() || box.width <= 0 || box.height <= 0) return std::nullopt;
+  constexpr int kReference = PlaceholderNameFit::kReferencePixels;
+  PlaceholderNameFit fit{LayoutAt(name, kReference)};
+  const float width = fit.layout.preferredWidth();
+  if (fit.layout.lineCount() == 0 || width <= 0) return std::nullopt;
+  fit.scale = std::min(box.height * 0.25f / kReference, box.width * 0.9f / width);
+  fit.origin = CentredLineOrigin(fit.layout, fit.scale, box);
+  return fit;
+}
+
 Color32 NameColorOn(Color32 fill) {
   // Relative luminance of the sRGB bytes, near enough for choosing black or white.
   const int luma = 299 * fill.r + 587 * fill.g + 114 * fill.b;
@@ -44,28 +60,39 @@ Color32 NameColorOn(Color32 fill) {
 
 std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32 fill,
                                                   const std::string& name) {
-  auto texture = std::make_shared<Texture2D>(width, height, fill);
-  if (name.empty() || texture->empty()) return texture;
+  // With nothing to write the picture is its fill alone; a side beyond what a texture takes pixels for
+  // keeps it so too.
+  auto plain = [&] { return std::make_shared<Texture2D>(width, height, fill); };
+  if (name.empty() || width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
+    return plain();
 
-  // The size that fits, measured at a reference size, then laid out again at the size chosen, shrinking
+  // The size that fits, measured at the reference size, then laid out again at the size chosen, shrinking
   // while rounding leaves it too wide.
-  constexpr int kReference = 24;
-  const TextLayout reference = LayoutAt(name, kReference);
-  if (reference.lineCount() == 0 || reference.preferredWidth() <= 0) return texture;
-  const float scale = std::min(height * 0.25f / kReference, width * 0.9f / reference.preferredWidth());
-  int pixels = std::min(GlyphAtlas::kMaxPixelSize, static_cast<int>(std::floor(kReference * scale)));
+  const Rect box(0, 0, static_cast<float>(width), static_cast<float>(height));
+  const auto fit = FitPlaceholderName(name, box);
+  if (!fit) return plain();
+  int pixels = std::min(GlyphAtlas::kMaxPixelSize,
+                        static_cast<int>(std::floor(PlaceholderNameFit::kReferencePixels * fit->scale)));
   TextLayout layout = LayoutAt(name, pixels);
   while (pixels >= kSmallestLegiblePixels && layout.preferredWidth() > width * 0.9f)
     layout = LayoutAt(name, --pixels);
-  if (pixels < kSmallestLegiblePixels || layout.lineCount() == 0) return texture;
+  if (pixels < kSmallestLegiblePixels || layout.lineCount() == 0) return plain();
 
-  // Centred: the line's box in the middle, pixels counted from the bottom-left.
+  // Centred as laid out at the whole-pixel size, pixels counted from the bottom-left.
   const TextLine& line = layout.lines()[0];
-  const float left = (width - layout.preferredWidth()) * 0.5f;
-  const float baseline = (height + line.height) * 0.5f - line.ascent;
+  const Vec2 origin = CentredLineOrigin(layout, 1.0f, box);
+  const float left = origin.x;
+  const float baseline = origin.y - line.ascent;
   const Color32 ink = NameColorOn(fill);
   GlyphAtlas& atlas = GlyphAtlas::Shared();
-  std::vector<uint8_t> rgba = texture->pixels();
+  // The fill and the name go into one buffer, which the texture then copies once.
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (size_t p = 0; p < rgba.size(); p += 4) {
+    rgba[p] = fill.r;
+    rgba[p + 1] = fill.g;
+    rgba[p + 2] = fill.b;
+    rgba[p + 3] = fill.a;
+  }
   for (int i = line.start; i < line.end; ++i) {
     const Glyph& glyph = atlas.Get(layout.text()[static_cast<size_t>(i)], pixels, kGlyphRegular);
     if (glyph.size.x <= 0 || glyph.size.y <= 0) continue;
@@ -86,6 +113,7 @@ std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32
       }
     }
   }
+  auto texture = std::make_shared<Texture2D>();
   texture->SetPixelData(width, height, rgba);
   return texture;
 }

@@ -162,9 +162,12 @@ std::optional<std::pair<int, int>> DescriptorSize(const nlohmann::json& j, std::
     return std::nullopt;
   }
   const auto& v = j["size"];
+  if (!v.is_array() || v.size() != 2) {
+    *why = "\"size\" needs [width, height] in pixels, not " + v.dump();
+    return std::nullopt;
+  }
   int sides[2] = {0, 0};
-  const bool pair = v.is_array() && v.size() == 2;
-  for (size_t i = 0; pair && i < 2; ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     const double side = v[i].is_number() ? v[i].get<double>() : 0.0;
     if (!v[i].is_number() || side != std::floor(side) || side < 1 || side > Sprite::kMaxPlaceholderSide) {
       *why = "\"size\" needs two whole numbers of pixels from 1 to " +
@@ -172,10 +175,6 @@ std::optional<std::pair<int, int>> DescriptorSize(const nlohmann::json& j, std::
       return std::nullopt;
     }
     sides[i] = static_cast<int>(side);
-  }
-  if (!pair) {
-    *why = "\"size\" needs [width, height] in pixels, not " + v.dump();
-    return std::nullopt;
   }
   return std::pair{sides[0], sides[1]};
 }

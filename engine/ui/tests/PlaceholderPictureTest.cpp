@@ -83,6 +83,53 @@ TEST(PlaceholderPicture, PicturesTooSmallForLegibleGlyphsStayPlainAndKeepTheFill
   }
 }
 
+// The placement the picture and the stand-in without pixels share: the largest size within a quarter of
+// the height and nine tenths of the width, the line's box centred in the box wherever the box is.
+TEST(PlaceholderPicture, NameFitsAQuarterOfTheHeightAndNineTenthsOfTheWidthCentred) {
+  struct Case {
+    const char* what;
+    const char* name;
+    Rect box;
+    bool heightBound;
+  };
+  const Case cases[] = {{"wide box", "tree", Rect(0, 0, 1000, 100), true},
+                        {"tall box", "a rather long name for a picture", Rect(0, 0, 100, 400), false},
+                        {"box off the origin", "bus_wheel", Rect(-50, 20, 300, 80), true},
+                        {"small box", "Wg|jq", Rect(7.5f, -3, 20, 60), false}};
+  constexpr float kReference = PlaceholderNameFit::kReferencePixels;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto fit = FitPlaceholderName(c.name, c.box);
+    ASSERT_TRUE(fit);
+    ASSERT_EQ(fit->layout.lineCount(), 1);
+    const float width = fit->layout.preferredWidth() * fit->scale;
+    const float lineHeight = fit->layout.lines()[0].height * fit->scale;
+    EXPECT_LE(kReference * fit->scale, c.box.height * 0.25f + 1e-3f);
+    EXPECT_LE(width, c.box.width * 0.9f + 1e-3f);
+    if (c.heightBound)
+      EXPECT_NEAR(kReference * fit->scale, c.box.height * 0.25f, 1e-3f);
+    else
+      EXPECT_NEAR(width, c.box.width * 0.9f, 1e-3f);
+    EXPECT_NEAR(fit->origin.x + width * 0.5f, c.box.center().x, 1e-3f);
+    EXPECT_NEAR(fit->origin.y - lineHeight * 0.5f, c.box.center().y, 1e-3f);
+  }
+  for (auto [name, box] : {std::pair{"", Rect(0, 0, 100, 100)}, {"tree", Rect(0, 0, 0, 100)},
+                           {"tree", Rect(0, 0, 100, 0)}, {"tree", Rect(0, 0, -5, 100)}})
+    EXPECT_FALSE(FitPlaceholderName(name, box)) << "'" << name << "' in " << box.width << "x" << box.height;
+}
+
+// A side wider than a texture holds pixels for still gives the picture of its fill, as large as asked.
+TEST(PlaceholderPicture, PicturesBeyondATexturesLargestSideStayPlain) {
+  const Color32 fill{255, 238, 136, 255};
+  for (auto [w, h] : {std::pair{Texture2D::kMaxSide + 1, 40}, {40, Texture2D::kMaxSide + 1}}) {
+    auto t = MakePlaceholderPicture(w, h, fill, "tree");
+    ASSERT_EQ(t->width(), w);
+    ASSERT_EQ(t->height(), h);
+    EXPECT_EQ(InkPixels(*t, 0, h, fill, kBlackInk), 0) << w << "x" << h;
+    EXPECT_EQ(t->GetPixel32(w / 2, h / 2), fill) << w << "x" << h;
+  }
+}
+
 class PlaceholderSprites : public engine::testing::WorldTest {
  protected:
   void SetUp() override {
@@ -161,6 +208,8 @@ TEST_F(PlaceholderSprites, DescriptorsThatCannotSayWhatToDrawAreLoggedAndFailToL
        "\"size\" needs two whole numbers of pixels from 1 to 4096"},
       {"text_size", R"({"size": "10x10", "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
       {"three_sides", R"({"size": [1, 2, 3], "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
+      {"one_side", R"({"size": [10], "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
+      {"named_sides", R"({"size": {"w": 10, "h": 10}, "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
       {"size_of_text", R"({"size": ["10", 10], "color": "#FFFFFF"})", "\"size\" needs two whole numbers"},
       {"no_colour", R"({"size": [10, 10]})", "needs \"color\""},
       {"bad_hex", R"({"size": [10, 10], "color": "#GG0000"})", "\"color\" needs"},
