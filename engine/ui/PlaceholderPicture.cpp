@@ -63,7 +63,8 @@ std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32
   // With nothing to write the picture is its fill alone; a side beyond what a texture takes pixels for
   // keeps it so too.
   auto plain = [&] { return std::make_shared<Texture2D>(width, height, fill); };
-  if (name.empty() || width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
+  if (name.empty() || width <= 0 || height <= 0 || width > Texture2D::kMaxSide ||
+      height > Texture2D::kMaxSide)
     return plain();
 
   // The size that fits, measured at the reference size, then laid out again at the size chosen, shrinking

@@ -26,9 +26,9 @@ Color32 NameColorOn(Color32 fill);
 // both place their name so, and look alike.
 struct PlaceholderNameFit {
   static constexpr int kReferencePixels = 24;
-  TextLayout layout;    // at kReferencePixels, unwrapped, without rich text
-  float scale = 0.0f;   // the size that fits, as a multiple of kReferencePixels
-  Vec2 origin{0.0f};    // top-left of the line's box drawn at `scale`, in the box's coordinates (y up)
+  TextLayout layout;   // at kReferencePixels, unwrapped, without rich text
+  float scale = 0.0f;  // the size that fits, as a multiple of kReferencePixels
+  Vec2 origin{0.0f};   // top-left of the line's box drawn at `scale`, in the box's coordinates (y up)
 };
 // Nothing when there is no name, the box is empty or the name lays out to nothing.
 std::optional<PlaceholderNameFit> FitPlaceholderName(const std::string& name, const Rect& box);

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Packer.h"
+#include "engine/assets/tests/Files.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/camera/Screen.h"
@@ -359,9 +360,9 @@ TEST_P(GlPlaceholderPicture, FromAPackageDrawsAtItsSizeInItsColourWithItsName) {
   const fs::path content = world.dataDir().path() / "content";
   const fs::path source = content / "PicturePackage";
   constexpr const char* kTree = "Assets/ProjectSpace/Art/tree.png";
-  fs::create_directories(source / "Assets/ProjectSpace/Art");
-  std::ofstream(source / "package.json") << R"({"name": "PicturePackage", "version": "1.0.0"})";
-  std::ofstream(source / (std::string(kTree) + ".sprite")) << R"({"size": [240, 120], "color": "#223366"})";
+  assets::testing::WriteFile(source / "package.json", R"({"name": "PicturePackage", "version": "1.0.0"})");
+  assets::testing::WriteFile(source / (std::string(kTree) + ".sprite"),
+                             R"({"size": [240, 120], "color": "#223366"})");
   if (GetParam() != assets::PlayMode::EditorSimulation) {
     const assets::PackResult packed = assets::Packer().Pack(source, content / "packages" / "PicturePackage");
     ASSERT_TRUE(packed.ok) << packed.error;

@@ -113,8 +113,10 @@ TEST(PlaceholderPicture, NameFitsAQuarterOfTheHeightAndNineTenthsOfTheWidthCentr
     EXPECT_NEAR(fit->origin.x + width * 0.5f, c.box.center().x, 1e-3f);
     EXPECT_NEAR(fit->origin.y - lineHeight * 0.5f, c.box.center().y, 1e-3f);
   }
-  for (auto [name, box] : {std::pair{"", Rect(0, 0, 100, 100)}, {"tree", Rect(0, 0, 0, 100)},
-                           {"tree", Rect(0, 0, 100, 0)}, {"tree", Rect(0, 0, -5, 100)}})
+  for (auto [name, box] : {std::pair{"", Rect(0, 0, 100, 100)},
+                           {"tree", Rect(0, 0, 0, 100)},
+                           {"tree", Rect(0, 0, 100, 0)},
+                           {"tree", Rect(0, 0, -5, 100)}})
     EXPECT_FALSE(FitPlaceholderName(name, box)) << "'" << name << "' in " << box.width << "x" << box.height;
 }
 
@@ -209,7 +211,8 @@ TEST_F(PlaceholderSprites, DescriptorsThatCannotSayWhatToDrawAreLoggedAndFailToL
       {"text_size", R"({"size": "10x10", "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
       {"three_sides", R"({"size": [1, 2, 3], "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
       {"one_side", R"({"size": [10], "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
-      {"named_sides", R"({"size": {"w": 10, "h": 10}, "color": "#FFFFFF"})", "\"size\" needs [width, height]"},
+      {"named_sides", R"({"size": {"w": 10, "h": 10}, "color": "#FFFFFF"})",
+       "\"size\" needs [width, height]"},
       {"size_of_text", R"({"size": ["10", 10], "color": "#FFFFFF"})", "\"size\" needs two whole numbers"},
       {"no_colour", R"({"size": [10, 10]})", "needs \"color\""},
       {"bad_hex", R"({"size": [10, 10], "color": "#GG0000"})", "\"color\" needs"},
