@@ -1,7 +1,8 @@
 #pragma once
 // Request and reply records of the maker's web service, as they travel: JSON objects whose keys are the
 // field names exactly as written here, numbers as JSON numbers. Replies read leniently: a missing key
-// keeps the field's default; a value of the wrong kind is a parse error. A reply's `data` that is
+// keeps the field's default; a value of the wrong kind is a parse error, and so is an integer that does
+// not fit its field (or is not a whole number). Every reply must carry `code`. A reply's `data` that is
 // missing or null (the service sends that with a refusal) is left empty.
 #include <cstdint>
 #include <optional>

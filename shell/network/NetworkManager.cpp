@@ -22,6 +22,10 @@ void NetworkManager::SetTransport(std::shared_ptr<engine::net::HttpTransport> tr
   client_.reset();
 }
 
+std::string NetworkManager::NotJsonMessage(size_t position) {
+  return "解析失败：回复不是有效的 JSON（第 " + std::to_string(position) + " 字节）";
+}
+
 engine::net::HttpClient& NetworkManager::Client() {
   if (!client_) client_ = std::make_unique<engine::net::HttpClient>(transport_);
   return *client_;

@@ -76,6 +76,10 @@ class NetworkManager : public engine::Behaviour {
       R reply;
       try {
         reply = nlohmann::json::parse(text).get<R>();
+      } catch (const nlohmann::json::parse_error& error) {
+        // The parser's message quotes the text where it stopped, which may be a token: the position only.
+        if (onError) onError(NotJsonMessage(error.byte));
+        return;
       } catch (const nlohmann::json::exception& error) {
         if (onError) onError(std::string("解析失败：") + error.what());
         return;
@@ -84,6 +88,7 @@ class NetworkManager : public engine::Behaviour {
     };
   }
 
+  static std::string NotJsonMessage(size_t position);
   void Send(bool post, const std::string& url, std::string body, TextCallback onText, ErrorCallback onError);
   engine::net::HttpClient& Client();
 

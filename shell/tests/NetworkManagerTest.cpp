@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/assets/tests/Files.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/testing/TestWorld.h"
@@ -147,6 +149,107 @@ TEST_F(WebClient, FailuresReachOnErrorAndNeverOnSuccess) {
     EXPECT_EQ(errors[0].rfind(c.errorStart, 0), 0u) << c.what << ": " << errors[0];
   }
   EXPECT_EQ(errors[0], "请求失败: 500 Internal Server Error");
+}
+
+// Every reply record carries `code`: a reply without it is malformed, whichever record it is read as.
+TEST_F(WebClient, AReplyWithoutItsCodeIsMalformed) {
+  struct Outcome {
+    bool succeeded = false;
+    std::vector<std::string> errors;
+  };
+  auto get = [this](auto record, const std::string& body) {
+    using R = decltype(record);
+    Outcome out;
+    manager->GetHttp<R>(ApiUrlPath::UserLogout(), [&out](const R&) { out.succeeded = true; },
+                        [&out](const std::string& message) { out.errors.push_back(message); });
+    Answer(200, body);
+    return out;
+  };
+  for (const char* body : {"{}", R"({"message":"发送成功","data":null})", R"({"data":{"token":"t","expireTime":1}})"}) {
+    SCOPED_TRACE(body);
+    const Outcome outcomes[] = {get(GetAuthCodeResponse{}, body),   get(AuthCodeResponse{}, body),
+                                get(PhoneLoginResponse{}, body),    get(phoneFromTokenResponse{}, body),
+                                get(RefreshTokenResponse{}, body),  get(UserLogoutResponse{}, body),
+                                get(GetSigninResponse{}, body),     get(SigninResponse{}, body)};
+    for (const Outcome& out : outcomes) {
+      EXPECT_FALSE(out.succeeded);
+      ASSERT_EQ(out.errors.size(), 1u);
+      EXPECT_EQ(out.errors[0].rfind("解析失败：", 0), 0u) << out.errors[0];
+    }
+  }
+}
+
+// Numbers are read into their fields only when they fit: a value out of range, or not a whole number
+// where an integer is kept, makes the reply malformed instead of wrapping or converting out of range.
+TEST_F(WebClient, ReplyNumbersOutOfTheirFieldsRangeAreMalformed) {
+  struct Case {
+    const char* what;
+    std::string data;  // the `data` object of a sign-in reply
+    bool accepted;
+    int32_t userId = 0;
+    int64_t expireTime = 0;
+  };
+  const Case cases[] = {
+      {"in range", R"({"userId":2147483647,"expireTime":9223372036854775807})", true, 2147483647, INT64_MAX},
+      {"lowest", R"({"userId":-2147483648,"expireTime":-9223372036854775808})", true, INT32_MIN, INT64_MIN},
+      {"a whole number written as a float", R"({"userId":42.0,"expireTime":1.8934560e12})", true, 42, 1893456000000},
+      {"userId beyond 32 bits", R"({"userId":99999999999})", false},
+      {"userId below 32 bits", R"({"userId":-2147483649})", false},
+      {"userId a fraction", R"({"userId":1.7})", false},
+      {"userId 1e300", R"({"userId":1e300})", false},
+      {"expireTime 1e300", R"({"expireTime":1e300})", false},
+      {"expireTime -1e300", R"({"expireTime":-1e300})", false},
+      {"expireTime just beyond 64 bits", R"({"expireTime":9223372036854775808})", false},
+      {"expireTime 2^63 as a float", R"({"expireTime":9.223372036854775808e18})", false},
+      {"expireTime a fraction", R"({"expireTime":1893456000000.5})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    std::optional<PhoneLoginResponse> reply;
+    manager->GetHttp<PhoneLoginResponse>(ApiUrlPath::UserLogout(), [&](const PhoneLoginResponse& r) { reply = r; },
+                                         RecordError());
+    Answer(200, R"({"code":0,"data":)" + c.data + "}");
+    EXPECT_EQ(reply.has_value(), c.accepted);
+    if (c.accepted) {
+      ASSERT_TRUE(reply && reply->data);
+      EXPECT_EQ(reply->data->userId, c.userId);
+      EXPECT_EQ(reply->data->expireTime, c.expireTime);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].rfind("解析失败：", 0), 0u) << errors[0];
+    }
+  }
+  // The code itself, and numbers of the other records, are checked the same way.
+  for (const char* body : {R"({"code":1e300})", R"({"code":2147483648})", R"({"code":0.5})",
+                           R"({"code":0,"data":{"signInCount":1e300}})", R"({"code":0,"data":{"lastSignInTime":1e300}})"}) {
+    SCOPED_TRACE(body);
+    errors.clear();
+    bool succeeded = false;
+    manager->GetHttp<GetSigninResponse>(ApiUrlPath::UserLogout(), [&](const GetSigninResponse&) { succeeded = true; },
+                                        RecordError());
+    Answer(200, body);
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(errors.size(), 1u);
+  }
+}
+
+// A reply that is not JSON is reported by where it stops being JSON; the parser's own message would
+// quote the text there, which may be a token.
+TEST_F(WebClient, AReplyThatIsNotJsonIsReportedByItsPositionOnly) {
+  const std::pair<std::string, size_t> cases[] = {
+      {R"({"code":0,"data":{"token":"tok-SECRET)", 38},  // the end of the text
+      {"tok-SECRET", 2},
+      {R"({"code":0,"data":{"token":"tok-SECRET"}} tok-SECRET)", 43},
+  };
+  for (const auto& [body, position] : cases) {
+    SCOPED_TRACE(body);
+    errors.clear();
+    manager->GetHttp<PhoneLoginResponse>(ApiUrlPath::UserLogout(), nullptr, RecordError());
+    Answer(200, body);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "解析失败：回复不是有效的 JSON（第 " + std::to_string(position) + " 字节）");
+  }
 }
 
 TEST_F(WebClient, NoReplyAtAllReachesOnError) {
