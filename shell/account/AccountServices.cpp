@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "services/ui/manager/UIManager.h"
+#include "shell/account/UserInfoManager.h"
 #include "shell/config/AppConfig.h"
 #include "shell/hubpages/HubToast.h"
 #include "shell/login/LoginManager.h"
@@ -98,6 +99,31 @@ bool IsDigits(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+std::string WithoutTokens(std::string text, std::initializer_list<std::string_view> tokens) {
+  static constexpr std::string_view kMask = "***";
+  for (std::string_view token : tokens) {
+    if (token.empty()) continue;
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + kMask.size()))
+      text.replace(at, token.size(), kMask);
+  }
+  return text;
+}
+
+std::string ShownServerText(const UserInfoManager* store, const std::string& text, std::string_view received) {
+  return WithoutTokens(text, {store ? std::string_view(store->UserToken) : std::string_view(), received});
+}
+
+std::string SignInRefusal(std::string_view token, int64_t expireTime, int64_t nowMillis) {
+  if (token.empty()) return "the token is empty";
+  if (token.size() > kMaxTokenLength) return "the token is longer than " + std::to_string(kMaxTokenLength) + " bytes";
+  for (char c : token) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x21 || byte > 0x7E) return "the token holds a byte that cannot go in a header";
+  }
+  if (expireTime <= nowMillis) return "the expiry is not a later time in milliseconds";
+  return {};
 }
 
 }  // namespace orvo::shell

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <variant>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -87,6 +89,11 @@ engine::Routine UserInfoManager::Init() {
   if (HasToken()) {
     Log::Info("检测到有效本地Token，尝试自动登录...");
     TokenRefreshUserData();
+  } else if (loaded_ == StoredSignIn::ExpiryUnreadable) {
+    RefreshUnreadableSignIn();
+  } else if (loaded_ == StoredSignIn::None) {
+    // Never signed in, or signed out: nothing was lost and nothing is stored to clear.
+    Log::Debug("没有保存的登录数据，未登录");
   } else {
     ResetUserData();
     Log::Info("无有效本地Token，需要重新登录");
@@ -105,30 +112,75 @@ std::string UserInfoManager::Token() const {
 bool UserInfoManager::IsTokenExpired() const { return ExpireTime < NowMillis(); }
 
 void UserInfoManager::LoadSavedToken() {
+  loaded_ = StoredSignIn::Unreadable;
   try {
-    if (!SaveGameStore::DefaultFileExists()) {
-      Log::Info("首次启动，无存储文件");
-      InitializeDefaultValues();
-      return;
-    }
+    // The token lives in the credential store, which a damaged save-game file does not touch.
+    const bool fileExists = SaveGameStore::DefaultFileExists();
     auto token = CredentialStore::Current().Get(kTokenKey);
     if (!token) {
-      Log::Info("首次启动，无保存的Token数据");
+      Log::Info(fileExists ? "首次启动，无保存的Token数据" : "首次启动，无存储文件");
       InitializeDefaultValues();
+      loaded_ = StoredSignIn::None;
       return;
     }
     UserToken = *token;
-    ExpireTime = SaveGameStore::GetInt64(kExpireTimeKey, 0);
     UserId = SaveGameStore::GetInt32(kUserIdKey, 0);
+    const std::optional<int64_t> expiry = StoredExpiry();
+    if (!expiry) {
+      ExpireTime = 0;
+      loaded_ = StoredSignIn::ExpiryUnreadable;
+      Log::Warning("本地Token的有效期无法读取：Token 保留，由刷新 Token 的结果决定");
+      return;
+    }
+    ExpireTime = *expiry;
     Log::Info("已加载本地登录数据，用户ID：" + std::to_string(UserId) + "，有效期至：" + FormatTimestamp(ExpireTime));
+    loaded_ = StoredSignIn::Valid;
     if (IsTokenExpired()) {
       Log::Info("本地Token已过期，需要重新登录");
+      loaded_ = StoredSignIn::Expired;
       ClearSavedData();
     }
   } catch (const std::exception& error) {
     Log::Error(std::string("加载本地数据失败: ") + error.what());
     InitializeDefaultValues();
   }
+}
+
+std::optional<int64_t> UserInfoManager::StoredExpiry() {
+  const std::optional<engine::storage::SaveValue> value = SaveGameStore::Backend().Get(kExpireTimeKey);
+  std::optional<int64_t> millis;
+  if (value) {
+    if (const auto* wide = std::get_if<int64_t>(&*value)) millis = *wide;
+    if (const auto* narrow = std::get_if<int32_t>(&*value)) millis = *narrow;
+  }
+  if (millis && *millis <= 0) millis.reset();
+  return millis;
+}
+
+void UserInfoManager::RefreshUnreadableSignIn() {
+  const ChannelType channel = CurrentAccountBuild().channel;
+  if (channel == ChannelType::GOOGLE || channel == ChannelType::APPLE) return;  // no account service there
+  Log::Info("向服务器刷新 Token，以确认本地Token");
+  engine::Ref<UserInfoManager> self(this);
+  RefreshToken([self](RefreshOutcome outcome) {
+    auto* store = self.get();
+    if (!store) return;
+    switch (outcome) {
+      case RefreshOutcome::Refreshed:
+        store->SaveTokenData();
+        store->TokenRefreshUserData();
+        break;
+      case RefreshOutcome::Refused:
+        // The service does not know the token any more: it goes, also when the save-game file is gone.
+        CredentialStore::Current().Delete(kTokenKey);
+        store->ResetUserData();
+        Log::Info("无有效本地Token，需要重新登录");
+        break;
+      case RefreshOutcome::Failed:
+        Log::Warning("Token 未能刷新：本地Token保留，下次启动再试");
+        break;
+    }
+  });
 }
 
 void UserInfoManager::InitializeDefaultValues() {
@@ -184,13 +236,14 @@ void UserInfoManager::TokenRefreshUserData() {
   const ChannelType channel = CurrentAccountBuild().channel;
   if (channel == ChannelType::GOOGLE || channel == ChannelType::APPLE) return;
   Log::Info("刷新用户信息");
-  auto onError = [](const std::string& message) {
-    Log::Error("❌ 请求失败: " + message);
-    AccountPages::Current().ShowToast("网络错误！" + message);
+  engine::Ref<UserInfoManager> self(this);
+  auto onError = [self](const std::string& message) {
+    const std::string shown = ShownServerText(self.get(), message);
+    Log::Error("❌ 请求失败: " + shown);
+    AccountPages::Current().ShowToast("网络错误！" + shown);
   };
   auto* network = Network();
   if (!network) return NoWebClient(onError);
-  engine::Ref<UserInfoManager> self(this);
   network->GetHttp<PhoneLoginResponse>(
       ApiUrlPath::UserFromTokenQuery(Token()),
       [self](const PhoneLoginResponse& reply) {
@@ -199,7 +252,8 @@ void UserInfoManager::TokenRefreshUserData() {
         if (login) login->IsLoging = false;
         if (!store) return;
         if (reply.code != 0) {
-          AccountPages::Current().ShowToast(reply.message);
+          AccountPages::Current().ShowToast(
+              ShownServerText(store, reply.message, reply.data ? std::string_view(reply.data->token) : std::string_view()));
           return;
         }
         if (!reply.data) {
@@ -222,24 +276,39 @@ void UserInfoManager::TokenRefreshUserData() {
       onError);
 }
 
-void UserInfoManager::RefreshToken() {
-  auto onError = [](const std::string& message) { Log::Error("❌ 网络错误: " + message); };
+void UserInfoManager::RefreshToken(std::function<void(RefreshOutcome)> done) {
+  engine::Ref<UserInfoManager> self(this);
+  auto finish = [done = std::move(done)](RefreshOutcome outcome) {
+    if (done) done(outcome);
+  };
+  auto onError = [self, finish](const std::string& message) {
+    Log::Error("❌ 网络错误: " + ShownServerText(self.get(), message));
+    finish(RefreshOutcome::Failed);
+  };
   auto* network = Network();
   if (!network) return NoWebClient(onError);
-  engine::Ref<UserInfoManager> self(this);
   // The stored token as it is: the getter never refreshes, so this cannot recurse.
   network->PostHttp<UserTokenRequest, RefreshTokenResponse>(
       ApiUrlPath::RefreshToken(), UserTokenRequest{UserToken},
-      [self](const RefreshTokenResponse& reply) {
+      [self, finish](const RefreshTokenResponse& reply) {
         auto* store = self.get();
         if (!store) return;
+        const std::string received = reply.data ? reply.data->token : std::string();
+        const std::string message = ShownServerText(store, reply.message, received);
         if (reply.code != 0 || !reply.data) {
-          Log::Info("刷新 Token失败" + reply.message);
-          return;
+          Log::Info("刷新 Token失败" + message);
+          return finish(reply.code != 0 ? RefreshOutcome::Refused : RefreshOutcome::Failed);
+        }
+        if (const std::string refusal = SignInRefusal(reply.data->token, reply.data->expireTime, NowMillis());
+            !refusal.empty()) {
+          Log::Info("刷新 Token失败" + message);
+          Log::Error("刷新 Token 的回复不可用：" + refusal);
+          return finish(RefreshOutcome::Failed);
         }
         store->UserToken = reply.data->token;
         store->ExpireTime = reply.data->expireTime;
-        Log::Info("刷新 Token成功" + reply.message);
+        Log::Info("刷新 Token成功" + message);
+        finish(RefreshOutcome::Refreshed);
       },
       onError);
 }

@@ -4,6 +4,8 @@
 // user id live in the save-game store. At hub set-up `Init` restores the stored sign-in and signs the
 // user in again from a valid token. While the store lives it is the web client's token source.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -36,6 +38,12 @@ class UserInfoManager : public engine::Behaviour {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // What the last LoadSavedToken found. An expiry that cannot be read (the save-game file damaged, the value
+  // missing, not a number or not positive) says nothing about the token: it is kept, and `Init` lets the
+  // service's token refresh decide.
+  enum class StoredSignIn { None, Valid, Expired, ExpiryUnreadable, Unreadable };
+  StoredSignIn LoadedSignIn() const { return loaded_; }
+
   // Run at every hub set-up.
   engine::Routine Init();
 
@@ -54,7 +62,10 @@ class UserInfoManager : public engine::Behaviour {
   void SetUserInfo(const std::string& phone, const std::string& token, int64_t expireTime, int32_t userId);
   void UpdataUserInfo(const PhoneLoginResponseData& data);
   void TokenRefreshUserData();
-  void RefreshToken();
+  // Refused: the service answered with another code; Failed: no usable answer (no service, a malformed
+  // reply, a new token that cannot be used). Only Refreshed changes the held token and expiry.
+  enum class RefreshOutcome { Refreshed, Refused, Failed };
+  void RefreshToken(std::function<void(RefreshOutcome)> done = nullptr);
 
   void SaveAgreeLaunchInfoData();
   void IsAgreeLaunch();
@@ -71,6 +82,10 @@ class UserInfoManager : public engine::Behaviour {
 
  private:
   void InstallTokenSource();
+  void RefreshUnreadableSignIn();
+  // The stored expiry when it reads as a positive number of milliseconds.
+  static std::optional<int64_t> StoredExpiry();
+  StoredSignIn loaded_ = StoredSignIn::None;
   engine::Delegate<void(const PhoneLoginResponseData&)> loginHandler_;
   engine::Ref<NetworkManager> network_;
 };

@@ -1,6 +1,7 @@
 #include "shell/login/LoginManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
@@ -32,6 +33,13 @@ NetworkManager* Web(const LoginManager& login) {
 // A request that cannot be sent fails like one that found no service.
 void NoWebClient(const NetworkManager::ErrorCallback& onError) {
   if (onError) onError("没有可用的网络服务");
+}
+
+int64_t NowMillis() { return engine::Runtime::Current().wallClock().UnixMillis(); }
+
+// Text of the service as it may be shown or logged: without the token the user store holds.
+std::string Shown(const engine::Ref<LoginManager>& login, const std::string& text) {
+  return ShownServerText(login ? login->OrvoUserInfoManager() : UserInfoManager::Instance(), text);
 }
 
 }  // namespace
@@ -78,20 +86,22 @@ void LoginManager::RequestSmsCode(const std::string& phone) {
     Pages().ShowToast(kEmptyFieldToast);
     return;
   }
-  auto onError = [](const std::string& message) {
-    Log::Error("❌ 网络错误: " + message);
-    Pages().ShowToast("网络错误！" + message);
+  engine::Ref<LoginManager> self(this);
+  auto onError = [self](const std::string& message) {
+    const std::string shown = Shown(self, message);
+    Log::Error("❌ 网络错误: " + shown);
+    Pages().ShowToast("网络错误！" + shown);
   };
   auto* network = Web(*this);
   if (!network) return NoWebClient(onError);
   network->PostHttp<GetAuthCodeRequest, GetAuthCodeResponse>(
       ApiUrlPath::AuthCode(), NetworkManager::MakeGetAuthCodeRequest(phone, CurrentAccountBuild().salt),
-      [](const GetAuthCodeResponse& reply) {
+      [self](const GetAuthCodeResponse& reply) {
         if (reply.code == 0) {
           Log::Info("✅ 验证码发送成功");
           Pages().ShowToast("发送成功!");
         } else {
-          Pages().ShowToast(reply.message);
+          Pages().ShowToast(Shown(self, reply.message));
         }
       },
       onError);
@@ -108,20 +118,22 @@ void LoginManager::VerifySmsCodeAndLogin(const std::string& phone, const std::st
     Pages().ShowToast(kEmptyFieldToast);
     return;
   }
-  auto onCheckError = [](const std::string& message) {
-    Log::Error("❌ 请求失败: " + message);
-    Pages().ShowToast("网络错误！" + message);
+  engine::Ref<LoginManager> self(this);
+  auto onCheckError = [self](const std::string& message) {
+    const std::string shown = Shown(self, message);
+    Log::Error("❌ 请求失败: " + shown);
+    Pages().ShowToast("网络错误！" + shown);
   };
   auto* network = Web(*this);
   if (!network) return NoWebClient(onCheckError);
-  engine::Ref<LoginManager> self(this);
   engine::Ref<NetworkManager> web(network);
   network->GetHttp<AuthCodeResponse>(
       ApiUrlPath::CheckAuthCodeQuery(phone, code, 0),
       [self, web, phone, code, form](const AuthCodeResponse& check) {
         if (check.code != 0) {
-          Log::Warning("⚠️ 验证失败：" + check.message);
-          Pages().ShowToast(check.message);
+          const std::string shown = Shown(self, check.message);
+          Log::Warning("⚠️ 验证失败：" + shown);
+          Pages().ShowToast(shown);
           return;
         }
         Log::Info("✅ 验证成功，执行登录逻辑");
@@ -142,6 +154,14 @@ void LoginManager::VerifySmsCodeAndLogin(const std::string& phone, const std::st
                 Pages().ShowToast("登录失败");
                 return;
               }
+              // A token that could not be sent back, or an expiry that is no later time, would sign the
+              // user in only to have every later request refused: nothing is taken from such a reply.
+              if (const std::string refusal = SignInRefusal(reply.data->token, reply.data->expireTime, NowMillis());
+                  !refusal.empty()) {
+                Log::Error("登录回复不可用：" + refusal);
+                Pages().ShowToast("登录失败");
+                return;
+              }
               login->IsLogin = true;
               PhoneLoginResponseData data = *reply.data;
               data.phone = phone;
@@ -150,9 +170,11 @@ void LoginManager::VerifySmsCodeAndLogin(const std::string& phone, const std::st
               Pages().ShowToast("登录成功");
               Pages().ClosePage(form);
             },
-            [](const std::string& message) {
+            [self](const std::string& message) {
+              // The sign-in has ended: the page may be opened again.
+              if (self) self->IsLoging = false;
               Pages().ShowToast("网络错误 请稍后再试！");
-              Log::Error("❌ 网络错误: " + message);
+              Log::Error("❌ 网络错误: " + Shown(self, message));
             });
       },
       onCheckError);
@@ -160,19 +182,33 @@ void LoginManager::VerifySmsCodeAndLogin(const std::string& phone, const std::st
 
 void LoginManager::PhoneFromTokenignin(const std::string& carrierToken) {
   Log::Info("um 友盟token换取手机号 ");
-  auto onError = [](const std::string& message) { Log::Error("❌ 网络错误: " + message); };
+  engine::Ref<LoginManager> self(this);
+  // A failed exchange ends the sign-in where the user sees it, so that another way can be tried.
+  auto failed = [self](const char* toast) {
+    if (self) self->IsLoging = false;
+    Pages().ShowToast(toast);
+  };
+  auto onError = [self, failed](const std::string& message) {
+    Log::Error("❌ 网络错误: " + Shown(self, message));
+    failed("网络错误 请稍后再试！");
+  };
   auto* network = Web(*this);
   if (!network) return NoWebClient(onError);
   phoneFromTokenRequest request;
   request.platform = PlatformNameForType(WebServiceConfig::PlatformType()) == "ios" ? 0 : 1;
   request.token = carrierToken;
   request.product = CurrentAccountBuild().appId;
-  engine::Ref<LoginManager> self(this);
   network->PostHttp<phoneFromTokenRequest, phoneFromTokenResponse>(
       ApiUrlPath::phoneFromToken(), request,
-      [self](const phoneFromTokenResponse& reply) {
+      [self, failed](const phoneFromTokenResponse& reply) {
         if (reply.code != 0 || !reply.data) {
           Log::Error("um 一键登录验证 失败");
+          return;
+        }
+        if (const std::string refusal = SignInRefusal(reply.data->token, reply.data->expireTime, NowMillis());
+            !refusal.empty()) {
+          Log::Error("um 一键登录验证 失败：" + refusal);
+          failed("登录失败");
           return;
         }
         Log::Info("um 一键登录验证通过");
@@ -191,8 +227,9 @@ void LoginManager::PhoneFromTokenignin(const std::string& carrierToken) {
 }
 
 void LoginManager::RequestuserLogout() {
-  auto onError = [](const std::string& message) {
-    Log::Error("❌ 网络错误: " + message);
+  engine::Ref<LoginManager> self(this);
+  auto onError = [self](const std::string& message) {
+    Log::Error("❌ 网络错误: " + Shown(self, message));
     Pages().ShowToast("网络错误 请稍后再试！");
   };
   auto* network = Web(*this);

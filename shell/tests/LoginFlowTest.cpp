@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/network/ApiUrlPath.h"
@@ -37,6 +39,7 @@ TEST_F(AccountTest, TheSmsCodeRequestIsSignedAndItsRepliesAreToasted) {
       {"sent", R"({"code":0,"data":{"authCode":"999999"}})", "发送成功!"},
       {"refused", R"({"code":12,"message":"请求太频繁"})", "请求太频繁"},
       {"no service", nullptr, "网络错误！"},
+      {"a reply without its code", "{}", "网络错误！解析失败："},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +133,7 @@ TEST_F(AccountTest, AFailedCodeCheckOrLoginIsToastedAndNobodySignsIn) {
   };
   const Case cases[] = {
       {"wrong code", R"({"code":3,"message":"验证码错误"})", nullptr, "验证码错误"},
+      {"a check reply without its code", "{}", nullptr, "网络错误！解析失败："},
       {"check without service", nullptr, nullptr, "网络错误！"},
       {"login refused", R"({"code":0})", R"({"code":9,"message":"x"})", "登录失败"},
       {"login accepted without data", R"({"code":0})", R"({"code":0})", "登录失败"},
@@ -152,6 +156,183 @@ TEST_F(AccountTest, AFailedCodeCheckOrLoginIsToastedAndNobodySignsIn) {
     EXPECT_FALSE(login->IsLogin);
     EXPECT_TRUE(user->UserToken.empty());
     EXPECT_EQ(pages->LastToast().rfind(c.toastStart, 0), 0u) << pages->LastToast();
+    if (!c.check || std::string(c.check) != R"({"code":0})") {
+      EXPECT_NE(LastSent().url, Url("/v1/login")) << "the sign-in was sent after a failed check";
+    }
+  }
+}
+
+// A sign-in reply whose token could not be sent back as a header, or whose expiry is not a future time in
+// milliseconds, is a failed sign-in: nothing is stored, the user is told, and the next sign-in works.
+struct UnusableSignIn {
+  const char* what;
+  std::string token;
+  std::string expireTime;  // JSON number; "now" stands for the current time
+  const char* toast;       // of the SMS road
+};
+
+std::vector<UnusableSignIn> UnusableSignIns() {
+  return {
+      {"a token with CR and LF", "tok\\r\\nX-Injected: 1", "future", "登录失败"},
+      {"a token with LF", "tok\\nmore", "future", "登录失败"},
+      {"a token with a space", "tok en", "future", "登录失败"},
+      {"a token with a control character", "tok\\u0001", "future", "登录失败"},
+      {"a token beyond ASCII", "tok\\u00e9", "future", "登录失败"},
+      {"an empty token", "", "future", "登录失败"},
+      {"an expiry already past", "tok-late", "past", "登录失败"},
+      {"an expiry in seconds", "tok-seconds", "seconds", "登录失败"},
+      {"no expiry", "tok-none", "", "登录失败"},
+      {"an expiry of 1e300", "tok-huge", "1e300", "网络错误 请稍后再试！"},
+  };
+}
+
+class SignInReplies : public AccountTest {
+ protected:
+  std::string Data(const UnusableSignIn& c, const char* extra) {
+    std::string expiry = c.expireTime;
+    if (expiry == "future") expiry = std::to_string(Now() + 86400000);
+    if (expiry == "past") expiry = std::to_string(Now() - 1);
+    if (expiry == "seconds") expiry = std::to_string(Now() / 1000 + 86400);
+    std::string data = std::string(R"({"code":0,"data":{)") + extra + R"("token":")" + c.token + "\"";
+    if (!expiry.empty()) data += R"(,"expireTime":)" + expiry;
+    return data + "}}";
+  }
+  void ExpectNothingStored() {
+    EXPECT_FALSE(login->IsLogin);
+    EXPECT_FALSE(login->IsLoging);
+    EXPECT_TRUE(user->UserToken.empty());
+    EXPECT_FALSE(user->HasToken());
+    EXPECT_FALSE(credentials->Get(UserInfoManager::kTokenKey));
+    EXPECT_FALSE(engine::storage::SaveGameStore::HasKey(UserInfoManager::kExpireTimeKey));
+  }
+  // A good SMS sign-in after the bad one: its requests go out and it is stored.
+  void ExpectTheNextSignInWorks() {
+    login->OpenLoginUI();
+    login->VerifySmsCodeAndLogin(kPhone, kCode, nullptr);
+    EXPECT_EQ(LastSent().url, Url("/v1/checkAuthCode?phoneNumber=13800000000&authCode=531975&checkType=0"));
+    Answer(R"({"code":0})");
+    Answer(R"({"code":0,"data":{"userId":3,"token":"tok-good","expireTime":)" + std::to_string(Now() + 1000) + "}}");
+    EXPECT_TRUE(login->IsLogin);
+    EXPECT_EQ(credentials->Get(UserInfoManager::kTokenKey), "tok-good");
+    EXPECT_EQ(pages->LastToast(), "登录成功");
+  }
+  void Reset() {
+    user->ResetUserData();
+    login->ResetLoginData();
+    pages->toasts.clear();
+    pages->loginOpen = false;
+    pages->formsClosed = 0;
+  }
+};
+
+TEST_F(SignInReplies, AnUnusableSmsSignInReplyIsAFailedSignIn) {
+  for (const UnusableSignIn& c : UnusableSignIns()) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    int actions = 0;
+    int events = 0;
+    EventManager::Clear();
+    user->OnEnable();  // the store's own handler, cleared above
+    EventManager::Subscribe<PhoneLoginResponseData>(GameEventType::LoginSuccess,
+                                                    [&events](const PhoneLoginResponseData&) { ++events; });
+    login->OpenLoginUI([&actions] { ++actions; });
+    login->VerifySmsCodeAndLogin(kPhone, kCode, nullptr);
+    Answer(R"({"code":0})");
+    ASSERT_EQ(LastSent().url, Url("/v1/login"));
+    Answer(Data(c, R"("userId":42,)"));
+    ExpectNothingStored();
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(pages->LastToast(), c.toast);
+    EXPECT_EQ(pages->formsClosed, 0) << "the sign-in page stays for another try";
+    ExpectTheNextSignInWorks();
+  }
+}
+
+TEST_F(SignInReplies, AnUnusableCarrierSignInReplyIsAFailedSignIn) {
+  for (const UnusableSignIn& c : UnusableSignIns()) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    login->OpenLoginUI();
+    const size_t before = SentCount();
+    login->PhoneFromTokenignin("CARRIER");
+    ASSERT_EQ(LastSent().url, Url("/v1/phoneFromToken"));
+    Answer(Data(c, R"("userId":8,"phone":"13900000000",)"));
+    EXPECT_EQ(SentCount() - before, 1u) << "no user refresh after an unusable reply";
+    ExpectNothingStored();
+    EXPECT_EQ(user->UserId, 0);
+    EXPECT_TRUE(pages->loginOpen) << "the page stays for the SMS code";
+    EXPECT_NE(pages->LastToast(), "登录成功！");
+    EXPECT_FALSE(pages->LastToast().empty());
+    ExpectTheNextSignInWorks();
+  }
+}
+
+TEST_F(SignInReplies, AnUnusableRefreshedTokenLeavesTheHeldOne) {
+  for (const UnusableSignIn& c : UnusableSignIns()) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    const int64_t expiry = Now() + 3600000;
+    user->SetUserInfo(kPhone, "tok-held", expiry, 5);
+    user->RefreshToken();
+    ASSERT_EQ(LastSent().url, Url("/v1/refreshToken"));
+    Answer(Data(c, ""));
+    EXPECT_EQ(user->UserToken, "tok-held");
+    EXPECT_EQ(user->ExpireTime, expiry);
+    EXPECT_EQ(credentials->Get(UserInfoManager::kTokenKey), "tok-held");
+    EXPECT_TRUE(world.log().Contains("刷新 Token失败"));
+  }
+}
+
+// Text of the service is shown and logged without the token the store holds or the one the reply brings.
+TEST_F(AccountTest, ServerTextIsShownAndLoggedWithoutTheTokens) {
+  const int64_t expiry = Now() + 3600000;
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    std::string body;  // empty: a 500 with the text as its status message
+    std::string shown;  // the text expected in the last toast or log line
+  };
+  const std::vector<Case> cases = {
+      {"user refresh refused", [&] { user->TokenRefreshUserData(); },
+       R"({"code":401,"message":"令牌 HELD-tok 无效"})", "令牌 *** 无效"},
+      {"token refresh refused", [&] { user->RefreshToken(); },
+       R"({"code":9,"message":"HELD-tok 换成 NEW-tok","data":{"token":"NEW-tok","expireTime":1}})", "*** 换成 ***"},
+      {"token refresh accepted", [&] { user->RefreshToken(); },
+       R"({"code":0,"message":"ok NEW-tok","data":{"token":"NEW-tok","expireTime":)" + std::to_string(expiry) + "}}",
+       "ok ***"},
+      {"SMS code refused", [&] { login->RequestSmsCode(kPhone); }, R"({"code":3,"message":"HELD-tok 太频繁"})",
+       "*** 太频繁"},
+      {"code check refused", [&] { login->VerifySmsCodeAndLogin(kPhone, kCode, nullptr); },
+       R"({"code":3,"message":"验证码错误 HELD-tok"})", "验证码错误 ***"},
+      {"a status message", [&] { user->TokenRefreshUserData(); }, "", "请求失败: 500 *** broke"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    user->SetUserInfo(kPhone, "HELD-tok", expiry, 5);
+    world.log().Clear();
+    pages->toasts.clear();
+    c.send();
+    if (c.body.empty()) {
+      auto sent = transport->LastRequest();
+      ASSERT_TRUE(sent);
+      engine::net::HttpResponse response;
+      response.status = 500;
+      response.statusMessage = "HELD-tok broke";
+      ASSERT_TRUE(transport->Complete(sent->id, response));
+      world.Step();
+    } else {
+      Answer(c.body);
+    }
+    const std::string log = world.log().Joined();
+    std::string toasts;
+    for (const auto& toast : pages->toasts) toasts += toast + "\n";
+    EXPECT_TRUE(log.find(c.shown) != std::string::npos || toasts.find(c.shown) != std::string::npos)
+        << log << toasts;
+    for (const char* token : {"HELD-tok", "NEW-tok"}) {
+      EXPECT_EQ(log.find(token), std::string::npos) << log;
+      EXPECT_EQ(toasts.find(token), std::string::npos) << toasts;
+    }
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "shell/network/ApiUrlPath.h"
 #include "shell/tests/AccountTestSupport.h"
 
@@ -20,14 +24,15 @@ TEST_F(AccountTest, TheUserStoreStartRestoresOrClearsTheStoredSignIn) {
     bool refreshSent;
     bool hasToken;
     bool keysKept;
+    bool signInAgainLine;  // "无有效本地Token，需要重新登录": only where a stored sign-in was lost
   };
   const Case cases[] = {
-      {"no save file", false, nullptr, 0, ChannelType::ORVO, false, false, false},
-      {"a save file without a token", true, nullptr, 0, ChannelType::ORVO, false, false, false},
-      {"a valid token", true, "tok-valid", kHour, ChannelType::ORVO, true, true, true},
-      {"an expired token", true, "tok-old", -1, ChannelType::ORVO, false, false, false},
-      {"a valid token on GOOGLE", true, "tok-g", kHour, ChannelType::GOOGLE, false, true, true},
-      {"a valid token on APPLE", true, "tok-a", kHour, ChannelType::APPLE, false, true, true},
+      {"no save file", false, nullptr, 0, ChannelType::ORVO, false, false, false, false},
+      {"a save file without a token", true, nullptr, 0, ChannelType::ORVO, false, false, false, false},
+      {"a valid token", true, "tok-valid", kHour, ChannelType::ORVO, true, true, true, false},
+      {"an expired token", true, "tok-old", -1, ChannelType::ORVO, false, false, false, true},
+      {"a valid token on GOOGLE", true, "tok-g", kHour, ChannelType::GOOGLE, false, true, true, false},
+      {"a valid token on APPLE", true, "tok-a", kHour, ChannelType::APPLE, false, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -43,7 +48,12 @@ TEST_F(AccountTest, TheUserStoreStartRestoresOrClearsTheStoredSignIn) {
     }
     if (c.token) StoreSignIn(c.token, Now() + c.expiresIn, 42);
     const size_t before = SentCount();
+    world.log().Clear();
     RunInit();
+    EXPECT_EQ(world.log().Contains("无有效本地Token，需要重新登录"), c.signInAgainLine);
+    for (const auto& entry : world.log().Entries()) {
+      EXPECT_LT(entry.level, engine::LogLevel::Warning) << entry.text;
+    }
     EXPECT_EQ(SentCount() - before, c.refreshSent ? 1u : 0u);
     if (c.refreshSent) {
       EXPECT_EQ(LastSent().url, std::string(kAccountServer) + "/v1/userFromToken?token=" + c.token);
@@ -55,6 +65,103 @@ TEST_F(AccountTest, TheUserStoreStartRestoresOrClearsTheStoredSignIn) {
     EXPECT_EQ(SaveGameStore::HasKey(UserInfoManager::kExpireTimeKey), c.keysKept);
     EXPECT_EQ(SaveGameStore::HasKey(UserInfoManager::kUserIdKey), c.keysKept);
     EXPECT_FALSE(login->IsLogin);
+  }
+}
+
+// An expiry that cannot be read says nothing about the token: the token stays in the credential store and
+// the service's token refresh decides.
+TEST_F(AccountTest, AnExpiryThatCannotBeReadKeepsTheTokenForTheRefreshToDecide) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> damage;  // applied to the save file of a valid stored sign-in
+  };
+  const auto writeSave = [this](const std::string& text) {
+    fs::remove_all(saveFile);
+    std::ofstream(saveFile, std::ios::binary | std::ios::trunc) << text;
+  };
+  const Case cases[] = {
+      {"the file truncated", [&] { writeSave(SaveFileText().substr(0, SaveFileText().size() / 2)); }},
+      {"the file zeroed", [&] { writeSave(std::string(SaveFileText().size(), '\0')); }},
+      {"the file a directory", [&] {
+         fs::remove(saveFile);
+         fs::create_directory(saveFile);
+       }},
+      {"the file a dangling link", [&] {
+         fs::remove(saveFile);
+         fs::create_symlink(saveFile.parent_path() / "gone.json", saveFile);
+       }},
+      {"the expiry missing", [&] { writeSave(R"({"UserId":{"type":"int32","value":42}})"); }},
+      {"the expiry negative", [&] {
+         SaveGameStore::SetInt64(UserInfoManager::kExpireTimeKey, -5);
+         ASSERT_TRUE(SaveGameStore::Save());
+       }},
+      {"the expiry a text", [&] {
+         SaveGameStore::SetText(UserInfoManager::kExpireTimeKey, "tomorrow");
+         ASSERT_TRUE(SaveGameStore::Save());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(saveFile);
+    SaveGameStore::Install(std::make_shared<engine::storage::FileSaveGameBackend>(saveFile));
+    user->InitializeDefaultValues();
+    StoreSignIn("tok-kept", Now() + kHour, 42);
+    c.damage();
+    SaveGameStore::Install(std::make_shared<engine::storage::FileSaveGameBackend>(saveFile));
+    const size_t before = SentCount();
+    RunInit();
+    EXPECT_EQ(credentials->Get(UserInfoManager::kTokenKey), "tok-kept");
+    ASSERT_EQ(SentCount() - before, 1u);
+    EXPECT_EQ(LastSent().url, std::string(kAccountServer) + "/v1/refreshToken");
+    EXPECT_EQ(nlohmann::json::parse(LastSent().body), nlohmann::json::parse(R"({"token":"tok-kept"})"));
+    EXPECT_FALSE(login->IsLogin);
+  }
+}
+
+TEST_F(AccountTest, TheRefreshOfATokenWithAnUnreadableExpiryDecidesItsFate) {
+  struct Case {
+    const char* what;
+    const char* body;  // null: the network fails; "NEW" stands for a usable new token
+    bool signedIn;
+    const char* tokenAfter;  // in the credential store; null: deleted
+  };
+  const Case cases[] = {
+      {"a new token", "NEW", true, "tok-new"},
+      {"refused", R"({"code":401,"message":"token无效"})", false, nullptr},
+      {"no service", nullptr, false, "tok-kept"},
+      {"a malformed reply", "not json", false, "tok-kept"},
+      {"an unusable new token", R"({"code":0,"data":{"token":"a b","expireTime":1}})", false, "tok-kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    login->ResetLoginData();
+    user->InitializeDefaultValues();
+    StoreSignIn("tok-kept", Now() + kHour, 42);
+    SaveGameStore::DeleteKey(UserInfoManager::kExpireTimeKey);
+    ASSERT_TRUE(SaveGameStore::Save());
+    RunInit();
+    ASSERT_EQ(LastSent().url, std::string(kAccountServer) + "/v1/refreshToken");
+    const int64_t expiry = Now() + 2 * kHour;
+    if (!c.body)
+      FailNetwork();
+    else if (std::string(c.body) == "NEW")
+      Answer(R"({"code":0,"data":{"token":"tok-new","expireTime":)" + std::to_string(expiry) + "}}");
+    else
+      Answer(c.body);
+    if (c.signedIn) {
+      // The new sign-in is stored and completed by the user refresh.
+      EXPECT_EQ(SaveGameStore::GetInt64(UserInfoManager::kExpireTimeKey), expiry);
+      ASSERT_EQ(LastSent().url, std::string(kAccountServer) + "/v1/userFromToken?token=tok-new");
+      Answer(R"({"code":0,"data":{"userId":42,"phone":"13800000000"}})");
+    }
+    EXPECT_EQ(login->IsLogin, c.signedIn);
+    EXPECT_EQ(user->HasToken(), c.signedIn);
+    const auto stored = credentials->Get(UserInfoManager::kTokenKey);
+    EXPECT_EQ(stored.has_value(), c.tokenAfter != nullptr);
+    if (c.tokenAfter) {
+      EXPECT_EQ(stored, c.tokenAfter);
+    }
   }
 }
 
