@@ -25,6 +25,12 @@ std::shared_ptr<AppConfigAsset> AppConfig::ReadStoredRecord() {
     // Parse errors would quote the text they stopped at; only the position is kept.
     nlohmann::json json = nlohmann::json::parse(plain, nullptr, false);
     if (json.is_discarded()) throw ConfigFormatError("the deciphered text is not valid JSON");
+    // Every record this app writes has both sections; one without them would leave the server address
+    // and the salt empty on every start.
+    for (const char* section : {"appHostConfig", "appLogConfig"}) {
+      if (!json.is_object() || !json.contains(section) || !json[section].is_object())
+        throw ConfigFormatError(std::string("the record has no ") + section + " section");
+    }
     auto record = AppConfigAsset::CreateEmpty();
     record->FromJson(json);
     return record;

@@ -102,6 +102,10 @@ TEST_F(AppConfigTest, ADamagedStoredCopyIsReplacedByTheBuiltInRecord) {
       {"not an object", services::CryptoUtil::EncryptString("[\"secret-fragment\"]")},
       {"wrong kind", services::CryptoUtil::EncryptString(R"({"appId": "secret-fragment"})")},
       {"wrong nested kind", services::CryptoUtil::EncryptString(R"({"appHostConfig": "secret-fragment"})")},
+      {"an empty record", services::CryptoUtil::EncryptString("{}")},
+      {"no host section", services::CryptoUtil::EncryptString(R"({"appId": 7, "appLogConfig": {"console": true}})")},
+      {"no log section",
+       services::CryptoUtil::EncryptString(R"({"appId": 7, "appHostConfig": {"gameServerHttpHost_pro": "secret-fragment"}})")},
   };
   WriteAppConfig(true);
   for (const auto& c : cases) {
