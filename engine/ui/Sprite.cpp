@@ -8,7 +8,6 @@
 #include <span>
 
 #include <nlohmann/json.hpp>
-#include <turbojpeg.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -112,38 +111,22 @@ std::shared_ptr<Asset> PictureSprite(std::shared_ptr<Texture2D> texture, const A
   return sprite;
 }
 
-std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
-  const auto* data = reinterpret_cast<const uint8_t*>(in.bytes.data());
-  auto decoded = Texture2D::DecodePng(std::span<const uint8_t>(data, in.bytes.size()), in.address);
+// The sprite of a picture file's decoded pixels; none when they could not be decoded (logged).
+std::shared_ptr<Asset> DecodedPicture(std::optional<Texture2D> decoded, const AssetLoadInput& in) {
   if (!decoded) return nullptr;
-  auto texture = std::make_shared<Texture2D>(std::move(*decoded));
-  return PictureSprite(std::move(texture), in);
+  return PictureSprite(std::make_shared<Texture2D>(std::move(*decoded)), in);
+}
+
+std::span<const uint8_t> BytesOf(const AssetLoadInput& in) {
+  return {reinterpret_cast<const uint8_t*>(in.bytes.data()), in.bytes.size()};
+}
+
+std::shared_ptr<Asset> LoadPng(const AssetLoadInput& in) {
+  return DecodedPicture(Texture2D::DecodePng(BytesOf(in), in.address), in);
 }
 
 std::shared_ptr<Asset> LoadJpeg(const AssetLoadInput& in) {
-  tjhandle handle = tjInitDecompress();
-  if (!handle) {
-    Log::Error("cannot decode JPEG '" + in.address + "': no decoder");
-    return nullptr;
-  }
-  auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(in.bytes.data()));
-  const auto size = static_cast<unsigned long>(in.bytes.size());
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  std::vector<uint8_t> rgba;
-  bool ok = tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0 && width > 0 &&
-            height > 0 && width <= Texture2D::kMaxSide && height <= Texture2D::kMaxSide;
-  if (ok) {
-    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    // Bottom-up rows, as textures keep them.
-    ok = tjDecompress2(handle, data, size, rgba.data(), width, 0, height, TJPF_RGBA, TJFLAG_BOTTOMUP) == 0;
-  }
-  if (!ok) Log::Error("cannot decode JPEG '" + in.address + "': " + tjGetErrorStr2(handle));
-  tjDestroy(handle);
-  if (!ok) return nullptr;
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // JPEG pictures are opaque
-  auto texture = std::make_shared<Texture2D>();
-  texture->SetPixelData(width, height, rgba);
-  return PictureSprite(std::move(texture), in);
+  return DecodedPicture(Texture2D::DecodeJpeg(BytesOf(in), in.address), in);
 }
 
 // A picture whose file is missing: a sprite without pixels, which the renderer draws as a flat colour

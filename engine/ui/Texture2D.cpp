@@ -1,6 +1,7 @@
 #include "engine/ui/Texture2D.h"
 
 #include <png.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,37 @@ std::optional<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, st
     return fail(why);
   }
   return texture;
+}
+
+std::optional<Texture2D> Texture2D::DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name) {
+  tjhandle handle = tjInitDecompress();
+  if (!handle) {
+    Log::Error("cannot decode JPEG '" + std::string(name) + "': no decoder");
+    return std::nullopt;
+  }
+  // The decoder does not write to its input; its interface is older than const.
+  auto* data = const_cast<unsigned char*>(bytes.data());
+  const auto size = static_cast<unsigned long>(bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  std::optional<Texture2D> texture;
+  bool ok = tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0 && width > 0 &&
+            height > 0 && width <= kMaxSide && height <= kMaxSide;
+  if (ok) {
+    texture.emplace(width, height);
+    // Bottom-up rows, as textures keep them.
+    ok = tjDecompress2(handle, data, size, texture->pixels_.data(), width, 0, height, TJPF_RGBA, TJFLAG_BOTTOMUP) == 0;
+  }
+  if (!ok) Log::Error("cannot decode JPEG '" + std::string(name) + "': " + tjGetErrorStr2(handle));
+  tjDestroy(handle);
+  if (!ok) return std::nullopt;
+  for (size_t i = 3; i < texture->pixels_.size(); i += 4) texture->pixels_[i] = 255;  // JPEG pictures are opaque
+  return texture;
+}
+
+std::optional<Texture2D> Texture2D::DecodeImage(std::span<const uint8_t> bytes, std::string_view name) {
+  // Every JPEG starts with the start-of-image marker FF D8 FF.
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(bytes, name);
+  return DecodePng(bytes, name);
 }
 
 std::optional<Texture2D> Texture2D::LoadPngFile(const std::string& path) {

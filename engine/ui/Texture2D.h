@@ -43,6 +43,10 @@ class Texture2D : public Asset {
   // are not a whole PNG. `name` only labels the log line.
   static std::optional<Texture2D> DecodePng(std::span<const uint8_t> bytes, std::string_view name = "image");
   static std::optional<Texture2D> LoadPngFile(const std::string& path);
+  // Decodes a baseline or progressive JPEG into opaque RGBA8, as DecodePng does.
+  static std::optional<Texture2D> DecodeJpeg(std::span<const uint8_t> bytes, std::string_view name = "image");
+  // A PNG or a JPEG, told apart by its first bytes.
+  static std::optional<Texture2D> DecodeImage(std::span<const uint8_t> bytes, std::string_view name = "image");
   // PNG of this texture: 8-bit RGBA, or 8-bit RGB for an RGB24 texture; empty when the texture is empty or
   // the encoder fails.
   std::vector<uint8_t> EncodeToPng() const;

@@ -12,9 +12,11 @@
 #include "engine/core/MainThread.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/net/tests/SignallingTransport.h"
+#include "engine/platform/JpegEncoder.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Texture2D.h"
 #include "services/web/AES.h"
 #include "services/web/EngineNetworkManager.h"
 #include "services/web/Models.h"
@@ -71,6 +73,10 @@ class WebEnvelope : public engine::testing::WorldTest {
     });
     server_.Get("/clip.wav", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(SilentWav(800), "audio/wav");
+    });
+    server_.Get("/picture", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      res.set_content(picture_, "application/octet-stream");
     });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
@@ -150,6 +156,7 @@ class WebEnvelope : public engine::testing::WorldTest {
   std::mutex mutex_;
   Seen seen_;
   std::string reply_;
+  std::string picture_;
   int status_ = 200;
 };
 
@@ -224,6 +231,8 @@ TEST_F(WebEnvelope, RepliesReachTheCallerAsTheirSuccessFlagAndFormSay) {
   const ReplyCase cases[] = {
       {"decoded", EnvelopeOf(true, *AES::Encode("你好")), 200, false, "你好", true},
       {"success false is a failure", EnvelopeOf(false, *AES::Encode("refused")), 200, true, "refused", true},
+      {"no success member is not a failure", "{\"data\":\"" + *AES::Encode("你好") + "\"}", 200, false, "你好", true},
+      {"success true without data", "{\"success\":true}", 200, false, std::nullopt, true},
       {"not JSON is a failure", "<html>oops</html>", 200, true, std::nullopt, true},
       {"a JSON array is a failure", "[1,2]", 200, true, std::nullopt, true},
       {"undecipherable data is a null text", EnvelopeOf(true, "bm90IGNpcGhlcg=="), 200, false, std::nullopt, true},
@@ -297,6 +306,46 @@ TEST_F(WebEnvelope, DownloadsHandBackBytesOrTheError) {
   ASSERT_TRUE(FramesUntil([&] { return calls > 2; }));
   EXPECT_TRUE(failed);
   EXPECT_FALSE(gotImage);
+}
+
+// A picture download is decoded whether the server sends a PNG or a JPEG: an 8 x 4 picture whose top half
+// is blue and bottom half red, rows kept from the bottom up.
+TEST_F(WebEnvelope, PicturesAreDecodedFromPngAndJpegDownloads) {
+  engine::ui::Texture2D source(8, 4, engine::ui::Color32{200, 30, 20, 255});
+  for (int x = 0; x < 8; ++x)
+    for (int y = 2; y < 4; ++y) source.SetPixel32(x, y, engine::ui::Color32{20, 40, 210, 255});
+  const std::vector<uint8_t> png = source.EncodeToPng();
+  const std::vector<uint8_t> jpeg = engine::platform::JpegEncoder::Encode(
+      source.pixels().data(), 8, 4, 95, engine::platform::RowOrder::BottomUp);
+  ASSERT_FALSE(png.empty());
+  ASSERT_FALSE(jpeg.empty());
+  auto& manager = Manager("tok");
+  for (const auto& [what, bytes] : {std::pair{"PNG", png}, std::pair{"JPEG", jpeg}}) {
+    SCOPED_TRACE(what);
+    {
+      std::lock_guard lock(mutex_);
+      picture_.assign(bytes.begin(), bytes.end());
+    }
+    int calls = 0;
+    bool failed = true;
+    std::shared_ptr<engine::ui::Texture2D> image;
+    manager.GetTexture(Url("/picture"), [&](bool f, const std::optional<std::string>&, auto i) {
+      ++calls;
+      failed = f;
+      image = std::move(i);
+    });
+    ASSERT_TRUE(FramesUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(failed);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), 8);
+    EXPECT_EQ(image->height(), 4);
+    const engine::ui::Color32 bottom = image->GetPixel32(3, 0), top = image->GetPixel32(3, 3);
+    EXPECT_GT(bottom.r, 150);
+    EXPECT_LT(bottom.b, 80);
+    EXPECT_GT(top.b, 150);
+    EXPECT_LT(top.r, 80);
+    EXPECT_EQ(top.a, 255);
+  }
 }
 
 TEST_F(WebEnvelope, PackagesAndClipsAreDecodedFromTheirDownloads) {

@@ -39,8 +39,8 @@ std::string ErrorText(const HttpResponse& r) {
   return "HTTP/1.1 " + std::to_string(r.status) + (r.statusMessage.empty() ? "" : " " + r.statusMessage);
 }
 
-// The text of a reply from `url` that arrived; true (failed) when the envelope says so, or when the body
-// is no JSON envelope (logged).
+// The text of a reply from `url` that arrived; true (failed) when the envelope says `success: false`, or
+// when the body is no JSON envelope (logged). A reply without the member is not a refusal.
 bool OpenEnvelope(const std::string& body, const std::string& url, EngineNetworkManager::Text& text) {
   nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
@@ -50,7 +50,8 @@ bool OpenEnvelope(const std::string& body, const std::string& url, EngineNetwork
   Models::Data envelope;
   from_json(j, envelope);
   text = envelope.data.empty() ? std::nullopt : AES::Decode(envelope.data);
-  return !envelope.success;
+  const auto flag = j.find("success");
+  return flag != j.end() && *flag == false;
 }
 
 std::span<const uint8_t> Bytes(const std::string& body) {
@@ -192,7 +193,7 @@ void EngineNetworkManager::GetTexture(const std::string& url, TextureResult acti
                                                                         const HttpResponse* r) {
     if (!cb) return;
     if (failed) return cb(true, error, nullptr);
-    auto image = engine::ui::Texture2D::DecodePng(Bytes(r->body), url);
+    auto image = engine::ui::Texture2D::DecodeImage(Bytes(r->body), url);
     if (!image) return cb(true, std::string("the reply is not an image"), nullptr);
     cb(false, std::nullopt, std::make_shared<engine::ui::Texture2D>(std::move(*image)));
   }));
