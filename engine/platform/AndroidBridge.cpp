@@ -59,7 +59,8 @@ BridgeResult AndroidBridge::Call(const std::string& method, const std::vector<Br
     peer = Peer();
   }
   if (!peer) {
-    Log::Warning("bridge call " + method + " failed: " + kNotOnAndroid);
+    // How a desktop is, not a fault: the caller learns it from the result.
+    Log::Debug("bridge call " + method + ": " + kNotOnAndroid);
     return {false, "", kNotOnAndroid};
   }
   return peer->Call(method, args);

@@ -28,8 +28,11 @@ AndroidHelper::Result AndroidHelper::CallAndroidMethod(const std::string& method
   std::string line = "CallAndroidMethod " + methodName + "(";
   for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + ArgText(args[i]);
   engine::Log::Info(line + ")");
+  // Where no bridge exists at all (a desktop without a stand-in) every call fails by design: the caller
+  // handles that, and the bridge's own debug line says so. A bridge that exists and fails is an error.
+  const bool bridged = engine::platform::AndroidBridge::IsAvailable();
   Result result = engine::platform::AndroidBridge::Call(methodName, args);
-  if (!result.ok) engine::Log::Error("CallAndroidMethod " + methodName + " failed: " + result.error);
+  if (!result.ok && bridged) engine::Log::Error("CallAndroidMethod " + methodName + " failed: " + result.error);
   return result;
 }
 

@@ -154,10 +154,19 @@ TEST_F(AndroidBridgeTest, OffAndroidACallFailsAndTheCallerIsTold) {
   EXPECT_FALSE(AndroidHelper::CurrentActivity());
   auto result = AndroidHelper::CallAndroidMethod("initUmeng");
   EXPECT_FALSE(result.ok);
-  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "CallAndroidMethod initUmeng failed"));
   EXPECT_FALSE(AndroidHelper::CallAndroidBool("isInstalled").has_value());
+  // Without a bridge at all that is how this platform is, not a fault: a debug line, no warning or error.
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Debug, std::string("bridge call initUmeng: ") +
+                                                                engine::platform::AndroidBridge::kNotOnAndroid));
+  for (const auto& entry : world.log().Entries()) {
+    EXPECT_LT(entry.level, engine::LogLevel::Warning) << entry.text;
+  }
 
   auto peer = InstallPeer();
+  // A bridge that exists and fails is an error.
+  peer->Fail("initUmeng", "sdk missing");
+  EXPECT_FALSE(AndroidHelper::CallAndroidMethod("initUmeng").ok);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "CallAndroidMethod initUmeng failed: sdk missing"));
   peer->Answer("isInstalled", {}, "true");
   EXPECT_EQ(AndroidHelper::CallAndroidBool("isInstalled"), std::optional<bool>(true));
   peer->Answer("isInstalled", {}, "yes");
