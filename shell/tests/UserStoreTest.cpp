@@ -125,10 +125,12 @@ TEST_F(AccountTest, TheRefreshOfATokenWithAnUnreadableExpiryDecidesItsFate) {
     const char* body;  // null: the network fails; "NEW" stands for a usable new token
     bool signedIn;
     const char* tokenAfter;  // in the credential store; null: deleted
+    bool saveFileGone = false;
   };
   const Case cases[] = {
       {"a new token", "NEW", true, "tok-new"},
       {"refused", R"({"code":401,"message":"token无效"})", false, nullptr},
+      {"refused with the save file gone", R"({"code":401,"message":"token无效"})", false, nullptr, true},
       {"no service", nullptr, false, "tok-kept"},
       {"a malformed reply", "not json", false, "tok-kept"},
       {"an unusable new token", R"({"code":0,"data":{"token":"a b","expireTime":1}})", false, "tok-kept"},
@@ -140,6 +142,10 @@ TEST_F(AccountTest, TheRefreshOfATokenWithAnUnreadableExpiryDecidesItsFate) {
     StoreSignIn("tok-kept", Now() + kHour, 42);
     SaveGameStore::DeleteKey(UserInfoManager::kExpireTimeKey);
     ASSERT_TRUE(SaveGameStore::Save());
+    if (c.saveFileGone) {
+      std::filesystem::remove(saveFile);
+      SaveGameStore::Install(std::make_shared<engine::storage::FileSaveGameBackend>(saveFile));
+    }
     RunInit();
     ASSERT_EQ(LastSent().url, std::string(kAccountServer) + "/v1/refreshToken");
     const int64_t expiry = Now() + 2 * kHour;
