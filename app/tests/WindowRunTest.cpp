@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/tests/AppRun.h"
@@ -26,7 +27,12 @@ TEST(WindowRun, AScriptedRunToTheHubShowsWhatTheHeadlessRunShowsAndEndsWithTheSc
   if (!fs::exists(AppPath())) GTEST_SKIP() << "orvoland is not built";
   engine::testing::TempDir dir("orvo-window-run");
   const std::string probe = std::string(kXvfb) + " true > " + (dir.path() / "xvfb.log").string() + " 2>&1";
-  if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "Xvfb cannot start here (xvfb-run missing or failing)";
+  if (std::system(probe.c_str()) != 0) {
+    std::ifstream in(dir.path() / "xvfb.log");
+    std::string why;
+    std::getline(in, why);
+    GTEST_SKIP() << "Xvfb cannot start here, so the window run is not tried: " << why;
+  }
 
   const std::string script = " --seed 12345 --script " + TestFile("window_hub.script");
   auto run = [&](const std::string& mode, const std::string& prefix) {
