@@ -1,7 +1,8 @@
 // orvoland: starts the engine runtime, mounts the content, loads the first scene and runs frames.
 //
 //   orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
-//            [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]]
+//            [--content DIR] [--local-server URL] [--scene NAME] [--package NAME]
+//            [--screenshot FILE [--at-frame N]]
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/SaveAllStores.h"
 #include "engine/ui/Text.h"
+#include "services/packages/HostProvider.h"
 #include "shell/loading/CodeModules.h"
 #include "Display.h"
 #include "SubGameLaunch.h"
@@ -38,6 +40,7 @@ struct Options {
   uint64_t seed = 0;
   bool seedSet = false;
   std::string content;
+  std::string localServer;  // root of the "Local" content host, instead of the build's
   std::string scene = "Scenes/FirstStart.engine";
   std::string package;  // a sub-game package whose scene --scene names
 };
@@ -56,7 +59,8 @@ class SeededWallClock : public engine::SystemWallClock {
 int Usage(const std::string& why) {
   std::cerr << "orvoland: " << why << "\n"
             << "usage: orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
-               " [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]]\n";
+               " [--content DIR] [--local-server URL] [--scene NAME] [--package NAME]"
+               " [--screenshot FILE [--at-frame N]]\n";
   return 2;
 }
 
@@ -114,6 +118,8 @@ int main(int argc, char** argv) {
       if (!value(opt.script)) return Usage("--script needs a file");
     } else if (a == "--content") {
       if (!value(opt.content)) return Usage("--content needs a folder");
+    } else if (a == "--local-server") {
+      if (!value(opt.localServer)) return Usage("--local-server needs an address");
     } else if (a == "--scene") {
       if (!value(opt.scene)) return Usage("--scene needs a name");
     } else if (a == "--package") {
@@ -166,6 +172,7 @@ int main(int argc, char** argv) {
   if (opt.seedSet && !displayOptions.window) ro.wallClock = std::make_unique<SeededWallClock>(opt.seed);
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
+  if (!opt.localServer.empty()) orvo::services::HostProvider::SetServerHosts(opt.localServer, "");
   const std::string content = FindContent(opt.content);
   storage::DataFolders::SetContent(content);
   runtime.SetAssets(std::make_shared<engine::DirectoryAssetProvider>(std::vector<std::string>{content + "/builtin"}));

@@ -18,6 +18,7 @@ PACKAGES=(
   libcpp-httplib-dev
   libsecret-1-dev gnome-keyring dbus-daemon
   curl
+  xvfb xauth
 )
 
 missing=()

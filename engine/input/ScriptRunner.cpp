@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
   framesLeft_ = 0;
   drag_ = {};
   hold_ = {};
+  until_ = {};
   std::vector<Command> parsed;
   std::istringstream in(text);
   std::string raw;
@@ -53,7 +55,7 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
     } else if ((c.verb == "tap" || c.verb == "press") && !rest.empty() && rest[0] == '@') {
       c.text = Trim(rest.substr(1));
       if (c.text.empty()) return fail(c.verb + " @ needs a node name");
-    } else if ((c.verb == "drag" || c.verb == "hold") && !rest.empty() && rest[0] == '@') {
+    } else if ((c.verb == "drag" || c.verb == "hold" || c.verb == "until") && !rest.empty() && rest[0] == '@') {
       std::istringstream ws(rest);
       std::vector<std::string> words;
       for (std::string w; ws >> w;) words.push_back(w);
@@ -77,9 +79,9 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
           c.count = static_cast<long long>(v);
         }
       } else {
-        if (words.size() != 2) return fail("hold @node takes a node and seconds");
+        if (words.size() != 2) return fail(c.verb + " @node takes a node and seconds");
         c.text = node(words[0]);
-        if (c.text.empty()) return fail("hold @ needs a node name");
+        if (c.text.empty()) return fail(c.verb + " @ needs a node name");
         double v = -1;
         size_t used = 0;
         try {
@@ -88,7 +90,7 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
           used = 0;
         }
         if (used != words[1].size() || !(v >= 0 && v <= kMaxWaitSeconds))
-          return fail("hold takes seconds from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)));
+          return fail(c.verb + " takes seconds from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)));
         c.numbers.push_back(v);
       }
     } else if (c.verb == "key") {
@@ -172,6 +174,22 @@ bool ScriptRunner::FeedHold(InputInjector& injector, double dt) {
   return true;
 }
 
+bool ScriptRunner::FeedUntil(double dt) {
+  if (!until_.active) return false;
+  if (SceneObject::Find(until_.node) != nullptr) {
+    until_.active = false;
+    Log::Info("[script] found " + until_.node);
+    return false;
+  }
+  until_.left -= dt;
+  if (until_.left <= 1e-9) {
+    until_.active = false;
+    Log::Warning("[script] line " + std::to_string(until_.line) + ": no node '" + until_.node + "' within " +
+                 std::to_string(static_cast<long long>(std::ceil(until_.seconds))) + " s");
+  }
+  return true;
+}
+
 void ScriptRunner::Tick(InputInjector& injector, double dt) {
   if (waitLeft_ > 0) {
     waitLeft_ -= dt;
@@ -183,6 +201,7 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
   }
   if (FeedDrag(injector)) return;
   if (FeedHold(injector, dt)) return;
+  if (FeedUntil(dt)) return;
   // Commands run as soon as the injector has played the previous action.
   while (next_ < commands_.size() && injector.Idle()) {
     const Command& c = commands_[next_++];
@@ -246,6 +265,10 @@ void ScriptRunner::Tick(InputInjector& injector, double dt) {
       // Press now; the moves and the release follow one frame at a time.
       injector.Press(points.front());
       drag_ = {true, Polyline(std::move(points)), c.count, 0};
+      return;
+    } else if (c.verb == "until") {
+      // Checked from the next frame on: the frame that runs now may be the one that brings the node.
+      until_ = {true, c.text, n[0], n[0], c.line};
       return;
     } else if (c.verb == "key") {
       injector.KeyDown(c.text);

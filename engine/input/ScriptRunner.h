@@ -9,7 +9,8 @@
 //   drag X1 Y1 X2 Y2 X3 Y3 ... [FRAMES]   along a path of up to 64 points, at an even pace
 //   drag @FROM @TO [FRAMES]     from the centre of one named node to another's
 //   hold @NODE SECONDS          press on a named node, release after that much frame time
-//                               (the node names of drag and hold hold no spaces)
+//   until @NODE SECONDS         wait until a named node is active, at most that much frame time
+//                               (the node names of drag, hold and until hold no spaces)
 //   key NAME
 //   wait SECONDS           frame time
 //   frames N
@@ -47,7 +48,8 @@ class ScriptRunner {
   // Call once per frame before the runtime steps; `dt` is the frame time about to run.
   void Tick(InputInjector& injector, double dt);
   bool Finished() const {
-    return next_ >= commands_.size() && waitLeft_ <= 0 && framesLeft_ <= 0 && !drag_.active && !hold_.active;
+    return next_ >= commands_.size() && waitLeft_ <= 0 && framesLeft_ <= 0 && !drag_.active && !hold_.active &&
+           !until_.active;
   }
   const std::vector<Command>& commands() const { return commands_; }
 
@@ -63,6 +65,15 @@ class ScriptRunner {
     Vec2 at{0};
     double left = 0;  // frame time still to hold
   };
+  struct UntilState {
+    bool active = false;
+    std::string node;
+    double seconds = 0;
+    double left = 0;  // frame time still to wait
+    int line = 0;
+  };
+  // Counts down a running until; false when none runs (or its node has just appeared).
+  bool FeedUntil(double dt);
   // Feeds the next step of a running drag; false when none runs.
   bool FeedDrag(InputInjector& injector);
   // Counts down a running hold and releases it; false when none runs.
@@ -74,6 +85,7 @@ class ScriptRunner {
   long long framesLeft_ = 0;
   DragState drag_;
   HoldState hold_;
+  UntilState until_;
 };
 
 }  // namespace engine

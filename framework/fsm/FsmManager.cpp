@@ -45,6 +45,9 @@ bool FsmManager::DestroyFsm(std::optional<std::type_index> ownerType, const std:
   FsmBase* fsm = it->second;
   // Out of the map first: the states' leave and destroy hooks may look the machines up again.
   _fsmMap.erase(it);
+  // A pass that is updating skips it: its object goes back to the pool and may come out again as a
+  // machine created later in this pass, which must wait for the next one.
+  std::replace(_tempFsmList.begin(), _tempFsmList.end(), fsm, static_cast<FsmBase*>(nullptr));
   fsm->Shutdown();
   return true;
 }
@@ -61,7 +64,7 @@ void FsmManager::Update(float elapseSeconds, float realElapseSeconds) {
   // Indexed: a state's update may create machines, which never touches this list.
   for (size_t i = 0; i < _tempFsmList.size(); ++i) {
     FsmBase* fsm = _tempFsmList[i];
-    if (fsm->IsDestroyed()) continue;
+    if (fsm == nullptr || fsm->IsDestroyed()) continue;
     fsm->Update(elapseSeconds, realElapseSeconds);
   }
 }

@@ -100,24 +100,34 @@ UILogicBase* DefaultUIManager::OpenUI(Type type, const UIArgs& args) {
     Log::Error("重复打开界面 {0}", type->fullName);
     return nullptr;
   }
+  if (IsLoading(type) && destroyOnArrival_.erase(type) != 0) {
+    // Destroyed and opened again while loading: the last request wins, so the arriving template makes the
+    // page, opened with these arguments.
+    loading_[type] = args;
+    return nullptr;
+  }
   if (IsLoading(type)) {
     // Nothing is known of a loading page but its class: a second load would leave a second page behind.
     Log::Error("重复打开界面 {0}", type->fullName);
     return nullptr;
   }
-  loading_.insert(type);
+  loading_.emplace(type, args);
   std::weak_ptr<char> life = life_;
   const UIResourceAttribute copy = *attribute;
-  Asset::LoadAssetAsync<engine::Asset>(copy.ResourcePath, [this, life, type, copy, args](std::shared_ptr<engine::Asset> asset) {
+  Asset::LoadAssetAsync<engine::Asset>(copy.ResourcePath, [this, life, type, copy](std::shared_ptr<engine::Asset> asset) {
     if (!life.lock()) return;
-    OnTemplateArrived(type, copy, args, std::move(asset));
+    OnTemplateArrived(type, copy, std::move(asset));
   });
   return GetUI(type);
 }
 
-void DefaultUIManager::OnTemplateArrived(Type type, const UIResourceAttribute& attribute, const UIArgs& args,
+void DefaultUIManager::OnTemplateArrived(Type type, const UIResourceAttribute& attribute,
                                          std::shared_ptr<engine::Asset> asset) {
-  loading_.erase(type);
+  UIArgs args;
+  if (auto loading = loading_.find(type); loading != loading_.end()) {
+    args = std::move(loading->second);
+    loading_.erase(loading);
+  }
   const bool destroyed = destroyOnArrival_.erase(type) != 0;
   auto* templateAsset = dynamic_cast<engine::TemplateAsset*>(asset.get());
   if (templateAsset == nullptr) {

@@ -3,6 +3,7 @@
 // class is in at most one of them. A first open loads the class's template through the asset facade;
 // while it loads, the class is remembered as loading, so a second open is refused and a destroy
 // makes the arriving page go at once.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,8 +40,7 @@ class DefaultUIManager : public GameFrameworkModule, public IUIManager {
   bool IsLoading(Type type) const { return loading_.count(type) != 0; }
 
  private:
-  void OnTemplateArrived(Type type, const UIResourceAttribute& attribute, const UIArgs& args,
-                         std::shared_ptr<engine::Asset> asset);
+  void OnTemplateArrived(Type type, const UIResourceAttribute& attribute, std::shared_ptr<engine::Asset> asset);
   static PageMap::iterator Find(PageMap& map, Type type);
   static PageMap::const_iterator Find(const PageMap& map, Type type);
 
@@ -48,7 +48,8 @@ class DefaultUIManager : public GameFrameworkModule, public IUIManager {
   engine::Ref<engine::SceneObject> layers_[6];
   PageMap opened_;
   PageMap cached_;
-  std::set<Type> loading_;
+  // Classes whose template is loading, with the arguments of the open that the page will get.
+  std::map<Type, UIArgs> loading_;
   // Classes destroyed while their template was loading.
   std::set<Type> destroyOnArrival_;
   // Template completions hold this weakly: one that arrives after the module went does nothing.

@@ -46,11 +46,15 @@ std::shared_ptr<engine::ui::Texture2D> CameraHelper::GetCaptureScreenshot(engine
   target->Create();
   const auto previous = main->targetTexture();
   main->SetTargetTexture(target);
-  // 24-bit RGB: the copy is opaque whatever the clear colour's alpha.
+  main->Render();
+  // 24-bit RGB: the copy is opaque whatever the clear colour's alpha. It starts as the clear colour, which
+  // is what the camera shows where no renderer can draw or read back (the read-back logs that).
   const engine::Color clear = main->backgroundColor;
   auto image = std::make_shared<engine::ui::Texture2D>(
-      width, height, engine::ui::Color32{Channel(clear.r), Channel(clear.g), Channel(clear.b), 255});
+      width, height, engine::ui::TextureFormat::RGB24,
+      engine::ui::Color32{Channel(clear.r), Channel(clear.g), Channel(clear.b), 255});
   image->name = target->name;
+  image->ReadPixels(*target, engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
   main->SetTargetTexture(previous);
   target->Release();
   return image;

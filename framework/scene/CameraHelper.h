@@ -1,6 +1,6 @@
 #pragma once
-// A scaled screenshot of one camera. Headless nothing is drawn, so the image holds what the camera
-// clears its target to (its background colour, opaque).
+// A scaled screenshot of one camera: the camera renders once into a temporary target, which is read
+// back into the image. Without a renderer the image holds the camera's background colour, opaque.
 #include <memory>
 
 #include "engine/camera/Camera.h"

@@ -239,6 +239,30 @@ TEST_F(FsmTest, AStateThatDestroysItsOwnMachineDuringAnUpdateLeavesTheOthersRunn
   EXPECT_EQ(second.journal.back(), "Open.OnUpdate.end");
 }
 
+TEST_F(FsmTest, AMachineDestroyedByAnotherIsSkippedAndOneCreatedInItsPlaceWaitsForTheNextPass) {
+  // An empty pool: the machine created below reuses the object of the one destroyed before it.
+  ReferencePool::RemoveAll<Fsm<Door>>();
+  manager.CreateFsm("first", &door, DoorStates())->Start<Open>();
+  manager.CreateFsm("second", &second, DoorStates())->Start<Closed>();
+  manager.CreateFsm("third", &third, DoorStates())->Start<Closed>();
+  door.onOpenUpdate = [&](IFsm<Door>*) {
+    door.onOpenUpdate = nullptr;
+    EXPECT_TRUE(manager.DestroyFsm<Door>("second"));
+    manager.CreateFsm("fourth", &other, DoorStates())->Start<Closed>();
+  };
+  second.journal.clear();
+  third.journal.clear();
+  other.journal.clear();
+  manager.Update(0.1f, 0.1f);
+  EXPECT_EQ(second.journal,
+            (std::vector<std::string>{"Closed.OnLeave(true)", "Closed.OnDestroy", "Open.OnDestroy"}));
+  EXPECT_EQ(other.journal, (std::vector<std::string>{"Closed.OnInit", "Open.OnInit", "Closed.OnEnter"}));
+  EXPECT_EQ(third.journal, (std::vector<std::string>{"Closed.OnUpdate", "Closed.OnLeave(false)", "Open.OnEnter"}))
+      << "the machine after the destroyed one still runs";
+  manager.Update(0.1f, 0.1f);
+  EXPECT_EQ(other.journal.back(), "Open.OnEnter") << "the new machine runs from the next pass";
+}
+
 TEST_F(FsmTest, ModuleShutdownClearsEveryMachine) {
   manager.CreateFsm(&door, DoorStates())->Start<Open>();
   manager.CreateFsm("b", &other, DoorStates());

@@ -46,6 +46,11 @@ std::string MessageOf(const std::function<void()>& call) {
 TEST_F(JsonTest, WithoutConverterEveryCallFails) {
   EXPECT_EQ(MessageOf([] { Json::ToJson(SceneRecord{}); }), "JSON helper is invalid.");
   EXPECT_EQ(MessageOf([] { Json::ToObject<SceneRecord>("{}"); }), "JSON helper is invalid.");
+  // The missing converter is found first, before the missing type.
+  EXPECT_EQ(MessageOf([] { Json::ToObject(nullptr, "{}"); }), "JSON helper is invalid.");
+  const engine::TypeInfo* type = engine::TypeCatalogue::Instance().FindByName("OrvoFramework.Tests.RuntimeRecord");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(MessageOf([type] { Json::ToObject(type, "{}"); }), "JSON helper is invalid.");
 }
 
 TEST_F(JsonTest, StandardConverterRoundTripsCompactUtf8InDeclarationOrder) {
@@ -88,7 +93,6 @@ TEST_F(JsonTest, FrameworkErrorsOfTheConverterPassUnchanged) {
 }
 
 TEST_F(JsonTest, ToObjectByRuntimeTypeFillsTheCataloguesFields) {
-  EXPECT_EQ(MessageOf([] { Json::ToObject(nullptr, "{}"); }), "Object type is invalid.");
   Json::SetJsonHelper(std::make_shared<StandardJsonHelper>());
   EXPECT_EQ(MessageOf([] { Json::ToObject(nullptr, "{}"); }), "Object type is invalid.");
   const engine::TypeInfo* type = engine::TypeCatalogue::Instance().FindByName("OrvoFramework.Tests.RuntimeRecord");

@@ -97,6 +97,40 @@ TEST_F(PageTest, PageDestroyedWhileLoadingIsNeverMade) {
   EXPECT_NE(Open<TestPage>(), nullptr);
 }
 
+TEST_F(PageTest, RequestsWhileTheTemplateLoadsEndAsTheLastOneSays) {
+  // 'o' opens with the argument after it, 'd' destroys; all before the template arrives.
+  struct Case {
+    std::string requests;
+    bool pageMade;
+    Journal journal;
+  };
+  const Case cases[] = {
+      {"o1 d", false, {}},
+      {"o1 d o2", true, {"OnInit", "OnOpen(2)"}},
+      {"o1 d o2 d", false, {}},
+      {"o1 d o2 d o3", true, {"OnInit", "OnOpen(3)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requests);
+    PageJournal().clear();
+    const size_t refusals = world.log().Count("重复打开界面 OrvoFramework.Tests.TestPage");
+    for (size_t i = 0; i < c.requests.size(); ++i) {
+      if (c.requests[i] == 'o') {
+        EXPECT_EQ(ui->OpenUI<TestPage>({std::string(1, c.requests[++i])}), nullptr);
+      } else if (c.requests[i] == 'd') {
+        ui->DestroyUI<TestPage>();
+      }
+    }
+    world.Step(4);
+    EXPECT_EQ(world.log().Count("重复打开界面 OrvoFramework.Tests.TestPage"), refusals);
+    EXPECT_EQ(ui->GetUI<TestPage>() != nullptr, c.pageMade);
+    EXPECT_EQ(Layer(UIType::RootUILayer)->GetComponentsInChildren<TestPage>(true).size(), c.pageMade ? 1u : 0u);
+    EXPECT_EQ(PageJournal(), c.journal);
+    ui->DestroyUI<TestPage>();
+    world.Step(1);
+  }
+}
+
 TEST_F(PageTest, RefusalsAndTheirLogLines) {
   auto* page = Open<TestPage>();
   PageJournal().clear();

@@ -5,7 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Renderer.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "framework/scene/CameraHelper.h"
 #include "framework/scene/SceneObjectHelpers.h"
 
@@ -153,6 +157,31 @@ TEST_F(SceneHelpersTest, ScreenshotIsTheScaledScreenNamedBySceneSizeAndTime) {
   EXPECT_EQ(camera->targetTexture(), nullptr);
   EXPECT_EQ(CameraHelper::GetCaptureScreenshot(camera, 0.0f), nullptr);
   EXPECT_EQ(CameraHelper::GetCaptureScreenshot(nullptr, 1.0f), nullptr);
+}
+
+TEST_F(SceneHelpersTest, ScreenshotHoldsWhatTheCameraDraws) {
+  std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
+  if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
+  engine::render::RenderSystem::Current()->SetBackend(renderer);
+  engine::platform::Platform::SetScreen({1920, 1080});
+  auto* camera = world.CreateWith<engine::Camera>("Camera");
+  camera->transform().SetPosition({0, 0, -10});
+  camera->orthographicSize = 5;
+  camera->backgroundColor = engine::Color(1, 0, 0, 1);
+  auto* blue = world.CreateWith<engine::ui::SpriteRenderer>("Blue");
+  blue->sprite = engine::ui::Sprite::Create(
+      std::make_shared<engine::ui::Texture2D>(100, 100, engine::ui::Color32{0, 0, 255, 255}));
+  blue->transform().SetPosition({2, 0, 0});  // one unit square, 2 units right of the centre
+
+  auto image = CameraHelper::GetCaptureScreenshot(camera, 0.5f);
+  engine::render::RenderSystem::Current()->SetBackend(nullptr);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->width(), 960);
+  // 540 lines over 10 units: 54 px a unit.
+  EXPECT_EQ(image->GetPixel32(480 + 108, 270), (engine::ui::Color32{0, 0, 255, 255})) << "the sprite";
+  EXPECT_EQ(image->GetPixel32(480, 270), (engine::ui::Color32{255, 0, 0, 255})) << "the background";
+  EXPECT_EQ(image->GetPixel32(480 + 108 + 40, 270), (engine::ui::Color32{255, 0, 0, 255})) << "past the sprite";
+  EXPECT_EQ(camera->targetTexture(), nullptr);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ nlohmann::json FieldsOf(const engine::TypeInfo& type, const Json::Value& value) 
 }  // namespace
 
 std::unique_ptr<engine::Reflected> Json::ToObject(const engine::TypeInfo* objectType, std::string_view json) {
-  if (objectType == nullptr) throw GameFrameworkException("Object type is invalid.");
   auto helper = RequireHelper();
+  if (objectType == nullptr) throw GameFrameworkException("Object type is invalid.");
   try {
     const Value value = helper->ToObject(json);
     if (!objectType->CanCreate())

@@ -67,7 +67,8 @@ class Json {
   }
 
   // The same for a type given at run time: a new instance of the catalogue type, its fields filled from
-  // the text's members by their schema (names matched as records match them). A missing type raises
+  // the text's members by their schema (names matched as records match them). Without a converter it
+  // raises "JSON helper is invalid." as the other forms do, whatever the type; then a missing type raises
   // "Object type is invalid.".
   static std::unique_ptr<engine::Reflected> ToObject(const engine::TypeInfo* objectType, std::string_view json);
 

@@ -14,23 +14,32 @@ void SystemGroup::UnregisterAll() {
   for (auto& [type, system] : systems) system->Destroy();
 }
 
-// The fan-outs walk a copy of the list, so a system may register or unregister others meanwhile.
+bool SystemGroup::Holds(const FenSystem* system) const {
+  for (const auto& entry : _typeToSystem)
+    if (entry.second.get() == system) return true;
+  return false;
+}
+
+// The fan-outs walk a copy of the list, so a system may register or unregister others meanwhile: one
+// registered during the walk is called from the next one on.
+template <class Call>
+void SystemGroup::FanOut(Call call) {
+  std::vector<std::shared_ptr<FenSystem>> systems;
+  for (auto& entry : _typeToSystem) systems.push_back(entry.second);
+  for (const auto& system : systems)
+    if (Holds(system.get())) call(*system);
+}
+
 void SystemGroup::Online(int passTime) {
-  std::vector<FenSystem*> systems;
-  for (auto& entry : _typeToSystem) systems.push_back(entry.second.get());
-  for (FenSystem* s : systems) s->Online(passTime);
+  FanOut([passTime](FenSystem& s) { s.Online(passTime); });
 }
 
 void SystemGroup::Offline() {
-  std::vector<FenSystem*> systems;
-  for (auto& entry : _typeToSystem) systems.push_back(entry.second.get());
-  for (FenSystem* s : systems) s->Offline();
+  FanOut([](FenSystem& s) { s.Offline(); });
 }
 
 void SystemGroup::OInitAllSystem() {
-  std::vector<FenSystem*> systems;
-  for (auto& entry : _typeToSystem) systems.push_back(entry.second.get());
-  for (FenSystem* s : systems) s->OInit();
+  FanOut([](FenSystem& s) { s.OInit(); });
 }
 
 }  // namespace orvo::services

@@ -39,7 +39,8 @@ class SystemGroup {
     raw->Init();
     return true;
   }
-  // Destroy, then removal; nothing when M is not registered.
+  // Destroy, then removal; nothing when M is not registered. During a fan-out the system is not called
+  // again, and its object lives until the fan-out ends.
   template <class M>
   void UnregisterSystem() {
     for (auto it = _typeToSystem.begin(); it != _typeToSystem.end(); ++it) {
@@ -63,8 +64,13 @@ class SystemGroup {
 
  private:
   FenSystem* Find(std::type_index type) const;
-  // In registration order, which the fan-outs follow.
-  std::vector<std::pair<std::type_index, std::unique_ptr<FenSystem>>> _typeToSystem;
+  bool Holds(const FenSystem* system) const;
+  // Calls `call` on each system registered when it starts, in order, skipping those removed meanwhile.
+  template <class Call>
+  void FanOut(Call call);
+  // In registration order, which the fan-outs follow. Shared so that a fan-out keeps each system it
+  // walks alive while a system it calls unregisters another.
+  std::vector<std::pair<std::type_index, std::shared_ptr<FenSystem>>> _typeToSystem;
 };
 
 }  // namespace orvo::services

@@ -126,6 +126,45 @@ TEST_F(AppTest, ASecondRegistrationOfATypeIsRefused) {
   EXPECT_TRUE(world.log().Contains("App destory."));
 }
 
+// Unregisters the recording system and registers another one from within each call it gets.
+class RemovingSystem : public FenSystem {
+ public:
+  RemovingSystem(SystemGroup& group, std::vector<std::string>& later) : group_(group), later_(later) {}
+  void Init() override {}
+  void Destroy() override {}
+  void Online(int) override { Change(); }
+  void Offline() override { Change(); }
+  void OInit() override { Change(); }
+
+ private:
+  void Change() {
+    group_.UnregisterSystem<RecordingSystem>();
+    group_.RegisterSystem<OtherSystem>(std::make_unique<OtherSystem>(later_));
+  }
+  SystemGroup& group_;
+  std::vector<std::string>& later_;
+};
+
+TEST_F(AppTest, ASystemRemovedDuringAFanOutIsNotCalledAndOneAddedWaitsForTheNext) {
+  const std::pair<const char*, void (*)(SystemGroup&)> fanOuts[] = {
+      {"Online", [](SystemGroup& g) { g.Online(1); }},
+      {"Offline", [](SystemGroup& g) { g.Offline(); }},
+      {"OInit", [](SystemGroup& g) { g.OInitAllSystem(); }},
+  };
+  for (const auto& [name, fanOut] : fanOuts) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> removed, later;
+    SystemGroup group;
+    group.RegisterSystem<RemovingSystem>(std::make_unique<RemovingSystem>(group, later));
+    group.RegisterSystem<RecordingSystem>(std::make_unique<RecordingSystem>(removed));
+    fanOut(group);
+    EXPECT_EQ(removed, (std::vector<std::string>{"Init", "Destroy"}));
+    EXPECT_EQ(later, (std::vector<std::string>{"Init"}));
+    EXPECT_EQ(group.Count(), 2u);
+    group.UnregisterAll();
+  }
+}
+
 class Ticker : public AppTest {
  protected:
   void SetUp() override {

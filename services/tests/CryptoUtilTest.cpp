@@ -67,15 +67,16 @@ TEST(CryptoUtil, Base64IsStrictAndItsErrorSaysWhy) {
 TEST(CryptoUtil, TextFromAnotherKeyDoesNotDecipher) {
   const std::string secret = CryptoUtil::EncryptString("config");
   CryptoUtil::SetKeys("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", "AAAAAAAAAAAAAAAAAAAAAA==");
-  bool failed = false;
-  std::string text;
+  std::string error = "no error";
   try {
-    text = CryptoUtil::DecryptString(secret);
-  } catch (const CryptoError&) {
-    failed = true;
+    const std::string text = CryptoUtil::DecryptString(secret);
+    error = "deciphered as \"" + text + "\"";
+  } catch (const CryptoError& e) {
+    error = e.what();
   }
   CryptoUtil::SetKeys("", "");
-  EXPECT_TRUE(failed || text != "config");
+  // Under the other key the last block's padding does not check out (fixed texts, so always so).
+  EXPECT_EQ(error, "the text does not decipher (padding is wrong)");
   EXPECT_EQ(CryptoUtil::DecryptString(secret), "config");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "services/dialogs/DialogManager.h"
 #include "services/dialogs/YesNoDialog.h"
@@ -22,9 +23,17 @@ class Dialogs : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
+    // As the shipped dialog: two buttons and an animator that plays the show and hide.
     WritePackageFile("MainPackage", "YesNoDialog.template",
-                     R"({"name": "YesNoDialog", "components": [{"type": "YesNoDialog"}],
-                         "children": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]}]})");
+                     R"({"name": "YesNoDialog",
+                         "components": [{"type": "YesNoDialog", "_animator": {"ref": "", "component": "Animator"},
+                                         "_btnOk": {"ref": "Canvas/Ok", "component": "Button"},
+                                         "_btnNo": {"ref": "Canvas/No", "component": "Button"}},
+                                        {"type": "Animator"}],
+                         "children": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+                                       "children": [
+                           {"name": "Ok", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
+                           {"name": "No", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
     StartSourcePackage("MainPackage");
     manager = world.CreateWith<DialogManager>("Dialogs");
     host = world.CreateWith<RoutineHost>("Host");
@@ -71,7 +80,73 @@ TEST_F(Dialogs, ASecondRequestDuringTheLoadWaitsForItAndGetsTheSameDialog) {
   EXPECT_TRUE(manager->IsActive<YesNoDialog>());
   got[0]->ClickOk();
   EXPECT_EQ(oks, 1);
+  world.RunFor(0.2);  // the hide
   EXPECT_FALSE(manager->IsActive<YesNoDialog>());
+}
+
+class YesNo : public Dialogs {
+ protected:
+  void SetUp() override {
+    Dialogs::SetUp();
+    host->StartRoutine(manager->GetDialog<YesNoDialog>([&](YesNoDialog* d) { dialog = d; }));
+    ASSERT_TRUE(world.RunUntil([&] { return dialog != nullptr; }, 2.0));
+    ASSERT_NE(dialog->_btnOk.get(), nullptr);
+    ASSERT_NE(dialog->_btnNo.get(), nullptr);
+  }
+  bool Visible() const { return dialog->object().activeSelf(); }
+  YesNoDialog* dialog = nullptr;
+};
+
+TEST_F(YesNo, AHiddenDialogStaysOnScreenForItsHideThenGoes) {
+  dialog->Show("sure?", [] {}, nullptr);
+  dialog->_btnOk->onClick.Invoke();
+  EXPECT_FALSE(Dialog::IsShown(dialog));
+  world.RunFor(0.1);
+  EXPECT_TRUE(Visible()) << "the hide still plays";
+  world.RunFor(0.1);
+  EXPECT_FALSE(Visible());
+}
+
+TEST_F(YesNo, ADialogShownAgainDuringItsHideStaysShown) {
+  dialog->Show("sure?", [] {}, nullptr);
+  dialog->_btnOk->onClick.Invoke();
+  world.RunFor(0.05);
+  dialog->Show("again?", [] {}, nullptr);
+  world.RunFor(0.5);
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(Dialog::IsShown(dialog));
+}
+
+TEST_F(YesNo, OnCloseRunsOnTheFirstHidingOnly) {
+  int closes = 0;
+  dialog->OnClose = [&] { ++closes; };
+  dialog->Show("sure?", [] {}, nullptr);
+  dialog->_btnOk->onClick.Invoke();
+  EXPECT_EQ(closes, 1);
+  dialog->Show("again?", [] {}, [] {});
+  dialog->_btnNo->onClick.Invoke();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(YesNo, TheCancelButtonShowsOnlyWithACancelAction) {
+  struct Case {
+    bool withCancel;
+    bool cancelShown;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.withCancel);
+    int oks = 0, cancels = 0;
+    YesNoDialog::Action cancel;
+    if (c.withCancel) cancel = [&] { ++cancels; };
+    dialog->Show("sure?", [&] { ++oks; }, cancel);
+    EXPECT_EQ(dialog->_btnNo->object().activeSelf(), c.cancelShown);
+    EXPECT_TRUE(dialog->_btnOk->object().activeSelf());
+    (c.withCancel ? dialog->_btnNo : dialog->_btnOk)->onClick.Invoke();
+    EXPECT_EQ(oks, c.withCancel ? 0 : 1);
+    EXPECT_EQ(cancels, c.withCancel ? 1 : 0);
+    EXPECT_FALSE(Dialog::IsShown(dialog));
+    world.RunFor(0.2);
+  }
 }
 
 }  // namespace

@@ -286,6 +286,36 @@ TEST_F(FormManager, InnerGroupClosesFirstAndIsRemoved) {
   EXPECT_EQ(manager->InstancePool().Count(), 1);
 }
 
+// Closing or refocusing a form whose group is gone is refused without reading the group: a child of an
+// inner group after its parent closed, and any form after the manager shut down.
+TEST_F(FormManager, AFormWhoseGroupIsGoneIsRefusedAsInvalidGroup) {
+  auto message = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no exception");
+  };
+  const int parent = Open("A");
+  auto* parentForm = dynamic_cast<UIForm*>(manager->GetUIForm(parent));
+  const int child = parentForm->OpenUIForm(std::make_shared<engine::TemplateAsset>(), PagePath("B"), nullptr,
+                                           nullptr, std::any{});
+  ASSERT_TRUE(world.RunUntil([&] { return manager->HasUIForm(child); }, 2.0));
+  IUIForm* childForm = manager->GetUIForm(child);
+  manager->CloseUIForm(parent, true);
+  ASSERT_FALSE(manager->HasUIGroup(std::to_string(parent) + "_inner_group"));
+  EXPECT_EQ(message([&] { manager->CloseUIForm(childForm, true); }), "UI group is invalid.");
+  EXPECT_EQ(message([&] { manager->RefocusUIForm(childForm, std::any{}); }), "UI group is invalid.");
+
+  IUIForm* form = manager->GetUIForm(Open("C"));
+  manager->Shutdown();
+  TakeJournal();
+  EXPECT_EQ(message([&] { manager->CloseUIForm(form, true); }), "UI group is invalid.");
+  EXPECT_EQ(message([&] { manager->RefocusUIForm(form, std::any{}); }), "UI group is invalid.");
+  EXPECT_TRUE(TakeJournal().empty()) << "the refused form gets no hook";
+}
+
 TEST_F(FormManager, ReplaceOpensTheNewPageThenClosesTheOldTop) {
   const int a = Open("A");
   const int b = manager->ReplaceUIForm(Entry("B"), false, std::any{});

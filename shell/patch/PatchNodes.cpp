@@ -25,7 +25,7 @@ std::string PackageName() {
 
 assets::PlayMode Mode() {
   SubTaskOpenManager* opener = PatchOpener();
-  return opener ? opener->PlayMode : assets::PlayMode::EditorSimulation;
+  return opener ? opener->ContentPlayMode() : assets::PlayMode::EditorSimulation;
 }
 
 std::shared_ptr<assets::ResourcePackage> FindPackage() {

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "services/config/BaseConfigToolRes.h"
 #include "shell/gamebox/GameBox.h"
 #include "shell/patch/PatchEvents.h"
 #include "shell/patch/PatchManager.h"
@@ -79,8 +80,13 @@ bool SubTaskOpenManager::OpenSubTask(const std::string& taskName, const std::str
     engine::Log::Error("OpenSubTask " + taskName + ": the updater cannot be created");
     return false;
   }
-  updater->Run(PlayMode, LoadSubTaskPackageName);
+  updater->Run(ContentPlayMode(), LoadSubTaskPackageName);
   return true;
+}
+
+engine::assets::PlayMode SubTaskOpenManager::ContentPlayMode() const {
+  const services::BaseConfigToolRes* build = services::BaseConfigToolRes::Instance();
+  return build && !build->IsOfflineMode() ? assets::PlayMode::Host : PlayMode;
 }
 
 bool SubTaskOpenManager::IsSceneHandleValid() const {

@@ -31,6 +31,9 @@ class SubTaskOpenManager : public engine::Behaviour {
 
   // Scene data: editor simulation, offline (the packages shipped with the app) or host (a content server).
   engine::assets::PlayMode PlayMode = engine::assets::PlayMode::EditorSimulation;
+  // The mode the updates run in: host whenever the app takes its content from a content server (as the
+  // main package does), so that sub-game updates reach the device; else PlayMode.
+  engine::assets::PlayMode ContentPlayMode() const;
 
   // The request being served ("" until the first one); the names are spelled so.
   std::string DoweloadSubTaskName;

@@ -301,6 +301,17 @@ TEST_F(PatchFlowTest, OfflineVisitUsesTheShippedPackage) {
   EXPECT_EQ(assets::AssetSystem::Current().GetPackage("GraphPackage")->mode(), assets::PlayMode::Offline);
 }
 
+TEST_F(PatchFlowTest, AnAppOnAContentServerUpdatesSubGamesFromItWhateverTheScenesPlayMode) {
+  Serve();
+  opener_->PlayMode = assets::PlayMode::Offline;  // as the shipped service object says
+  ASSERT_TRUE(Visit());
+  ASSERT_TRUE(RunUntil([&] { return VisitOver(); })) << log().Joined();
+  EXPECT_EQ(nodes_, kWithFiles);
+  EXPECT_EQ(assets::AssetSystem::Current().GetPackage("GraphPackage")->mode(), assets::PlayMode::Host);
+  EXPECT_EQ(server_->RequestCount("GraphPackage.version"), 1);
+  EXPECT_FALSE(fs::is_empty(CacheFiles()));
+}
+
 // ---- failures ----
 
 enum class Fault { Initialize, Version, Manifest, File, ServerDown, CorruptFile };

@@ -47,6 +47,10 @@ TEST(ScriptRunner, RefusesBadArgumentsNamingTheLine) {
       {"hold @A -1", "hold takes seconds"},
       {"hold @A soon", "hold takes seconds"},
       {"hold 5 5 2", "unknown command"},
+      {"until @A", "takes a node and seconds"},
+      {"until @ 2", "needs a node name"},
+      {"until @A -1", "until takes seconds"},
+      {"until 5", "unknown command"},
   };
   std::string tooLong = "drag";
   for (size_t i = 0; i <= ScriptRunner::kMaxDragPoints; ++i) tooLong += " 1 2";
@@ -223,4 +227,36 @@ TEST(ScriptRunner, HoldLastsItsSecondsAtAnyFrameLength) {
     }
     EXPECT_EQ(held, c.frames);
   }
+}
+
+// Until waits for a node to become active, however many frames that takes, up to its seconds of frame
+// time; then the script goes on either way.
+TEST(ScriptRunner, UntilWaitsForANodeUpToItsSeconds) {
+  engine::testing::TestWorld world;
+  ScriptRunner script;
+  std::string error;
+  ASSERT_TRUE(script.Load("until @Late 5\nlog late\nuntil @Never 1\nlog after\n", &error)) << error;
+  InputInjector in;
+  int frames = 0;
+  auto frame = [&] {
+    script.Tick(in, world.dt());
+    world.Step();
+    ++frames;
+  };
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_FALSE(world.log().Contains("[script] late"));
+  engine::SceneObject* late = world.Create("Late");
+  late->SetActive(false);
+  frame();
+  EXPECT_FALSE(world.log().Contains("[script] late")) << "an inactive node is not there yet";
+  late->SetActive(true);
+  frame();
+  frame();
+  EXPECT_TRUE(world.log().Contains("[script] found Late"));
+  EXPECT_TRUE(world.log().Contains("[script] late"));
+  const int before = frames;
+  while (!script.Finished() && frames < 200) frame();
+  EXPECT_NEAR(frames - before, 30, 1) << "one second of frames";
+  EXPECT_TRUE(world.log().Contains("line 3: no node 'Never' within 1 s"));
+  EXPECT_TRUE(world.log().Contains("[script] after"));
 }

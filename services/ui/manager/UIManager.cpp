@@ -506,8 +506,8 @@ void UIManager::CloseUIForm(IUIForm* uiForm, const std::any& userData) { CloseUI
 
 void UIManager::CloseUIForm(IUIForm* uiForm, bool recycle, const std::any& userData) {
   if (!uiForm) Fail("UI form is invalid.");
-  auto* group = dynamic_cast<UIGroup*>(uiForm->UIGroup());
-  if (!group || !OwnsGroup(group)) Fail("UI group is invalid.");
+  UIGroup* group = LiveGroupOf(*uiForm);
+  if (!group) Fail("UI group is invalid.");
   group->RemoveUIForm(uiForm);
   uiForm->OnClose(_isShutdown, userData);
   // The form's own close may have removed groups (its inner group), never its own.
@@ -540,8 +540,8 @@ void UIManager::CloseAllLoadingUIForms() {
 
 void UIManager::RefocusUIForm(IUIForm* uiForm, const std::any& userData) {
   if (!uiForm) Fail("UI form is invalid.");
-  auto* group = dynamic_cast<UIGroup*>(uiForm->UIGroup());
-  if (!group || !OwnsGroup(group)) Fail("UI group is invalid.");
+  UIGroup* group = LiveGroupOf(*uiForm);
+  if (!group) Fail("UI group is invalid.");
   group->RefocusUIForm(uiForm, userData);
   group->Refresh();
   uiForm->OnRefocus(userData);
@@ -551,6 +551,15 @@ void UIManager::RefocusUIForm(IUIForm* uiForm, const std::any& userData) {
 
 bool UIManager::OwnsGroup(const IUIGroup* group) const {
   return group && std::any_of(_uiGroups.begin(), _uiGroups.end(), [&](const auto& g) { return g.get() == group; });
+}
+
+UIManager::UIGroup* UIManager::LiveGroupOf(const IUIForm& uiForm) const {
+  // The form keeps a plain pointer to its group, which may be gone (an inner group removed with its
+  // parent, or every group at shutdown): compare it with the live groups without reading through it.
+  const IUIGroup* recorded = uiForm.UIGroup();
+  for (const auto& group : _uiGroups)
+    if (static_cast<const IUIGroup*>(group.get()) == recorded) return group.get();
+  return nullptr;
 }
 
 bool UIManager::HasUIGroup(const std::string& uiGroupName) const { return GetUIGroup(uiGroupName) != nullptr; }

@@ -205,6 +205,8 @@ class UIManager : public Dox44::Utils::BehaviourSingleton<UIManager> {
   int OpenDialogData(const PopupDialogData& data, bool system);
   static OpenUIFormInfo* RequireOpenInfo(const std::any& userData);
   bool OwnsGroup(const IUIGroup* group) const;
+  // The live group the form records as its own; null when that group is gone.
+  UIGroup* LiveGroupOf(const IUIForm& uiForm) const;
 
   std::shared_ptr<orvo::services::AppUIConfigAsset> portrait;
   // Groups in the order they were added.
