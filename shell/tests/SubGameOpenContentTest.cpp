@@ -79,6 +79,16 @@ TEST_F(VisitContentTest, ThePageTableOpensTheShippedDownloadPageWithItsNamedNode
   EXPECT_EQ(box.content->text, "下载文件失败 : art.bundle");
   EXPECT_TRUE(box.ActiveSelf());
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "message box lacks"));
+
+  // A visit opens the in-game overlay after the download page: the page and its box stay shown above it.
+  manager->OpenUIForm(table->subTaskMain, std::any{});
+  ASSERT_TRUE(world.RunUntil([&] { return manager->HasUIForm(table->subTaskMain.Path); }, 2.0)) << world.log().Joined();
+  world.Step();
+  auto* overlay = manager->GetUIForm(table->subTaskMain.Path);
+  EXPECT_TRUE(overlay->Handle()->activeInHierarchy());
+  EXPECT_TRUE(form->Handle()->activeInHierarchy()) << "the overlay covers the download page";
+  EXPECT_TRUE(box.btnOK->object().activeInHierarchy());
+  EXPECT_GT(form->UIGroup()->Depth(), overlay->UIGroup()->Depth()) << "the download page is drawn below the overlay";
 }
 
 TEST_F(VisitContentTest, TheServiceObjectCarriesTheOfflineOpenerAndTheAndroidReceiver) {
