@@ -296,9 +296,14 @@ TEST_F(ShippedHubTest, EveryShippedPageKeepsTheLayoutRulesAtFullHd) {
     check(*shown, panel);
     shown->SetActive(false);
   }
+  // The home button shows inside a sub-game.
+  GameBox::Instance().BoxLevelModel.SetEnterSubLevel({"石器时代", "StoneEra", "x"});
+  world.Step();
   engine::SceneObject* fast = engine::SceneObject::Find("FastEntryCanvas");
   ASSERT_NE(fast, nullptr);
-  check(*fast, "FastEntryCanvas");
+  const auto findings = engine::ui::testing::CheckLayout(*fast);
+  GameBox::Instance().BoxLevelModel.SetExitSubLevel();
+  for (const std::string& finding : findings) ADD_FAILURE() << "FastEntryCanvas: " << finding;
 }
 
 // The home button that stays over every screen covers no button of the hub page or of the in-game overlay.

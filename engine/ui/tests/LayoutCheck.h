@@ -4,6 +4,7 @@
 // failing check says what to move. Only what is shown counts: active nodes outside fully transparent
 // canvas groups, and texts with something to draw.
 //   - every button and every drawn text lies on the screen;
+//   - no two buttons of one page overlap, unless one lies inside the other's own node;
 //   - no two drawn texts of one page overlap, unless one lies inside the other's own node;
 //   - no text is drawn over by a visible picture that comes after it and is not one of its ancestors;
 //   - a close button that sits on a panel (a picture several times its size, not the whole screen)
@@ -146,6 +147,21 @@ inline std::vector<std::string> CheckLayout(const SceneObject& root) {
     const ScreenBox box = BoxOf(*rect, rect->rect());
     if (!box.Inside(screen, kSlack))
       findings.push_back("button " + name(button->object()) + " at " + box.Describe() + " is not on the screen");
+  }
+
+  std::vector<std::pair<const SceneObject*, ScreenBox>> buttons;
+  for (const Button* button : root.GetComponentsInChildren<Button>()) {
+    const auto* rect = dynamic_cast<const RectTransform*>(&button->transform());
+    if (button->enabled() && Shown(button->object()) && rect) buttons.emplace_back(&button->object(), BoxOf(*rect, rect->rect()));
+  }
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      const SceneObject& a = *buttons[i].first;
+      const SceneObject& b = *buttons[j].first;
+      if (a.IsChildOf(&b) || b.IsChildOf(&a) || !buttons[i].second.Overlaps(buttons[j].second, kSlack)) continue;
+      findings.push_back("buttons " + name(a) + " at " + buttons[i].second.Describe() + " and " + name(b) + " at " +
+                         buttons[j].second.Describe() + " overlap");
+    }
   }
 
   struct Drawn {
