@@ -10,7 +10,8 @@
 //   - a close button that sits on a panel (a picture several times its size, not the whole screen)
 //     lies within that panel;
 //   - a button drawn as a plain colour stands out from the plain colour it sits on, so that it reads as
-//     something to tap (a fully transparent button is a link and is left to its text).
+//     something to tap (a fully transparent button is a link and is left to its text), and a drawn text
+//     stands out from the plain colour it sits on.
 // Glyphs: the code points of texts that a font face has no glyph for, in a page's texts as shown, or in
 // every text component of the templates and scenes of a content folder.
 #include <algorithm>
@@ -114,6 +115,22 @@ inline std::vector<const Graphic*> Pictures(const SceneObject& root) {
   return out;
 }
 
+// The nearest visible image at or above `object` (from its parent up when `self` is false) within `root`,
+// when it is a plain colour; null when it is a picture or there is none.
+inline const Image* PlainPictureUnder(const SceneObject& object, const SceneObject& root, bool self) {
+  for (const Transform* up = self ? &object.transform() : object.transform().parent(); up; up = up->parent()) {
+    const auto* image = up->object().GetComponent<Image>();
+    if (image && image->enabled() && image->color.a > 0.0f) return image->activeSprite() ? nullptr : image;
+    if (&up->object() == &root) break;
+  }
+  return nullptr;
+}
+
+// How far a colour drawn over another stands out: the largest channel difference, times its alpha.
+inline float Contrast(const Color& over, const Color& under) {
+  return std::max({std::abs(over.r - under.r), std::abs(over.g - under.g), std::abs(over.b - under.b)}) * over.a;
+}
+
 // Depth-first order of the subtree: what comes later is drawn later.
 inline void Order(const SceneObject& object, std::vector<const SceneObject*>& out) {
   out.push_back(&object);
@@ -127,6 +144,7 @@ inline std::vector<std::string> CheckLayout(const SceneObject& root) {
   using namespace layout_detail;
   constexpr float kSlack = 0.5f;
   constexpr float kPlainContrast = 0.08f;  // of a colour channel's range
+  constexpr float kTextContrast = 0.3f;
   const ScreenBox screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   std::vector<std::string> findings;
   auto name = [&](const SceneObject& o) {
@@ -217,21 +235,21 @@ inline std::vector<std::string> CheckLayout(const SceneObject& root) {
       findings.push_back("close button " + name(object) + " at " + box.Describe() + " sticks out of its panel at " +
                          panels.front().Describe());
   }
+  for (const Drawn& drawn : texts) {
+    const Image* under = PlainPictureUnder(drawn.text->object(), root, true);
+    // Over a see-through colour the text stands on whatever shows through it; only opaque ones count.
+    if (under && under->color.a >= 0.9f && Contrast(drawn.text->color, under->color) < kTextContrast)
+      findings.push_back("text " + name(drawn.text->object()) + " is drawn in the colour of " + name(under->object()) +
+                         " under it");
+  }
+
   for (const Button* button : root.GetComponentsInChildren<Button>()) {
     const SceneObject& object = button->object();
     const auto* face = object.GetComponent<Image>();
     if (!button->enabled() || !Shown(object) || !face || !face->enabled() || face->activeSprite() || face->color.a <= 0.0f)
       continue;
-    const Image* under = nullptr;
-    for (const Transform* up = object.transform().parent(); up && !under; up = up->parent()) {
-      const auto* image = up->object().GetComponent<Image>();
-      if (image && image->enabled() && image->color.a > 0.0f) under = image;
-      if (&up->object() == &root) break;
-    }
-    if (!under || under->activeSprite()) continue;
-    const Color a = face->color, b = under->color;
-    const float contrast = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) * a.a;
-    if (contrast < kPlainContrast)
+    const Image* under = PlainPictureUnder(object, root, false);
+    if (under && Contrast(face->color, under->color) < kPlainContrast)
       findings.push_back("button " + name(object) + " is drawn in the colour of " + name(under->object()) +
                          " under it");
   }
