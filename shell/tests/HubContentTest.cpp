@@ -1,6 +1,7 @@
 // The shipped hub content: the permanent service object, the hub scene and its page table, set up on the
 // real services from the source content folder, and the hub page's entrances and panels.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -328,17 +329,18 @@ TEST_F(ShippedHubTest, TheFastEntryButtonCoversNoOtherButton) {
   }
 }
 
-// Every text of the main package's and the built-in templates and scenes has its glyphs in the font the
-// game draws with, and so do the hub pages' texts as they are filled.
+// Every text of the shipped templates and scenes has its glyphs in the font the game draws with, and so do
+// the hub pages' texts as they are filled.
 TEST_F(ShippedHubTest, EveryShippedTextHasItsGlyphsInTheFont) {
   const auto path = engine::ui::FontFace::FindCjkFontPath();
   if (!path) GTEST_SKIP() << "no CJK font installed";
   const auto face = engine::ui::FontFace::Load(*path);
   ASSERT_TRUE(face);
-  for (const char* folder : {"MainPackage", "builtin"}) {
-    for (const std::string& finding :
-         engine::ui::testing::MissingGlyphsInContent(std::string(ORVO_SOURCE_DIR) + "/content/" + folder, *face))
-      ADD_FAILURE() << folder << "/" << finding;
+  // Every content folder: the built-in resources and each package.
+  for (const auto& folder : std::filesystem::directory_iterator(std::string(ORVO_SOURCE_DIR) + "/content")) {
+    if (!folder.is_directory()) continue;
+    for (const std::string& finding : engine::ui::testing::MissingGlyphsInContent(folder.path(), *face))
+      ADD_FAILURE() << folder.path().filename().string() << "/" << finding;
   }
   OpenHub();
   for (const auto& [key, page] : ShippedPages()) {
@@ -408,6 +410,38 @@ TEST_F(ShippedHubTest, TheGameListRowsStartTheirNamesAndDescriptionsInOneColumn)
     lefts.push_back(info.xMin);
   }
   for (float left : lefts) EXPECT_NEAR(left, lefts.front(), 0.5f);
+}
+
+// The built-in scenes' canvases with their panels shown: the consent panel of the first scene and the
+// loading view of the loading scene (its intro video, which covers the whole screen, hidden).
+TEST_F(ShippedHubTest, TheBuiltInScenesKeepTheLayoutRulesAtFullHd) {
+  struct Case {
+    const char* scene;
+    const char* panel;
+    const char* cover;  // what the scene's own flow shows over the panel for a while, hidden for the check
+  };
+  for (const Case& c : {Case{"FirstStart", "LaunchInfo", nullptr}, Case{"Loading", "GameLoadingUI", "GameLoadingUI/VideoPanel"}}) {
+    SCOPED_TRACE(c.scene);
+    std::ifstream in(std::string(ORVO_SOURCE_DIR) + "/content/builtin/Scenes/" + c.scene + ".engine");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    // Under a plain holder, so that the scene's references from its roots resolve.
+    nlohmann::json holder = {{"name", c.scene}, {"children", nlohmann::json::array()}};
+    for (const auto& root : scene["roots"]) holder["children"].push_back(root);
+    engine::SceneObject* held = world.FromJson(holder.dump());
+    ASSERT_NE(held, nullptr);
+    engine::Transform* found = held->transform().Find("Canvas");
+    ASSERT_NE(found, nullptr);
+    engine::SceneObject* canvas = &found->object();
+    engine::Transform* panel = canvas->transform().Find(c.panel);
+    ASSERT_NE(panel, nullptr);
+    panel->object().SetActive(true);
+    if (c.cover) canvas->transform().Find(c.cover)->object().SetActive(false);
+    world.Step();
+    for (const std::string& finding : engine::ui::testing::CheckLayout(*canvas)) ADD_FAILURE() << c.scene << ": " << finding;
+    engine::Object::Destroy(held);
+    world.Step();
+  }
 }
 
 }  // namespace
