@@ -45,8 +45,12 @@ struct Options {
   std::string package;  // a sub-game package whose scene --scene names
 };
 
+constexpr uint64_t kDefaultSeed = 12345;
+
+uint64_t FreshSeed() { return static_cast<uint64_t>(engine::SystemWallClock().UnixMillis()); }
+
 // The system clock with its milliseconds fixed: the app seeds its random source from the wall clock's
-// milliseconds, so a headless run given a seed draws the same layouts every time.
+// milliseconds, so a run given a seed draws the same layouts every time.
 class SeededWallClock : public engine::SystemWallClock {
  public:
   explicit SeededWallClock(uint64_t seed) : millis_(static_cast<int64_t>(seed % 1000)) {}
@@ -165,11 +169,13 @@ int main(int argc, char** argv) {
   storage::InstallFileStores(storage::DataFolders::PersistentData());
 
   engine::Runtime::Options ro;
-  ro.seed = opt.seedSet ? opt.seed : 12345;
+  // The run draws from the seed it logs: the one given, else a fixed one headless (so that a script
+  // recorded from one run replays on the next) and a fresh one in a window (replayed with --seed).
+  ro.seed = opt.seedSet ? opt.seed : displayOptions.window ? FreshSeed() : kDefaultSeed;
   // A window steps with real frame time, so the runtime (and the asset budget) reads the system clock;
   // headless runs step the fixed dt on the manual clock.
   ro.clockKind = displayOptions.window ? engine::Runtime::ClockKind::System : engine::Runtime::ClockKind::Manual;
-  if (opt.seedSet && !displayOptions.window) ro.wallClock = std::make_unique<SeededWallClock>(opt.seed);
+  ro.wallClock = std::make_unique<SeededWallClock>(ro.seed);
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
   if (!opt.localServer.empty()) orvo::services::HostProvider::SetServerHosts(opt.localServer, "");

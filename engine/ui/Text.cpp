@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -18,6 +20,20 @@ std::shared_ptr<const FontMetrics>& Shared() {
   return m;
 }
 uint64_t gMetricsVersion = 1;
+
+// A glyph the font lacks is drawn as an empty box: say so once per code point, naming a text that has it.
+void ReportMissingGlyphs(const TextLayout& layout, const std::string& text) {
+  const auto* face = dynamic_cast<const FontFace*>(Shared().get());
+  if (!face) return;
+  static std::set<char32_t> reported;
+  for (char32_t c : layout.text()) {
+    if (c <= U' ' || c == U'\u3000' || face->HasGlyph(c) || !reported.insert(c).second) continue;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    Log::Warning(std::string("text \"") + text + "\" has " + code + ", which the font " + face->familyName() +
+                 " has no glyph for");
+  }
+}
 }  // namespace
 
 const FontMetrics& Text::metrics() { return *Shared(); }
@@ -53,7 +69,9 @@ const TextLayout& Text::layout() const {
   const int flags = (supportRichText ? 1 : 0) | (horizontalOverflow == HorizontalWrapMode::Wrap ? 2 : 0);
   if (!hasLayout_ || cachedText_ != text || cachedWidth_ != width || cachedSize_ != fontSize ||
       cachedSpacing_ != lineSpacing || cachedFlags_ != flags || cachedMetrics_ != gMetricsVersion) {
+    const bool newText = !hasLayout_ || cachedText_ != text || cachedMetrics_ != gMetricsVersion;
     layout_ = TextLayout::Build(text, Settings(width), metrics());
+    if (newText) ReportMissingGlyphs(layout_, text);
     hasLayout_ = true;
     cachedText_ = text;
     cachedWidth_ = width;

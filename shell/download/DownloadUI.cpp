@@ -64,6 +64,7 @@ void DownloadUI::MessageBox::Create(engine::SceneObject* object, const std::shar
 }
 
 void DownloadUI::MessageBox::Show(const std::string& text, std::function<void()> ok, std::function<void()> no) {
+  engine::Log::Info("[page] download box: " + text);
   if (engine::ui::Text* label = content.get()) label->text = text;
   clickOK = std::move(ok);
   clickNO = std::move(no);

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "shell/gamebox/GameBox.h"
 
 namespace orvo::shell {
@@ -17,6 +18,15 @@ void FastEntry::OnEnable() {
 
 void FastEntry::OnDisable() {
   if (btnClick) btnClick->onClick.RemoveListener(onClick_);
+}
+
+void FastEntry::Update() {
+  auto* group = GetComponent<engine::ui::CanvasGroup>();
+  if (!group) return;
+  const bool shown = GameBox::Instance().BoxLevelModel.IsInSubLevel();
+  group->alpha = shown ? 1.0f : 0.0f;
+  group->blocksRaycasts = shown;
+  group->interactable = shown;
 }
 
 void FastEntry::ClickFastEntry() {

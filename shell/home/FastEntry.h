@@ -1,5 +1,6 @@
 #pragma once
-// The persistent back-to-hub button: inside a sub-game it goes back to the hub, elsewhere it does nothing.
+// The persistent back-to-hub button: inside a sub-game it goes back to the hub; elsewhere its canvas group
+// keeps it out of sight and out of reach.
 #include "engine/core/Object.h"
 #include "foundation/runtime/BehaviourSingleton.h"
 
@@ -16,6 +17,7 @@ class FastEntry : public Dox44::Utils::BehaviourSingleton<FastEntry> {
   void HandleAwake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void ClickFastEntry();
 
  private:

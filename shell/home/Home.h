@@ -47,6 +47,7 @@ class HomeInputController : public Dox44::SElement::ElementBehavior<Home> {
   std::vector<engine::Ref<SubLevelEntrance>> subLevelEntrance;
   engine::Ref<engine::ui::RectTransform> rectTrans;
 
+  using Dox44::SElement::ElementBehavior<Home>::Init;  // the element kit's own set-up stays callable
   // Wires a tap listener on each entrance's button, in order; a second call adds them again.
   void Init();
   void OnClickEntrance(SubLevelEntrance* entrance);

@@ -95,11 +95,20 @@ bool SubTaskOpenManager::IsSceneHandleValid() const {
   return scene && scene->isLoaded();
 }
 
+void SubTaskOpenManager::ReportSceneNotUnloaded() const {
+  // Before the first visit there is nothing to unload, which is no fault.
+  if (!currentSceneHandle) {
+    engine::Log::Debug("no sub-game scene loaded, nothing to unload");
+    return;
+  }
+  engine::Log::Warning("场景句柄已失效，无法卸载！");
+}
+
 void SubTaskOpenManager::Reset() {
   if (IsSceneHandleValid()) {
     engine::Runtime::Current().scenes().UnloadSceneAsync(currentSceneHandle->scene());
   } else {
-    engine::Log::Warning("场景句柄已失效，无法卸载！");
+    ReportSceneNotUnloaded();
   }
   if (!LoadSubTaskPackageName.empty()) {
     if (auto package = assets::AssetSystem::Current().GetPackage(LoadSubTaskPackageName))
@@ -115,7 +124,7 @@ engine::Routine SubTaskOpenManager::LoadSubTaskScene(std::string path) {
     auto unload = engine::Runtime::Current().scenes().UnloadSceneAsync(currentSceneHandle->scene());
     if (unload) co_await unload;
   } else {
-    engine::Log::Warning("场景句柄已失效，无法卸载！");
+    ReportSceneNotUnloaded();
   }
   auto package = assets::AssetSystem::Current().defaultPackage();
   std::shared_ptr<assets::SceneHandle> handle;

@@ -58,6 +58,8 @@ class SubTaskOpenManager : public engine::Behaviour {
   void Reset();
   // Whether the last scene handle's scene is still loaded.
   bool IsSceneHandleValid() const;
+  // Logs why no sub-game scene was unloaded: a warning only when a loaded scene's handle went bad.
+  void ReportSceneNotUnloaded() const;
 
   void Awake() override;
   void Start() override;

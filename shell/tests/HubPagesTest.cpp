@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -507,12 +508,19 @@ TEST_F(HubPageTest, FastEntryGoesHomeOnlyFromASubLevel) {
   auto* object = world.Create("FastEntry");
   object->SetActive(false);
   auto* button = object->AddComponent<engine::ui::Button>();
+  auto* group = object->AddComponent<engine::ui::CanvasGroup>();
   object->AddComponent<FastEntry>()->btnClick = button;
   object->SetActive(true);
   GameBox::Instance().BoxLevelModel.SetExitSubLevel();
+  world.Step();
+  EXPECT_EQ(group->alpha, 0.0f) << "shown in the hub, where it does nothing";
+  EXPECT_FALSE(group->blocksRaycasts);
   button->onClick.Invoke();
   EXPECT_TRUE(loads.empty());
   GameBox::Instance().BoxLevelModel.SetEnterSubLevel({"挖掘机", "Excavator", "x"});
+  world.Step();
+  EXPECT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(group->blocksRaycasts);
   button->onClick.Invoke();
   EXPECT_EQ(loads, std::vector<std::string>{"Assets/ProjectSpace/0Main_Orvoland/Scenes/Home.engine"});
   EXPECT_FALSE(GameBox::Instance().BoxLevelModel.IsInSubLevel());

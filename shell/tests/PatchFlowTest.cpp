@@ -292,6 +292,26 @@ TEST_F(PatchFlowTest, RealTimeWaitsPassAtTimeScaleZero) {
   EXPECT_EQ(nodes_, kWithFiles);
 }
 
+// The hub's set-up resets the opener on every return: before any visit there is nothing to unload and
+// the log stays quiet; a visited scene that went away on its own is worth the warning.
+TEST_F(PatchFlowTest, ResetWarnsOfAnUnloadableSceneOnlyWhenOneWasLoaded) {
+  const std::string warning = "场景句柄已失效，无法卸载！";
+  opener_->Reset();
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Warning, warning)) << log().Joined();
+
+  Ship();
+  opener_->PlayMode = assets::PlayMode::Offline;
+  ASSERT_TRUE(Visit());
+  ASSERT_TRUE(RunUntil([&] { return VisitOver(); })) << log().Joined();
+  // Another scene takes over, as the hub's does when the child goes back.
+  auto& scenes = engine::Runtime::Current().scenes();
+  scenes.SetActiveScene(scenes.CreateScene("Hub"));
+  scenes.UnloadSceneAsync(scenes.GetSceneByName("GraphEntrance"));
+  ASSERT_TRUE(RunUntil([&] { return !EntranceLoaded(); }));
+  opener_->Reset();
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, warning));
+}
+
 TEST_F(PatchFlowTest, OfflineVisitUsesTheShippedPackage) {
   Ship();
   opener_->PlayMode = assets::PlayMode::Offline;
@@ -439,7 +459,8 @@ TEST_P(PatchFailureTest, NoClosesThePagesGoesHomeAndTheNextRequestIsServedAfterT
   // The hub's set-up resets the opener, which ends the update.
   opener_->Reset();
   EXPECT_FALSE(SingletonModule::Contains<PatchManager>());
-  EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "场景句柄已失效，无法卸载！"));
+  // No scene was ever loaded, so there was nothing to unload: no warning.
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Warning, "场景句柄已失效，无法卸载！"));
   EXPECT_TRUE(Visit());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/tests/LayoutCheck.h"
 #include "services/config/AppUIConfigAsset.h"
 #include "services/tests/ServicesTestSupport.h"
 #include "services/ui/forms/UIForm.h"
@@ -78,7 +79,23 @@ TEST_F(VisitContentTest, ThePageTableOpensTheShippedDownloadPageWithItsNamedNode
   ASSERT_TRUE(box.btnNO);
   EXPECT_EQ(box.content->text, "下载文件失败 : art.bundle");
   EXPECT_TRUE(box.ActiveSelf());
+  // The box covers the page as a page of its own would, and keeps the layout rules on its own.
+  world.Step();
+  engine::Transform* shown = form->Handle()->transform().Find("MessageBox(Clone)");
+  ASSERT_NE(shown, nullptr);
+  for (const std::string& finding : engine::ui::testing::CheckLayout(shown->object()))
+    ADD_FAILURE() << "download's box: " << finding;
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "message box lacks"));
+
+  // A visit opens the in-game overlay after the download page: the page and its box stay shown above it.
+  manager->OpenUIForm(table->subTaskMain, std::any{});
+  ASSERT_TRUE(world.RunUntil([&] { return manager->HasUIForm(table->subTaskMain.Path); }, 2.0)) << world.log().Joined();
+  world.Step();
+  auto* overlay = manager->GetUIForm(table->subTaskMain.Path);
+  EXPECT_TRUE(overlay->Handle()->activeInHierarchy());
+  EXPECT_TRUE(form->Handle()->activeInHierarchy()) << "the overlay covers the download page";
+  EXPECT_TRUE(box.btnOK->object().activeInHierarchy());
+  EXPECT_GT(form->UIGroup()->Depth(), overlay->UIGroup()->Depth()) << "the download page is drawn below the overlay";
 }
 
 TEST_F(VisitContentTest, TheServiceObjectCarriesTheOfflineOpenerAndTheAndroidReceiver) {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -86,6 +89,34 @@ TEST(FontFace, AMissingFontWarnsOnceNamingThePackageAndFallsBack) {
   EXPECT_NE(Text::metrics().Advances(U"AV", kEm), (std::vector<float>{kEm / 2, kEm / 2}));
   Text::UseFallbackMetrics();
   FontFace::ResetMissingFontWarning();
+}
+
+// Private-use code points, which no shipped text has, so no other test has reported them first.
+TEST(FontFace, ATextWithAGlyphTheFontLacksIsLoggedOncePerCodePoint) {
+  engine::testing::TestWorld world;
+  ASSERT_TRUE(Text::UseFontFile(kMicroHei)) << "install " << FontFace::kCjkFontPackage;
+  auto text = [&](const std::string& name, const std::string& content) {
+    SceneObject* o = world.Create(name);
+    o->AddComponent<RectTransform>()->SetSizeDelta({400, 100});
+    auto* t = o->AddComponent<Text>();
+    t->text = content;
+    return t->layout().lineCount();
+  };
+  auto warnings = [&](const std::string& about) {
+    size_t n = 0;
+    for (const LogEntry& e : world.log().Entries())
+      n += e.level == LogLevel::Warning && e.text.find(about) != std::string::npos;
+    return n;
+  };
+  text("Plain", "你好 AV");
+  EXPECT_EQ(warnings("no glyph"), 0u) << world.log().Joined();
+  text("Odd", "家\uE0A1\uE0A2");
+  EXPECT_EQ(warnings("U+E0A1"), 1u) << world.log().Joined();
+  EXPECT_EQ(warnings("U+E0A2"), 1u);
+  EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "text \"家\uE0A1\uE0A2\" has U+E0A1"));
+  text("Again", "\uE0A1");
+  EXPECT_EQ(warnings("U+E0A1"), 1u) << "once per code point";
+  Text::UseFallbackMetrics();
 }
 
 TEST(FontFace, UnreadableFontFileIsLoggedAndGivesNoFace) {

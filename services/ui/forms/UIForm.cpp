@@ -47,11 +47,14 @@ void UIForm::OnRecycle() {
 }
 
 void UIForm::OnOpen(const std::any& userData) {
+  // A page without a logic shows and hides with its form, as the base logic would show and hide it.
+  if (!Logic_.get()) object().SetActive(true);
   Guard("OnOpen", [&](UIFormLogic& logic) { logic.OnOpen(userData); });
 }
 
 void UIForm::OnClose(bool isShutdown, const std::any& userData) {
   CloseInnerGroup();
+  if (!Logic_.get()) object().SetActive(false);
   Guard("OnClose", [&](UIFormLogic& logic) { logic.OnClose(isShutdown, userData); });
 }
 

@@ -1,0 +1,26 @@
+# Runs the app headless twice without --seed and once with --seed 12345, each on a fresh data folder with
+# the same script, and requires the three logs to show the same seed and the same random draws.
+# Arguments: APP (the executable), SCRIPT, DATA (a scratch folder).
+set(runs "first;second;seeded")
+foreach(run IN LISTS runs)
+  file(REMOVE_RECURSE "${DATA}/${run}")
+  set(extra "")
+  if(run STREQUAL "seeded")
+    set(extra --seed 12345)
+  endif()
+  execute_process(COMMAND "${APP}" --headless ${extra} --script "${SCRIPT}" --data-dir "${DATA}/${run}"
+                  OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the ${run} run failed (${rc}):\n${log}")
+  endif()
+  string(REGEX MATCHALL "(App instantiate\\. seed:[0-9]+|\\[gate\\] [^\n]*)" draws "${log}")
+  list(LENGTH draws count)
+  if(count LESS 3)
+    message(FATAL_ERROR "the ${run} run logged no seed and two gate sums:\n${log}")
+  endif()
+  set(draws_${run} "${draws}")
+  message(STATUS "${run}: ${draws}")
+endforeach()
+if(NOT draws_first STREQUAL draws_second OR NOT draws_first STREQUAL draws_seeded)
+  message(FATAL_ERROR "the draws differ:\n first:  ${draws_first}\n second: ${draws_second}\n seeded: ${draws_seeded}")
+endif()
