@@ -1,6 +1,7 @@
 // Placeholder pictures drawn as the shape their descriptor names: each shape covers the pixels inside it
 // and leaves those outside clear, with antialiased edges; an outline leaves the middle hollow; the label
-// is the name unless the descriptor gives another; an unknown shape or a bad value fails the load.
+// is the name unless the descriptor gives another (an unknown shape or a bad value fails the load with
+// the other faulty descriptors, in PlaceholderPictureTest).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -192,41 +193,6 @@ TEST_F(PlaceholderShapes, TheLabelIsTheNameUnlessGivenAndIsWrittenWhereItShows) 
     }
   EXPECT_GT(insideInk, 40);
   EXPECT_EQ(outsideInk, 0);
-}
-
-TEST_F(PlaceholderShapes, AnUnknownShapeOrABadValueFailsTheLoadNamingTheFile) {
-  struct Case {
-    const char* name;
-    const char* fields;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"blob", R"("shape": "blob")", "has an unknown \"shape\" \"blob\" (one of: rectangle, square, circle"},
-      {"capital", R"("shape": "Circle")", "has an unknown \"shape\" \"Circle\""},
-      {"number_shape", R"("shape": 3)", "has an unknown \"shape\" 3"},
-      {"no_angle", R"("shape": "sector", "angle": 0)",
-       "\"angle\" needs degrees above 0 and up to 360, not 0"},
-      {"wide_angle", R"("shape": "arc", "angle": 400)", "\"angle\" needs degrees above 0 and up to 360"},
-      {"text_angle", R"("shape": "arc", "angle": "90")", "\"angle\" needs degrees"},
-      {"thin", R"("shape": "circle", "outline": 0)",
-       "\"outline\" needs a stroke width in pixels above 0, not 0"},
-      {"negative", R"("shape": "circle", "outline": -2)", "\"outline\" needs a stroke width"},
-      {"text_outline", R"("outline": true)", "\"outline\" needs a stroke width"},
-      {"number_label", R"("label": 5)", "\"label\" needs a text, not 5"},
-  };
-  auto& assets = world.runtime().assets();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string address = std::string("Art/") + c.name + ".png";
-    std::filesystem::create_directories(dir_ / "Art");
-    std::ofstream(dir_ / (address + ".sprite"), std::ios::binary)
-        << R"({"size": [40, 40], "color": "#FFFFFF", )" << c.fields << "}";
-    std::string error;
-    EXPECT_EQ(assets.Load(address, &error), nullptr);
-    EXPECT_NE(error.find(address), std::string::npos) << error;
-    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "sprite placeholder '" + address + ".sprite' " + c.why))
-        << world.log().Joined();
-  }
 }
 
 // Drawing straight from code: the same shape at a size too large for a texture's pixels stays the plain

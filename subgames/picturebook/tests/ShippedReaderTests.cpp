@@ -124,6 +124,18 @@ class ShippedReaderTest : public engine::testing::WorldTest {
     return out;
   }
   size_t LogSize() { return world.log().Entries().size(); }
+  // Calls `f(book, language, who, data)` for every book and language the store holds ("BusCN" ...).
+  template <class F>
+  static void ForEachBookAndLanguage(HGSBookDataStore& store, F&& f) {
+    for (int b = 0; b < kBookCount; ++b) {
+      for (int l = 0; l < kLanguageCount; ++l) {
+        const auto book = static_cast<HGSBookName>(b);
+        const auto language = static_cast<HGSLanguage>(l);
+        const std::string who = std::string(BookNameText(book)) + std::string(LanguageText(language));
+        f(book, language, who, store.GetData(book, language));
+      }
+    }
+  }
 
   std::shared_ptr<engine::assets::ResourcePackage> package_;
   engine::InputInjector input_;
@@ -182,30 +194,25 @@ TEST_F(ShippedReaderTest, TheSceneFillsTheStoreForEveryBookAndLanguage) {
     EXPECT_LE(shared->length(), 3.0);
   }
   std::set<std::string> clipNames;
-  for (int b = 0; b < kBookCount; ++b) {
-    for (int l = 0; l < kLanguageCount; ++l) {
-      const auto book = static_cast<HGSBookName>(b);
-      const auto language = static_cast<HGSLanguage>(l);
-      const std::string who = std::string(BookNameText(book)) + std::string(LanguageText(language));
-      const HGSBookData data = store->GetData(book, language);
-      EXPECT_NE(data.BookCover, nullptr) << who;
-      EXPECT_NE(data.BookBackground, nullptr) << who;
-      EXPECT_NE(data.BookButtom, nullptr) << who;
-      ASSERT_EQ(data.Pages.size(), static_cast<size_t>(kPapers)) << who;
-      ASSERT_EQ(data.Clips.size(), static_cast<size_t>(kPapers)) << who;
-      for (int p = 0; p < kPapers; ++p) {
-        const auto& clip = data.Clips[static_cast<size_t>(p)];
-        ASSERT_NE(clip, nullptr) << who << p;
-        EXPECT_NE(data.Pages[static_cast<size_t>(p)], nullptr) << who << p;
-        EXPECT_GE(clip->length(), 1.0) << clip->name();
-        EXPECT_LE(clip->length(), 3.0) << clip->name();
-        // Named by the book, the language and the paper.
-        EXPECT_EQ(clip->name(), std::string(BookNameText(book)) + "_" + std::string(LanguageText(language)) +
-                                    "_" + std::to_string(p + 1));
-        clipNames.insert(clip->name());
-      }
-    }
-  }
+  ForEachBookAndLanguage(
+      *store, [&](HGSBookName book, HGSLanguage language, const std::string& who, const HGSBookData& data) {
+        EXPECT_NE(data.BookCover, nullptr) << who;
+        EXPECT_NE(data.BookBackground, nullptr) << who;
+        EXPECT_NE(data.BookButtom, nullptr) << who;
+        ASSERT_EQ(data.Pages.size(), static_cast<size_t>(kPapers)) << who;
+        ASSERT_EQ(data.Clips.size(), static_cast<size_t>(kPapers)) << who;
+        for (int p = 0; p < kPapers; ++p) {
+          const auto& clip = data.Clips[static_cast<size_t>(p)];
+          ASSERT_NE(clip, nullptr) << who << p;
+          EXPECT_NE(data.Pages[static_cast<size_t>(p)], nullptr) << who << p;
+          EXPECT_GE(clip->length(), 1.0) << clip->name();
+          EXPECT_LE(clip->length(), 3.0) << clip->name();
+          // Named by the book, the language and the paper.
+          EXPECT_EQ(clip->name(), std::string(BookNameText(book)) + "_" +
+                                      std::string(LanguageText(language)) + "_" + std::to_string(p + 1));
+          clipNames.insert(clip->name());
+        }
+      });
   EXPECT_EQ(clipNames.size(), static_cast<size_t>(kBookCount * kLanguageCount * kPapers));
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Warning, "")) << world.log().Joined();
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
@@ -242,19 +249,14 @@ TEST_F(ShippedReaderTest, CoversAndPagesAreDrawnAtTheirShownSizeEachWithItsOwnLa
     looks.insert(sprite->texture->pixels());
     ++pictures;
   };
-  for (int b = 0; b < kBookCount; ++b) {
-    for (int l = 0; l < kLanguageCount; ++l) {
-      const auto book = static_cast<HGSBookName>(b);
-      const auto language = static_cast<HGSLanguage>(l);
-      const std::string who = std::string(BookNameText(book)) + std::string(LanguageText(language));
-      const HGSBookData data = store->GetData(book, language);
-      check(data.BookCover, coverSize, who + " cover");
-      // Pages are shared by both languages.
-      if (l == 0)
-        for (int p = 0; p < kPapers; ++p)
-          check(data.Pages[static_cast<size_t>(p)], pageSize, who + " page " + std::to_string(p + 1));
-    }
-  }
+  ForEachBookAndLanguage(
+      *store, [&](HGSBookName, HGSLanguage language, const std::string& who, const HGSBookData& data) {
+        check(data.BookCover, coverSize, who + " cover");
+        // Pages are shared by both languages.
+        if (language == static_cast<HGSLanguage>(0))
+          for (int p = 0; p < kPapers; ++p)
+            check(data.Pages[static_cast<size_t>(p)], pageSize, who + " page " + std::to_string(p + 1));
+      });
   EXPECT_EQ(looks.size(), pictures) << "every cover and page reads differently";
 }
 
