@@ -34,6 +34,43 @@ void Blend(uint8_t* pixel, Color32 ink, uint8_t coverage) {
   pixel[3] = static_cast<uint8_t>(std::lround(out * 255.0f));
 }
 
+void SetPixel(std::vector<uint8_t>& rgba, size_t index, Color32 fill, float coverage) {
+  uint8_t* pixel = &rgba[index * 4];
+  pixel[0] = fill.r;
+  pixel[1] = fill.g;
+  pixel[2] = fill.b;
+  pixel[3] = static_cast<uint8_t>(std::lround(fill.a * coverage));
+}
+
+// The shape's coverage into a clear buffer. Where the distance is exact, a block of pixels whose centre
+// lies far enough inside or outside the edge (or the stroke) is one coverage throughout, and only the
+// blocks along the edge are worked out pixel by pixel.
+void DrawShape(const PlacedShape& placed, float outline, int width, int height, Color32 fill,
+               std::vector<uint8_t>& rgba) {
+  constexpr int kBlock = 8;
+  // From a block's centre to its farthest pixel centre, plus the half pixel over which an edge fades.
+  const float reach = (kBlock - 1) * 0.5f * std::sqrt(2.0f) + 0.5f;
+  for (int by = 0; by < height; by += kBlock) {
+    for (int bx = 0; bx < width; bx += kBlock) {
+      const int toX = std::min(bx + kBlock, width), toY = std::min(by + kBlock, height);
+      float uniform = -1.0f;  // the block's one coverage, if it has one
+      if (placed.distanceIsExact()) {
+        const float d = placed.Distance(Vec2(bx + kBlock * 0.5f, by + kBlock * 0.5f));
+        if (d >= reach || (outline > 0 && -d >= outline + reach))
+          uniform = 0.0f;
+        else if (d <= -reach && outline <= 0)
+          uniform = 1.0f;
+      }
+      if (uniform == 0.0f) continue;
+      for (int y = by; y < toY; ++y)
+        for (int x = bx; x < toX; ++x) {
+          const float coverage = uniform > 0 ? uniform : placed.Coverage(Vec2(x + 0.5f, y + 0.5f));
+          if (coverage > 0) SetPixel(rgba, static_cast<size_t>(y) * width + x, fill, coverage);
+        }
+    }
+  }
+}
+
 }  // namespace
 
 Vec2 CentredLineOrigin(const TextLayout& layout, float scale, const Rect& box) {
@@ -86,17 +123,7 @@ std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32
   } else {
     const PlacedShape placed(shape, box);
     labelBox = placed.LabelBox();
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const float coverage = placed.Coverage(Vec2(x + 0.5f, y + 0.5f));
-        if (coverage <= 0) continue;
-        uint8_t* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        pixel[0] = fill.r;
-        pixel[1] = fill.g;
-        pixel[2] = fill.b;
-        pixel[3] = static_cast<uint8_t>(std::lround(fill.a * coverage));
-      }
-    }
+    DrawShape(placed, shape.outline, width, height, fill, rgba);
   }
   if (name.empty()) return texture();
 

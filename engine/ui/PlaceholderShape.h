@@ -50,6 +50,8 @@ class PlacedShape {
   PlacedShape(const PlaceholderShapeStyle& style, const Rect& box);
   // Signed distance from `p` to the shape's edge in pixels: negative inside.
   float Distance(Vec2 p) const;
+  // Whether Distance is the true distance (it is near enough only close to an ellipse's edge).
+  bool distanceIsExact() const { return style_.shape != PlaceholderShape::Ellipse; }
   // How much of the unit pixel centred at `p` the shape (or its outline) covers, 0 to 1.
   float Coverage(Vec2 p) const;
   // The box the shape takes up, and the part of it a label fits in.

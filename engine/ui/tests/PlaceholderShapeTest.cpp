@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/PlaceholderPicture.h"
+#include "engine/ui/PlaceholderShape.h"
 #include "engine/ui/Sprite.h"
 
 using namespace engine;
@@ -193,6 +195,29 @@ TEST_F(PlaceholderShapes, TheLabelIsTheNameUnlessGivenAndIsWrittenWhereItShows) 
     }
   EXPECT_GT(insideInk, 40);
   EXPECT_EQ(outsideInk, 0);
+}
+
+// Every pixel of a drawn shape carries the shape's coverage of that pixel, deep inside, along the edge
+// and outside alike, filled or stroked, in a box whose sides are not multiples of anything.
+TEST(PlaceholderShapePicture, EveryPixelIsTheShapesCoverageOfIt) {
+  constexpr int kW = 203, kH = 101;
+  const Color32 fill{200, 40, 90, 255};
+  for (int s = 0; s <= static_cast<int>(PlaceholderShape::RoundedRectangle); ++s) {
+    for (float outline : {0.0f, 5.0f, 30.0f}) {
+      const PlaceholderShapeStyle style{static_cast<PlaceholderShape>(s), 120.0f, outline};
+      if (style.shape == PlaceholderShape::Rectangle && outline == 0) continue;  // the whole box
+      SCOPED_TRACE(std::to_string(s) + " outline " + std::to_string(outline));
+      const PlacedShape placed(style, Rect(0, 0, kW, kH));
+      auto t = MakePlaceholderPicture(kW, kH, fill, "", style);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const int want = static_cast<int>(std::lround(255 * placed.Coverage(Vec2(x + 0.5f, y + 0.5f))));
+          wrong += t->GetPixel32(x, y).a != want;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 // Drawing straight from code: the same shape at a size too large for a texture's pixels stays the plain
