@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/ui/PlaceholderShape.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Texture2D.h"
 
@@ -15,8 +16,12 @@ namespace engine::ui {
 // `width` x `height` pixels of `fill` with `name` written in NameColorOn(fill), as large as fits (at
 // most a quarter of the height, nine tenths of the width); a picture too small for legible glyphs
 // stays plain. Sides are taken as given: the caller bounds them.
+// With a shape other than the whole box, the shape is drawn antialiased in `fill` on a clear ground
+// (only its stroke with an outline, the name then written in the stroke's colour) and the name goes
+// where the shape is widest; a side beyond a texture's largest keeps the plain fill.
 std::shared_ptr<Texture2D> MakePlaceholderPicture(int width, int height, Color32 fill,
-                                                  const std::string& name);
+                                                  const std::string& name,
+                                                  const PlaceholderShapeStyle& shape = {});
 
 // Black on light colours, white on dark ones.
 Color32 NameColorOn(Color32 fill);

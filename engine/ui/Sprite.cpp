@@ -184,6 +184,38 @@ std::optional<Color32> DescriptorColor(const nlohmann::json& j, std::string* why
   return std::nullopt;
 }
 
+// What the placeholder is drawn as: `shape` (the whole box without it), `angle` of a sector or an arc
+// in degrees, `outline` as a stroke width in pixels.
+std::optional<PlaceholderShapeStyle> DescriptorShape(const nlohmann::json& j, std::string* why) {
+  PlaceholderShapeStyle style;
+  if (j.contains("shape")) {
+    const auto& v = j["shape"];
+    const auto shape = v.is_string() ? PlaceholderShapeNamed(v.get<std::string>()) : std::nullopt;
+    if (!shape) {
+      *why = "has an unknown \"shape\" " + v.dump() + " (one of: " + PlaceholderShapeNames() + ")";
+      return std::nullopt;
+    }
+    style.shape = *shape;
+  }
+  if (j.contains("angle")) {
+    const auto& v = j["angle"];
+    if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 360) {
+      *why = "\"angle\" needs degrees above 0 and up to 360, not " + v.dump();
+      return std::nullopt;
+    }
+    style.angle = v.get<float>();
+  }
+  if (j.contains("outline")) {
+    const auto& v = j["outline"];
+    if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > Sprite::kMaxPlaceholderSide) {
+      *why = "\"outline\" needs a stroke width in pixels above 0, not " + v.dump();
+      return std::nullopt;
+    }
+    style.outline = v.get<float>();
+  }
+  return style;
+}
+
 // A side file that says nothing of what to draw leaves its missing picture to the usual stand-in.
 std::shared_ptr<Asset> MissingPictureWithSideFile(const AssetLoadInput& in, const nlohmann::json& j) {
   static std::mutex mutex;
@@ -201,7 +233,8 @@ std::shared_ptr<Asset> MissingPictureWithSideFile(const AssetLoadInput& in, cons
   return sprite;
 }
 
-// "x.png.sprite" standing in for a missing "x.png": a picture of its size and colour with its name on it.
+// "x.png.sprite" standing in for a missing "x.png": a picture of its size and colour, drawn as its shape,
+// with its label (its name unless it says otherwise) on it.
 // Without either it is only the side file of a picture not made yet. Read by its own address, the side
 // file stays its bytes.
 std::shared_ptr<Asset> LoadPlaceholderPicture(const AssetLoadInput& in) {
@@ -223,8 +256,13 @@ std::shared_ptr<Asset> LoadPlaceholderPicture(const AssetLoadInput& in) {
   if (!size) return fail(why);
   const auto fill = DescriptorColor(j, &why);
   if (!fill) return fail(why);
+  const auto shape = DescriptorShape(j, &why);
+  if (!shape) return fail(why);
+  if (j.contains("label") && !j["label"].is_string())
+    return fail("\"label\" needs a text, not " + j["label"].dump());
   const std::string name = AssetNameFromAddress(in.address);
-  auto texture = MakePlaceholderPicture(size->first, size->second, *fill, name);
+  const std::string label = j.value("label", name);
+  auto texture = MakePlaceholderPicture(size->first, size->second, *fill, label, *shape);
   texture->address = in.address;
   texture->name = name;
   auto sprite = Sprite::Create(texture);

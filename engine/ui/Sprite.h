@@ -6,7 +6,10 @@
 // Where the picture file does not exist yet, the side file alone stands for it when it also gives
 //   {"size": [width, height], "color": "#RRGGBB"}
 // (colour also "#RRGGBBAA" or 3 or 4 numbers from 0 to 1): the address loads as a picture of that many
-// pixels in that colour with its name written on it, the other settings applied as usual. A lone side
+// pixels in that colour with its name written on it, the other settings applied as usual. Optional
+//   {"shape": "circle", "angle": 90, "outline": 6, "label": "circle"}
+// draw it as a shape (PlaceholderShapeNamed; `angle` for a sector or an arc), only the shape's stroke,
+// and another text than the name ("" for none); an unknown shape or a bad value fails the load. A lone side
 // file with a size or a colour that is not usable, or without the other, is logged and the address
 // fails to load; one with neither gives the missing-picture stand-in (a sprite without pixels).
 #include <memory>

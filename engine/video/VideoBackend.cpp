@@ -1,5 +1,6 @@
 #include "engine/video/VideoBackend.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 #include <system_error>
@@ -72,6 +73,14 @@ VideoOpenResult DecodingVideoBackend::Open(const VideoClip* clip, const std::str
   sound_ = clip != nullptr ? VideoDecoder::DecodeSoundBytes(clip->data(), clip->name(), &soundError)
                            : VideoDecoder::DecodeSoundFile(file, &soundError);
   if (!sound_ && !soundError.empty()) Log::Warning("Video '" + label + "': " + soundError + "; playing it without sound");
+  label_ = label;
+  endLogged_ = false;
+  char line[160];
+  std::snprintf(line, sizeof line, "[video] '%s' decodes %d x %d, %.2f s, ", label.c_str(), decoder_->width(),
+                decoder_->height(), decoder_->duration());
+  Log::Info(line + (sound_ ? "with sound of " + std::to_string(sound_->channels()) + " channels at " +
+                                 std::to_string(sound_->frequency()) + " Hz"
+                           : std::string("without sound")));
   return {true, decoder_->duration(), {}};
 }
 
@@ -79,6 +88,11 @@ void DecodingVideoBackend::Present(double time, const std::string&) {
   if (!decoder_) return;
   std::string error;
   if (!decoder_->ShowFrameAt(time, *texture_, &error)) error_ = error;
+  if (error_.empty() && !endLogged_ && time >= decoder_->duration()) {
+    endLogged_ = true;
+    Log::Info("[video] '" + label_ + "' shown to its end, " + std::to_string(decoder_->framesDecoded()) +
+              " frames decoded");
+  }
 }
 
 void DecodingVideoBackend::Close() {

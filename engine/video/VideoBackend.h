@@ -61,6 +61,8 @@ class VideoDecoder;
 // stands beside it: logged, the descriptor plays) or stops playing with an error. Descriptor clips and
 // URLs without a file play as the null backend plays them. A file's sound is decoded whole when it opens;
 // a sound that cannot be decoded is logged and the picture plays without it. Frames decode on the caller's thread, on to the play time Present is given.
+// The log says what a file decodes to when it opens ("[video] 'Intro' decodes 960 x 540, 3.00 s, with
+// sound ...") and how many frames it decoded when its end is shown.
 class DecodingVideoBackend : public NullVideoBackend {
  public:
   DecodingVideoBackend();
@@ -82,6 +84,8 @@ class DecodingVideoBackend : public NullVideoBackend {
   std::shared_ptr<ui::Texture2D> texture_;
   std::shared_ptr<const audio::AudioClip> sound_;
   std::string error_;
+  std::string label_;       // the clip's name or the URL, for the log
+  bool endLogged_ = false;  // the end is logged once a play
 };
 
 }  // namespace engine::video

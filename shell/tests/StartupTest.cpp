@@ -2,6 +2,11 @@
 // refuse, the policy links through the system browser, and the entrance template after loading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AndroidBridge.h"
@@ -10,6 +15,8 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "framework/utility/PathHelper.h"
 #include "services/tests/ServicesTestSupport.h"
 #include "shell/browser/BrowserWrapper.h"
 #include "shell/startup/FirstStartScene.h"
@@ -158,6 +165,46 @@ TEST_F(FirstSceneTest, ALinkKeepsThePanelAndHandsItsAddressToTheLauncher) {
   EXPECT_TRUE(storage::StoredSettings::HasKey("isAgreeLaunch"));
   world.Step();
   EXPECT_TRUE(InLoadingScene());
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The shipped first scene's splash is a picture of the game's name, not a flat colour.
+TEST(ShippedSplash, ShowsTheGamesName) {
+  engine::testing::TestWorld world;
+  const std::filesystem::path builtin = std::filesystem::path(ORVO_SOURCE_DIR) / "content" / "builtin";
+  world.AddContentRoot(builtin.string());
+  const auto scene = nlohmann::json::parse(ReadText(builtin / "Scenes" / "FirstStart.engine"));
+  std::string sprite;
+  for (const auto& child : scene.at("roots")[0].at("children"))
+    if (child.at("name") == "Splash")
+      for (const auto& c : child.at("components"))
+        if (c.value("type", "") == "Image") sprite = c.value("sprite", "");
+  ASSERT_FALSE(sprite.empty());
+  const auto descriptor = nlohmann::json::parse(ReadText(builtin / (sprite + ".sprite")));
+  EXPECT_NE(descriptor.value("label", "").find(OrvoFramework::PathHelper::kProductName), std::string::npos);
+  auto picture = world.runtime().assets().LoadAs<engine::ui::Sprite>(sprite);
+  ASSERT_TRUE(picture && picture->texture);
+  const engine::ui::Texture2D& t = *picture->texture;
+  EXPECT_EQ(t.width(), 1920);
+  EXPECT_EQ(t.height(), 1080);
+  // The name is written across the middle in ink that stands out; the top and bottom are the plain fill.
+  const engine::ui::Color32 fill = t.GetPixel32(0, 0);
+  int ink = 0;
+  for (int y = 0; y < t.height(); y += 2)
+    for (int x = 0; x < t.width(); x += 2) {
+      const bool middle = y > t.height() * 3 / 8 && y < t.height() * 5 / 8;
+      const bool differs = !(t.GetPixel32(x, y) == fill);
+      if (middle) {
+        ink += differs;
+      } else {
+        ASSERT_FALSE(differs) << x << "," << y;
+      }
+    }
+  EXPECT_GT(ink, 5000);
 }
 
 TEST(BrowserWrapper, ThePlugInPathFailsCleanlyOffAndroid) {

@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/pages/KvTemplate.h"
@@ -123,6 +124,18 @@ class ShippedReaderTest : public engine::testing::WorldTest {
     return out;
   }
   size_t LogSize() { return world.log().Entries().size(); }
+  // Calls `f(book, language, who, data)` for every book and language the store holds ("BusCN" ...).
+  template <class F>
+  static void ForEachBookAndLanguage(HGSBookDataStore& store, F&& f) {
+    for (int b = 0; b < kBookCount; ++b) {
+      for (int l = 0; l < kLanguageCount; ++l) {
+        const auto book = static_cast<HGSBookName>(b);
+        const auto language = static_cast<HGSLanguage>(l);
+        const std::string who = std::string(BookNameText(book)) + std::string(LanguageText(language));
+        f(book, language, who, store.GetData(book, language));
+      }
+    }
+  }
 
   std::shared_ptr<engine::assets::ResourcePackage> package_;
   engine::InputInjector input_;
@@ -181,33 +194,70 @@ TEST_F(ShippedReaderTest, TheSceneFillsTheStoreForEveryBookAndLanguage) {
     EXPECT_LE(shared->length(), 3.0);
   }
   std::set<std::string> clipNames;
-  for (int b = 0; b < kBookCount; ++b) {
-    for (int l = 0; l < kLanguageCount; ++l) {
-      const auto book = static_cast<HGSBookName>(b);
-      const auto language = static_cast<HGSLanguage>(l);
-      const std::string who = std::string(BookNameText(book)) + std::string(LanguageText(language));
-      const HGSBookData data = store->GetData(book, language);
-      EXPECT_NE(data.BookCover, nullptr) << who;
-      EXPECT_NE(data.BookBackground, nullptr) << who;
-      EXPECT_NE(data.BookButtom, nullptr) << who;
-      ASSERT_EQ(data.Pages.size(), static_cast<size_t>(kPapers)) << who;
-      ASSERT_EQ(data.Clips.size(), static_cast<size_t>(kPapers)) << who;
-      for (int p = 0; p < kPapers; ++p) {
-        const auto& clip = data.Clips[static_cast<size_t>(p)];
-        ASSERT_NE(clip, nullptr) << who << p;
-        EXPECT_NE(data.Pages[static_cast<size_t>(p)], nullptr) << who << p;
-        EXPECT_GE(clip->length(), 1.0) << clip->name();
-        EXPECT_LE(clip->length(), 3.0) << clip->name();
-        // Named by the book, the language and the paper.
-        EXPECT_EQ(clip->name(), std::string(BookNameText(book)) + "_" + std::string(LanguageText(language)) +
-                                    "_" + std::to_string(p + 1));
-        clipNames.insert(clip->name());
-      }
-    }
-  }
+  ForEachBookAndLanguage(
+      *store, [&](HGSBookName book, HGSLanguage language, const std::string& who, const HGSBookData& data) {
+        EXPECT_NE(data.BookCover, nullptr) << who;
+        EXPECT_NE(data.BookBackground, nullptr) << who;
+        EXPECT_NE(data.BookButtom, nullptr) << who;
+        ASSERT_EQ(data.Pages.size(), static_cast<size_t>(kPapers)) << who;
+        ASSERT_EQ(data.Clips.size(), static_cast<size_t>(kPapers)) << who;
+        for (int p = 0; p < kPapers; ++p) {
+          const auto& clip = data.Clips[static_cast<size_t>(p)];
+          ASSERT_NE(clip, nullptr) << who << p;
+          EXPECT_NE(data.Pages[static_cast<size_t>(p)], nullptr) << who << p;
+          EXPECT_GE(clip->length(), 1.0) << clip->name();
+          EXPECT_LE(clip->length(), 3.0) << clip->name();
+          // Named by the book, the language and the paper.
+          EXPECT_EQ(clip->name(), std::string(BookNameText(book)) + "_" +
+                                      std::string(LanguageText(language)) + "_" + std::to_string(p + 1));
+          clipNames.insert(clip->name());
+        }
+      });
   EXPECT_EQ(clipNames.size(), static_cast<size_t>(kBookCount * kLanguageCount * kPapers));
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Warning, "")) << world.log().Joined();
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
+}
+
+// Covers and pages are pictures at the size the book page draws them, so nothing is stretched, and each
+// one reads differently: its label names its book (and page), in the cover's language.
+TEST_F(ShippedReaderTest, CoversAndPagesAreDrawnAtTheirShownSizeEachWithItsOwnLabel) {
+  auto handle =
+      engine::assets::AssetSystem::Current().LoadAssetAsync<engine::TemplateAsset>(HGSBook::kAddress);
+  ASSERT_TRUE(world.RunUntil([&] { return handle->isDone(); }, 2.0));
+  ASSERT_TRUE(handle->succeeded()) << handle->error();
+  engine::SceneObject* page = engine::Instantiate(*handle->GetAsset<engine::TemplateAsset>());
+  ASSERT_NE(page, nullptr);
+  auto shownSize = [&](const char* name) {
+    auto* node = page->FindChild(name);
+    return node ? node->GetComponent<engine::ui::RectTransform>()->rect().size() : engine::Vec2(0);
+  };
+  const engine::Vec2 coverSize = shownSize("mBookCover"), pageSize = shownSize("mBookPanel/mBookView");
+  ASSERT_GT(coverSize.x * pageSize.x, 0);
+  engine::Object::DestroyImmediate(page);
+
+  Enter();
+  auto* store = HGSBookDataStore::Instance();
+  ASSERT_NE(store, nullptr);
+  std::set<std::vector<uint8_t>> looks;
+  size_t pictures = 0;
+  auto check = [&](const std::shared_ptr<engine::ui::Sprite>& sprite, engine::Vec2 size,
+                   const std::string& who) {
+    ASSERT_NE(sprite, nullptr) << who;
+    ASSERT_NE(sprite->texture, nullptr) << who;
+    EXPECT_EQ(sprite->rect.size(), size) << who;
+    EXPECT_EQ(engine::Vec2(sprite->texture->width(), sprite->texture->height()), size) << who;
+    looks.insert(sprite->texture->pixels());
+    ++pictures;
+  };
+  ForEachBookAndLanguage(
+      *store, [&](HGSBookName, HGSLanguage language, const std::string& who, const HGSBookData& data) {
+        check(data.BookCover, coverSize, who + " cover");
+        // Pages are shared by both languages.
+        if (language == static_cast<HGSLanguage>(0))
+          for (int p = 0; p < kPapers; ++p)
+            check(data.Pages[static_cast<size_t>(p)], pageSize, who + " page " + std::to_string(p + 1));
+      });
+  EXPECT_EQ(looks.size(), pictures) << "every cover and page reads differently";
 }
 
 TEST_F(ShippedReaderTest, HomeLaysCoversPenAndMascotsOutForThePage) {

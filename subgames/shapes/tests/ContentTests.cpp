@@ -1,6 +1,7 @@
 // The content check of the sub-game's package: every template and the scene load, the pages carry the
 // nodes their classes use, every address named by code or content is in the package, the chapters have
-// what they need to end, clips are placeholders of 0.5 to 2 s and pictures are PNGs at native size.
+// what they need to end, clips are placeholders of 0.5 to 2 s, pictures are descriptors drawn as what they
+// show (no flat PNG stands in for art) and are shown at their size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture2D.h"
 #include "subgames/shapes/chapter1/GChapter1Play.h"
 #include "subgames/shapes/chapter2/GChapter2Play.h"
 #include "subgames/shapes/chapter3/GChapter3Play.h"
@@ -47,7 +51,8 @@ std::vector<std::string> Addresses(const std::string& suffix) {
 
 bool InPackage(const std::string& address) {
   const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
-  return std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".clip");
+  return std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".clip") ||
+         std::filesystem::exists(path.string() + ".sprite");
 }
 
 json Parse(const std::string& address) {
@@ -61,18 +66,6 @@ void CollectAddresses(const json& node, std::set<std::string>& out) {
   } else if (node.is_array() || node.is_object()) {
     for (const auto& child : node) CollectAddresses(child, out);
   }
-}
-
-// Width and height from a PNG's header; {0, 0} when the file is not a PNG.
-std::pair<int, int> PngSize(const std::string& address) {
-  const std::string bytes = testing::ReadFile(std::filesystem::path(kPackageDir) / address);
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
-    return {0, 0};
-  auto be = [&](size_t at) {
-    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-  };
-  return {be(16), be(20)};
 }
 
 TEST(GraphPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
@@ -112,13 +105,22 @@ TEST(GraphPackageContent, ClipsArePlaceholdersOfHalfASecondToTwo) {
   }
 }
 
-// Every picture is a PNG, and every image that shows one unstretched shows it at its own size.
-TEST(GraphPackageContent, PicturesArePngsShownAtTheirNativeSize) {
+// The size a picture descriptor shows at: its rect's where it gives one, else the whole picture.
+std::pair<int, int> ShownSize(const json& descriptor) {
+  if (descriptor.contains("rect"))
+    return {descriptor["rect"][2].get<int>(), descriptor["rect"][3].get<int>()};
+  return {descriptor.at("size")[0].get<int>(), descriptor.at("size")[1].get<int>()};
+}
+
+std::string PictureAddress(const std::string& descriptor) {
+  return descriptor.substr(0, descriptor.size() - std::string(".sprite").size());
+}
+
+// Every image that shows a picture unstretched shows it at its own size.
+TEST(GraphPackageContent, PicturesAreShownAtTheirSize) {
   std::map<std::string, std::pair<int, int>> sizes;
-  for (const auto& png : Addresses(".png")) {
-    sizes[png] = PngSize(png);
-    EXPECT_GT(sizes[png].first, 0) << png;
-  }
+  for (const auto& descriptor : Addresses(".png.sprite"))
+    sizes[PictureAddress(descriptor)] = ShownSize(Parse(descriptor));
   size_t checked = 0;
   std::function<void(const json&, const std::string&)> walk = [&](const json& node, const std::string& path) {
     const json* rect = nullptr;
@@ -142,6 +144,117 @@ TEST(GraphPackageContent, PicturesArePngsShownAtTheirNativeSize) {
   };
   for (const auto& file : Addresses(".template")) walk(Parse(file), file);
   EXPECT_GT(checked, 40u);
+}
+
+// No art ships yet, so a PNG in the package would be a flat block standing in for it: every picture is a
+// descriptor that draws what it shows, and a PNG that does ship carries more than one colour.
+TEST(GraphPackageContent, NoShippedPictureIsAPngWithoutArt) {
+  for (const auto& png : Addresses(".png")) {
+    const std::string bytes = testing::ReadFile(std::filesystem::path(kPackageDir) / png);
+    const auto decoded = engine::ui::Texture2D::DecodePng(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), png);
+    ASSERT_TRUE(decoded) << png;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < decoded->height() && colours.size() < 2; ++y)
+      for (int x = 0; x < decoded->width() && colours.size() < 2; ++x) {
+        const engine::ui::Color32 c = decoded->GetPixel32(x, y);
+        colours.insert(static_cast<uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a);
+      }
+    EXPECT_GT(colours.size(), 1u) << png << " is one flat colour";
+  }
+  for (int i = 0; i < C::kAddressCount; ++i) {
+    const std::string address = C::kAllAddresses[i];
+    if (address.size() < 4 || address.compare(address.size() - 4, 4, ".png") != 0) continue;
+    const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
+    EXPECT_TRUE(std::filesystem::exists(path.string() + ".sprite") || std::filesystem::exists(path))
+        << address;
+  }
+  EXPECT_GT(Addresses(".png.sprite").size(), 140u);
+}
+
+// A child tells the pictures apart by what they show: each shape is drawn as the shape its name says, in
+// its plain and lit colours, with outlines where the outline is the picture; the strips of one picture
+// show parts of one shape, other pictures another shape or colour; the robot, the rocks, the slots and
+// each level's parts differ in shape.
+TEST(GraphPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
+  const std::string art = "Assets/ProjectSpace/Graph/Artworks/Texture/";
+  auto descriptor = [&](const std::string& picture) { return Parse(art + picture + ".png.sprite"); };
+  const std::pair<const char*, const char*> kinds[] = {
+      {"YuanXing", "circle"},         {"SanJiaoXing", "triangle"},   {"ZhengFangXing", "square"},
+      {"ChangFangXing", "rectangle"}, {"LingXing", "rhombus"},       {"PingXingSiBian", "parallelogram"},
+      {"TiXing", "trapezoid"},        {"BanYuanXing", "semicircle"}, {"HuXing", "arc"},
+      {"ShanXing", "sector"}};
+  size_t shapes = 0;
+  for (const char* chapter : {"GChapter1", "GChapter2", "GChapter3"}) {
+    for (const auto& [kind, shape] : kinds) {
+      const std::string stem = std::string(chapter) + "/" + kind;
+      const std::vector<std::string> variants = std::string(chapter) == "GChapter3"
+                                                    ? std::vector<std::string>{"_filled", "_icon", "_outline"}
+                                                    : std::vector<std::string>{"_plain", "_lit"};
+      if (!InPackage(art + stem + variants[0] + ".png")) continue;
+      std::set<std::string> colours;
+      for (const auto& variant : variants) {
+        SCOPED_TRACE(stem + variant);
+        const json d = descriptor(stem + variant);
+        EXPECT_EQ(d.value("shape", "rectangle"), shape);
+        EXPECT_EQ(d.contains("outline"), variant == "_outline");
+        colours.insert(d.at("color").get<std::string>());
+        ++shapes;
+      }
+      EXPECT_EQ(colours.size(), 2u) << stem << ": plain and lit, or filled and outline";
+    }
+  }
+  EXPECT_GE(shapes, 45u);
+  // A rectangle is drawn in a box that is not square, or it would read as a square.
+  for (const char* chapter : {"GChapter1", "GChapter2"}) {
+    const auto size = ShownSize(descriptor(std::string(chapter) + "/ChangFangXing_plain"));
+    EXPECT_GT(size.first, size.second * 3 / 2) << chapter;
+  }
+
+  std::set<std::pair<std::string, std::string>> pictures;
+  for (int n = 1; n <= 12; ++n) {
+    std::set<std::string> looks;
+    int x = 0;
+    for (const char* side : {"左", "中", "右"}) {
+      SCOPED_TRACE(std::to_string(n) + side);
+      const json d = descriptor("GChapter4/" + std::to_string(n) + side);
+      ASSERT_TRUE(d.contains("shape") && d.contains("rect"));
+      looks.insert(d.at("shape").get<std::string>() + d.at("color").get<std::string>() + d.at("size").dump());
+      EXPECT_EQ(d["rect"][0].get<int>(), x) << "the strips side by side make the picture";
+      x += d["rect"][2].get<int>();
+      EXPECT_LE(x, d["size"][0].get<int>());
+      if (std::string(side) == "右") {
+        EXPECT_EQ(x, d["size"][0].get<int>());
+      }
+      pictures.insert({d.at("shape").get<std::string>(), d.at("color").get<std::string>()});
+    }
+    EXPECT_EQ(looks.size(), 1u) << n << ": one picture's strips";
+  }
+  EXPECT_EQ(pictures.size(), 12u) << "every picture looks different";
+
+  std::set<std::string> scene;
+  for (const char* thing : {"robot", "rock", "slot"})
+    scene.insert(descriptor(std::string("GChapter5/Scene/") + thing).at("shape"));
+  EXPECT_EQ(scene.size(), 3u) << "robot, rock and slot differ in shape";
+  EXPECT_TRUE(descriptor("GChapter5/Scene/slot").contains("outline")) << "an empty slot is a frame";
+  for (int level = 1; level <= 5; ++level) {
+    std::set<std::string> partShapes, partColours;
+    int parts = 0;
+    for (int part = 1; part <= 4; ++part) {
+      const std::string picture = "GChapter5/Lv" + std::to_string(level) + "/lv" + std::to_string(level) +
+                                  "Part" + std::to_string(part);
+      if (!InPackage(art + picture + ".png")) continue;
+      const json d = descriptor(picture);
+      partShapes.insert(d.value("shape", "rectangle"));
+      partColours.insert(d.at("color").get<std::string>());
+      ++parts;
+    }
+    EXPECT_GE(parts, 3) << level;
+    EXPECT_EQ(partShapes.size(), static_cast<size_t>(parts))
+        << "level " << level << ": parts differ in shape";
+    EXPECT_EQ(partColours.size(), static_cast<size_t>(parts)) << "level " << level << ": and in colour";
+  }
+  EXPECT_NE(descriptor("GChapter6/hall").value("label", ""), "") << "the page's picture says what it is";
 }
 
 class GraphPackageLoad : public testing::ShapesVisit {
@@ -242,6 +355,20 @@ TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
   }
 }
 
+// Every picture loads from its descriptor as a sprite of its size, drawn without a load error.
+TEST_F(GraphPackageLoad, EveryPictureLoadsFromItsDescriptor) {
+  for (const auto& descriptor : Addresses(".png.sprite")) {
+    const std::string address = PictureAddress(descriptor);
+    std::string error;
+    auto sprite = world.runtime().assets().LoadAs<engine::ui::Sprite>(address, &error);
+    ASSERT_NE(sprite, nullptr) << address << ": " << error;
+    ASSERT_NE(sprite->texture, nullptr) << address;
+    const auto shown = ShownSize(Parse(descriptor));
+    EXPECT_EQ(sprite->rect.size(), engine::Vec2(shown.first, shown.second)) << address;
+  }
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
 TEST_F(GraphPackageLoad, TheEntranceSceneStartsTheFrameworkAndItsLayers) {
   Enter();
   for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "MapNode"}) {
@@ -262,15 +389,18 @@ namespace {
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(GraphPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed = std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/GraphPackage";
+  const std::filesystem::path packed =
+      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/GraphPackage";
   std::string version = testing::ReadFile(packed / "GraphPackage.version");
   while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
   ASSERT_FALSE(version.empty()) << packed;
-  const json manifest = json::parse(testing::ReadFile(packed / ("GraphPackage_" + version + ".manifest")), nullptr, false);
+  const json manifest =
+      json::parse(testing::ReadFile(packed / ("GraphPackage_" + version + ".manifest")), nullptr, false);
   ASSERT_TRUE(manifest.is_object());
   std::set<std::string> listed;
   for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix : {".template", ".engine", ".clip", ".png", ".controller", ".anim", ".skeleton"}) {
+  for (const char* suffix :
+       {".template", ".engine", ".clip", ".png", ".sprite", ".controller", ".anim", ".skeleton"}) {
     for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
   }
   EXPECT_TRUE(listed.count(testing::kEntrance));
