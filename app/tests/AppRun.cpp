@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,10 @@ AppRun RunApp(const std::string& arguments, const std::filesystem::path& logFile
   text << in.rdbuf();
   run.log = text.str();
   return run;
+}
+
+int ChannelGap(engine::ui::Color32 a, engine::ui::Color32 b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
 }  // namespace orvoland::testing

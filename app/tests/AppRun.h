@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/ui/Texture2D.h"
+
 namespace orvoland::testing {
 
 struct AppRun {
@@ -16,5 +18,8 @@ std::filesystem::path AppPath();
 std::string TestFile(const std::string& name);
 // Runs `prefix orvoland arguments`, its output into `logFile`.
 AppRun RunApp(const std::string& arguments, const std::filesystem::path& logFile, const std::string& prefix = "");
+
+// The largest gap between two pixels' colour channels (alpha left out).
+int ChannelGap(engine::ui::Color32 a, engine::ui::Color32 b);
 
 }  // namespace orvoland::testing

@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 // A virtual screen as large as the game's, so that the window shows it unscaled.
 constexpr const char* kXvfb = "xvfb-run -a -s \"-screen 0 1920x1080x24\"";
 
-int ChannelGap(engine::ui::Color32 a, engine::ui::Color32 b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
 TEST(WindowRun, AScriptedRunToTheHubShowsWhatTheHeadlessRunShowsAndEndsWithTheScript) {
   if (!fs::exists(AppPath())) GTEST_SKIP() << "orvoland is not built";
   engine::testing::TempDir dir("orvo-window-run");
