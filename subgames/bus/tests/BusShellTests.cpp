@@ -126,7 +126,7 @@ TEST_F(BusShellTest, TheShutdownSaveWritesTheSameList) {
   EXPECT_EQ(testing::ReadFile(RecordPath()), RecordOf({1, 2}));
 }
 
-TEST_F(BusShellTest, EachActHasItsMusic) {
+TEST_F(BusShellTest, EachActHasItsMusicAndTheClosingActsMusicStopsBeforeTheNextStarts) {
   struct Row {
     int act;
     const char* address;
@@ -142,6 +142,21 @@ TEST_F(BusShellTest, EachActHasItsMusic) {
   Settle();
   EXPECT_TRUE(world.log().Contains("[sound] background " + testing::ClipName(C::BGMTask1)));
 
+  // Act 1 done: act 2 opens, and act 1's music has stopped before act 2's starts.
+  world.log().Clear();
+  Page<Task1Page>()->AutoNextTask();
+  Settle();
+  const auto entries = world.log().Entries();
+  auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].text.find(text) != std::string::npos) return static_cast<long>(i);
+    return -1L;
+  };
+  const long stopped = at("[sound] background stopped " + testing::ClipName(C::BGMTask1));
+  const long started = at("[sound] background " + testing::ClipName(C::BGMTask2));
+  ASSERT_GE(stopped, 0) << world.log().Joined();
+  ASSERT_GE(started, 0) << world.log().Joined();
+  EXPECT_LT(stopped, started);
 }
 
 }  // namespace
