@@ -8,6 +8,7 @@
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
 #include "subgames/bus/act1/Task1ResponseItem.h"
+#include "framework/testing/SceneJson.h"
 #include "subgames/bus/tests/BusWorld.h"
 
 namespace orvo::bus {
@@ -83,6 +84,7 @@ TEST_F(Act1Test, TheBoyWakesOnTheFirstTapOnlyAndThePiecesStayLockedUntilTheNarra
   ASSERT_TRUE(world.RunUntil([&] { return Act()->GetNodeActive("mHintClickBoyHand"); }, 20.0));
   EXPECT_EQ(Single(C::Task1睡觉), 1u);
   EXPECT_FALSE(HourPiece()->canDrag);
+  shell->delayFrames = 10;  // the second tap comes while the wake-up clip still loads
   Tap(Act()->GetVariable("mBoySkeleton"));
   Tap(Act()->GetVariable("mBoySkeleton"));
   world.RunFor(0.5);
@@ -224,6 +226,27 @@ TEST_F(Act1Test, MissingClipsNeitherHoldTheActNorSkipItsSteps) {
   UntilRepair();
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "未找到音频"));
   EXPECT_TRUE(Act()->GetNodeActive("mOperationPanel"));
+}
+
+// A page whose template lacks the pieces and the boy's skeleton: the draw says what is missing, the act
+// still reaches its clock, and nothing is recorded.
+TEST_F(Act1Test, ATemplateWithoutPiecesOrSkeletonLogsAndTheActStillRuns) {
+  const std::string address = "Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/MainTask/Task1Page.template";
+  shell->assets[address] = OrvoFramework::Testing::TemplateFrom(address, R"({"name": "Task1Page", "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Task1Page"},
+    {"type": "OrvoFramework.KvTemplate", "Variables": [{"Name": "mBoySkeleton", "Node": {"ref": "mBoySkeleton"}},
+      {"Name": "mOperationPanel", "Node": {"ref": "mOperationPanel"}}]}],
+    "children": [{"name": "mBoySkeleton", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]},
+                   {"type": "Image"}, {"type": "Button"}]},
+                 {"name": "mOperationPanel", "components": [{"type": "RectTransform"}]}]})");
+  Enter();
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "[bus] act 1 has 0 number pieces for 5 drawn numbers"));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::Task1睡觉) == 1; }, 20.0));
+  Tap(Act()->GetVariable("mBoySkeleton"));
+  ASSERT_TRUE(world.RunUntil([&] { return Act()->IsTimer; }, 30.0)) << world.log().Joined();
+  EXPECT_TRUE(Act()->GetNodeActive("mOperationPanel"));
+  world.RunFor(12.0);
+  EXPECT_FALSE(testing::fs::exists(RecordPath()));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ class BusShellTest : public testing::BusVisit {
   BusMainTaskRecordGlobalControl* Record() const {
     return OrvoFramework::GameMain::DataModel()->GetGlobalControl<BusMainTaskRecordGlobalControl>();
   }
+  void RemoveTemplate(const std::string& page) {
+    shell->assets["Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/" + page + ".template"] = nullptr;
+  }
   // Moves with "mBtnNext" until `act` is the current act.
   void NextUntil(int act) {
     while (Nav()->CurrentProcedure < act) {
@@ -157,6 +160,22 @@ TEST_F(BusShellTest, EachActHasItsMusicAndTheClosingActsMusicStopsBeforeTheNextS
   ASSERT_GE(stopped, 0) << world.log().Joined();
   ASSERT_GE(started, 0) << world.log().Joined();
   EXPECT_LT(stopped, started);
+}
+
+TEST_F(BusShellTest, AnActWhoseTemplateIsMissingIsLoggedAndTheNavigatorStillMoves) {
+  RemoveTemplate("MainTask/Task2Page");
+  WriteFile(RecordPath(), RecordOf({1, 2}));
+  Enter();
+  Nav()->BtnNextClicked();
+  Settle();
+  EXPECT_EQ(Nav()->CurrentProcedure, 2);
+  EXPECT_EQ(OpenAct(), 0);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Task2Page"));
+  EXPECT_TRUE(NextShown());
+  Nav()->BtnPreClicked();
+  Settle();
+  EXPECT_EQ(OpenAct(), 1);
+  EXPECT_EQ(testing::ReadFile(RecordPath()), RecordOf({1, 2})) << "the record stays";
 }
 
 }  // namespace
