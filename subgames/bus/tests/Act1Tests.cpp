@@ -94,8 +94,10 @@ TEST_F(Act1Test, TheBoyWakesOnTheFirstTapOnlyAndThePiecesStayLockedUntilTheNarra
   ASSERT_TRUE(world.RunUntil([&] { return Multiple(C::Task1钟掉地上) == 1; }, 10.0));
   EXPECT_EQ(Multiple(C::Task1哈欠), 1u);
   EXPECT_FALSE(HourPiece()->canDrag) << "locked during the narration";
+  ASSERT_TRUE(world.RunUntil([&] { return Act()->GetNodeActive("mOperationPanel"); }, 20.0));
+  Settle();
+  EXPECT_FALSE(HourPiece()->canDrag) << "the clock shows, and its narration runs first";
   ASSERT_TRUE(world.RunUntil([&] { return Act()->IsTimer; }, 20.0));
-  EXPECT_TRUE(Act()->GetNodeActive("mOperationPanel"));
   EXPECT_TRUE(HourPiece()->canDrag);
 }
 
