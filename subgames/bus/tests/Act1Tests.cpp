@@ -138,6 +138,25 @@ TEST_F(Act1Test, ADropAnswersByWhatThePieceTouches) {
   EXPECT_EQ(Act()->CurrentCorrectCount, 1);
 }
 
+// The piece slides off a neighbour onto its own place and is let go at once: it still touches its own.
+TEST_F(Act1Test, LeavingANeighbourForTheOwnPlaceJustBeforeTheReleaseCountsAsRight) {
+  UntilRepair();
+  auto* piece = Act()->NumDragItems[0].get();
+  const int own = Act()->DrawnNumbers()[0];
+  const engine::Vec2 ownAt = At(Place(own));
+  const engine::Vec2 mid = Mid(ownAt, At(Place(own % 12 + 1)));
+  const engine::Vec2 from = At(piece);
+  input.Press(from);
+  input.Move(from + glm::normalize(mid - from) * 12.0f);
+  for (int f = 1; f <= 10; ++f) input.Move(from + (mid - from) * (static_cast<float>(f) / 10.0f));
+  for (int f = 0; f < 3; ++f) input.Move(mid);
+  input.Move(ownAt);
+  input.Release(ownAt);
+  world.RunUntil([&] { return input.Idle(); }, 5.0);
+  Settle();
+  EXPECT_TRUE(piece->IsSucc);
+}
+
 TEST_F(Act1Test, TheFourthWrongDropInARowFlashesTheOwnPlaceAndARightDropStartsTheCountAgain) {
   UntilRepair();
   for (int drop = 1; drop <= 4; ++drop) {

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "subgames/bus/act2/Task2Items.h"
 #include "subgames/bus/act2/Task2Page.h"
+#include "subgames/bus/shell/BusEvents.h"
 #include "subgames/bus/tests/BusWorld.h"
 #include "subgames/kit/records/SubGameRecords.h"
 
@@ -136,36 +137,51 @@ TEST_F(Act2Test, APancakeMovesOnlyOnceTheIntroductionIsOverAndACookedOneStays) {
 
 TEST_F(Act2Test, TheRestartPutsEverythingBackEvenWhileThePancakesFlyHome) {
   UntilFrying();
+  auto expectFresh = [&] {
+    EXPECT_FALSE(Act()->Frying());
+    EXPECT_EQ(Act()->CurTime, 0);
+    EXPECT_FALSE(Act()->FirstOp);
+    EXPECT_EQ(Pan()->GetPlaceCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(Pancake(i)->State(), State::UnRipe);
+      EXPECT_FALSE(Pancake(i)->IsInThePot);
+      auto* rt = Pancake(i)->m_rt.get();
+      EXPECT_LT(glm::distance(rt->anchoredPosition(), Pancake(i)->StartPos), 0.01f);
+      EXPECT_FLOAT_EQ(rt->localScale().x, 1.0f);
+      EXPECT_TRUE(Pancake(i)->canDrag);
+    }
+    for (int p = 1; p <= 3; ++p) {
+      for (int m = 1; m <= 3; ++m) EXPECT_FALSE(Mark(p, m)) << p << " " << m;
+    }
+  };
+  // Restart while the second turn of the same two still fries: the turn stops where it is.
   Fry(0, 1);
   PutInPan(0);
   PutInPan(1);
   PressLever();
-  // The second turn sends both pancakes home over a second; the restart comes in the middle of it.
+  ASSERT_TRUE(world.RunUntil([&] { return RestartShown(); }, 5.0));
+  ASSERT_EQ(Pan()->GetPlaceCount(), 2) << "still frying";
+  Tap(Act()->GetVariable("mBtnRestartGame"));
+  expectFresh();
+  world.RunFor(3.0);
+  EXPECT_EQ(Single(C::Task2YongShiYiFenZhong), 1u) << "the stopped turn tells no minute";
+  EXPECT_EQ(Act()->CurTime, 0);
+
+  // Restart while the pancakes of that turn fly home: they stand at home at once, the kill of the
+  // running tweens notwithstanding.
+  Fry(0, 1);
+  PutInPan(0);
+  PutInPan(1);
+  PressLever();
   ASSERT_TRUE(world.RunUntil([&] { return Pan()->GetPlaceCount() == 0; }, 5.0));
   world.RunFor(0.3);
   ASSERT_TRUE(RestartShown());
   Tap(Act()->GetVariable("mBtnRestartGame"));
-  EXPECT_FALSE(Act()->Frying());
-  EXPECT_EQ(Act()->CurTime, 0);
-  EXPECT_FALSE(Act()->FirstOp);
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(Pancake(i)->State(), State::UnRipe);
-    EXPECT_FALSE(Pancake(i)->IsInThePot);
-    auto* rt = Pancake(i)->m_rt.get();
-    EXPECT_LT(glm::distance(rt->anchoredPosition(), Pancake(i)->StartPos), 0.01f);
-    EXPECT_FLOAT_EQ(rt->localScale().x, 1.0f);
-    EXPECT_TRUE(Pancake(i)->canDrag);
-  }
-  for (int p = 1; p <= 3; ++p) {
-    for (int m = 1; m <= 3; ++m) EXPECT_FALSE(Mark(p, m)) << p << " " << m;
-  }
+  expectFresh();
+  EXPECT_TRUE(world.log().Contains("[sound] single stopped " + testing::ClipName(C::Task2YongShiYiFenZhong)));
   Settle();
   EXPECT_FALSE(RestartShown());
-  EXPECT_TRUE(world.log().Contains("[sound] single stopped " + testing::ClipName(C::Task2YongShiYiFenZhong)))
-      << "the minute of the stopped turn is cut short";
-  world.RunFor(2.0);
-  EXPECT_EQ(Single(C::Task2YongShiYiFenZhong), 2u) << "and told no more";
   // Three turns from here finish the act's frying.
   Fry(0, 1);
   Fry(0, 2);
@@ -198,8 +214,9 @@ TEST_F(Act2Test, TheThirdWrongAnswerShowsTheRightOneAndThreeEndsTheActOnce) {
   Tap(Act()->GetVariable("mBtnInput"));
   Key("3");
   Tap(Act()->GetVariable("mBtnInput"));
-  Key("5");
-  EXPECT_EQ(Act()->GetLabelText("mTextInput"), "3") << "the keypad is done once 3 is accepted";
+  EXPECT_FALSE(Act()->GetNodeActive("mNumericKeypad")) << "the input box opens no keypad once 3 is accepted";
+  OrvoFramework::GameMain::Event()->Publish(EventTask2NumericKeypad::Create("5"));
+  EXPECT_EQ(Act()->GetLabelText("mTextInput"), "3") << "and a key does nothing more";
   ASSERT_TRUE(world.RunUntil([&] { return Act() == nullptr; }, 10.0));
   EXPECT_EQ(Single(C::CommonTaiBangLa), 1u);
   EXPECT_EQ(Single(C::Task2ChiZaoFan), 1u);
