@@ -122,9 +122,15 @@ TEST_F(Act2Test, APancakeMovesOnlyOnceTheIntroductionIsOverAndACookedOneStays) {
   Enter();
   Nav()->BtnNextClicked();
   ASSERT_TRUE(world.RunUntil([&] { return Act() != nullptr; }, 3.0));
-  world.RunFor(2.0);
-  EXPECT_FALSE(Pancake(0)->canDrag);
+  // The introduction's last clip plays with the pancakes in view: they are still locked.
+  ASSERT_TRUE(world.RunUntil([&] { return !Act()->GetNodeActive("mSkeletonBG"); }, 40.0));
+  ASSERT_FALSE(Pancake(0)->canDrag);
   const engine::Vec2 home = At(Pancake(0));
+  DragAlong(home, {At(Pan())});
+  EXPECT_LT(glm::distance(At(Pancake(0)), home), 0.5f);
+  EXPECT_FALSE(Pancake(0)->IsInThePot);
+  EXPECT_FALSE(Act()->FirstOp) << "no pick-up was told";
+  EXPECT_EQ(Multiple(C::CommonSelect), 0u);
   ASSERT_TRUE(world.RunUntil([&] { return Pancake(0)->canDrag; }, 40.0));
   Fry(0, 1);
   Fry(0, 1);
