@@ -1,36 +1,11 @@
 #pragma once
-// The sub-game's message box, above every other page: a title, a message and a sure button, with a
-// cancel button in style 0; "mBtnClose" cancels. A press runs its action once and closes the box, which
-// stays in the page cache for the next open.
-#include <functional>
-#include <string>
-
-#include "framework/pages/UILogicBase.h"
+// The sub-game's message box, above every other page: the framework's box (a title, a message, a sure
+// button, a cancel button in style 0, "mBtnClose" as cancel; a press runs its action once and closes the
+// box into the page cache) on the sub-game's own template.
+#include "framework/pages/MessageBoxPage.h"
 
 namespace orvo::bus {
 
-class BusMessageBoxPage : public OrvoFramework::UILogicBase {
- public:
-  using BoxAction = std::function<void()>;
-
-  int Style = 0;
-  std::string Title;
-  std::string Message;
-  std::string SureBtnTxt;
-  std::string CancelBtnTxt;
-  BoxAction SureBtnAction;
-  BoxAction CancelBtnAction;
-
-  // args: Style (int), Title, Message, SureBtnTxt (strings), SureBtnAction (BoxAction), CancelBtnTxt,
-  // CancelBtnAction. A value of another type reads as empty (and is logged).
-  void OnOpen(const OrvoFramework::UIArgs& args) override;
-  void OnClose() override;
-
-  void BtnSureClicked();
-  void BtnCancelClicked();
-
- private:
-  void Finish(BoxAction& action);
-};
+class BusMessageBoxPage : public OrvoFramework::MessageBoxPage {};
 
 }  // namespace orvo::bus

@@ -22,9 +22,9 @@ class MessageBoxTest : public testing::BusVisit {
                                   std::string("Title ") + std::to_string(style),
                                   std::string("Message"),
                                   std::string("OK"),
-                                  BusMessageBoxPage::BoxAction([this] { ++sure; }),
+                                  std::function<void()>([this] { ++sure; }),
                                   std::string("No"),
-                                  BusMessageBoxPage::BoxAction([this] { ++cancel; })};
+                                  std::function<void()>([this] { ++cancel; })};
     OrvoFramework::GameMain::UI()->OpenUI<BusMessageBoxPage>(args);
     EXPECT_TRUE(world.RunUntil([&] { return Page<BusMessageBoxPage>() != nullptr; }, 3.0));
     return Page<BusMessageBoxPage>();
