@@ -1,12 +1,10 @@
 #include "subgames/bus/act1/Task1DragItem.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/kernel/GameMain.h"
 #include "subgames/bus/act1/Task1ResponseItem.h"
@@ -20,18 +18,10 @@ namespace orvo::bus {
 void Task1DragItem::Start() {
   m_rt = engine::Ref<engine::ui::RectTransform>(sceneObject()->GetComponent<engine::ui::RectTransform>());
   if (auto* rt = m_rt.get()) StartPos = rt->anchoredPosition();
-  busyHandler_ = OrvoFramework::EventObjectCallback(this, &Task1DragItem::OnDragBusy);
-  if (auto* events = OrvoFramework::GameMain::Event()) {
-    events->AddListener<EventTask1DragBusy>(busyHandler_);
-    listening_ = true;
-  }
+  listeners_.Add<EventTask1DragBusy>(this, &Task1DragItem::OnDragBusy);
 }
 
-void Task1DragItem::OnDestroy() {
-  if (!listening_) return;
-  if (auto* events = OrvoFramework::GameMain::Event()) events->RemoveListener<EventTask1DragBusy>(busyHandler_);
-  listening_ = false;
-}
+void Task1DragItem::OnDestroy() { listeners_.RemoveAll(); }
 
 void Task1DragItem::OnDragBusy(OrvoFramework::EventHandlerBase& event) {
   if (auto* busy = dynamic_cast<EventTask1DragBusy*>(&event)) canDrag = !busy->IsBusy;
@@ -71,11 +61,6 @@ void Task1DragItem::OnDrag(engine::ui::PointerEventData& eventData) {
   if (auto* rt = m_rt.get()) DragPiece::Follow(*rt, eventData, m_offset);
 }
 
-bool Task1DragItem::Touches(const Task1ResponseItem* item) const {
-  return item != nullptr && std::any_of(TriggrtObjs.begin(), TriggrtObjs.end(),
-                                        [item](const engine::Ref<Task1ResponseItem>& t) { return t.get() == item; });
-}
-
 void Task1DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {
   if (!Draggable()) return;
   if (auto* rt = m_rt.get()) {
@@ -83,10 +68,7 @@ void Task1DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {
     rt->SetAnchoredPosition(StartPos);
   }
   if (auto* highlight = HighlightObj.get()) highlight->SetActive(false);
-  // Targets that went away since they were entered no longer count.
-  TriggrtObjs.erase(std::remove_if(TriggrtObjs.begin(), TriggrtObjs.end(),
-                                   [](const engine::Ref<Task1ResponseItem>& t) { return !t; }),
-                    TriggrtObjs.end());
+  DropGoneTargets();
   if (!_isTrigger || TriggrtObjs.empty()) return;
   engine::Ref<Task1DragItem> self(this);
   if (Touches(CorrectItem.get())) {
@@ -99,29 +81,21 @@ void Task1DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {
 }
 
 void Task1DragItem::OnTriggerEnter2D(engine::physics::Collider2D* other) {
-  auto* target = other == nullptr ? nullptr : other->sceneObject()->GetComponent<Task1ResponseItem>();
+  Task1ResponseItem* target = TargetOf(other);
   if (target == nullptr) return;
-  _isTrigger = true;
   target->SetHighlight(true);
-  if (!Touches(target)) TriggrtObjs.emplace_back(target);
+  Touch(target);
 }
 
 void Task1DragItem::OnTriggerStay2D(engine::physics::Collider2D* other) {
-  auto* target = other == nullptr ? nullptr : other->sceneObject()->GetComponent<Task1ResponseItem>();
-  if (target == nullptr) return;
-  _isTrigger = true;
-  if (!Touches(target)) TriggrtObjs.emplace_back(target);
+  if (Task1ResponseItem* target = TargetOf(other)) Touch(target);
 }
 
 void Task1DragItem::OnTriggerExit2D(engine::physics::Collider2D* other) {
-  auto* target = other == nullptr ? nullptr : other->sceneObject()->GetComponent<Task1ResponseItem>();
+  Task1ResponseItem* target = TargetOf(other);
   if (target == nullptr) return;
   target->SetHighlight(false);
-  TriggrtObjs.erase(std::remove_if(TriggrtObjs.begin(), TriggrtObjs.end(),
-                                   [target](const engine::Ref<Task1ResponseItem>& t) { return t.get() == target; }),
-                    TriggrtObjs.end());
-  // Leaving one place while still on another keeps the piece touching.
-  _isTrigger = !TriggrtObjs.empty();
+  Leave(target);
 }
 
 }  // namespace orvo::bus

@@ -8,7 +8,10 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/ui/EventInterfaces.h"
-#include "framework/kernel/IEventManager.h"
+#include "framework/kernel/EventHandlerBase.h"
+#include "subgames/bus/act1/Task1ResponseItem.h"
+#include "subgames/bus/shell/DragPiece.h"
+#include "subgames/bus/shell/EventListeners.h"
 
 namespace engine {
 class SceneObject;
@@ -19,9 +22,8 @@ class RectTransform;
 
 namespace orvo::bus {
 
-class Task1ResponseItem;
-
 class Task1DragItem : public engine::Behaviour,
+                      public DragTargets<Task1ResponseItem>,
                       public engine::ui::IBeginDragHandler,
                       public engine::ui::IDragHandler,
                       public engine::ui::IEndDragHandler,
@@ -37,9 +39,7 @@ class Task1DragItem : public engine::Behaviour,
   engine::Ref<engine::ui::RectTransform> m_rt;
   engine::Vec2 StartPos{0, 0};
   bool canDrag = false;
-  bool _isTrigger = false;
   engine::Ref<Task1ResponseItem> CorrectItem;
-  std::vector<engine::Ref<Task1ResponseItem>> TriggrtObjs;
   bool IsSucc = false;
 
   void Start() override;
@@ -60,9 +60,7 @@ class Task1DragItem : public engine::Behaviour,
  private:
   bool Draggable() const { return canDrag && !IsSucc; }
   void OnDragBusy(OrvoFramework::EventHandlerBase& event);
-  bool Touches(const Task1ResponseItem* item) const;
-  OrvoFramework::EventObjectCallback busyHandler_;
-  bool listening_ = false;
+  EventListeners listeners_;
 };
 
 }  // namespace orvo::bus

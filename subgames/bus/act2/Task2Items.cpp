@@ -1,12 +1,9 @@
 #include "subgames/bus/act2/Task2Items.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
@@ -32,24 +29,17 @@ void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
 
 }  // namespace
 
-void Task2Listener::StopListening() {
-  if (auto* events = OrvoFramework::GameMain::Event()) {
-    for (const auto& [type, callback] : listeners_) events->RemoveListener(type, callback);
-  }
-  listeners_.clear();
-}
-
 // ---- a pancake ----
 
 void Task2DragItem::Start() {
   m_rt = engine::Ref<engine::ui::RectTransform>(sceneObject()->GetComponent<engine::ui::RectTransform>());
   if (auto* rt = m_rt.get()) StartPos = rt->anchoredPosition();
   StartParent = engine::Ref<engine::SceneObject>(sceneObject()->parent());
-  ListenTo<EventTask2DragBusy>(this, &Task2DragItem::OnDragBusy);
-  ListenTo<EventTask2RestartTGame>(this, &Task2DragItem::OnRestart);
+  listeners_.Add<EventTask2DragBusy>(this, &Task2DragItem::OnDragBusy);
+  listeners_.Add<EventTask2RestartTGame>(this, &Task2DragItem::OnRestart);
 }
 
-void Task2DragItem::OnDestroy() { StopListening(); }
+void Task2DragItem::OnDestroy() { listeners_.RemoveAll(); }
 
 void Task2DragItem::OnDragBusy(OrvoFramework::EventHandlerBase& event) {
   if (auto* busy = dynamic_cast<EventTask2DragBusy*>(&event)) canDrag = !busy->IsBusy;
@@ -133,10 +123,9 @@ void Task2DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {
   if (auto* rt = m_rt.get()) DragPiece::Follow(*rt, eventData, m_offset);
   engine::Ref<Task2DragItem> self(this);
   auto* pan = CorrectItem.get();
+  DropGoneTargets();
   const bool touching = _isTrigger && !TriggrtObjs.empty();
-  const bool onPan = touching && pan != nullptr &&
-                     std::any_of(TriggrtObjs.begin(), TriggrtObjs.end(),
-                                 [pan](const engine::Ref<Task2ResponseItem>& t) { return t.get() == pan; });
+  const bool onPan = touching && Touches(pan);
   if (onPan) {
     engine::Transform* point = pan->GetCanPlacePoint();
     if (point == nullptr) {
@@ -159,36 +148,24 @@ void Task2DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {
   BackHome();
 }
 
-void Task2DragItem::Touch(engine::physics::Collider2D* other) {
-  auto* pan = other == nullptr ? nullptr : other->sceneObject()->GetComponent<Task2ResponseItem>();
-  if (pan == nullptr) return;
-  _isTrigger = true;
-  if (std::none_of(TriggrtObjs.begin(), TriggrtObjs.end(),
-                   [pan](const engine::Ref<Task2ResponseItem>& t) { return t.get() == pan; }))
-    TriggrtObjs.emplace_back(pan);
+void Task2DragItem::OnTriggerEnter2D(engine::physics::Collider2D* other) {
+  if (Task2ResponseItem* pan = TargetOf(other)) Touch(pan);
 }
-
-void Task2DragItem::OnTriggerEnter2D(engine::physics::Collider2D* other) { Touch(other); }
-void Task2DragItem::OnTriggerStay2D(engine::physics::Collider2D* other) { Touch(other); }
-
+void Task2DragItem::OnTriggerStay2D(engine::physics::Collider2D* other) {
+  if (Task2ResponseItem* pan = TargetOf(other)) Touch(pan);
+}
 void Task2DragItem::OnTriggerExit2D(engine::physics::Collider2D* other) {
-  auto* pan = other == nullptr ? nullptr : other->sceneObject()->GetComponent<Task2ResponseItem>();
-  if (pan == nullptr) return;
-  TriggrtObjs.erase(std::remove_if(TriggrtObjs.begin(), TriggrtObjs.end(),
-                                   [pan](const engine::Ref<Task2ResponseItem>& t) { return !t || t.get() == pan; }),
-                    TriggrtObjs.end());
-  // Leaving one pan while still on another keeps the pancake touching.
-  _isTrigger = !TriggrtObjs.empty();
+  if (Task2ResponseItem* pan = TargetOf(other)) Leave(pan);
 }
 
 // ---- the pan ----
 
 void Task2ResponseItem::Start() {
-  ListenTo<EventTask2RestartTGame>(this, &Task2ResponseItem::OnRestart);
+  listeners_.Add<EventTask2RestartTGame>(this, &Task2ResponseItem::OnRestart);
   ShowFire(false);
 }
 
-void Task2ResponseItem::OnDestroy() { StopListening(); }
+void Task2ResponseItem::OnDestroy() { listeners_.RemoveAll(); }
 
 void Task2ResponseItem::ShowFire(bool shown) {
   if (auto* fire = FrieSkeleton.get()) fire->sceneObject()->SetActive(shown);

@@ -2,18 +2,17 @@
 // The pieces of act 2: a pancake (raw, one side done, both sides done) that is dragged into the pan, the
 // pan with its two places and its frying turn, and the keypad that enters the answer.
 #include <string>
-#include <typeindex>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
-#include "framework/kernel/GameMain.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/ui/EventInterfaces.h"
-#include "framework/kernel/IEventManager.h"
+#include "framework/kernel/EventHandlerBase.h"
+#include "subgames/bus/shell/DragPiece.h"
+#include "subgames/bus/shell/EventListeners.h"
 
 namespace engine {
 class SceneObject;
@@ -34,19 +33,8 @@ enum class FlatbreadState : int { UnRipe = 0, HalfBaked = 1, Ripe = 2 };
 
 class Task2ResponseItem;
 
-// Subscribes a scene script to event classes from its first frame to its destruction.
-class Task2Listener {
- protected:
-  template <class E, class Item>
-  void ListenTo(Item* item, void (Item::*handler)(OrvoFramework::EventHandlerBase&));
-  void StopListening();
-
- private:
-  std::vector<std::pair<std::type_index, OrvoFramework::EventObjectCallback>> listeners_;
-};
-
 class Task2DragItem : public engine::Behaviour,
-                      public Task2Listener,
+                      public DragTargets<Task2ResponseItem>,
                       public engine::ui::IBeginDragHandler,
                       public engine::ui::IDragHandler,
                       public engine::ui::IEndDragHandler,
@@ -64,8 +52,6 @@ class Task2DragItem : public engine::Behaviour,
   engine::Vec2 StartPos{0, 0};
   engine::Ref<engine::SceneObject> StartParent;
   bool canDrag = false;
-  bool _isTrigger = false;
-  std::vector<engine::Ref<Task2ResponseItem>> TriggrtObjs;
   engine::Ref<Task2ResponseItem> CorrectItem;
   int FlatbreadID = 0;
   engine::Ref<kit::SkeletonControl> FlatSpint;
@@ -100,12 +86,12 @@ class Task2DragItem : public engine::Behaviour,
   void OnDragBusy(OrvoFramework::EventHandlerBase& event);
   void OnRestart(OrvoFramework::EventHandlerBase& event);
   void BackHome();
-  void Touch(engine::physics::Collider2D* other);
   void GoHome();
   FlatbreadState _state = FlatbreadState::UnRipe;
+  EventListeners listeners_;
 };
 
-class Task2ResponseItem : public engine::Behaviour, public Task2Listener {
+class Task2ResponseItem : public engine::Behaviour {
  public:
   static constexpr float kLeverSeconds = 0.5f;
   static constexpr float kFrySeconds = 0.667f;
@@ -136,6 +122,7 @@ class Task2ResponseItem : public engine::Behaviour, public Task2Listener {
   void OnRestart(OrvoFramework::EventHandlerBase& event);
   void ShowFire(bool shown);
   void Free(bool first);
+  EventListeners listeners_;
 };
 
 class Task2NumericKeypad : public engine::Behaviour {
@@ -152,14 +139,5 @@ class Task2NumericKeypad : public engine::Behaviour {
   };
   std::vector<Key> keys_;
 };
-
-template <class E, class Item>
-void Task2Listener::ListenTo(Item* item, void (Item::*handler)(OrvoFramework::EventHandlerBase&)) {
-  OrvoFramework::EventObjectCallback callback(item, handler);
-  if (auto* events = OrvoFramework::GameMain::Event()) {
-    events->AddListener<E>(callback);
-    listeners_.emplace_back(std::type_index(typeid(E)), std::move(callback));
-  }
-}
 
 }  // namespace orvo::bus

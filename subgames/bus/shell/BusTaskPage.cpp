@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/TweenSystem.h"
+#include "framework/kernel/GameMain.h"
 #include "framework/kernel/ReferencePool.h"
 #include "subgames/bus/shell/MainTaskHelperPage.h"
 #include "subgames/kit/glue/TimeToolkit.h"
@@ -20,10 +21,7 @@ void BusTaskPage::Publish(OrvoFramework::EventHandlerBase* event) {
 
 void BusTaskPage::OnClose() {
   UILogicBase::OnClose();
-  if (auto* events = OrvoFramework::GameMain::Event()) {
-    for (const auto& [type, callback] : listeners_) events->RemoveListener(type, callback);
-  }
-  listeners_.clear();
+  listeners_.RemoveAll();
   engine::tween::KillAllTweens();
   StopAllRoutines();
   kit::TimeToolkit::ClearAllTimer();

@@ -2,14 +2,9 @@
 // What every act page shares: its act number, the event listeners it adds through Listen (removed when
 // it closes), the common close (tweens killed, routines stopped, kit timers cancelled, every Bus sound
 // stopped) and AutoNextTask, which records the act finished and moves the navigator on.
-#include <functional>
-#include <typeindex>
-#include <utility>
-#include <vector>
-
-#include "framework/kernel/GameMain.h"
-#include "framework/kernel/IEventManager.h"
+#include "framework/kernel/EventHandlerBase.h"
 #include "framework/pages/UILogicBase.h"
+#include "subgames/bus/shell/EventListeners.h"
 
 namespace orvo::bus {
 
@@ -31,14 +26,12 @@ class BusTaskPage : public OrvoFramework::UILogicBase {
   // Listens to event class E with `handler` until the page closes.
   template <class E, class Page>
   void Listen(void (Page::*handler)(OrvoFramework::EventHandlerBase&)) {
-    OrvoFramework::EventObjectCallback callback(static_cast<Page*>(this), handler);
-    if (auto* events = OrvoFramework::GameMain::Event()) events->AddListener<E>(callback);
-    listeners_.emplace_back(std::type_index(typeid(E)), std::move(callback));
+    listeners_.Add<E>(static_cast<Page*>(this), handler);
   }
 
  private:
   int act_;
-  std::vector<std::pair<std::type_index, OrvoFramework::EventObjectCallback>> listeners_;
+  EventListeners listeners_;
 };
 
 }  // namespace orvo::bus
