@@ -43,7 +43,8 @@ void Task1DragItem::SetHighLightState() {
   highlight->SetActive(true);
   engine::Ref<engine::SceneObject> shown = HighlightObj;
   kit::TimeToolkit::SetTimeout(
-      kHighlightSeconds, [shown] {
+      kHighlightSeconds,
+      [shown] {
         if (auto* h = shown.get()) h->SetActive(false);
       },
       engine::Ref<engine::Object>(this));

@@ -49,7 +49,8 @@ std::vector<int> Task1Page::RandomClockID() {
     for (const auto& item : NumResponseItems) {
       if (item && item->ID == drawn_[i]) place = item.get();
     }
-    if (place == nullptr) engine::Log::Error("[bus] act 1 has no place for number " + std::to_string(drawn_[i]));
+    if (place == nullptr)
+      engine::Log::Error("[bus] act 1 has no place for number " + std::to_string(drawn_[i]));
     if (auto* piece = NumDragItems[i].get()) piece->RefreshUI(place);
   }
   for (const auto& item : NumResponseItems) {
@@ -99,7 +100,8 @@ engine::Routine Task1Page::IEBodyDownClicked() {
     boy->SkeletonPlay(0, "dianji", false);
     engine::Ref<kit::SkeletonControl> boyRef(boy);
     kit::TimeToolkit::SetTimeout(
-        boy->GetSkeletonClipLength("dianji"), [boyRef] {
+        boy->GetSkeletonClipLength("dianji"),
+        [boyRef] {
           if (auto* b = boyRef.get()) b->SkeletonPlay(0, "xianbeizi", false);
         },
         engine::Ref<engine::Object>(this));

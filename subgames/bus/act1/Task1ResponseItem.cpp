@@ -29,7 +29,8 @@ void Task1ResponseItem::Awake() {
   icon_ = Child(transform(), "Icon");
   highlightState_ = Child(transform(), "HighlightState");
   starObject_ = Child(transform(), "SmallBoomStarSkeletonControl");
-  if (auto* star = starObject_.get()) star_ = engine::Ref<kit::SkeletonControl>(star->GetComponent<kit::SkeletonControl>());
+  if (auto* star = starObject_.get())
+    star_ = engine::Ref<kit::SkeletonControl>(star->GetComponent<kit::SkeletonControl>());
 }
 
 void Task1ResponseItem::Start() { Show(starObject_, false); }
@@ -52,7 +53,8 @@ void Task1ResponseItem::SetRemindState() {
   SetHighlight(true);
   engine::Ref<Task1ResponseItem> self(this);
   kit::TimeToolkit::SetTimeout(
-      kRemindSeconds, [self] {
+      kRemindSeconds,
+      [self] {
         if (self) self->SetHighlight(false);
       },
       engine::Ref<engine::Object>(this));
@@ -74,7 +76,8 @@ void Task1ResponseItem::OnDragError() {
   engine::tween::ShakePosition(transform(), kShakeSeconds, engine::Vec3(10, 0, 0), 10, 90.0f, false, true)
       .OnComplete([self] {
         if (!self) return;
-        self->StartRoutine(OrvoFramework::GameUtility::PlayMultipleSoundAudioClip(Constants::CommonZaiXCiangXiangBa));
+        self->StartRoutine(
+            OrvoFramework::GameUtility::PlayMultipleSoundAudioClip(Constants::CommonZaiXCiangXiangBa));
         self->IsBusy = false;
       });
 }

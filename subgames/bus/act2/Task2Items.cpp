@@ -130,7 +130,8 @@ void Task2DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {
     engine::Transform* point = pan->GetCanPlacePoint();
     if (point == nullptr) {
       BackHome();
-      BusTaskPage::Publish(Task2ResponseEvent::Create(false, 0.0f, self, CorrectItem, Task2DragType::EndDrag));
+      BusTaskPage::Publish(
+          Task2ResponseEvent::Create(false, 0.0f, self, CorrectItem, Task2DragType::EndDrag));
       return;
     }
     IsInThePot = true;

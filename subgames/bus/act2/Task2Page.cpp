@@ -110,9 +110,10 @@ bool Task2Page::GameError() const {
 }
 
 bool Task2Page::FlatbreadGameEnd() const {
-  return !Flatbreads.empty() && std::all_of(Flatbreads.begin(), Flatbreads.end(), [](const engine::Ref<Task2DragItem>& p) {
-    return p && p->State() == FlatbreadState::Ripe;
-  });
+  return !Flatbreads.empty() &&
+         std::all_of(Flatbreads.begin(), Flatbreads.end(), [](const engine::Ref<Task2DragItem>& p) {
+           return p && p->State() == FlatbreadState::Ripe;
+         });
 }
 
 void Task2Page::OnBtnStartClicked() {
@@ -157,11 +158,13 @@ void Task2Page::OnResponse(OrvoFramework::EventHandlerBase& event) {
 void Task2Page::OnItemReset(OrvoFramework::EventHandlerBase& event) {
   auto* reset = dynamic_cast<EventTask2DragItemReset*>(&event);
   if (reset == nullptr || !reset->DragItem) return;
-  SetNodeActive("mFlatbread" + std::to_string(reset->DragItem->FlatbreadID) + "Time" + std::to_string(CurTime), true);
+  SetNodeActive(
+      "mFlatbread" + std::to_string(reset->DragItem->FlatbreadID) + "Time" + std::to_string(CurTime), true);
 }
 
 void Task2Page::OnStartHand(OrvoFramework::EventHandlerBase& event) {
-  if (auto* hand = dynamic_cast<EventBtnStartHandAnimation*>(&event)) SetNodeActive("mBtnStartHand", hand->PlayAni);
+  if (auto* hand = dynamic_cast<EventBtnStartHandAnimation*>(&event))
+    SetNodeActive("mBtnStartHand", hand->PlayAni);
 }
 
 void Task2Page::BtnRestartGameClicked() { Publish(EventTask2RestartTGame::Create()); }

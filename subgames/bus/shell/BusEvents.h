@@ -21,61 +21,61 @@ class Task11GameScene2ClickClock;
 
 enum class Task2DragType : int { StartDrag = 0, Draging = 1, EndDrag = 2 };
 
-// One field per line keeps the generated classes readable in a debugger; the fields reset on Clear.
-#define BUS_EVENT_0(Name)                                                                   \
-  class Name : public OrvoFramework::EventHandlerBase {                                     \
-   public:                                                                                  \
-    static Name* Create() { return OrvoFramework::ReferencePool::Acquire<Name>(); }         \
-    void Clear() override {}                                                                \
+// Each class: its payload fields, Create setting them all in field order, and Clear resetting them.
+#define BUS_EVENT_0(Name)                                                           \
+  class Name : public OrvoFramework::EventHandlerBase {                             \
+   public:                                                                          \
+    static Name* Create() { return OrvoFramework::ReferencePool::Acquire<Name>(); } \
+    void Clear() override {}                                                        \
   };
-#define BUS_EVENT_1(Name, T1, F1)                                                           \
-  class Name : public OrvoFramework::EventHandlerBase {                                     \
-   public:                                                                                  \
-    T1 F1{};                                                                                \
-    static Name* Create(T1 a1) {                                                            \
-      auto* e = OrvoFramework::ReferencePool::Acquire<Name>();                              \
-      e->F1 = a1;                                                                           \
-      return e;                                                                             \
-    }                                                                                       \
-    void Clear() override { F1 = T1{}; }                                                    \
+#define BUS_EVENT_1(Name, T1, F1)                              \
+  class Name : public OrvoFramework::EventHandlerBase {        \
+   public:                                                     \
+    T1 F1{};                                                   \
+    static Name* Create(T1 a1) {                               \
+      auto* e = OrvoFramework::ReferencePool::Acquire<Name>(); \
+      e->F1 = a1;                                              \
+      return e;                                                \
+    }                                                          \
+    void Clear() override { F1 = T1{}; }                       \
   };
-#define BUS_EVENT_2(Name, T1, F1, T2, F2)                                                   \
-  class Name : public OrvoFramework::EventHandlerBase {                                     \
-   public:                                                                                  \
-    T1 F1{};                                                                                \
-    T2 F2{};                                                                                \
-    static Name* Create(T1 a1, T2 a2) {                                                     \
-      auto* e = OrvoFramework::ReferencePool::Acquire<Name>();                              \
-      e->F1 = a1;                                                                           \
-      e->F2 = a2;                                                                           \
-      return e;                                                                             \
-    }                                                                                       \
-    void Clear() override {                                                                 \
-      F1 = T1{};                                                                            \
-      F2 = T2{};                                                                            \
-    }                                                                                       \
+#define BUS_EVENT_2(Name, T1, F1, T2, F2)                      \
+  class Name : public OrvoFramework::EventHandlerBase {        \
+   public:                                                     \
+    T1 F1{};                                                   \
+    T2 F2{};                                                   \
+    static Name* Create(T1 a1, T2 a2) {                        \
+      auto* e = OrvoFramework::ReferencePool::Acquire<Name>(); \
+      e->F1 = a1;                                              \
+      e->F2 = a2;                                              \
+      return e;                                                \
+    }                                                          \
+    void Clear() override {                                    \
+      F1 = T1{};                                               \
+      F2 = T2{};                                               \
+    }                                                          \
   };
-#define BUS_EVENT_4(Name, T1, F1, T2, F2, T3, F3, T4, F4)                                   \
-  class Name : public OrvoFramework::EventHandlerBase {                                     \
-   public:                                                                                  \
-    T1 F1{};                                                                                \
-    T2 F2{};                                                                                \
-    T3 F3{};                                                                                \
-    T4 F4{};                                                                                \
-    static Name* Create(T1 a1, T2 a2, T3 a3, T4 a4) {                                       \
-      auto* e = OrvoFramework::ReferencePool::Acquire<Name>();                              \
-      e->F1 = a1;                                                                           \
-      e->F2 = a2;                                                                           \
-      e->F3 = a3;                                                                           \
-      e->F4 = a4;                                                                           \
-      return e;                                                                             \
-    }                                                                                       \
-    void Clear() override {                                                                 \
-      F1 = T1{};                                                                            \
-      F2 = T2{};                                                                            \
-      F3 = T3{};                                                                            \
-      F4 = T4{};                                                                            \
-    }                                                                                       \
+#define BUS_EVENT_4(Name, T1, F1, T2, F2, T3, F3, T4, F4)      \
+  class Name : public OrvoFramework::EventHandlerBase {        \
+   public:                                                     \
+    T1 F1{};                                                   \
+    T2 F2{};                                                   \
+    T3 F3{};                                                   \
+    T4 F4{};                                                   \
+    static Name* Create(T1 a1, T2 a2, T3 a3, T4 a4) {          \
+      auto* e = OrvoFramework::ReferencePool::Acquire<Name>(); \
+      e->F1 = a1;                                              \
+      e->F2 = a2;                                              \
+      e->F3 = a3;                                              \
+      e->F4 = a4;                                              \
+      return e;                                                \
+    }                                                          \
+    void Clear() override {                                    \
+      F1 = T1{};                                               \
+      F2 = T2{};                                               \
+      F3 = T3{};                                               \
+      F4 = T4{};                                               \
+    }                                                          \
   };
 
 // Act 1.
@@ -119,7 +119,8 @@ BUS_EVENT_1(Task5DragBusyEvent, bool, IsBusy)
 BUS_EVENT_2(Task5DragResponseEvent, bool, IsWin, float, WaitTime)
 BUS_EVENT_1(Task6DragBusyEvent, bool, IsBusy)
 BUS_EVENT_2(Task6DragResponseEvent, bool, IsWin, float, WaitTime)
-BUS_EVENT_2(Task7GameScene2ClickResultEvent, bool, SelectCorrect, engine::Ref<Task7GameScene2ClickClock>, ClickClock)
+BUS_EVENT_2(Task7GameScene2ClickResultEvent, bool, SelectCorrect, engine::Ref<Task7GameScene2ClickClock>,
+            ClickClock)
 BUS_EVENT_1(Task7GameScene3DragClockBusyEvent, bool, Busy)
 BUS_EVENT_2(Task7GameScene3DragDataEvent, engine::Quat, StartQuaternion, engine::Quat, EndQuaternion)
 BUS_EVENT_1(Task8Game1BusyEvent, bool, Busy)

@@ -19,7 +19,8 @@ void CabDataModel::OnReady() {
 }
 
 void CabControlBase::Awake() {
-  if (auto* models = OrvoFramework::GameMain::DataModel()) cabDataModel = models->GetGlobalControl<CabDataModel>();
+  if (auto* models = OrvoFramework::GameMain::DataModel())
+    cabDataModel = models->GetGlobalControl<CabDataModel>();
 }
 
 kit::CabBase* CabControlBase::Chosen() const {
@@ -35,8 +36,8 @@ void CabControlBase::RunCab() {
   const int index = cabDataModel == nullptr ? 0 : cabDataModel->GetCabIndex();
   kit::CabBase* cab = Chosen();
   if (cab == nullptr) {
-    engine::Log::Error("[bus] cab " + std::to_string(index) + " is not among the " + std::to_string(Cabs.size()) +
-                       " cabs of " + sceneObject()->name());
+    engine::Log::Error("[bus] cab " + std::to_string(index) + " is not among the " +
+                       std::to_string(Cabs.size()) + " cabs of " + sceneObject()->name());
     return;
   }
   cab->sceneObject()->SetActive(true);
@@ -56,4 +57,6 @@ ENGINE_REGISTER_TYPE(orvo::bus::CabControlBase, "CabControlBase") {
   t.Base<engine::Behaviour>();
   t.Field("Cabs", &orvo::bus::CabControlBase::Cabs);
 }
-ENGINE_REGISTER_TYPE(orvo::bus::DefaultCabControl, "DefaultCabControl") { t.Base<orvo::bus::CabControlBase>(); }
+ENGINE_REGISTER_TYPE(orvo::bus::DefaultCabControl, "DefaultCabControl") {
+  t.Base<orvo::bus::CabControlBase>();
+}

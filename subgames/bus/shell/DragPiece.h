@@ -22,10 +22,11 @@ class DragPiece {
   DragPiece() = delete;
   // The piece's position minus the finger's point when `precision`; zero otherwise or when the point
   // does not map onto the plane.
-  static engine::Vec3 GrabOffset(const engine::ui::RectTransform& piece, const engine::ui::PointerEventData& e,
-                                 bool precision);
+  static engine::Vec3 GrabOffset(const engine::ui::RectTransform& piece,
+                                 const engine::ui::PointerEventData& e, bool precision);
   // Moves the piece under the finger; false (and no move) when the point does not map onto the plane.
-  static bool Follow(engine::ui::RectTransform& piece, const engine::ui::PointerEventData& e, engine::Vec3 offset);
+  static bool Follow(engine::ui::RectTransform& piece, const engine::ui::PointerEventData& e,
+                     engine::Vec3 offset);
 };
 
 // The targets of class Target a piece touches. `_isTrigger` holds while it touches one: leaving one
@@ -41,8 +42,9 @@ class DragTargets {
     return other == nullptr ? nullptr : other->sceneObject()->template GetComponent<Target>();
   }
   bool Touches(const Target* target) const {
-    return target != nullptr && std::any_of(TriggrtObjs.begin(), TriggrtObjs.end(),
-                                            [target](const engine::Ref<Target>& t) { return t.get() == target; });
+    return target != nullptr &&
+           std::any_of(TriggrtObjs.begin(), TriggrtObjs.end(),
+                       [target](const engine::Ref<Target>& t) { return t.get() == target; });
   }
   // An entered or still touched target joins the list once.
   void Touch(Target* target) {

@@ -16,7 +16,9 @@ void MainTaskHelperPage::RegisterPages() {
   }
 }
 
-std::string MainTaskHelperPage::GetCurrentProcedureBGM() const { return Config().musicPath(CurrentProcedure); }
+std::string MainTaskHelperPage::GetCurrentProcedureBGM() const {
+  return Config().musicPath(CurrentProcedure);
+}
 
 }  // namespace orvo::bus
 
@@ -29,4 +31,6 @@ ENGINE_REGISTER_TYPE(orvo::bus::MainTaskHelperPage, "MainTaskHelperPage") {
 ENGINE_REGISTER_TYPE(orvo::bus::BusMainTaskProcedure, "BusMainTaskProcedure") {
   t.Base<OrvoFramework::ProcedureBase>();
 }
-ENGINE_REGISTER_TYPE(orvo::bus::BusEmptyProcedure, "BusEmptyProcedure") { t.Base<OrvoFramework::ProcedureBase>(); }
+ENGINE_REGISTER_TYPE(orvo::bus::BusEmptyProcedure, "BusEmptyProcedure") {
+  t.Base<OrvoFramework::ProcedureBase>();
+}

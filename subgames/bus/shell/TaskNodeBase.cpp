@@ -12,7 +12,9 @@ using OrvoFramework::GameUtility;
 engine::Routine PlayOnce(std::string clipName, bool single, std::function<void(float)> clipLength) {
   GameUtility::AudioClipPtr clip;
   // Named before the co_await: GCC 12 destroys a temporary made inside a co_await expression twice.
-  std::function<void(GameUtility::AudioClipPtr)> keep = [&clip](GameUtility::AudioClipPtr c) { clip = std::move(c); };
+  std::function<void(GameUtility::AudioClipPtr)> keep = [&clip](GameUtility::AudioClipPtr c) {
+    clip = std::move(c);
+  };
   co_await GameUtility::GetAudioClipByResources(clipName, std::move(keep));
   float length = 0.0f;
   if (clip) {
@@ -36,10 +38,12 @@ engine::Routine TaskNodeBase::PlayAndWaitAudioClip(std::string clipName) {
 engine::Routine TaskNodeBase::PlayMultipleAndWaitAudioClip(std::string clipName) {
   return GameUtility::PlayMultipleAndWaitAudioClip(std::move(clipName));
 }
-engine::Routine TaskNodeBase::PlaySingleAudioClip(std::string clipName, std::function<void(float)> clipLength) {
+engine::Routine TaskNodeBase::PlaySingleAudioClip(std::string clipName,
+                                                  std::function<void(float)> clipLength) {
   return PlayOnce(std::move(clipName), true, std::move(clipLength));
 }
-engine::Routine TaskNodeBase::PlayMultipleAudioClip(std::string clipName, std::function<void(float)> clipLength) {
+engine::Routine TaskNodeBase::PlayMultipleAudioClip(std::string clipName,
+                                                    std::function<void(float)> clipLength) {
   return PlayOnce(std::move(clipName), false, std::move(clipLength));
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "framework/testing/SceneJson.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
 #include "subgames/bus/act1/Task1ResponseItem.h"
-#include "framework/testing/SceneJson.h"
 #include "subgames/bus/tests/BusWorld.h"
 
 namespace orvo::bus {
@@ -215,12 +215,11 @@ TEST_F(Act1Test, AWholeClockIsNarratedPartByPartWithItsLightsAndRecordsTheAct) {
     Drop(piece, {At(piece->CorrectItem.get())});
     ASSERT_TRUE(piece->IsSucc);
   }
-  const std::vector<const char*> order = {C::CommonTaiBangLa, C::Task1ZhongMianYou, C::Task1Num1, C::Task1Num2,
-                                          C::Task1Num3,       C::Task1Num4,         C::Task1Num5, C::Task1Num6,
-                                          C::Task1Num7,       C::Task1Num8,         C::Task1Num9, C::Task1Num10,
-                                          C::Task1Num11,      C::Task1Num12,        C::Task1ShiZhen,
-                                          C::Task1FenZhenZuCheng, C::Task1FenZhen,  C::Task1ZhiXiang12,
-                                          C::Task1JiDianZheng};
+  const std::vector<const char*> order = {
+      C::CommonTaiBangLa,     C::Task1ZhongMianYou, C::Task1Num1,       C::Task1Num2,       C::Task1Num3,
+      C::Task1Num4,           C::Task1Num5,         C::Task1Num6,       C::Task1Num7,       C::Task1Num8,
+      C::Task1Num9,           C::Task1Num10,        C::Task1Num11,      C::Task1Num12,      C::Task1ShiZhen,
+      C::Task1FenZhenZuCheng, C::Task1FenZhen,      C::Task1ZhiXiang12, C::Task1JiDianZheng};
   ASSERT_EQ(order.size(), 19u);
   for (size_t step = 0; step < order.size(); ++step) {
     SCOPED_TRACE(order[step]);
@@ -242,7 +241,8 @@ TEST_F(Act1Test, AWholeClockIsNarratedPartByPartWithItsLightsAndRecordsTheAct) {
 }
 
 TEST_F(Act1Test, MissingClipsNeitherHoldTheActNorSkipItsSteps) {
-  for (const char* clip : {C::Task1KaiChangBai, C::Task1睡觉, C::Task1叫醒, C::Task1惊讶, C::Task1ZhongBiaoHuaiLe})
+  for (const char* clip :
+       {C::Task1KaiChangBai, C::Task1睡觉, C::Task1叫醒, C::Task1惊讶, C::Task1ZhongBiaoHuaiLe})
     RemoveClip(clip);
   UntilRepair();
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "未找到音频"));
@@ -253,7 +253,8 @@ TEST_F(Act1Test, MissingClipsNeitherHoldTheActNorSkipItsSteps) {
 // still reaches its clock, and nothing is recorded.
 TEST_F(Act1Test, ATemplateWithoutPiecesOrSkeletonLogsAndTheActStillRuns) {
   const std::string address = "Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/MainTask/Task1Page.template";
-  shell->assets[address] = OrvoFramework::Testing::TemplateFrom(address, R"({"name": "Task1Page", "components": [
+  shell->assets[address] =
+      OrvoFramework::Testing::TemplateFrom(address, R"({"name": "Task1Page", "components": [
     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Task1Page"},
     {"type": "OrvoFramework.KvTemplate", "Variables": [{"Name": "mBoySkeleton", "Node": {"ref": "mBoySkeleton"}},
       {"Name": "mOperationPanel", "Node": {"ref": "mOperationPanel"}}]}],
@@ -261,7 +262,8 @@ TEST_F(Act1Test, ATemplateWithoutPiecesOrSkeletonLogsAndTheActStillRuns) {
                    {"type": "Image"}, {"type": "Button"}]},
                  {"name": "mOperationPanel", "components": [{"type": "RectTransform"}]}]})");
   Enter();
-  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "[bus] act 1 has 0 number pieces for 5 drawn numbers"));
+  EXPECT_TRUE(
+      world.log().Contains(engine::LogLevel::Error, "[bus] act 1 has 0 number pieces for 5 drawn numbers"));
   ASSERT_TRUE(world.RunUntil([&] { return Single(C::Task1睡觉) == 1; }, 20.0));
   Tap(Act()->GetVariable("mBoySkeleton"));
   ASSERT_TRUE(world.RunUntil([&] { return Act()->IsTimer; }, 30.0)) << world.log().Joined();

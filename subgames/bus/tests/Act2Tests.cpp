@@ -46,9 +46,7 @@ class Act2Test : public testing::BusVisit {
   bool Mark(int pancake, int minute) const {
     return Act()->GetNodeActive("mFlatbread" + std::to_string(pancake) + "Time" + std::to_string(minute));
   }
-  void Key(const std::string& id) {
-    Tap(Node(Act(), "mInputFrame/mNumericKeypad/Key" + id));
-  }
+  void Key(const std::string& id) { Tap(Node(Act(), "mInputFrame/mNumericKeypad/Key" + id)); }
 };
 
 struct FryRow {
@@ -86,9 +84,10 @@ TEST_P(FryingTable, TurnsCookOneSideOfBothAndExactlyTwoCookedCallForTheRestart) 
 
 INSTANTIATE_TEST_SUITE_P(
     Act2, FryingTable,
-    ::testing::Values(FryRow{"AB_AC_BC", {{0, 1}, {0, 2}, {1, 2}}, false, {State::Ripe, State::Ripe, State::Ripe}},
-                      FryRow{"AC_BC_AB", {{0, 2}, {1, 2}, {0, 1}}, false, {State::Ripe, State::Ripe, State::Ripe}},
-                      FryRow{"AB_AB", {{0, 1}, {0, 1}}, true, {State::Ripe, State::Ripe, State::UnRipe}}),
+    ::testing::Values(
+        FryRow{"AB_AC_BC", {{0, 1}, {0, 2}, {1, 2}}, false, {State::Ripe, State::Ripe, State::Ripe}},
+        FryRow{"AC_BC_AB", {{0, 2}, {1, 2}, {0, 1}}, false, {State::Ripe, State::Ripe, State::Ripe}},
+        FryRow{"AB_AB", {{0, 1}, {0, 1}}, true, {State::Ripe, State::Ripe, State::UnRipe}}),
     [](const ::testing::TestParamInfo<FryRow>& info) { return std::string(info.param.name); });
 
 TEST_F(Act2Test, TheLeverNeedsTwoPancakesAndCountsOneTurnAtATime) {

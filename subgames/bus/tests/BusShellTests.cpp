@@ -76,7 +76,9 @@ TEST_F(BusShellTest, AReturningChildStartsAtActOneAndSkipsThroughTheFinishedActs
 
 TEST_F(BusShellTest, AnActFinishedAgainKeepsOneEntryAndTheFirstOfTwoEntriesAnswers) {
   // Act 1 listed twice: the first entry (not finished) answers and is the one updated.
-  WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":false},{"SceneID":2,"Finished":true},{"SceneID":1,"Finished":true}])");
+  WriteFile(
+      RecordPath(),
+      R"([{"SceneID":1,"Finished":false},{"SceneID":2,"Finished":true},{"SceneID":1,"Finished":true}])");
   Enter();
   EXPECT_FALSE(NextShown()) << "the first entry for act 1 says not finished";
   Page<Task1Page>()->AutoNextTask();
@@ -134,7 +136,8 @@ TEST_F(BusShellTest, EachActHasItsMusicAndTheClosingActsMusicStopsBeforeTheNextS
     int act;
     const char* address;
   };
-  const Row rows[] = {{0, C::BGMTask1}, {1, C::BGMTask1}, {2, C::BGMTask2}, {15, C::BGMTask15}, {16, C::BGMTask1}};
+  const Row rows[] = {
+      {0, C::BGMTask1}, {1, C::BGMTask1}, {2, C::BGMTask2}, {15, C::BGMTask15}, {16, C::BGMTask1}};
   Enter();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.act);

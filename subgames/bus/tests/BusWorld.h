@@ -78,7 +78,8 @@ class BusVisit : public engine::testing::WorldTest {
   // Loads the entrance scene and waits for the navigator on act 1.
   void Enter() {
     world.runtime().scenes().LoadScene(kEntrance);
-    ASSERT_TRUE(world.RunUntil([&] { return Nav() != nullptr && OpenAct() == 1; }, 5.0)) << world.log().Joined();
+    ASSERT_TRUE(world.RunUntil([&] { return Nav() != nullptr && OpenAct() == 1; }, 5.0))
+        << world.log().Joined();
   }
   // Leaves for an empty hub scene: the framework shuts down with the sub-game scene.
   void Leave() {
@@ -142,7 +143,8 @@ class BusVisit : public engine::testing::WorldTest {
       input.Move(at);
     }
     for (engine::Vec2 to : path) {
-      for (int f = 1; f <= framesPerPoint; ++f) input.Move(at + (to - at) * (static_cast<float>(f) / framesPerPoint));
+      for (int f = 1; f <= framesPerPoint; ++f)
+        input.Move(at + (to - at) * (static_cast<float>(f) / framesPerPoint));
       at = to;
     }
     // The finger rests a moment before it lifts, as a child's does: the contacts of the last point count.
@@ -155,8 +157,12 @@ class BusVisit : public engine::testing::WorldTest {
   // Makes the clip at the address missing (the loader logs it and delivers none).
   void RemoveClip(const std::string& address) { shell->assets[address] = nullptr; }
 
-  size_t Single(const std::string& address) { return world.log().Count("[sound] single " + ClipName(address)); }
-  size_t Multiple(const std::string& address) { return world.log().Count("[sound] multiple " + ClipName(address)); }
+  size_t Single(const std::string& address) {
+    return world.log().Count("[sound] single " + ClipName(address));
+  }
+  size_t Multiple(const std::string& address) {
+    return world.log().Count("[sound] multiple " + ClipName(address));
+  }
 
   kit::testing::FakeShell shell;
   engine::InputInjector input;

@@ -41,7 +41,8 @@ std::vector<std::string> Addresses(const std::string& suffix) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
     if (!entry.is_regular_file()) continue;
     const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() && address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (address.size() >= suffix.size() &&
+        address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
       out.push_back(address);
   }
   std::sort(out.begin(), out.end());
@@ -71,14 +72,16 @@ void CollectAddresses(const json& node, std::set<std::string>& out) {
 
 TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "BusPackage");
-  for (int i = 0; i < Constants::kAddressCount; ++i) EXPECT_TRUE(InPackage(Constants::kAllAddresses[i])) << Constants::kAllAddresses[i];
+  for (int i = 0; i < Constants::kAddressCount; ++i)
+    EXPECT_TRUE(InPackage(Constants::kAllAddresses[i])) << Constants::kAllAddresses[i];
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
     for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
   }
   EXPECT_GT(named.size(), 40u);
   for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
-  for (const char* page : {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "Page/BusMessageBoxPage"})
+  for (const char* page :
+       {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(InPackage(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(InPackage(testing::kEntrance));
 }
@@ -104,12 +107,14 @@ class BusPackageLoad : public testing::BusVisit {
  protected:
   size_t Errors() {
     const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
+      return e.level == engine::LogLevel::Error;
+    }));
   }
   engine::SceneObject* Load(const std::string& page) {
     std::string error;
-    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + page + ".template", &error);
+    auto asset =
+        world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + page + ".template", &error);
     EXPECT_NE(asset, nullptr) << error;
     if (asset == nullptr) return nullptr;
     engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
@@ -117,10 +122,12 @@ class BusPackageLoad : public testing::BusVisit {
     return root;
   }
   static bool HasAnimations(const engine::Component* owner, std::initializer_list<const char*> names) {
-    auto* skeleton = owner == nullptr ? nullptr : owner->sceneObject()->GetComponent<engine::anim::SkeletonComponent>();
+    auto* skeleton =
+        owner == nullptr ? nullptr : owner->sceneObject()->GetComponent<engine::anim::SkeletonComponent>();
     if (skeleton == nullptr || !skeleton->skeletonData || !skeleton->skeletonData->data) return false;
-    return std::all_of(names.begin(), names.end(),
-                       [&](const char* n) { return skeleton->skeletonData->data->FindAnimation(n) != nullptr; });
+    return std::all_of(names.begin(), names.end(), [&](const char* n) {
+      return skeleton->skeletonData->data->FindAnimation(n) != nullptr;
+    });
   }
   static bool HasCollider(const engine::Component* c) {
     auto* collider = c->sceneObject()->GetComponent<engine::physics::Collider2D>();
@@ -134,14 +141,17 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     const char* component;
     std::vector<std::string> nodes;
   };
-  std::vector<std::string> task2 = {"mPot", "mSkeleton1Control", "mSkeleton2Control", "mSkeletonBG", "mBtnStart",
-                                    "mBtnStartHand", "mBtnRestartGame", "mInputFrame", "mBtnInput", "mTextInput",
-                                    "mInputLight", "mNumericKeypad", "mErrorTextInput"};
+  std::vector<std::string> task2 = {
+      "mPot",          "mSkeleton1Control", "mSkeleton2Control", "mSkeletonBG", "mBtnStart",
+      "mBtnStartHand", "mBtnRestartGame",   "mInputFrame",       "mBtnInput",   "mTextInput",
+      "mInputLight",   "mNumericKeypad",    "mErrorTextInput"};
   for (int p = 1; p <= 3; ++p)
-    for (int m = 1; m <= 3; ++m) task2.push_back("mFlatbread" + std::to_string(p) + "Time" + std::to_string(m));
+    for (int m = 1; m <= 3; ++m)
+      task2.push_back("mFlatbread" + std::to_string(p) + "Time" + std::to_string(m));
   const std::vector<Page> pages = {
       {"MainTask/MainTaskHelperPage", "MainTaskHelperPage", {"mBtnPre", "mBtnNext"}},
-      {"Page/BusMessageBoxPage", "BusMessageBoxPage",
+      {"Page/BusMessageBoxPage",
+       "BusMessageBoxPage",
        {"mTitle", "mMessage", "mSureBtnTxt", "mCancelBtnTxt", "mBtnSure", "mBtnCancel", "mBtnClose"}},
       {"MainTask/Task1Page", "Task1Page", {"mBoySkeleton", "mHintClickBoyHand", "mOperationPanel"}},
       {"MainTask/Task2Page", "Task2Page", task2}};
@@ -170,7 +180,8 @@ TEST_F(BusPackageLoad, ActOneHasItsTwelveNumbersTwoHandsAndSevenPieces) {
     const auto& place = page->NumResponseItems[static_cast<size_t>(id - 1)];
     ASSERT_TRUE(place);
     EXPECT_EQ(place->ID, id);
-    EXPECT_EQ(page->AllResponseItems[static_cast<size_t>(id - 1)].get(), place.get()) << "the closing names 1 to 12 first";
+    EXPECT_EQ(page->AllResponseItems[static_cast<size_t>(id - 1)].get(), place.get())
+        << "the closing names 1 to 12 first";
   }
   ASSERT_EQ(page->AllResponseItems.size(), 14u);
   for (const auto& place : page->AllResponseItems) {
@@ -225,8 +236,10 @@ TEST_F(BusPackageLoad, ActTwoHasThreePancakesAPanAndATenKeyPad) {
   }
   EXPECT_EQ(ids, (std::set<int>{1, 2, 3}));
   EXPECT_EQ(page->TanbleGroup.size(), 9u);
-  EXPECT_TRUE(HasAnimations(page->GetVariableComponent<kit::SkeletonControl>("mSkeleton1Control"), {"mmdazhaohu"}));
-  EXPECT_TRUE(HasAnimations(page->GetVariableComponent<kit::SkeletonControl>("mSkeleton2Control"), {"jiaocheng"}));
+  EXPECT_TRUE(
+      HasAnimations(page->GetVariableComponent<kit::SkeletonControl>("mSkeleton1Control"), {"mmdazhaohu"}));
+  EXPECT_TRUE(
+      HasAnimations(page->GetVariableComponent<kit::SkeletonControl>("mSkeleton2Control"), {"jiaocheng"}));
   auto* keypad = page->GetVariableComponent<Task2NumericKeypad>("mNumericKeypad");
   ASSERT_NE(keypad, nullptr);
   std::set<std::string> keys;
@@ -237,20 +250,24 @@ TEST_F(BusPackageLoad, ActTwoHasThreePancakesAPanAndATenKeyPad) {
 
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
-  for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "GameFramework/UIRoot/GmUINode"})
+  for (const char* path :
+       {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "GameFramework/UIRoot/GmUINode"})
     EXPECT_NE(engine::SceneObject::Find(path), nullptr) << path;
-  EXPECT_LT(engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>()->sortingOrder, 0);
+  EXPECT_LT(
+      engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>()->sortingOrder, 0);
   EXPECT_TRUE(world.log().Contains("[page] open MainTaskHelperPage"));
   EXPECT_NE(OrvoFramework::GameMain::DataModel()->GetGlobalControl<CabDataModel>(), nullptr);
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed = std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/BusPackage";
+  const std::filesystem::path packed =
+      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/BusPackage";
   std::string version = testing::ReadFile(packed / "BusPackage.version");
   while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
   ASSERT_FALSE(version.empty()) << packed;
-  const json manifest = json::parse(testing::ReadFile(packed / ("BusPackage_" + version + ".manifest")), nullptr, false);
+  const json manifest =
+      json::parse(testing::ReadFile(packed / ("BusPackage_" + version + ".manifest")), nullptr, false);
   ASSERT_TRUE(manifest.is_object());
   std::set<std::string> listed;
   for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());

@@ -42,7 +42,9 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndAPressRunsOneActionAndHidesThe
     int sure;
     int cancel;
   };
-  const Row rows[] = {{0, "mBtnSure", true, 1, 0}, {0, "mBtnCancel", true, 0, 1}, {1, "mBtnSure", false, 1, 0},
+  const Row rows[] = {{0, "mBtnSure", true, 1, 0},
+                      {0, "mBtnCancel", true, 0, 1},
+                      {1, "mBtnSure", false, 1, 0},
                       {1, "mBtnClose", false, 0, 1}};
   BusMessageBoxPage* first = nullptr;
   for (const Row& row : rows) {
@@ -77,9 +79,8 @@ TEST_F(ShellPartsTest, AnEventGoesBackToThePoolAfterPublishingWithOrWithoutAHand
   EXPECT_EQ(again, first) << "published without a handler, and reused";
   events->Publish(again);
   bool seen = false;
-  OrvoFramework::EventObjectCallback handler([&seen](OrvoFramework::EventHandlerBase& e) {
-    seen = dynamic_cast<Task3TimeEvent&>(e).IsTimeOver;
-  });
+  OrvoFramework::EventObjectCallback handler(
+      [&seen](OrvoFramework::EventHandlerBase& e) { seen = dynamic_cast<Task3TimeEvent&>(e).IsTimeOver; });
   events->AddListener<Task3TimeEvent>(handler);
   auto* second = Task3TimeEvent::Create(true);
   EXPECT_EQ(second, first);
@@ -161,8 +162,10 @@ TEST_F(ShellPartsTest, ATaskNodesSoundsGoOnWhenAClipIsMissing) {
   RemoveClip(Constants::CommonLaBa);
   auto* node = engine::SceneObject::Create("Scene")->AddComponent<TaskNodeBase>();
   std::vector<float> lengths;
-  node->StartRoutine(node->PlaySingleAudioClip(Constants::CommonLaBa, [&](float s) { lengths.push_back(s); }));
-  node->StartRoutine(node->PlayMultipleAudioClip(Constants::CommonSucc, [&](float s) { lengths.push_back(s); }));
+  node->StartRoutine(
+      node->PlaySingleAudioClip(Constants::CommonLaBa, [&](float s) { lengths.push_back(s); }));
+  node->StartRoutine(
+      node->PlayMultipleAudioClip(Constants::CommonSucc, [&](float s) { lengths.push_back(s); }));
   bool waited = false;
   auto wait = [](TaskNodeBase* n, bool* done) -> engine::Routine {
     engine::Routine play = n->PlayAndWaitAudioClip(Constants::CommonLaBa);
@@ -175,7 +178,8 @@ TEST_F(ShellPartsTest, ATaskNodesSoundsGoOnWhenAClipIsMissing) {
   EXPECT_FLOAT_EQ(lengths[0], 0.0f) << "a missing clip gives 0";
   EXPECT_GE(lengths[1], 1.0f);
   EXPECT_TRUE(waited) << "a wait on a missing clip ends at once";
-  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "未找到音频 " + std::string(Constants::CommonLaBa)));
+  EXPECT_TRUE(
+      world.log().Contains(engine::LogLevel::Error, "未找到音频 " + std::string(Constants::CommonLaBa)));
   EXPECT_EQ(Multiple(Constants::CommonSucc), 1u);
   EXPECT_FALSE(node->EndGame());
 }
