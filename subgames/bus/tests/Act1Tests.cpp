@@ -272,5 +272,21 @@ TEST_F(Act1Test, ATemplateWithoutPiecesOrSkeletonLogsAndTheActStillRuns) {
   EXPECT_FALSE(testing::fs::exists(RecordPath()));
 }
 
+// The boy's skeleton lacks his three animations: each play is logged and skipped, and the act goes on.
+TEST_F(Act1Test, ABoyWithoutHisAnimationsIsLoggedAndTheActGoesOn) {
+  const std::string address = "Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/MainTask/Task1Page.template";
+  std::string json = testing::ReadFile(testing::fs::path(testing::kPackageDir) / address);
+  const std::string boy = "Assets/ProjectSpace/Bus/BundlePacks/Spine/Task1/Boy.skeleton";
+  const std::string star = "Assets/ProjectSpace/Bus/BundlePacks/Spine/Common/SmallBoomStar.skeleton";
+  ASSERT_NE(json.find(boy), std::string::npos);
+  json.replace(json.find(boy), boy.size(), star);
+  shell->assets[address] = OrvoFramework::Testing::TemplateFrom(address, json);
+  UntilRepair();
+  EXPECT_TRUE(world.log().Contains("no animation named 'shuijiao'"));
+  EXPECT_TRUE(world.log().Contains("no animation \"dianji\""));
+  EXPECT_TRUE(Act()->BoyDownClicked);
+  EXPECT_TRUE(HourPiece()->canDrag);
+}
+
 }  // namespace
 }  // namespace orvo::bus
