@@ -1,5 +1,6 @@
 #include "subgames/bus/act1/Task1Page.h"
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
