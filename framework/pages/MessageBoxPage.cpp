@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeCatalogue.h"
 #include "framework/kernel/FrameworkType.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/pages/UIComponent.h"
@@ -48,13 +49,18 @@ void MessageBoxPage::BtnSureClicked() {
   // Copied: the action may open another box, and closing clears the fields.
   const auto action = SureBtnAction;
   if (action && OwnerAlive()) action();
-  if (auto* ui = GameMain::UI()) ui->CloseUI<MessageBoxPage>();
+  CloseSelf();
 }
 
 void MessageBoxPage::BtnCancelClicked() {
   const auto action = CancelBtnAction;
   if (action && OwnerAlive()) action();
-  if (auto* ui = GameMain::UI()) ui->CloseUI<MessageBoxPage>();
+  CloseSelf();
+}
+
+void MessageBoxPage::CloseSelf() {
+  // The page's own class: a sub-game's box derived from this one (its own template) closes itself.
+  if (auto* ui = GameMain::UI()) ui->CloseUI(engine::TypeCatalogue::Instance().Find(typeid(*this)));
 }
 
 void MessageBoxPage::OnClose() {

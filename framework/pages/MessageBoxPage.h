@@ -35,6 +35,7 @@ class MessageBoxPage : public UILogicBase {
   void BtnCancelClicked();
 
  private:
+  void CloseSelf();
   bool OwnerAlive() const { return !ActionOwner.WasSet() || static_cast<bool>(ActionOwner); }
 };
 

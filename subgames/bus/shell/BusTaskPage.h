@@ -1,0 +1,37 @@
+#pragma once
+// What every act page shares: its act number, the event listeners it adds through Listen (removed when
+// it closes), the common close (tweens killed, routines stopped, kit timers cancelled, every Bus sound
+// stopped) and AutoNextTask, which records the act finished and moves the navigator on.
+#include "framework/kernel/EventHandlerBase.h"
+#include "framework/pages/UILogicBase.h"
+#include "subgames/bus/shell/EventListeners.h"
+
+namespace orvo::bus {
+
+class BusTaskPage : public OrvoFramework::UILogicBase {
+ public:
+  explicit BusTaskPage(int act) : act_(act) {}
+
+  int Act() const { return act_; }
+
+  void OnClose() override;
+  // Records this act finished, then opens the next act (the navigator reports the end after act 15).
+  void AutoNextTask();
+
+  // Publishes on the scene's event component (nothing when there is none; the object goes back to the
+  // pool either way).
+  static void Publish(OrvoFramework::EventHandlerBase* event);
+
+ protected:
+  // Listens to event class E with `handler` until the page closes.
+  template <class E, class Page>
+  void Listen(void (Page::*handler)(OrvoFramework::EventHandlerBase&)) {
+    listeners_.Add<E>(static_cast<Page*>(this), handler);
+  }
+
+ private:
+  int act_;
+  EventListeners listeners_;
+};
+
+}  // namespace orvo::bus

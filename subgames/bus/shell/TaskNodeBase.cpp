@@ -1,0 +1,52 @@
+#include "subgames/bus/shell/TaskNodeBase.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "framework/assets/GameUtility.h"
+#include "framework/kernel/GameMain.h"
+
+namespace orvo::bus {
+namespace {
+
+using OrvoFramework::GameUtility;
+
+engine::Routine PlayOnce(std::string clipName, bool single, std::function<void(float)> clipLength) {
+  GameUtility::AudioClipPtr clip;
+  // Named before the co_await: GCC 12 destroys a temporary made inside a co_await expression twice.
+  std::function<void(GameUtility::AudioClipPtr)> keep = [&clip](GameUtility::AudioClipPtr c) {
+    clip = std::move(c);
+  };
+  co_await GameUtility::GetAudioClipByResources(clipName, std::move(keep));
+  float length = 0.0f;
+  if (clip) {
+    length = GameUtility::GetAudioClipLength(clip);
+    if (auto* audio = OrvoFramework::GameMain::Audio()) {
+      if (single) {
+        audio->PlaySingleSound(clip, false, 1.0f);
+      } else {
+        audio->PlayMultipleSound(clip, false, 1.0f);
+      }
+    }
+  }
+  if (clipLength) clipLength(length);
+}
+
+}  // namespace
+
+engine::Routine TaskNodeBase::PlayAndWaitAudioClip(std::string clipName) {
+  return GameUtility::PlayAndWaitAudioClip(std::move(clipName));
+}
+engine::Routine TaskNodeBase::PlayMultipleAndWaitAudioClip(std::string clipName) {
+  return GameUtility::PlayMultipleAndWaitAudioClip(std::move(clipName));
+}
+engine::Routine TaskNodeBase::PlaySingleAudioClip(std::string clipName,
+                                                  std::function<void(float)> clipLength) {
+  return PlayOnce(std::move(clipName), true, std::move(clipLength));
+}
+engine::Routine TaskNodeBase::PlayMultipleAudioClip(std::string clipName,
+                                                    std::function<void(float)> clipLength) {
+  return PlayOnce(std::move(clipName), false, std::move(clipLength));
+}
+
+}  // namespace orvo::bus
+
+ENGINE_REGISTER_TYPE(orvo::bus::TaskNodeBase, "TaskNodeBase") { t.Base<engine::Behaviour>(); }

@@ -1,0 +1,27 @@
+#pragma once
+// An in-page scene of an act: the page shows it, calls StartGame and polls EndGame each frame until the
+// scene has played its closing step. GameEnd is never reset, so a scene runs once per page object.
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace orvo::bus {
+
+class TaskNodeBase : public engine::Behaviour {
+ public:
+  bool GameEnd = false;
+
+  virtual void StartGame() {}
+  virtual bool EndGame() { return GameEnd; }
+
+  // The scene's sound routines. A clip that cannot be found ends its wait at once, and a `clipLength`
+  // callback then gets 0, so the scene's script goes on.
+  engine::Routine PlayAndWaitAudioClip(std::string clipName);
+  engine::Routine PlayMultipleAndWaitAudioClip(std::string clipName);
+  engine::Routine PlaySingleAudioClip(std::string clipName, std::function<void(float)> clipLength = {});
+  engine::Routine PlayMultipleAudioClip(std::string clipName, std::function<void(float)> clipLength = {});
+};
+
+}  // namespace orvo::bus
