@@ -27,12 +27,7 @@ class StartHook : public Recorder {
 };
 
 StartHook* AddHook(SceneObject* o, Trace& trace, const std::string& label) {
-  o->SetActive(false);
-  auto* h = o->AddComponent<StartHook>();
-  h->trace = &trace;
-  h->label = label;
-  o->SetActive(true);
-  return h;
+  return AddRecorder<StartHook>(o, trace, label);
 }
 
 struct StartCase {
