@@ -1,13 +1,20 @@
 // orvoland: starts the engine runtime, mounts the content, loads the first scene and runs frames.
 //
 //   orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
-//            [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]]
+//            [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]] [--frame-stats]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Asset.h"
@@ -40,6 +47,32 @@ struct Options {
   std::string content;
   std::string scene = "Scenes/FirstStart.engine";
   std::string package;  // a sub-game package whose scene --scene names
+  bool frameStats = false;
+};
+
+// The main thread's time per frame (wall clock) and the run's peak memory, printed when the run ends.
+class FrameStats {
+ public:
+  void Begin() { start_ = std::chrono::steady_clock::now(); }
+  void End(long frame) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    frames_.push_back({ms, frame});
+  }
+  void Print() const {
+    std::vector<std::pair<double, long>> sorted = frames_;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const long over = std::count_if(sorted.begin(), sorted.end(), [](const auto& f) { return f.first > 33.0; });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("frame stats: %zu frames, %ld over 33 ms, peak RSS %.1f MiB; slowest:", sorted.size(), over,
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    for (size_t i = 0; i < sorted.size() && i < 8; ++i) std::printf(" %.1f ms (frame %ld)", sorted[i].first, sorted[i].second);
+    std::printf("\n");
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::vector<std::pair<double, long>> frames_;
 };
 
 // The system clock with its milliseconds fixed: the app seeds its random source from the wall clock's
@@ -56,7 +89,7 @@ class SeededWallClock : public engine::SystemWallClock {
 int Usage(const std::string& why) {
   std::cerr << "orvoland: " << why << "\n"
             << "usage: orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
-               " [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]]\n";
+               " [--content DIR] [--scene NAME] [--package NAME] [--screenshot FILE [--at-frame N]] [--frame-stats]\n";
   return 2;
 }
 
@@ -118,6 +151,8 @@ int main(int argc, char** argv) {
       if (!value(opt.scene)) return Usage("--scene needs a name");
     } else if (a == "--package") {
       if (!value(opt.package)) return Usage("--package needs a name");
+    } else if (a == "--frame-stats") {
+      opt.frameStats = true;
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -162,7 +197,9 @@ int main(int argc, char** argv) {
   ro.seed = opt.seedSet ? opt.seed : 12345;
   // A window steps with real frame time, so the runtime (and the asset budget) reads the system clock;
   // headless runs step the fixed dt on the manual clock.
-  ro.clockKind = displayOptions.window ? engine::Runtime::ClockKind::System : engine::Runtime::ClockKind::Manual;
+  // Frame statistics measure real time, so the asset budget and the picture decoders run as in a window.
+  ro.clockKind = displayOptions.window || opt.frameStats ? engine::Runtime::ClockKind::System
+                                                         : engine::Runtime::ClockKind::Manual;
   if (opt.seedSet && !displayOptions.window) ro.wallClock = std::make_unique<SeededWallClock>(opt.seed);
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
@@ -200,9 +237,14 @@ int main(int argc, char** argv) {
   if (opt.frames < 0) loop.finished = [&] { return script.Finished() && injector.Idle(); };
   loop.pumpEvents = [&] { display->PumpEvents(); };
   loop.frameTime = [&](double dt) { return display->NextFrameTime(dt); };
-  loop.beforeFrame = [&](double dt) { script.Tick(injector, dt); };
+  FrameStats stats;
+  loop.beforeFrame = [&](double dt) {
+    script.Tick(injector, dt);
+    stats.Begin();
+  };
   bool firstSceneFailed = false;
   loop.afterFrame = [&](long done) {
+    stats.End(done);
     display->AfterFrame(done);
     firstSceneFailed = done == 1 && first->isDone() && !first->succeeded();
     return !firstSceneFailed;
@@ -212,6 +254,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("orvoland: the first scene did not load: " + first->error());
     return 1;
   }
+  if (opt.frameStats) stats.Print();
   const bool shown = display->Finish();
   display.reset();
   runtime.Shutdown();  // quitting saves the stores
