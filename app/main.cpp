@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetSystem.h"
@@ -197,9 +198,7 @@ int main(int argc, char** argv) {
   ro.seed = opt.seedSet ? opt.seed : 12345;
   // A window steps with real frame time, so the runtime (and the asset budget) reads the system clock;
   // headless runs step the fixed dt on the manual clock.
-  // Frame statistics measure real time, so the asset budget and the picture decoders run as in a window.
-  ro.clockKind = displayOptions.window || opt.frameStats ? engine::Runtime::ClockKind::System
-                                                         : engine::Runtime::ClockKind::Manual;
+  ro.clockKind = displayOptions.window ? engine::Runtime::ClockKind::System : engine::Runtime::ClockKind::Manual;
   if (opt.seedSet && !displayOptions.window) ro.wallClock = std::make_unique<SeededWallClock>(opt.seed);
   engine::Runtime runtime(std::move(ro));
   engine::ui::Text::UseInstalledFont();
@@ -221,6 +220,14 @@ int main(int argc, char** argv) {
   // The loading scene creates the main package, makes it the default one and starts it.
   auto& assetSystem = engine::assets::AssetSystem::Current();
   assetSystem.SetContentRoot(content);
+  if (opt.frameStats && runtime.manualClock()) {
+    // Measured as in a window: loads keep to their frame budget in real time and pictures are decoded on
+    // worker threads, while the game's own time stays on the manual clock that scripts count on.
+    assetSystem.SetBudgetClock([] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    });
+    assetSystem.UseWorkerThreads();
+  }
   orvo::shell::CodeModules::Runtime();  // the modules built into the app, before any package names one
 
   runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
@@ -236,7 +243,16 @@ int main(int argc, char** argv) {
   loop.maxFrames = opt.frames;
   if (opt.frames < 0) loop.finished = [&] { return script.Finished() && injector.Idle(); };
   loop.pumpEvents = [&] { display->PumpEvents(); };
-  loop.frameTime = [&](double dt) { return display->NextFrameTime(dt); };
+  auto nextFrame = std::chrono::steady_clock::now();
+  loop.frameTime = [&](double dt) {
+    const double step = display->NextFrameTime(dt);
+    if (opt.frameStats && !display->windowed()) {
+      // Paced like a window, so that work off the main thread takes as many frames as it would there.
+      nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(step));
+      std::this_thread::sleep_until(nextFrame);
+    }
+    return step;
+  };
   FrameStats stats;
   loop.beforeFrame = [&](double dt) {
     script.Tick(injector, dt);

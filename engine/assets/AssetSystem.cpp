@@ -58,14 +58,20 @@ AssetSystem::~AssetSystem() {
   workers_.reset();
 }
 
+void AssetSystem::UseWorkerThreads() {
+  if (!workers_) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores / 4, 1u, 4u)));
+  }
+  executor_ = [pool = workers_.get()](std::function<void()> job) { pool->Submit(std::move(job)); };
+}
+
 const BackgroundExecutor& AssetSystem::backgroundExecutor() {
   if (!executor_) {
     if (Runtime::Current().manualClock()) {
       executor_ = [](std::function<void()> job) { job(); };
     } else {
-      const unsigned cores = std::thread::hardware_concurrency();
-      workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores / 4, 1u, 4u)));
-      executor_ = [pool = workers_.get()](std::function<void()> job) { pool->Submit(std::move(job)); };
+      UseWorkerThreads();
     }
   }
   return executor_;

@@ -92,6 +92,8 @@ class AssetSystem : public RuntimeSystem {
   // handed over). Unset: at once on the manual clock, so that headless runs and tests do not depend on
   // thread timing, else on a few worker threads of this system.
   void SetBackgroundExecutor(BackgroundExecutor executor) { executor_ = std::move(executor); }
+  // Runs them on this system's worker threads, whatever the clock.
+  void UseWorkerThreads();
   const BackgroundExecutor& backgroundExecutor();
 
  private:
