@@ -2,13 +2,21 @@
 //
 //   orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
 //            [--content DIR] [--local-server URL] [--scene NAME] [--package NAME]
-//            [--screenshot FILE [--at-frame N]]
+//            [--screenshot FILE [--at-frame N]] [--frame-stats]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Asset.h"
@@ -43,6 +51,32 @@ struct Options {
   std::string localServer;  // root of the "Local" content host, instead of the build's
   std::string scene = "Scenes/FirstStart.engine";
   std::string package;  // a sub-game package whose scene --scene names
+  bool frameStats = false;
+};
+
+// The main thread's time per frame (wall clock) and the run's peak memory, printed when the run ends.
+class FrameStats {
+ public:
+  void Begin() { start_ = std::chrono::steady_clock::now(); }
+  void End(long frame) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    frames_.push_back({ms, frame});
+  }
+  void Print() const {
+    std::vector<std::pair<double, long>> sorted = frames_;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const long over = std::count_if(sorted.begin(), sorted.end(), [](const auto& f) { return f.first > 33.0; });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("frame stats: %zu frames, %ld over 33 ms, peak RSS %.1f MiB; slowest:", sorted.size(), over,
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    for (size_t i = 0; i < sorted.size() && i < 8; ++i) std::printf(" %.1f ms (frame %ld)", sorted[i].first, sorted[i].second);
+    std::printf("\n");
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::vector<std::pair<double, long>> frames_;
 };
 
 constexpr uint64_t kDefaultSeed = 12345;
@@ -64,7 +98,7 @@ int Usage(const std::string& why) {
   std::cerr << "orvoland: " << why << "\n"
             << "usage: orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
                " [--content DIR] [--local-server URL] [--scene NAME] [--package NAME]"
-               " [--screenshot FILE [--at-frame N]]\n";
+               " [--screenshot FILE [--at-frame N]] [--frame-stats]\n";
   return 2;
 }
 
@@ -128,6 +162,8 @@ int main(int argc, char** argv) {
       if (!value(opt.scene)) return Usage("--scene needs a name");
     } else if (a == "--package") {
       if (!value(opt.package)) return Usage("--package needs a name");
+    } else if (a == "--frame-stats") {
+      opt.frameStats = true;
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -197,6 +233,14 @@ int main(int argc, char** argv) {
   // The loading scene creates the main package, makes it the default one and starts it.
   auto& assetSystem = engine::assets::AssetSystem::Current();
   assetSystem.SetContentRoot(content);
+  if (opt.frameStats && runtime.manualClock()) {
+    // Measured as in a window: loads keep to their frame budget in real time and pictures are decoded on
+    // worker threads, while the game's own time stays on the manual clock that scripts count on.
+    assetSystem.SetBudgetClock([] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    });
+    assetSystem.UseWorkerThreads();
+  }
   orvo::shell::CodeModules::Runtime();  // the modules built into the app, before any package names one
 
   runtime.scenes().sceneLoaded += [](engine::Scene& s, engine::LoadSceneMode) {
@@ -212,10 +256,24 @@ int main(int argc, char** argv) {
   loop.maxFrames = opt.frames;
   if (opt.frames < 0) loop.finished = [&] { return script.Finished() && injector.Idle(); };
   loop.pumpEvents = [&] { display->PumpEvents(); };
-  loop.frameTime = [&](double dt) { return display->NextFrameTime(dt); };
-  loop.beforeFrame = [&](double dt) { script.Tick(injector, dt); };
+  auto nextFrame = std::chrono::steady_clock::now();
+  loop.frameTime = [&](double dt) {
+    const double step = display->NextFrameTime(dt);
+    if (opt.frameStats && !display->windowed()) {
+      // Paced like a window, so that work off the main thread takes as many frames as it would there.
+      nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(step));
+      std::this_thread::sleep_until(nextFrame);
+    }
+    return step;
+  };
+  FrameStats stats;
+  loop.beforeFrame = [&](double dt) {
+    script.Tick(injector, dt);
+    stats.Begin();
+  };
   bool firstSceneFailed = false;
   loop.afterFrame = [&](long done) {
+    stats.End(done);
     display->AfterFrame(done);
     firstSceneFailed = done == 1 && first->isDone() && !first->succeeded();
     return !firstSceneFailed;
@@ -225,6 +283,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("orvoland: the first scene did not load: " + first->error());
     return 1;
   }
+  if (opt.frameStats) stats.Print();
   const bool shown = display->Finish();
   display.reset();
   runtime.Shutdown();  // quitting saves the stores

@@ -5,7 +5,9 @@
 # Builds one library from the .cpp files of the current folder and its subfolders (tests/ excluded),
 # and, when a tests/ folder holds .cpp files, one GoogleTest executable <name>_tests registered with
 # CTest. Libraries are shared so that the type registrations placed next to each type run when the
-# library is loaded, whatever the executable references.
+# library is loaded, whatever the executable references. With ORVO_STATIC_LIBS (the release preset) they
+# are static archives linked whole into each executable, for the same reason: an executable then binds
+# its own code at link time instead of looking up thousands of symbols across libraries at start-up.
 
 set(ORVO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -25,7 +27,15 @@ function(orvo_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
   if(sources)
-    add_library(${name} SHARED ${sources})
+    if(ORVO_STATIC_LIBS)
+      add_library(${name} STATIC ${sources})
+      # Every object of the archive, referenced or not, so that its registrations run.
+      target_link_options(${name} INTERFACE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${name}> -Wl,--no-whole-archive")
+    else()
+      add_library(${name} SHARED ${sources})
+      # Nothing reads <name>_EXPORTS; without it a shared and a static build compile the same objects.
+      set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     orvo_warnings(${name})

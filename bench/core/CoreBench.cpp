@@ -1,5 +1,6 @@
-// Frame overhead of the runtime: behaviours with an empty Update, routines waiting one frame, and
-// instantiating a template of 200 objects with 400 components.
+// Frame overhead of the runtime: behaviours with an empty Update, routines waiting one frame,
+// instantiating a template of 200 objects with 400 components, and destroying objects while many
+// behaviours wait for their first frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -82,6 +83,32 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   for (auto _ : state) rt.Step(1.0 / 30);
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// 200 objects, each with a behaviour that has not started, destroyed at once while range(0) other
+// behaviours wait for Start too; range(0) = 0 is the reference. The per-object figure should not grow with
+// the number waiting.
+void BM_DestroyWhileStartsWait(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  constexpr int kDestroyed = 200;
+  engine::Runtime rt;
+  // Under one parent, so that the scene's list of roots stays short.
+  engine::SceneObject* waiting = engine::SceneObject::Create("waiting");
+  for (int i = 0; i < state.range(0); ++i) engine::SceneObject::Create("w", waiting)->AddComponent<Waiter>();
+  std::vector<engine::SceneObject*> doomed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    doomed.clear();
+    for (int i = 0; i < kDestroyed; ++i) {
+      doomed.push_back(engine::SceneObject::Create("d"));
+      doomed.back()->AddComponent<Waiter>();
+    }
+    state.ResumeTiming();
+    for (auto* o : doomed) engine::Object::DestroyImmediate(o);
+  }
+  state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDestroyed,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyWhileStartsWait)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 nlohmann::json MakeTemplate(int objects) {
   nlohmann::json root = {{"name", "Root"}, {"children", nlohmann::json::array()}};

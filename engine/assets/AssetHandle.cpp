@@ -36,10 +36,17 @@ void InstantiateOperation::Update() {
 AssetHandle::AssetHandle(std::shared_ptr<ResourcePackage> package, std::string address, AssetType type)
     : package_(std::move(package)), address_(std::move(address)), type_(std::move(type)) {}
 
-AssetHandle::~AssetHandle() { Release(); }
+AssetHandle::~AssetHandle() {
+  for (auto& load : loads_) load->abandoned.store(true, std::memory_order_release);
+  Release();
+}
 
 void AssetHandle::Update() {
   if (package_ && package_->isInitializing()) return;
+  if (waiting_) {
+    if (TakeFinishedLoads()) Succeed(std::move(waiting_));
+    return;
+  }
   std::string error;
   std::shared_ptr<Asset> asset;
   if (package_) {
@@ -57,6 +64,25 @@ void AssetHandle::Update() {
     Complete(error);
     return;
   }
+  if (auto templateAsset = std::dynamic_pointer_cast<TemplateAsset>(asset); templateAsset && package_) {
+    waiting_ = std::move(templateAsset);
+    loads_ = package_->StartBackgroundLoads(waiting_->root);
+    if (TakeFinishedLoads()) Succeed(std::move(waiting_));  // else polled on the next frames
+    return;
+  }
+  Succeed(std::move(asset));
+}
+
+bool AssetHandle::TakeFinishedLoads() {
+  for (const auto& load : loads_)
+    if (!load->done.load(std::memory_order_acquire)) return false;
+  for (const auto& load : loads_)
+    if (auto made = package_->Adopt(*load)) waiting_->preloaded.push_back(std::move(made));
+  loads_.clear();
+  return true;
+}
+
+void AssetHandle::Succeed(std::shared_ptr<Asset> asset) {
   if (package_) {
     asset_ = package_->Retain(address_, std::move(asset));
     retained_ = true;

@@ -3,11 +3,14 @@
 // the instantiation of a loaded template. Each is an operation the AssetSystem advances.
 //
 // A successful asset handle holds one reference on its asset in the package until Release() (or until
-// the handle goes away); UnloadUnusedAssets frees only assets no handle holds.
+// the handle goes away); UnloadUnusedAssets frees only assets no handle holds. A template from a package
+// succeeds once the pictures it names are loaded too (decoded off the main thread where the system has
+// workers); it holds them, so instantiating it decodes nothing.
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/assets/AssetOperation.h"
 #include "engine/core/Asset.h"
@@ -23,6 +26,7 @@ namespace engine::assets {
 
 class ResourcePackage;
 class AssetSystem;
+struct BackgroundLoad;
 
 enum class HandleStatus { Loading, Succeeded, Failed, Released };
 
@@ -84,6 +88,12 @@ class AssetHandle : public AssetOperation {
   HandleStatus status_ = HandleStatus::Loading;
   std::shared_ptr<Asset> asset_;
   bool retained_ = false;
+  // A template waiting for the loads of the pictures it names.
+  std::shared_ptr<TemplateAsset> waiting_;
+  std::vector<std::shared_ptr<BackgroundLoad>> loads_;
+  // Whether every load ended; then gives the template what they made.
+  bool TakeFinishedLoads();
+  void Succeed(std::shared_ptr<Asset> asset);
 };
 
 // A file's bytes as stored, with no loader.

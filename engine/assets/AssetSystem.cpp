@@ -1,5 +1,8 @@
 #include "engine/assets/AssetSystem.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/DataFolders.h"
@@ -49,8 +52,29 @@ AssetSystem::AssetSystem()
     : contentRoot_(storage::DataFolders::Content()), staged_(std::make_shared<StagedScenes>()) {}
 
 AssetSystem::~AssetSystem() {
-  // Operations may hold packages that point back here; they go first.
+  // Operations may hold packages that point back here; they go first (abandoning their background
+  // loads), then the workers.
   running_.clear();
+  workers_.reset();
+}
+
+void AssetSystem::UseWorkerThreads() {
+  if (!workers_) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    workers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(cores / 4, 1u, 4u)));
+  }
+  executor_ = [pool = workers_.get()](std::function<void()> job) { pool->Submit(std::move(job)); };
+}
+
+const BackgroundExecutor& AssetSystem::backgroundExecutor() {
+  if (!executor_) {
+    if (Runtime::Current().manualClock()) {
+      executor_ = [](std::function<void()> job) { job(); };
+    } else {
+      UseWorkerThreads();
+    }
+  }
+  return executor_;
 }
 
 AssetSystem& AssetSystem::Current() {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/assets/AssetHandle.h"
+#include "engine/assets/BackgroundLoads.h"
 #include "engine/assets/Delivery.h"
 #include "engine/assets/ResourcePackage.h"
 #include "engine/core/RuntimeSystem.h"
@@ -87,6 +88,14 @@ class AssetSystem : public RuntimeSystem {
 
   void OnInput() override { Advance(); }
 
+  // Where loaders that may leave the main thread run (pictures a template names, decoded before it is
+  // handed over). Unset: at once on the manual clock, so that headless runs and tests do not depend on
+  // thread timing, else on a few worker threads of this system.
+  void SetBackgroundExecutor(BackgroundExecutor executor) { executor_ = std::move(executor); }
+  // Runs them on this system's worker threads, whatever the clock.
+  void UseWorkerThreads();
+  const BackgroundExecutor& backgroundExecutor();
+
  private:
   struct StagedScene {
     std::string json;
@@ -109,6 +118,8 @@ class AssetSystem : public RuntimeSystem {
   double budget_ = 0.030;
   std::function<double()> budgetClock_;
   PostToMain post_;
+  BackgroundExecutor executor_;
+  std::unique_ptr<WorkerPool> workers_;
 };
 
 }  // namespace engine::assets

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Packer.h"
 #include "engine/core/Log.h"
@@ -245,7 +247,8 @@ std::optional<std::string> ResourcePackage::ReadFileNow(const std::string& addre
 }
 
 std::shared_ptr<Asset> ResourcePackage::LoadAssetNow(const std::string& address, std::string* error) {
-  if (auto it = loaded_.find(address); it != loaded_.end() && it->second.asset) return it->second.asset;
+  if (auto it = loaded_.find(address); it != loaded_.end())
+    if (auto held = it->second.Get()) return held;
   if (!initialized_) {
     if (error) *error = "package " + name_ + " is not initialized";
     return nullptr;
@@ -257,21 +260,84 @@ std::shared_ptr<Asset> ResourcePackage::LoadAssetNow(const std::string& address,
     if (error) *error = source.readError.empty() ? "package " + name_ + ": " + why : source.readError;
     return nullptr;
   }
-  // Kept without a reference: a later load shares it, UnloadUnusedAssets frees it.
-  loaded_[address].asset = asset;
+  return Keep(address, std::move(asset));
+}
+
+std::shared_ptr<Asset> ResourcePackage::Keep(const std::string& address, std::shared_ptr<Asset> asset) {
+  // Kept without a reference: a later load shares it; UnloadUnusedAssets frees it, or its last user does.
+  Loaded& entry = loaded_[address];
+  if (asset->FreedWithLastUser() && entry.references == 0) {
+    entry.cached = asset;
+    entry.asset.reset();
+  } else {
+    entry.asset = asset;
+  }
   return asset;
+}
+
+namespace {
+// Every string in a document, once each.
+void CollectStrings(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_string()) {
+    out.insert(j.get_ref<const std::string&>());
+  } else if (j.is_structured()) {
+    for (const auto& item : j) CollectStrings(item, out);
+  }
+}
+}  // namespace
+
+std::vector<std::shared_ptr<BackgroundLoad>> ResourcePackage::StartBackgroundLoads(const nlohmann::json& root) {
+  std::vector<std::shared_ptr<BackgroundLoad>> loads;
+  if (!initialized_) return loads;
+  std::set<std::string> strings;
+  CollectStrings(root, strings);
+  for (const std::string& address : strings) {
+    if (IsLoaded(address) || !Contains(address)) continue;
+    // The files the loader may read: the address itself or what stands in for it, and its side files.
+    auto files = std::make_shared<BytesSource>();
+    std::string loaderFile;
+    bool readable = true;
+    std::vector<std::string> names = AssetLoaderRegistry::StandInFiles(address);
+    names.insert(names.begin(), address);
+    for (const std::string& name : names) {
+      if (!HasFile(name)) continue;
+      if (loaderFile.empty()) loaderFile = name;
+      auto bytes = ReadFileNow(name, nullptr);
+      if (!bytes) {
+        readable = false;  // the load on the main thread reports it
+        break;
+      }
+      files->Add(name, std::move(*bytes));
+    }
+    if (!readable || loaderFile.empty() || !AssetLoaderRegistry::LoadsOffMainThread(loaderFile)) continue;
+    loads.push_back(StartBackgroundLoad(system_.backgroundExecutor(), address, std::move(files)));
+  }
+  return loads;
+}
+
+std::shared_ptr<Asset> ResourcePackage::Adopt(const BackgroundLoad& load) {
+  if (!load.asset) return nullptr;
+  if (auto it = loaded_.find(load.address); it != loaded_.end())
+    if (auto held = it->second.Get()) return held;
+  return Keep(load.address, load.asset);
 }
 
 std::shared_ptr<Asset> ResourcePackage::Retain(const std::string& address, std::shared_ptr<Asset> asset) {
   Loaded& entry = loaded_[address];
-  if (!entry.asset) entry.asset = std::move(asset);
+  if (auto held = entry.Get()) asset = std::move(held);
+  entry.asset = std::move(asset);
   ++entry.references;
   return entry.asset;
 }
 
 void ResourcePackage::ReleaseReference(const std::string& address) {
   auto it = loaded_.find(address);
-  if (it != loaded_.end() && it->second.references > 0) --it->second.references;
+  if (it == loaded_.end() || it->second.references <= 0) return;
+  Loaded& entry = it->second;
+  if (--entry.references == 0 && entry.asset && entry.asset->FreedWithLastUser()) {
+    entry.cached = entry.asset;
+    entry.asset.reset();  // may free it here, when no user holds it
+  }
 }
 
 int ResourcePackage::ReferenceCount(const std::string& address) const {
@@ -281,17 +347,18 @@ int ResourcePackage::ReferenceCount(const std::string& address) const {
 
 bool ResourcePackage::IsLoaded(const std::string& address) const {
   auto it = loaded_.find(address);
-  return it != loaded_.end() && it->second.asset;
+  return it != loaded_.end() && (it->second.asset || !it->second.cached.expired());
 }
 
 int ResourcePackage::UnloadUnusedNow() {
   int freed = 0;
   for (auto it = loaded_.begin(); it != loaded_.end();) {
-    if (it->second.references <= 0) {
-      it = loaded_.erase(it);
-      ++freed;
+    Loaded& entry = it->second;
+    if (entry.references > 0 || (!entry.asset && !entry.cached.expired())) {
+      ++it;  // referenced, or still held by its users: dropping the entry would load a second copy
     } else {
-      ++it;
+      if (entry.asset) ++freed;
+      it = loaded_.erase(it);
     }
   }
   std::set<std::string> needed;

@@ -18,7 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/assets/AssetHandle.h"
+#include "engine/assets/BackgroundLoads.h"
 #include "engine/assets/BundleReader.h"
 #include "engine/assets/Manifest.h"
 #include "engine/assets/PackageCache.h"
@@ -112,7 +115,15 @@ class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
   std::shared_ptr<Asset> LoadAssetNow(const std::string& address, std::string* error);
   std::optional<std::string> ReadFileNow(const std::string& address, std::string* error);
 
-  // Loaded-asset bookkeeping (tests and tools).
+  // Starts loading, off the main thread where its loader allows, each asset that `root` names (any string
+  // that is an address of this package) and that is not loaded yet; the files are read now.
+  std::vector<std::shared_ptr<BackgroundLoad>> StartBackgroundLoads(const nlohmann::json& root);
+  // The asset a finished background load made, kept like one LoadAssetNow made (the one loaded meanwhile
+  // wins); null when the load failed.
+  std::shared_ptr<Asset> Adopt(const BackgroundLoad& load);
+
+  // Loaded-asset bookkeeping (tests and tools). An asset freed with its last user counts as loaded while
+  // one holds it.
   int ReferenceCount(const std::string& address) const;
   bool IsLoaded(const std::string& address) const;
   size_t LoadedAssetCount() const { return loaded_.size(); }
@@ -130,9 +141,13 @@ class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
   friend class AssetHandle;
 
   struct Loaded {
-    std::shared_ptr<Asset> asset;
+    std::shared_ptr<Asset> asset;  // while referenced, and unreferenced until UnloadUnusedAssets
+    std::weak_ptr<Asset> cached;   // unreferenced and freed with its last user
     int references = 0;
+    std::shared_ptr<Asset> Get() const { return asset ? asset : cached.lock(); }
   };
+  // Stores a newly loaded asset without a reference.
+  std::shared_ptr<Asset> Keep(const std::string& address, std::shared_ptr<Asset> asset);
 
   // Runs the initialization of the chosen mode; the error, empty on success.
   std::string InitializeNow();

@@ -15,6 +15,7 @@ struct Registry {
   std::vector<std::string> descriptors;
   std::map<std::string, AssetLoaderRegistry::Loader> missingFallbacks;
   std::set<std::string> missingLogged;
+  std::set<std::string> offMainThread;
 };
 Registry& R() {
   static Registry* r = new Registry();
@@ -84,17 +85,36 @@ std::vector<std::string> AssetLoaderRegistry::StandInFiles(const std::string& ad
   return files;
 }
 
-const AssetLoaderRegistry::Loader* AssetLoaderRegistry::Find(const std::string& file) {
-  std::lock_guard lock(R().mutex);
-  const Loader* best = nullptr;
+namespace {
+// The entry of the longest registered suffix that `file` ends with; the caller holds the lock.
+std::map<std::string, AssetLoaderRegistry::Loader>::iterator LongestMatch(const std::string& file) {
+  auto best = R().loaders.end();
   size_t bestLen = 0;
-  for (auto& [suffix, loader] : R().loaders) {
-    if (suffix.size() > bestLen && EndsWith(file, suffix)) {
-      best = &loader;
-      bestLen = suffix.size();
+  for (auto it = R().loaders.begin(); it != R().loaders.end(); ++it) {
+    if (it->first.size() > bestLen && EndsWith(file, it->first)) {
+      best = it;
+      bestLen = it->first.size();
     }
   }
   return best;
+}
+}  // namespace
+
+const AssetLoaderRegistry::Loader* AssetLoaderRegistry::Find(const std::string& file) {
+  std::lock_guard lock(R().mutex);
+  auto it = LongestMatch(file);
+  return it == R().loaders.end() ? nullptr : &it->second;
+}
+
+void AssetLoaderRegistry::AllowOffMainThread(const std::string& suffix) {
+  std::lock_guard lock(R().mutex);
+  R().offMainThread.insert(suffix);
+}
+
+bool AssetLoaderRegistry::LoadsOffMainThread(const std::string& file) {
+  std::lock_guard lock(R().mutex);
+  auto it = LongestMatch(file);
+  return it != R().loaders.end() && R().offMainThread.count(it->first) != 0;
 }
 
 std::shared_ptr<Asset> AssetLoaderRegistry::LoadFrom(const AssetSource& source, const std::string& address,

@@ -21,6 +21,10 @@ class Asset : public Reflected {
   ~Asset() override = default;
   std::string name;     // file name without extension
   std::string address;  // the address it was loaded from
+  // True for assets whose users hold them (pictures, templates): a package keeps such an asset while a
+  // handle or a user holds it and lets it go with the last one, instead of keeping it for
+  // UnloadUnusedAssets. Large and rebuilt cheaply from their file, they should not outlive their users.
+  virtual bool FreedWithLastUser() const { return false; }
 };
 
 // Raw bytes (".json", ".txt", ".bytes" and anything without a loader).
@@ -56,6 +60,11 @@ class AssetLoaderRegistry {
   // A stand-in made when an address ending in `suffix` has no file at all (".png": a placeholder
   // picture); the loader gets the address and no bytes. Logged once per address.
   static void RegisterMissingFileFallback(const std::string& suffix, Loader loader);
+  // The loader of `suffix` may run on a worker thread: it touches nothing but its input (the bytes and
+  // the side files read through its source) and the log.
+  static void AllowOffMainThread(const std::string& suffix);
+  // Whether the loader that takes `file` was allowed off the main thread.
+  static bool LoadsOffMainThread(const std::string& file);
   static const Loader* Find(const std::string& file);
   static std::vector<std::string> DescriptorSuffixes();
   // The descriptor files that may stand in for `address`, in registration order: the address with each

@@ -145,6 +145,9 @@ class Behaviour : public Component {
   bool everEligible_ = false;
   const FrameCalls* frameCalls_ = VirtualFrameCalls();
   int updateSlot_ = -1;
+  // Where this behaviour waits for Start: its index in the runtime's pending list, or in the list the
+  // start pass is walking (until the pass reaches it). Checked against the list before use.
+  int startSlot_ = -1;
 };
 
 namespace detail {

@@ -173,11 +173,17 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::RunStartsAndUpdates() {
+  // Each behaviour keeps its index: moved as a whole, the pending list becomes the list walked here.
   starting_ = std::move(pendingStart_);
   pendingStart_.clear();
   for (size_t i = 0; i < starting_.size(); ++i) {
     Behaviour* b = starting_[i];
-    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    if (!b) continue;
+    if (b->started_ || !b->isActiveAndEnabled()) {
+      // Passed over: it waits again when it next becomes eligible.
+      starting_[i] = nullptr;
+      continue;
+    }
     b->started_ = true;
     SyncUpdateEntry(b);
     SafeCall(b, "Start", [&] { b->Start(); });
@@ -186,6 +192,7 @@ void Runtime::RunStartsAndUpdates() {
       SafeCall(b, "Start", [&] { r = b->StartAsRoutine(); });
       if (r && b->isActiveAndEnabled()) b->StartRoutine(std::move(r));
     }
+    starting_[i] = nullptr;
   }
   starting_.clear();
   RunFrameHook(Behaviour::kUpdateHook, &FrameCalls::update, "Update");
@@ -259,7 +266,16 @@ void Runtime::RegisterEligible(Behaviour* b) {
     updateList_.push_back({b, b->frameCalls_, 0});  // nothing is due before Start
     CountHooks(b->frameCalls_->hooks, +1);
   }
-  if (!b->started_) pendingStart_.push_back(b);
+  if (b->started_ || IsWaitingForStart(*b)) return;
+  b->startSlot_ = static_cast<int>(pendingStart_.size());
+  pendingStart_.push_back(b);
+}
+
+bool Runtime::IsWaitingForStart(const Behaviour& b) const {
+  const auto in = [&](const std::vector<Behaviour*>& list) {
+    return b.startSlot_ >= 0 && b.startSlot_ < static_cast<int>(list.size()) && list[b.startSlot_] == &b;
+  };
+  return in(pendingStart_) || in(starting_);
 }
 
 void Runtime::Unregister(Behaviour* b) {
@@ -270,10 +286,11 @@ void Runtime::Unregister(Behaviour* b) {
     updateListDirty_ = true;
   }
   b->updateSlot_ = -1;
-  for (auto& p : pendingStart_)
-    if (p == b) p = nullptr;
-  for (auto& p : starting_)
-    if (p == b) p = nullptr;
+  // Constant time, however many behaviours wait for Start.
+  for (auto* list : {&pendingStart_, &starting_})
+    if (b->startSlot_ >= 0 && b->startSlot_ < static_cast<int>(list->size()) && (*list)[b->startSlot_] == b)
+      (*list)[b->startSlot_] = nullptr;
+  b->startSlot_ = -1;
 }
 
 std::vector<Behaviour*> Runtime::UpdateOrder() const {

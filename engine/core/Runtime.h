@@ -198,6 +198,8 @@ class Runtime {
     uint8_t due;
   };
   static uint8_t DueHooks(const Behaviour& b);
+  // In the pending list, or in the list the start pass walks and not yet reached.
+  bool IsWaitingForStart(const Behaviour& b) const;
   void CountHooks(uint8_t hooks, int delta);
   void RunFrameHook(uint8_t hook, void (*FrameCalls::*fn)(Behaviour&), const char* name);
   std::vector<UpdateEntry> updateList_;

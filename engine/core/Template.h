@@ -27,6 +27,10 @@ class TemplateAsset : public Asset {
  public:
   nlohmann::json root;
   std::string file;
+  // Assets its fields name, loaded ahead of an instantiation (pictures decoded off the main thread);
+  // held as long as the template, so that instantiating it finds them loaded.
+  std::vector<std::shared_ptr<Asset>> preloaded;
+  bool FreedWithLastUser() const override { return true; }
 };
 
 class SceneAsset : public Asset {

@@ -275,8 +275,11 @@ std::shared_ptr<Asset> LoadPlaceholderPicture(const AssetLoadInput& in) {
 [[maybe_unused]] const bool kPngLoader = [] {
   AssetLoaderRegistry::Register(".png", LoadPng);
   AssetLoaderRegistry::RegisterMissingFileFallback(".png", MissingPicture);
+  // Decoding touches only the bytes and the side file read through the load's source.
+  AssetLoaderRegistry::AllowOffMainThread(".png");
   for (const char* jpeg : {".jpg", ".jpeg"}) {
     AssetLoaderRegistry::Register(jpeg, LoadJpeg);
+    AssetLoaderRegistry::AllowOffMainThread(jpeg);
     AssetLoaderRegistry::RegisterMissingFileFallback(jpeg, MissingPicture);
   }
   for (const char* picture : {".png.sprite", ".jpg.sprite", ".jpeg.sprite"})

@@ -41,6 +41,7 @@ class Sprite : public Asset {
   Vec4 uvBorder() const;
   // Alpha (0..1) under a point given as a fraction (0..1) of the sprite rect.
   float AlphaAt(Vec2 fraction) const;
+  bool FreedWithLastUser() const override { return true; }
 };
 
 }  // namespace engine::ui

@@ -81,6 +81,7 @@ class Texture2D : public Asset {
 
   // Counts changes to the pixels, so that a renderer knows when to upload again.
   uint64_t revision() const { return revision_; }
+  bool FreedWithLastUser() const override { return true; }
 
  private:
   int width_ = 0;

@@ -44,10 +44,11 @@ class Recorder : public Behaviour {
 };
 
 // Created with its trace set before the hooks run: attach to an inactive object, then activate.
-inline Recorder* AddRecorder(SceneObject* o, Trace& trace, const std::string& label) {
+template <class R = Recorder>
+R* AddRecorder(SceneObject* o, Trace& trace, const std::string& label) {
   const bool wasActive = o->activeSelf();
   o->SetActive(false);
-  auto* r = o->AddComponent<Recorder>();
+  auto* r = o->AddComponent<R>();
   r->trace = &trace;
   r->label = label;
   o->SetActive(wasActive);
