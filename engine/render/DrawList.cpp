@@ -76,6 +76,23 @@ Mat4 OverlayProjection(int width, int height) {
   return m;
 }
 
+std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world) {
+  const Vec4 clip = pass.viewProjection * Vec4(world, 1.0f);
+  if (clip.w <= 1e-6f) return std::nullopt;
+  const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+  return Vec2(pass.viewport.x + (ndc.x * 0.5f + 0.5f) * pass.viewport.width,
+              pass.viewport.y + (ndc.y * 0.5f + 0.5f) * pass.viewport.height);
+}
+
+MaterialLook LookOf(const ui::Material* m) {
+  MaterialLook look;
+  if (!m) return look;
+  if (m->HasFloat("_Fade")) look.fade = std::clamp(m->GetFloat("_Fade"), 0.0f, 1.0f);
+  look.gray = m->IsKeywordEnabled("GRAY_ON");
+  look.glow = m->IsKeywordEnabled("GLOW_ON");
+  return look;
+}
+
 ui::Color32 PlaceholderColor(const std::string& name) {
   uint32_t h = 2166136261u;
   for (unsigned char c : name) h = (h ^ c) * 16777619u;
@@ -199,14 +216,23 @@ class PassWriter {
     if (mesh.empty()) return;
     if (clip.scissor && (clip.scissorRect.width <= 0 || clip.scissorRect.height <= 0) && kind == CommandKind::Draw)
       return;
+    const MaterialLook look = LookOf(material.get());
+    // A draw that cannot change a pixel is left out: fully transparent, or wholly outside its clip.
+    if (kind == CommandKind::Draw && look.fade <= 0.0f) return;
     const uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    bool visible = false;
     for (const UIVertex& v : mesh) {
       RenderVertex rv;
       rv.position = Vec3(toWorld * Vec4(v.position, 1.0f));
       rv.color = flatColor ? *flatColor : v.color;
       if (clip.alpha < 1.0f) rv.color.a = static_cast<uint8_t>(std::lround(rv.color.a * std::max(0.0f, clip.alpha)));
       rv.uv = Vec2(v.uv[0]);
+      visible = visible || rv.color.a != 0;
       list_.vertices.push_back(rv);
+    }
+    if (kind == CommandKind::Draw && (!visible || (clip.scissor && OutsideClip(first, clip.scissorRect)))) {
+      list_.vertices.resize(first);
+      return;
     }
     const uint32_t count = static_cast<uint32_t>(mesh.size());
     if (!pass_.commands.empty()) {
@@ -225,6 +251,7 @@ class PassWriter {
     cmd.kind = kind;
     cmd.texture = std::move(texture);
     cmd.material = std::move(material);
+    cmd.look = look;
     cmd.firstVertex = first;
     cmd.vertexCount = count;
     cmd.scissor = clip.scissor;
@@ -254,6 +281,19 @@ class PassWriter {
   DrawList& list() { return list_; }
 
  private:
+  // Whether the vertices from `first` on lie wholly outside `clip` (target pixels). A vertex behind
+  // the camera keeps the draw.
+  bool OutsideClip(uint32_t first, const Rect& clip) const {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (size_t i = first; i < list_.vertices.size(); ++i) {
+      const auto px = TargetPixel(pass_, list_.vertices[i].position);
+      if (!px) return false;
+      lo = glm::min(lo, *px);
+      hi = glm::max(hi, *px);
+    }
+    return hi.x <= clip.xMin() || lo.x >= clip.xMax() || hi.y <= clip.yMin() || lo.y >= clip.yMax();
+  }
+
   DrawList& list_;
   DrawPass& pass_;
 };

@@ -617,6 +617,40 @@ TEST_F(GlRender, FadeParameterScalesAlpha) {
   EXPECT_PIXEL(Frame(), 100, 100, (Color32{128, 0, 0, 255}));
 }
 
+// Each look is its own shader program; what one batch switches on does not reach the next.
+TEST_F(GlRender, MaterialLooksDrawTheirOwnColourAndLeaveTheNextBatchPlain) {
+  struct Look {
+    std::vector<std::string> keywords;
+    float fade;  // below 0: not set
+    Color32 want;
+  };
+  const std::vector<Look> looks = {
+      {{}, -1, kRed},
+      {{"GRAY_ON"}, -1, {76, 76, 76, 255}},
+      {{"GLOW_ON"}, -1, {255, 26, 26, 255}},
+      {{}, 0.5f, {128, 0, 0, 255}},
+      {{"GRAY_ON"}, 0.5f, {38, 38, 38, 255}},
+      {{"GLOW_ON", "GRAY_ON"}, -1, {128, 128, 128, 255}},
+  };
+  Canvas* canvas = Overlay();
+  for (size_t i = 0; i < looks.size(); ++i) {
+    const float x = 100.0f + 200.0f * static_cast<float>(i);
+    Image* styled = AddImage(&canvas->object(), "Styled", {x, 300}, {50, 50});
+    styled->color = Color::Red();
+    styled->material = Material::Create("UI/Default");
+    for (const std::string& k : looks[i].keywords) styled->material->EnableKeyword(k);
+    if (looks[i].fade >= 0) styled->material->SetFloat("_Fade", looks[i].fade);
+    AddImage(&canvas->object(), "Plain", {x, 500}, {50, 50})->color = Color::Red();
+  }
+  const Texture2D f = Frame();
+  for (size_t i = 0; i < looks.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int x = 100 + 200 * static_cast<int>(i);
+    EXPECT_PIXEL(f, x, 300, looks[i].want);
+    EXPECT_PIXEL(f, x, 500, kRed);
+  }
+}
+
 TEST_F(GlRender, SpriteMaskShowsOnlyWhatLiesInsideIt) {
   MakeCamera("Main");
   auto* mask = world.CreateWith<SpriteMask>("Mask");
