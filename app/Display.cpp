@@ -62,8 +62,11 @@ struct Display::Impl {
   bool TakeScreenshot() {
     shotTaken = true;
     if (!system->backend()) return false;
+    // A screenshot is the whole design size, whatever the window's size.
+    renderer->fitToWindow = false;
     system->RenderNow();
     auto pixels = renderer->ReadScreen();
+    renderer->fitToWindow = window != nullptr;
     std::vector<uint8_t> png = pixels ? pixels->EncodeToPng() : std::vector<uint8_t>{};
     std::ofstream out(options.screenshot, std::ios::binary | std::ios::trunc);
     if (png.empty() || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
@@ -95,6 +98,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Ru
     engine::render::SdlWindow::Options wo;
     wo.logicalWidth = engine::Screen::width();
     wo.logicalHeight = engine::Screen::height();
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
     auto window = engine::render::SdlWindow::Create(wo, &error);
     if (!window) {
       engine::Log::Error("orvoland: cannot open a window: " + error);
@@ -104,6 +109,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Ru
     impl->renderer = engine::render::GlRenderer::Create(std::move(window));
     if (!impl->renderer) return nullptr;
     impl->system->drawEveryFrame = true;
+    impl->renderer->fitToWindow = true;
     impl->OpenGui(engine::render::ImGuiLayer::Backend::Gl);
   } else if (!options.screenshot.empty()) {
     impl->renderer = engine::render::GlRenderer::CreateHeadless();
@@ -129,6 +135,11 @@ void Display::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     // What a developer window takes does not reach the game, except releases, so no press hangs.
+    // The window's picture may be lost or its size changed: the next frame draws whole.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+      impl_->system->RedrawAll();
     const bool forGui = impl_->gui && impl_->gui->ProcessSdlEvent(e);
     if (forGui && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_KEYUP) continue;
     switch (impl_->input.Handle(e)) {
@@ -160,6 +171,10 @@ double Display::NextFrameTime(double fixedStep) {
 }
 
 void Display::AfterFrame(long frame) {
+  // Developer windows change on their own: a frame whose game picture did not change still shows them.
+  if (impl_->window && impl_->gui && impl_->gui->drawerCount() > 0 &&
+      impl_->system->lastChange().kind == engine::render::ScreenChange::Kind::None)
+    impl_->renderer->Present();
   // Headless, developer windows are run and recorded only while something draws them.
   if (!impl_->window && impl_->gui && impl_->gui->drawerCount() > 0)
     impl_->gui->Frame(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),

@@ -19,7 +19,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& o, std::string* erro
   // As large as 90% of the desktop allows, keeping the logical shape.
   int w = o.logicalWidth, h = o.logicalHeight;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (o.width > 0 && o.height > 0) {
+    w = o.width;
+    h = o.height;
+  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     const float k = std::min({1.0f, 0.9f * usable.w / w, 0.9f * usable.h / h});
     w = std::max(1, static_cast<int>(w * k));
     h = std::max(1, static_cast<int>(h * k));

@@ -17,6 +17,8 @@ class SdlWindow final : public GlContext {
     int logicalWidth = 1920;
     int logicalHeight = 1080;
     bool fullscreen = false;
+    // The window's size; 0 x 0: the logical shape as large as 90% of the desktop allows.
+    int width = 0, height = 0;
   };
   // Null, with the reason in `error`, when no window or GLES 3 context can be made.
   static std::unique_ptr<SdlWindow> Create(const Options& options, std::string* error = nullptr);

@@ -10,6 +10,7 @@
 #include "engine/render/FrameChanges.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/tests/FakeWindow.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontFace.h"
@@ -152,27 +153,30 @@ TEST_F(FrameChangesTest, ChangedAreasMergeIntoAFewRectangles) {
   EXPECT_EQ(edge.rects()[0], Rect(1899, 9, 21, 13));
 }
 
-// Drawing every frame into the kept screen against drawing each frame whole on a second renderer.
-class PartialRedraw : public engine::testing::WorldTest {
+// Drawing every frame into the kept screen against drawing each frame whole on a second renderer, at
+// the design size (headless) or at the size a window shows (the parameter: its drawable size).
+class PartialRedraw : public engine::testing::WorldTest, public ::testing::WithParamInterface<Vec2> {
  protected:
   void SetUp() override {
-    kept = KeptRenderer();
-    whole = GlRenderer::CreateHeadless();
+    const int w = static_cast<int>(GetParam().x), h = static_cast<int>(GetParam().y);
+    kept = render::testsupport::RendererFor(w, h);
+    whole = render::testsupport::RendererFor(w, h);
     if (!kept || !whole) GTEST_SKIP() << "no headless OpenGL ES here";
     system = RenderSystem::Current();
     system->SetBackend(kept);
     system->drawEveryFrame = true;
-  }
-  static std::shared_ptr<GlRenderer> KeptRenderer() {
-    static std::shared_ptr<GlRenderer> renderer = GlRenderer::CreateHeadless();
-    return renderer;
   }
   std::shared_ptr<GlRenderer> kept;
   std::unique_ptr<GlRenderer> whole;
   RenderSystem* system = nullptr;
 };
 
-TEST_F(PartialRedraw, ScriptedFramesMatchAWholeRedrawPixelForPixel) {
+INSTANTIATE_TEST_SUITE_P(Sizes, PartialRedraw, ::testing::Values(Vec2(0, 0), Vec2(1000, 600)),
+                         [](const auto& info) {
+                           return info.param.x > 0 ? std::string("InAWindow") : std::string("AtTheDesignSize");
+                         });
+
+TEST_P(PartialRedraw, ScriptedFramesMatchAWholeRedrawPixelForPixel) {
   const bool text = FontFace::FindCjkFontPath() && Text::UseInstalledFont();
   auto white = Sprite::Create(std::make_shared<Texture2D>(8, 8, Color32{255, 255, 255, 255}));
   Camera* cam = world.CreateWith<Camera>("Main");
@@ -235,7 +239,7 @@ TEST_F(PartialRedraw, ScriptedFramesMatchAWholeRedrawPixelForPixel) {
   if (text) Text::UseFallbackMetrics();
 }
 
-TEST_F(PartialRedraw, AStillScreenDrawsNothingUntilItIsExposed) {
+TEST_P(PartialRedraw, AStillScreenDrawsNothingUntilItIsExposed) {
   Canvas* canvas = MakeCanvas("Canvas");
   AddImage(&canvas->object(), "Still", {500, 500}, {100, 100})->color = Color::Red();
   world.Step();
@@ -249,7 +253,8 @@ TEST_F(PartialRedraw, AStillScreenDrawsNothingUntilItIsExposed) {
   EXPECT_EQ(system->lastChange().kind, ScreenChange::Kind::All);
   auto f = kept->ReadScreen();
   ASSERT_TRUE(f);
-  EXPECT_EQ(f->GetPixel32(500, 500), (Color32{255, 0, 0, 255}));
+  const float k = static_cast<float>(f->width()) / 1920.0f;
+  EXPECT_EQ(f->GetPixel32(static_cast<int>(500 * k), static_cast<int>(500 * k)), (Color32{255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/platform/JpegEncoder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/tests/FakeWindow.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -221,6 +222,42 @@ TEST_F(GlRender, RectMask2DSoftnessFadesTheClippedEdges) {
     EXPECT_GE(red, p.lo) << "at x " << p.x;
     EXPECT_LE(red, p.hi) << "at x " << p.x;
   }
+}
+
+// In a 960 x 600 window the screen is drawn at 960 x 540: positions, clips and soft edges at half size.
+TEST_F(GlRender, AtAWindowsSizeTheScreenIsDrawnScaledToIt) {
+  std::shared_ptr<GlRenderer> fitted = render::testsupport::RendererFor(960, 600);
+  ASSERT_TRUE(fitted);
+  system->SetBackend(fitted);
+  Canvas* canvas = Overlay();
+  AddImage(&canvas->object(), "Red", {400, 300}, {200, 100})->color = Color::Red();
+  SceneObject* hard = &Place(&canvas->object(), "Hard", {1200, 400}, {100, 100})->object();
+  hard->AddComponent<RectMask2D>();
+  AddImage(hard, "Child", {50, 50}, {400, 400})->color = Color::Blue();
+  SceneObject* soft = &Place(&canvas->object(), "Soft", {600, 600}, {200, 200})->object();
+  soft->AddComponent<RectMask2D>()->softness = {40, 0};
+  AddImage(soft, "Child", {100, 100}, {400, 400})->color = Color::Red();
+  system->RenderNow();
+  auto f = fitted->ReadScreen();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->width(), 960);
+  ASSERT_EQ(f->height(), 540);
+  EXPECT_PIXEL(*f, 200, 150, kRed);
+  EXPECT_PIXEL(*f, 148, 150, kBlack);
+  EXPECT_PIXEL(*f, 600, 200, kBlue);
+  EXPECT_PIXEL(*f, 628, 200, kBlack);  // the clip ends at 625
+  EXPECT_PIXEL(*f, 300, 300, kRed);
+  const int faded = f->GetPixel32(260, 300).r;  // 10 of the 20 soft pixels in
+  EXPECT_GE(faded, 115);
+  EXPECT_LE(faded, 140);
+  // The screenshot path: off, the same list draws at the design size.
+  fitted->fitToWindow = false;
+  system->RenderNow();
+  f = fitted->ReadScreen();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->width(), 1920);
+  EXPECT_PIXEL(*f, 400, 300, kRed);
+  system->SetBackend(renderer);
 }
 
 TEST_F(GlRender, ScreenSpaceCameraCanvasKeepsItsLogicalSpotAtAnyResolution) {
