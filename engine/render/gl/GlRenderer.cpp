@@ -139,13 +139,9 @@ std::optional<ui::Texture2D> ReadFramebuffer(const Framebuffer& fb) {
   std::vector<uint8_t> pixels(static_cast<size_t>(fb.width) * fb.height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, fb.width, fb.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  ui::Texture2D out(fb.width, fb.height);
+  ui::Texture2D out;
   // GL rows run from the bottom, like Texture2D's.
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) {
-      const uint8_t* p = &pixels[(static_cast<size_t>(y) * fb.width + x) * 4];
-      out.SetPixel32(x, y, {p[0], p[1], p[2], p[3]});
-    }
+  if (!out.SetPixelData(fb.width, fb.height, pixels)) return std::nullopt;
   return out;
 }
 
@@ -197,10 +193,13 @@ struct GlRenderer::Impl {
   const Program* current = nullptr;
   const Mat4* currentViewProjection = nullptr;
 
+  int uploads = 0, drawCalls = 0, colorClears = 0;
+
   struct UploadedTexture {
     std::weak_ptr<Asset> owner;
     GLuint id = 0;
     uint64_t revision = 0;
+    bool opaque = false;  // every texel's alpha is 255
   };
   std::unordered_map<const Asset*, UploadedTexture> textures;
   struct Target {
@@ -301,17 +300,21 @@ struct GlRenderer::Impl {
     return &t.fb;
   }
 
-  GLuint TextureFor(const std::shared_ptr<Asset>& asset, int& uploads) {
+  GLuint TextureFor(const std::shared_ptr<Asset>& asset, bool* opaque = nullptr) {
+    if (opaque) *opaque = !asset;
     if (!asset) return white;
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(asset)) {
-      if (auto picture = ui::Texture2D::StreamedInto(*rt)) return TextureFor(picture, uploads);
+      if (auto picture = ui::Texture2D::StreamedInto(*rt)) return TextureFor(picture, opaque);
       Framebuffer* fb = TargetFor(rt);
       return fb ? fb->color : white;
     }
     auto tex = std::dynamic_pointer_cast<ui::Texture2D>(asset);
     if (!tex || tex->empty()) return white;
     UploadedTexture& u = textures[asset.get()];
-    if (u.id && !u.owner.expired() && u.revision == tex->revision()) return u.id;
+    if (u.id && !u.owner.expired() && u.revision == tex->revision()) {
+      if (opaque) *opaque = u.opaque;
+      return u.id;
+    }
     if (!u.id || u.owner.expired()) {
       if (u.id) glDeleteTextures(1, &u.id);
       glGenTextures(1, &u.id);
@@ -328,6 +331,10 @@ struct GlRenderer::Impl {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  tex->pixels().data());
     ++uploads;
+    const std::vector<uint8_t>& px = tex->pixels();
+    u.opaque = true;
+    for (size_t i = 3; i < px.size() && u.opaque; i += 4) u.opaque = px[i] == 255;
+    if (opaque) *opaque = u.opaque;
     return u.id;
   }
 
@@ -344,8 +351,50 @@ struct GlRenderer::Impl {
     return screen.Ensure(width, height);
   }
 
+  // Whether the pass's first draw is an opaque picture over its whole viewport, drawn as it is: then
+  // clearing the viewport's colour first changes no pixel.
+  bool CoveredAtOnce(const DrawPass& pass, const std::vector<RenderVertex>& vertices) {
+    if (pass.commands.empty()) return false;
+    const DrawCommand& c = pass.commands.front();
+    if (c.kind != CommandKind::Draw || c.vertexCount < 6 || c.maskLevel != 0 || c.spriteMask != SpriteMaskTest::None ||
+        c.look.fade < 1.0f || (c.scissor && !(c.scissorRect.xMin() <= pass.viewport.xMin() &&
+                                               c.scissorRect.yMin() <= pass.viewport.yMin() &&
+                                               c.scissorRect.xMax() >= pass.viewport.xMax() &&
+                                               c.scissorRect.yMax() >= pass.viewport.yMax())))
+      return false;
+    // Two triangles that together are one screen-aligned rectangle containing the viewport.
+    Vec2 corner[6];
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 6; ++i) {
+      const RenderVertex& v = vertices[c.firstVertex + static_cast<uint32_t>(i)];
+      const auto px = TargetPixel(pass, v.position);
+      if (!px || v.color.a != 255) return false;
+      corner[i] = *px;
+      lo = glm::min(lo, *px);
+      hi = glm::max(hi, *px);
+    }
+    constexpr float kSnap = 1e-3f;
+    float area = 0;
+    for (int t = 0; t < 2; ++t) {
+      const Vec2 a = corner[t * 3], b = corner[t * 3 + 1], d = corner[t * 3 + 2];
+      area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    for (const Vec2& p : corner)
+      if ((std::abs(p.x - lo.x) > kSnap && std::abs(p.x - hi.x) > kSnap) ||
+          (std::abs(p.y - lo.y) > kSnap && std::abs(p.y - hi.y) > kSnap))
+        return false;
+    const float box = (hi.x - lo.x) * (hi.y - lo.y);
+    if (std::abs(area - box) > box * 1e-4f) return false;
+    if (lo.x > pass.viewport.xMin() || lo.y > pass.viewport.yMin() || hi.x < pass.viewport.xMax() ||
+        hi.y < pass.viewport.yMax())
+      return false;
+    bool opaque = false;
+    TextureFor(c.texture, &opaque);
+    return opaque;
+  }
+
   // Replays one pass inside `limit` (target pixels); `scale` maps the list's pixels to the target's.
-  void DrawPass(const DrawPass& pass, const PixelBox& limit, Vec2 scale, int& uploads, int& drawCalls) {
+  void DrawPass(const DrawPass& pass, const std::vector<RenderVertex>& vertices, const PixelBox& limit, Vec2 scale) {
     const Rect vp = pass.viewport;
     const PixelBox viewport = ToPixels(vp.xMin(), vp.yMin(), vp.xMax(), vp.yMax(), scale);
     const PixelBox area = viewport.Cut(limit);
@@ -357,9 +406,10 @@ struct GlRenderer::Impl {
     glStencilMask(0xFF);
     GLbitfield clear = GL_STENCIL_BUFFER_BIT;
     if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
-    if (pass.clearColor) {
+    if (pass.clearColor && !CoveredAtOnce(pass, vertices)) {
       glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
       clear |= GL_COLOR_BUFFER_BIT;
+      ++colorClears;
     }
     glClearStencil(0);
     glClear(clear);
@@ -434,7 +484,7 @@ struct GlRenderer::Impl {
                     c.scissorRect.xMax() * scale.x, c.scissorRect.yMax() * scale.y);
       }
       WarnUnknownShader(c.material.get());
-      glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture, uploads));
+      glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
       ++drawCalls;
     }
@@ -473,6 +523,9 @@ GlRenderer::~GlRenderer() {
 }
 
 size_t GlRenderer::textureCount() const { return impl_->textures.size(); }
+int GlRenderer::uploads() const { return impl_->uploads; }
+int GlRenderer::drawCalls() const { return impl_->drawCalls; }
+int GlRenderer::colorClears() const { return impl_->colorClears; }
 
 void GlRenderer::Draw(const DrawList& list) { DrawChanges(list, ScreenChange::Everything()); }
 
@@ -512,7 +565,7 @@ void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
       Framebuffer* fb = m.TargetFor(pass.target);
       if (!fb) continue;
       glBindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
-      m.DrawPass(pass, PixelBox{0, 0, fb->width, fb->height}, Vec2(1.0f), uploads_, drawCalls_);
+      m.DrawPass(pass, list.vertices, PixelBox{0, 0, fb->width, fb->height}, Vec2(1.0f));
     }
   if (screenReady) {
     std::vector<PixelBox> areas;
@@ -528,6 +581,12 @@ void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
                             .Cut({0, 0, m.screen.width, m.screen.height}));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m.screen.fbo);
+    // The first screen pass paints its whole viewport (a camera's clear): no need to start from black there.
+    const auto first = std::find_if(list.passes.begin(), list.passes.end(), [](const DrawPass& p) { return !p.target; });
+    PixelBox painted;
+    if (first != list.passes.end() && first->clearColor)
+      painted = ToPixels(first->viewport.xMin(), first->viewport.yMin(), first->viewport.xMax(),
+                         first->viewport.yMax(), screenScale);
     for (const PixelBox& area : areas) {
       if (area.empty()) continue;
       // Each drawn area starts from black; cameras clear their own viewports on top.
@@ -537,10 +596,16 @@ void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
       glStencilMask(0xFF);
       glClearColor(0, 0, 0, 1);
       glClearStencil(0);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      const PixelBox cut = painted.Cut(area);
+      if (cut.x0 != area.x0 || cut.y0 != area.y0 || cut.x1 != area.x1 || cut.y1 != area.y1) {
+        clear |= GL_COLOR_BUFFER_BIT;
+        ++m.colorClears;
+      }
+      glClear(clear);
       glDisable(GL_SCISSOR_TEST);
       for (const DrawPass& pass : list.passes)
-        if (!pass.target) m.DrawPass(pass, area, screenScale, uploads_, drawCalls_);
+        if (!pass.target) m.DrawPass(pass, list.vertices, area, screenScale);
     }
     m.screenKept = true;
   }

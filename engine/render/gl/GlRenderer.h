@@ -38,8 +38,10 @@ class GlRenderer final : public RenderBackend {
   GlContext& context() { return *context_; }
   // GL textures alive now (uploaded and not yet released).
   size_t textureCount() const;
-  int uploads() const { return uploads_; }
-  int drawCalls() const { return drawCalls_; }
+  int uploads() const;
+  int drawCalls() const;
+  // Clears of a framebuffer's colour; a clear that an opaque picture covers at once is left out.
+  int colorClears() const;
 
   // Draws over the shown frame in window pixels (developer windows), after the letterboxed screen and
   // before the swap: the default framebuffer is bound, sized drawableWidth x drawableHeight.
@@ -57,8 +59,6 @@ class GlRenderer final : public RenderBackend {
   explicit GlRenderer(std::unique_ptr<GlContext> context);
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<Impl> impl_;
-  int uploads_ = 0;
-  int drawCalls_ = 0;
 };
 
 }  // namespace engine::render

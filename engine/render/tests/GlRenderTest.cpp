@@ -688,6 +688,45 @@ TEST_F(GlRender, MaterialLooksDrawTheirOwnColourAndLeaveTheNextBatchPlain) {
   }
 }
 
+// A colour clear is left out only where an opaque picture covers it at once; the picture is the same.
+TEST_F(GlRender, AnOpaqueFullScreenBackgroundTakesThePlaceOfTheCamerasClear) {
+  struct Case {
+    const char* name;
+    Vec3 scale;  // of a 1 x 1 unit background under a camera 17.8 x 10 units wide
+    float alpha;
+    uint8_t textureAlpha;
+    int clears;        // colour clears of the frame
+    Color32 centre, corner;
+  };
+  const Color32 mix{128, 0, 127, 255};
+  const std::vector<Case> cases = {
+      {"opaque over the whole view", {20, 11, 1}, 1, 255, 0, kRed, kRed},
+      {"translucent colour", {20, 11, 1}, 0.5f, 255, 1, mix, mix},
+      {"translucent texels", {20, 11, 1}, 1, 128, 1, mix, mix},
+      {"smaller than the view", {10, 11, 1}, 1, 255, 1, kRed, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera* cam = MakeCamera("Main");
+    cam->backgroundColor = Color::Blue();
+    auto* back = world.CreateWith<SpriteRenderer>("Background");
+    back->sprite = Solid(100, 100, {255, 255, 255, c.textureAlpha});
+    back->color = Color(1, 0, 0, c.alpha);
+    back->transform().SetLocalScale(c.scale);
+    const int before = renderer->colorClears();
+    const Texture2D f = Frame();
+    EXPECT_EQ(renderer->colorClears() - before, c.clears);
+    EXPECT_PIXEL(f, 960, 540, c.centre);
+    EXPECT_PIXEL(f, 3, 3, c.corner);
+    SceneObject::DestroyImmediate(&back->object());
+    SceneObject::DestroyImmediate(&cam->object());
+  }
+  // Without a camera the screen starts from black: one clear.
+  const int before = renderer->colorClears();
+  Frame();
+  EXPECT_EQ(renderer->colorClears() - before, 1);
+}
+
 TEST_F(GlRender, SpriteMaskShowsOnlyWhatLiesInsideIt) {
   MakeCamera("Main");
   auto* mask = world.CreateWith<SpriteMask>("Mask");
