@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -23,6 +25,7 @@ namespace orvoland {
 
 namespace {
 constexpr double kLongestFrame = 0.1;
+constexpr double kRateInterval = 10.0;
 }
 
 struct Display::Impl {
@@ -32,6 +35,10 @@ struct Display::Impl {
   engine::render::RenderSystem* system = nullptr;
   engine::render::SdlInput input;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  // Frames run and drawn in the window, logged every kRateInterval seconds.
+  std::chrono::steady_clock::time_point rateStart = std::chrono::steady_clock::now();
+  long rateFrames = 0;
+  int rateDrawn = 0;
   bool shotTaken = false;
   bool shotFailed = false;
   double lastFrameTime = 1.0 / 30.0;
@@ -57,6 +64,20 @@ struct Display::Impl {
   ~Impl() {
     if (renderer) renderer->overlay = nullptr;
     if (gui) engine::render::ImGuiLayer::SetCurrent(nullptr);
+  }
+
+  void LogRate() {
+    ++rateFrames;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - rateStart).count();
+    if (seconds < kRateInterval) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "[display] %.1f frames a second, %.1f drawn", rateFrames / seconds,
+                  (system->framesDrawn() - rateDrawn) / seconds);
+    engine::Log::Info(line);
+    rateStart = now;
+    rateFrames = 0;
+    rateDrawn = system->framesDrawn();
   }
 
   bool TakeScreenshot() {
@@ -110,6 +131,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Ru
     if (!impl->renderer) return nullptr;
     impl->system->drawEveryFrame = true;
     impl->renderer->fitToWindow = true;
+    const char* whole = std::getenv("ORVO_DRAW_WHOLE_FRAMES");
+    impl->system->drawWholeFrames = whole && *whole && std::string(whole) != "0";
     impl->OpenGui(engine::render::ImGuiLayer::Backend::Gl);
   } else if (!options.screenshot.empty()) {
     impl->renderer = engine::render::GlRenderer::CreateHeadless();
@@ -171,6 +194,7 @@ double Display::NextFrameTime(double fixedStep) {
 }
 
 void Display::AfterFrame(long frame) {
+  if (impl_->window) impl_->LogRate();
   // Developer windows change on their own: a frame whose game picture did not change still shows them.
   if (impl_->window && impl_->gui && impl_->gui->drawerCount() > 0 &&
       impl_->system->lastChange().kind == engine::render::ScreenChange::Kind::None)

@@ -87,15 +87,22 @@ void BM_DrawList2000UiGraphicsAnd500Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList2000UiGraphicsAnd500Sprites)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameHeadless1920x1080(benchmark::State& state) {
-  Log::SetConsoleLevel(LogLevel::Warning);
-  Runtime runtime;
+// A headless renderer over the scene; null (the run skipped) without headless OpenGL ES.
+std::shared_ptr<render::GlRenderer> HeadlessWithScene(benchmark::State& state) {
   std::shared_ptr<render::GlRenderer> gl = render::GlRenderer::CreateHeadless();
   if (!gl) {
     state.SkipWithError("no headless OpenGL ES");
-    return;
+    return nullptr;
   }
   BuildScene();
+  return gl;
+}
+
+void BM_FrameHeadless1920x1080(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Warning);
+  Runtime runtime;
+  std::shared_ptr<render::GlRenderer> gl = HeadlessWithScene(state);
+  if (!gl) return;
   render::DrawListBuilder builder;
   render::DrawList list;
   builder.Build(list, 1920, 1080);
@@ -118,12 +125,8 @@ BENCHMARK(BM_FrameHeadless1920x1080)->Unit(benchmark::kMillisecond);
 void BM_FrameHeadlessOneItemMoves(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning);
   Runtime runtime;
-  std::shared_ptr<render::GlRenderer> gl = render::GlRenderer::CreateHeadless();
-  if (!gl) {
-    state.SkipWithError("no headless OpenGL ES");
-    return;
-  }
-  BuildScene();
+  std::shared_ptr<render::GlRenderer> gl = HeadlessWithScene(state);
+  if (!gl) return;
   auto* moving = SceneObject::Find("Btn7")->GetComponent<RectTransform>();
   render::DrawListBuilder builder;
   render::DrawList list;

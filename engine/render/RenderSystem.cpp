@@ -62,7 +62,7 @@ void RenderSystem::OnRender() {
   frameRequested_ = false;
   BuildList();
   ScreenChange change = changes_.Compare(list_);
-  if (redrawAll_) change = ScreenChange::Everything();
+  if (redrawAll_ || drawWholeFrames) change = ScreenChange::Everything();
   redrawAll_ = false;
   if (change.kind == ScreenChange::Kind::None) {
     ++framesUnchanged_;

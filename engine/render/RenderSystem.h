@@ -47,6 +47,8 @@ class RenderSystem : public RuntimeSystem {
   RenderBackend* backend() const { return backend_.get(); }
 
   bool drawEveryFrame = false;
+  // Draws every frame whole, changed or not (to measure what a full redraw costs).
+  bool drawWholeFrames = false;
   // Draws at the next render phase (headless captures).
   void RequestFrame() { frameRequested_ = true; }
   // Builds and draws now, whole, outside the frame (tests, screenshots before the first frame).

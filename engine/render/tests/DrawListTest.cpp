@@ -285,6 +285,10 @@ TEST_F(DrawListTest, RenderSystemDrawsWhenAskedHeadlessAndWhenTheListChangedEver
   EXPECT_EQ(backend->draws, 5);
   world.Step();
   EXPECT_EQ(backend->changes.back(), Kind::All);
+  // Asked to draw whole frames, it draws each one whole, changed or not.
+  rs->drawWholeFrames = true;
+  world.Step(2);
+  EXPECT_EQ(backend->changes, (std::vector<Kind>{Kind::Some, Kind::Some, Kind::All, Kind::All, Kind::All, Kind::All}));
 }
 
 }  // namespace
