@@ -121,6 +121,37 @@ void BM_FrameHeadless1920x1080(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHeadless1920x1080)->Unit(benchmark::kMillisecond);
 
+// The draw list built between real GL frames, as the app's loop does (only the build is timed), and
+// the comparison with the last frame's list that follows it every frame.
+void BM_DrawListBetweenGlFrames(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Warning);
+  Runtime runtime;
+  std::shared_ptr<render::GlRenderer> gl = HeadlessWithScene(state);
+  if (!gl) return;
+  render::DrawListBuilder builder;
+  render::DrawList list;
+  builder.Build(list, 1920, 1080);
+  for (auto _ : state) {
+    state.PauseTiming();
+    gl->Draw(list);
+    state.ResumeTiming();
+    builder.Build(list, 1920, 1080);
+  }
+}
+BENCHMARK(BM_DrawListBetweenGlFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_CompareWithTheLastList(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Warning);
+  Runtime runtime;
+  BuildScene();
+  render::DrawListBuilder builder;
+  render::DrawList list;
+  render::FrameChanges changes;
+  builder.Build(list, 1920, 1080);
+  for (auto _ : state) benchmark::DoNotOptimize(changes.Compare(list).kind);
+}
+BENCHMARK(BM_CompareWithTheLastList)->Unit(benchmark::kMicrosecond);
+
 // The same frame where one button moves each frame: only its old and new rectangles are drawn again.
 void BM_FrameHeadlessOneItemMoves(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -230,7 +231,8 @@ class PassWriter {
       visible = visible || rv.color.a != 0;
       list_.vertices.push_back(rv);
     }
-    if (kind == CommandKind::Draw && (!visible || (clip.scissor && OutsideClip(first, clip.scissorRect)))) {
+    const Rect bounds = BoundsFrom(first);
+    if (kind == CommandKind::Draw && (!visible || (clip.scissor && !Overlap(bounds, clip.scissorRect)))) {
       list_.vertices.resize(first);
       return;
     }
@@ -244,6 +246,7 @@ class PassWriter {
           last.firstVertex + last.vertexCount == first) {
         last.vertexCount += count;
         ++last.items;
+        last.bounds = Union(last.bounds, bounds);
         return;
       }
     }
@@ -260,6 +263,7 @@ class PassWriter {
     cmd.maskLevel = clip.maskLevel;
     cmd.spriteMask = spriteMask;
     cmd.alphaCutoff = alphaCutoff;
+    cmd.bounds = bounds;
     pass_.commands.push_back(std::move(cmd));
   }
 
@@ -281,18 +285,25 @@ class PassWriter {
   DrawList& list() { return list_; }
 
  private:
-  // Whether the vertices from `first` on lie wholly outside `clip` (target pixels). A vertex behind
-  // the camera keeps the draw.
-  bool OutsideClip(uint32_t first, const Rect& clip) const {
-    Vec2 lo(1e30f), hi(-1e30f);
+  // The target-pixel box of the vertices from `first` on; everything when one lies behind the camera.
+  Rect BoundsFrom(uint32_t first) const {
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (size_t i = first; i < list_.vertices.size(); ++i) {
       const auto px = TargetPixel(pass_, list_.vertices[i].position);
-      if (!px) return false;
+      if (!px) return Rect(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere);
       lo = glm::min(lo, *px);
       hi = glm::max(hi, *px);
     }
-    return hi.x <= clip.xMin() || lo.x >= clip.xMax() || hi.y <= clip.yMin() || lo.y >= clip.yMax();
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
   }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMax() > b.yMin() && a.yMin() < b.yMax();
+  }
+  static Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return Rect(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
+  }
+  static constexpr float kEverywhere = 1e8f;
 
   DrawList& list_;
   DrawPass& pass_;

@@ -67,6 +67,9 @@ struct DrawCommand {
   SpriteMaskTest spriteMask = SpriteMaskTest::None;
   float alphaCutoff = 0.0f;  // sprite-mask writes keep only texels with at least this alpha
   int items = 1;             // graphics and renderers merged into this command
+  // Target pixels its triangles lie in (a box around them); the whole plane when a vertex lies behind
+  // the camera. Drawing only part of the target, a command outside that part is passed over.
+  Rect bounds;
 };
 
 struct DrawPass {

@@ -423,6 +423,12 @@ struct GlRenderer::Impl {
         continue;
       }
       if (c.vertexCount == 0) continue;
+      // Outside the drawn part its pixels (and stencil) do not matter.
+      const PixelBox reach{static_cast<GLint>(std::floor(c.bounds.xMin() * scale.x)) - 1,
+                           static_cast<GLint>(std::floor(c.bounds.yMin() * scale.y)) - 1,
+                           static_cast<GLint>(std::ceil(c.bounds.xMax() * scale.x)) + 1,
+                           static_cast<GLint>(std::ceil(c.bounds.yMax() * scale.y)) + 1};
+      if (reach.Cut(area).empty()) continue;
       PixelBox box = area;
       if (c.scissor) {
         const Rect s = c.scissorRect;

@@ -239,6 +239,26 @@ TEST_P(PartialRedraw, ScriptedFramesMatchAWholeRedrawPixelForPixel) {
   if (text) Text::UseFallbackMetrics();
 }
 
+TEST_P(PartialRedraw, APartialFrameDrawsOnlyTheBatchesInTheChangedArea) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  // 40 batches: neighbours differ in texture.
+  std::vector<std::shared_ptr<Sprite>> pictures{Sprite::Create(std::make_shared<Texture2D>(2, 2, Color32{255, 0, 0, 255})),
+                                                Sprite::Create(std::make_shared<Texture2D>(2, 2, Color32{0, 0, 255, 255}))};
+  std::vector<Image*> images;
+  for (int i = 0; i < 40; ++i) {
+    images.push_back(AddImage(&canvas->object(), "Tile", {100.0f + (i % 10) * 180, 150.0f + (i / 10) * 250}, {80, 80}));
+    images.back()->sprite = pictures[static_cast<size_t>(i % 2)];
+  }
+  world.Step();
+  const int before = kept->drawCalls();
+  images[13]->rectTransform().SetAnchoredPosition({660, 420});
+  world.Step();
+  ASSERT_EQ(system->lastChange().kind, ScreenChange::Kind::Some);
+  EXPECT_LE(kept->drawCalls() - before, 2);
+  whole->Draw(system->lastList());
+  EXPECT_EQ(kept->ReadScreen()->pixels(), whole->ReadScreen()->pixels());
+}
+
 TEST_P(PartialRedraw, AStillScreenDrawsNothingUntilItIsExposed) {
   Canvas* canvas = MakeCanvas("Canvas");
   AddImage(&canvas->object(), "Still", {500, 500}, {100, 100})->color = Color::Red();
