@@ -54,6 +54,7 @@ struct Display::Impl {
     }
     engine::render::ImGuiLayer::SetCurrent(gui.get());
     if (backend != engine::render::ImGuiLayer::Backend::Gl) return;
+    renderer->overlayVisible = [this] { return gui->drawerCount() > 0; };
     renderer->overlay = [this](int drawableWidth, int) {
       const float width = static_cast<float>(window->windowWidth());
       const float height = static_cast<float>(window->windowHeight());
@@ -62,7 +63,10 @@ struct Display::Impl {
     };
   }
   ~Impl() {
-    if (renderer) renderer->overlay = nullptr;
+    if (renderer) {
+      renderer->overlay = nullptr;
+      renderer->overlayVisible = nullptr;
+    }
     if (gui) engine::render::ImGuiLayer::SetCurrent(nullptr);
   }
 

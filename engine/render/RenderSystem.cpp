@@ -41,13 +41,13 @@ void RenderSystem::RenderNow() {
   changes_.Compare(list_);  // remembered as drawn
   lastChange_ = ScreenChange::Everything();
   backend_->Draw(list_);
-  Shown();
+  Shown(lastChange_);
 }
 
-void RenderSystem::Shown() {
+void RenderSystem::Shown(const ScreenChange& change) {
   ++framesDrawn_;
   if (onFrameDrawn) onFrameDrawn(*this);
-  backend_->Present();
+  backend_->PresentChanges(change);
 }
 
 void RenderSystem::OnRender() {
@@ -70,7 +70,7 @@ void RenderSystem::OnRender() {
   }
   lastChange_ = std::move(change);
   backend_->DrawChanges(list_, lastChange_);
-  Shown();
+  Shown(lastChange_);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

@@ -30,6 +30,12 @@ class RenderBackend {
   }
   // Shows the back buffer (the window swaps; headless does nothing).
   virtual void Present() {}
+  // Shows a frame drawn with DrawChanges; a backend that can show parts of the window shows only the
+  // changed rectangles.
+  virtual void PresentChanges(const ScreenChange& change) {
+    (void)change;
+    Present();
+  }
   // The screen as the last Draw left it, rows from the bottom.
   virtual std::optional<ui::Texture2D> ReadScreen() = 0;
   // A render texture's pixels.
@@ -73,7 +79,7 @@ class RenderSystem : public RuntimeSystem {
 
  private:
   void RenderCamera(Camera& camera);
-  void Shown();
+  void Shown(const ScreenChange& change);
   std::shared_ptr<RenderBackend> backend_;
   DrawListBuilder builder_;
   DrawList list_;

@@ -190,6 +190,12 @@ struct GlRenderer::Impl {
   Framebuffer screen;
   // Whether the screen framebuffer holds the last list drawn into it (it was not made anew since).
   bool screenKept = false;
+  Vec2 screenScale{1.0f};  // screen framebuffer pixels per list pixel, as last drawn
+  // Whether the window's buffer holds the whole last shown picture (shown by regions, never swapped).
+  bool windowKept = false;
+  bool overlayShown = false;
+  int windowWidth = 0, windowHeight = 0;
+  int regionPresents = 0;
   const Program* current = nullptr;
   const Mat4* currentViewProjection = nullptr;
 
@@ -532,6 +538,7 @@ size_t GlRenderer::textureCount() const { return impl_->textures.size(); }
 int GlRenderer::uploads() const { return impl_->uploads; }
 int GlRenderer::drawCalls() const { return impl_->drawCalls; }
 int GlRenderer::colorClears() const { return impl_->colorClears; }
+int GlRenderer::regionPresents() const { return impl_->regionPresents; }
 
 void GlRenderer::Draw(const DrawList& list) { DrawChanges(list, ScreenChange::Everything()); }
 
@@ -564,6 +571,7 @@ void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
   const bool whole = change.kind != ScreenChange::Kind::Some || !m.screenKept;
   const Vec2 screenScale(list.screenWidth > 0 ? static_cast<float>(m.screen.width) / list.screenWidth : 1.0f,
                          list.screenHeight > 0 ? static_cast<float>(m.screen.height) / list.screenHeight : 1.0f);
+  if (screenReady) m.screenScale = screenScale;
 
   if (whole)
     for (const DrawPass& pass : list.passes) {
@@ -618,19 +626,56 @@ void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
   glFinish();
 }
 
-void GlRenderer::Present() {
+void GlRenderer::Present() { PresentChanges(ScreenChange::Everything()); }
+
+void GlRenderer::PresentChanges(const ScreenChange& change) {
   const int dw = context_->drawableWidth(), dh = context_->drawableHeight();
   Impl& m = *impl_;
   if (dw <= 0 || dh <= 0 || !m.screen.fbo) return;
   context_->MakeCurrent();
   const Letterbox box = FitInto(dw, dh, m.screen.width, m.screen.height);
+  const bool same = box.width == m.screen.width && box.height == m.screen.height;
+  const bool overlayNow = overlay && (!overlayVisible || overlayVisible());
+  const bool regions = context_->CanShowRegions();
+  const bool partial = regions && change.kind == ScreenChange::Kind::Some && same && !overlayNow &&
+                       !m.overlayShown && m.windowKept && m.windowWidth == dw && m.windowHeight == dh;
+  m.overlayShown = overlayNow;
+  if (partial) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.screen.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<PixelBox> shown;
+    for (const Rect& r : change.rects) {
+      const PixelBox b = PixelBox{static_cast<GLint>(std::floor(r.xMin() * m.screenScale.x)),
+                                  static_cast<GLint>(std::floor(r.yMin() * m.screenScale.y)),
+                                  static_cast<GLint>(std::ceil(r.xMax() * m.screenScale.x)),
+                                  static_cast<GLint>(std::ceil(r.yMax() * m.screenScale.y))}
+                             .Cut({0, 0, m.screen.width, m.screen.height});
+      if (b.empty()) continue;
+      glBlitFramebuffer(b.x0, b.y0, b.x1, b.y1, box.x + b.x0, box.y + b.y0, box.x + b.x1, box.y + b.y1,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      shown.push_back(b);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    for (const PixelBox& b : shown) context_->ShowRegion(box.x + b.x0, box.y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    ++m.regionPresents;
+    return;
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
+  // Only the bars: the picture covers the rest.
   glClearColor(letterboxColor.r / 255.0f, letterboxColor.g / 255.0f, letterboxColor.b / 255.0f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  const PixelBox bars[] = {{0, 0, box.x, dh}, {box.x + box.width, 0, dw, dh}, {0, 0, dw, box.y},
+                           {0, box.y + box.height, dw, dh}};
+  for (const PixelBox& bar : bars)
+    if (!bar.empty()) {
+      bar.Scissor();
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.screen.fbo);
   // Drawn at the window's size the picture is copied as it is; at another size it is scaled.
-  const bool same = box.width == m.screen.width && box.height == m.screen.height;
   glBlitFramebuffer(0, 0, m.screen.width, m.screen.height, box.x, box.y, box.x + box.width, box.y + box.height,
                     GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -638,7 +683,16 @@ void GlRenderer::Present() {
     glViewport(0, 0, dw, dh);
     overlay(dw, dh);
   }
-  context_->SwapBuffers();
+  if (regions) {
+    // Copied, not swapped: the window's buffer stays whole for the next frame's rectangles.
+    glFinish();
+    context_->ShowRegion(0, 0, dw, dh);
+  } else {
+    context_->SwapBuffers();
+  }
+  m.windowKept = regions;
+  m.windowWidth = dw;
+  m.windowHeight = dh;
 }
 
 std::optional<ui::Texture2D> GlRenderer::ReadScreen() {

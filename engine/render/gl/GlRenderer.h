@@ -32,6 +32,9 @@ class GlRenderer final : public RenderBackend {
   void Draw(const DrawList& list) override;
   void DrawChanges(const DrawList& list, const ScreenChange& change) override;
   void Present() override;
+  // With a window that can show parts of itself (GLX on Mesa), only the changed rectangles are copied
+  // into the window; the window's buffer is then kept whole between frames and never swapped.
+  void PresentChanges(const ScreenChange& change) override;
   std::optional<ui::Texture2D> ReadScreen() override;
   std::optional<ui::Texture2D> ReadTarget(const RenderTexture& target) override;
 
@@ -42,10 +45,14 @@ class GlRenderer final : public RenderBackend {
   int drawCalls() const;
   // Clears of a framebuffer's colour; a clear that an opaque picture covers at once is left out.
   int colorClears() const;
+  // Frames shown by copying only their changed rectangles into the window.
+  int regionPresents() const;
 
   // Draws over the shown frame in window pixels (developer windows), after the letterboxed screen and
   // before the swap: the default framebuffer is bound, sized drawableWidth x drawableHeight.
   std::function<void(int drawableWidth, int drawableHeight)> overlay;
+  // Whether the overlay draws anything now; while it does (and once after), frames are shown whole.
+  std::function<bool()> overlayVisible;
 
   // Draws the screen at the size the window shows it (letterboxed), so that a smaller window costs
   // less; off (and headless, where there is no window) at the list's screen size, as screenshots want.

@@ -26,6 +26,8 @@ class SdlWindow final : public GlContext {
 
   bool MakeCurrent() override;
   void SwapBuffers() override;
+  bool CanShowRegions() const override { return copySubBuffer_ != nullptr; }
+  void ShowRegion(int x, int y, int width, int height) override;
   int drawableWidth() const override;
   int drawableHeight() const override;
   // Window size in the coordinates of mouse events.
@@ -37,9 +39,15 @@ class SdlWindow final : public GlContext {
 
  private:
   SdlWindow() = default;
+  void FindCopySubBuffer();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  // GLX_MESA_copy_sub_buffer on an X11 GLX context; null elsewhere.
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+  CopySubBuffer copySubBuffer_ = nullptr;
+  void* glxDisplay_ = nullptr;
+  unsigned long glxDrawable_ = 0;
 };
 
 }  // namespace engine::render

@@ -2,6 +2,9 @@
 // A headless context that reports a window's drawable size, so that the renderer draws the screen at
 // the size a window of that size would show it.
 #include <memory>
+#include <vector>
+
+#include "engine/math/Math.h"
 
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -15,6 +18,13 @@ class FakeWindow final : public GlContext {
   bool MakeCurrent() override { return context_->MakeCurrent(); }
   int drawableWidth() const override { return width_; }
   int drawableHeight() const override { return height_; }
+  void SwapBuffers() override { ++swaps; }
+  bool CanShowRegions() const override { return regions; }
+  void ShowRegion(int x, int y, int width, int height) override { shown.push_back(Rect(x, y, width, height)); }
+
+  bool regions = false;      // whether it shows regions, as a GLX window on Mesa does
+  std::vector<Rect> shown;   // the regions shown, in order
+  int swaps = 0;
 
  private:
   std::unique_ptr<EglHeadlessContext> context_;

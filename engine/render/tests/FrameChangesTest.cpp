@@ -259,6 +259,59 @@ TEST_P(PartialRedraw, APartialFrameDrawsOnlyTheBatchesInTheChangedArea) {
   EXPECT_EQ(kept->ReadScreen()->pixels(), whole->ReadScreen()->pixels());
 }
 
+// A window that shows regions gets only the changed rectangles of a partial frame; without regions,
+// or while the overlay draws, every frame is shown whole.
+TEST(PresentChanges, AWindowThatShowsRegionsGetsOnlyTheChangedRectangles) {
+  engine::testing::TestWorld world;
+  auto renderer = render::testsupport::RendererFor(1000, 600);  // the screen at 1000 x 563, 18 px down
+  if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
+  auto& window = static_cast<render::testsupport::FakeWindow&>(renderer->context());
+  window.regions = true;
+  std::shared_ptr<GlRenderer> shared = std::move(renderer);
+  RenderSystem* system = RenderSystem::Current();
+  system->SetBackend(shared);
+  system->drawEveryFrame = true;
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* moving = AddImage(&canvas->object(), "Moving", {400, 300}, {100, 100});
+  AddImage(&canvas->object(), "Still", {1500, 800}, {100, 100});
+  world.Step();
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0], Rect(0, 0, 1000, 600));
+  window.shown.clear();
+  moving->rectTransform().SetAnchoredPosition({600, 300});
+  world.Step();
+  EXPECT_EQ(shared->regionPresents(), 1);
+  const float k = 1000.0f / 1920.0f;
+  auto shown = [&](Vec2 design) {
+    const Vec2 p(design.x * k, 18 + design.y * k);
+    return std::any_of(window.shown.begin(), window.shown.end(), [&](const Rect& r) { return r.Contains(p); });
+  };
+  EXPECT_TRUE(shown({400, 300}));  // where it was
+  EXPECT_TRUE(shown({600, 300}));  // where it is
+  EXPECT_FALSE(shown({1500, 800}));
+  EXPECT_EQ(window.swaps, 0);
+  // While the overlay draws, and the frame after, the window is shown whole.
+  bool visible = true;
+  shared->overlay = [](int, int) {};
+  shared->overlayVisible = [&] { return visible; };
+  for (bool overlayVisible : {true, false}) {
+    visible = overlayVisible;
+    window.shown.clear();
+    moving->rectTransform().SetAnchoredPosition({500.0f + overlayVisible, 300});
+    world.Step();
+    ASSERT_EQ(window.shown.size(), 1u) << overlayVisible;
+    EXPECT_EQ(window.shown[0], Rect(0, 0, 1000, 600));
+  }
+  // A window that cannot show regions swaps every frame.
+  window.regions = false;
+  window.shown.clear();
+  moving->rectTransform().SetAnchoredPosition({700, 300});
+  world.Step();
+  EXPECT_TRUE(window.shown.empty());
+  EXPECT_EQ(window.swaps, 1);
+  system->SetBackend(nullptr);
+}
+
 TEST_P(PartialRedraw, AStillScreenDrawsNothingUntilItIsExposed) {
   Canvas* canvas = MakeCanvas("Canvas");
   AddImage(&canvas->object(), "Still", {500, 500}, {100, 100})->color = Color::Red();
