@@ -196,6 +196,7 @@ struct GlRenderer::Impl {
   bool overlayShown = false;
   int windowWidth = 0, windowHeight = 0;
   int regionPresents = 0;
+  bool drawnWhole = true;  // the last drawn screen was drawn whole: it is shown whole
   const Program* current = nullptr;
   const Mat4* currentViewProjection = nullptr;
 
@@ -571,7 +572,10 @@ void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
   const bool whole = change.kind != ScreenChange::Kind::Some || !m.screenKept;
   const Vec2 screenScale(list.screenWidth > 0 ? static_cast<float>(m.screen.width) / list.screenWidth : 1.0f,
                          list.screenHeight > 0 ? static_cast<float>(m.screen.height) / list.screenHeight : 1.0f);
-  if (screenReady) m.screenScale = screenScale;
+  if (screenReady) {
+    m.screenScale = screenScale;
+    m.drawnWhole = whole;
+  }
 
   if (whole)
     for (const DrawPass& pass : list.passes) {
@@ -638,7 +642,8 @@ void GlRenderer::PresentChanges(const ScreenChange& change) {
   const bool overlayNow = overlay && (!overlayVisible || overlayVisible());
   const bool regions = context_->CanShowRegions();
   const bool partial = regions && change.kind == ScreenChange::Kind::Some && same && !overlayNow &&
-                       !m.overlayShown && m.windowKept && m.windowWidth == dw && m.windowHeight == dh;
+                       !m.overlayShown && !m.drawnWhole && m.windowKept && m.windowWidth == dw &&
+                       m.windowHeight == dh;
   m.overlayShown = overlayNow;
   if (partial) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

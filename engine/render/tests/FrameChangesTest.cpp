@@ -302,6 +302,15 @@ TEST(PresentChanges, AWindowThatShowsRegionsGetsOnlyTheChangedRectangles) {
     ASSERT_EQ(window.shown.size(), 1u) << overlayVisible;
     EXPECT_EQ(window.shown[0], Rect(0, 0, 1000, 600));
   }
+  // A frame drawn whole (here after a screenshot at the design size) is shown whole.
+  shared->fitToWindow = false;
+  system->RenderNow();
+  shared->fitToWindow = true;
+  window.shown.clear();
+  moving->rectTransform().SetAnchoredPosition({650, 300});
+  world.Step();
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0], Rect(0, 0, 1000, 600));
   // A window that cannot show regions swaps every frame.
   window.regions = false;
   window.shown.clear();
