@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -23,6 +25,7 @@ namespace orvoland {
 
 namespace {
 constexpr double kLongestFrame = 0.1;
+constexpr double kRateInterval = 10.0;
 }
 
 struct Display::Impl {
@@ -32,6 +35,10 @@ struct Display::Impl {
   engine::render::RenderSystem* system = nullptr;
   engine::render::SdlInput input;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  // Frames run and drawn in the window, logged every kRateInterval seconds.
+  std::chrono::steady_clock::time_point rateStart = std::chrono::steady_clock::now();
+  long rateFrames = 0;
+  int rateDrawn = 0;
   bool shotTaken = false;
   bool shotFailed = false;
   double lastFrameTime = 1.0 / 30.0;
@@ -47,6 +54,7 @@ struct Display::Impl {
     }
     engine::render::ImGuiLayer::SetCurrent(gui.get());
     if (backend != engine::render::ImGuiLayer::Backend::Gl) return;
+    renderer->overlayVisible = [this] { return gui->drawerCount() > 0; };
     renderer->overlay = [this](int drawableWidth, int) {
       const float width = static_cast<float>(window->windowWidth());
       const float height = static_cast<float>(window->windowHeight());
@@ -55,15 +63,35 @@ struct Display::Impl {
     };
   }
   ~Impl() {
-    if (renderer) renderer->overlay = nullptr;
+    if (renderer) {
+      renderer->overlay = nullptr;
+      renderer->overlayVisible = nullptr;
+    }
     if (gui) engine::render::ImGuiLayer::SetCurrent(nullptr);
+  }
+
+  void LogRate() {
+    ++rateFrames;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - rateStart).count();
+    if (seconds < kRateInterval) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "[display] %.1f frames a second, %.1f drawn", rateFrames / seconds,
+                  (system->framesDrawn() - rateDrawn) / seconds);
+    engine::Log::Info(line);
+    rateStart = now;
+    rateFrames = 0;
+    rateDrawn = system->framesDrawn();
   }
 
   bool TakeScreenshot() {
     shotTaken = true;
     if (!system->backend()) return false;
+    // A screenshot is the whole design size, whatever the window's size.
+    renderer->fitToWindow = false;
     system->RenderNow();
     auto pixels = renderer->ReadScreen();
+    renderer->fitToWindow = window != nullptr;
     std::vector<uint8_t> png = pixels ? pixels->EncodeToPng() : std::vector<uint8_t>{};
     std::ofstream out(options.screenshot, std::ios::binary | std::ios::trunc);
     if (png.empty() || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
@@ -95,6 +123,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Ru
     engine::render::SdlWindow::Options wo;
     wo.logicalWidth = engine::Screen::width();
     wo.logicalHeight = engine::Screen::height();
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
     auto window = engine::render::SdlWindow::Create(wo, &error);
     if (!window) {
       engine::Log::Error("orvoland: cannot open a window: " + error);
@@ -104,6 +134,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, engine::Ru
     impl->renderer = engine::render::GlRenderer::Create(std::move(window));
     if (!impl->renderer) return nullptr;
     impl->system->drawEveryFrame = true;
+    impl->renderer->fitToWindow = true;
+    const char* whole = std::getenv("ORVO_DRAW_WHOLE_FRAMES");
+    impl->system->drawWholeFrames = whole && *whole && std::string(whole) != "0";
     impl->OpenGui(engine::render::ImGuiLayer::Backend::Gl);
   } else if (!options.screenshot.empty()) {
     impl->renderer = engine::render::GlRenderer::CreateHeadless();
@@ -129,6 +162,11 @@ void Display::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     // What a developer window takes does not reach the game, except releases, so no press hangs.
+    // The window's picture may be lost or its size changed: the next frame draws whole.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+      impl_->system->RedrawAll();
     const bool forGui = impl_->gui && impl_->gui->ProcessSdlEvent(e);
     if (forGui && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_KEYUP) continue;
     switch (impl_->input.Handle(e)) {
@@ -160,6 +198,11 @@ double Display::NextFrameTime(double fixedStep) {
 }
 
 void Display::AfterFrame(long frame) {
+  if (impl_->window) impl_->LogRate();
+  // Developer windows change on their own: a frame whose game picture did not change still shows them.
+  if (impl_->window && impl_->gui && impl_->gui->drawerCount() > 0 &&
+      impl_->system->lastChange().kind == engine::render::ScreenChange::Kind::None)
+    impl_->renderer->Present();
   // Headless, developer windows are run and recorded only while something draws them.
   if (!impl_->window && impl_->gui && impl_->gui->drawerCount() > 0)
     impl_->gui->Frame(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),

@@ -1,6 +1,7 @@
 #pragma once
-// What the app shows: an SDL window (drawn every frame, SDL input and audio) or nothing (headless); a
-// screenshot in either mode draws through the same renderer (headless through EGL).
+// What the app shows: an SDL window (SDL input and audio; a frame is drawn when its picture changed, at
+// the window's size) or nothing (headless); a screenshot in either mode draws the whole design size
+// through the same renderer (headless through EGL).
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ struct DisplayOptions {
   bool window = false;
   std::string screenshot;  // PNG file; empty: none
   long atFrame = -1;       // the frame after which it is taken; -1: at the end of the run
+  int windowWidth = 0, windowHeight = 0;  // 0 x 0: as large as the desktop allows
 };
 
 class Display {

@@ -1,6 +1,6 @@
 // orvoland: starts the engine runtime, mounts the content, loads the first scene and runs frames.
 //
-//   orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
+//   orvoland [--window | --headless] [--window-size WxH] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]
 //            [--content DIR] [--local-server URL] [--scene NAME] [--package NAME]
 //            [--screenshot FILE [--at-frame N]] [--frame-stats]
 #include <sys/resource.h>
@@ -42,6 +42,7 @@ struct Options {
   bool window = false;
   std::string screenshot;
   long atFrame = -1;
+  int windowWidth = 0, windowHeight = 0;
   long frames = -1;
   std::string dataDir;
   std::string script;
@@ -96,7 +97,7 @@ class SeededWallClock : public engine::SystemWallClock {
 
 int Usage(const std::string& why) {
   std::cerr << "orvoland: " << why << "\n"
-            << "usage: orvoland [--window | --headless] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
+            << "usage: orvoland [--window | --headless] [--window-size WxH] [--frames N] [--data-dir DIR] [--script FILE] [--seed N]"
                " [--content DIR] [--local-server URL] [--scene NAME] [--package NAME]"
                " [--screenshot FILE [--at-frame N]] [--frame-stats]\n";
   return 2;
@@ -106,6 +107,17 @@ bool ParseNumber(const std::string& s, long& out) {
   char* end = nullptr;
   out = std::strtol(s.c_str(), &end, 10);
   return end && *end == '\0' && !s.empty() && out >= 0;
+}
+
+// "WxH", each side 1 to 16384.
+bool ParseSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find('x');
+  long w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 std::filesystem::path ExecutableDir() {
@@ -139,6 +151,9 @@ int main(int argc, char** argv) {
       opt.headless = true;
     } else if (a == "--window") {
       opt.window = true;
+    } else if (a == "--window-size") {
+      if (!value(v) || !ParseSize(v, opt.windowWidth, opt.windowHeight))
+        return Usage("--window-size needs a size such as 960x540");
     } else if (a == "--screenshot") {
       if (!value(opt.screenshot)) return Usage("--screenshot needs a file");
     } else if (a == "--at-frame") {
@@ -181,6 +196,8 @@ int main(int argc, char** argv) {
   displayOptions.window = opt.window || (!opt.headless && hasDisplay);
   displayOptions.screenshot = opt.screenshot;
   displayOptions.atFrame = opt.atFrame;
+  displayOptions.windowWidth = opt.windowWidth;
+  displayOptions.windowHeight = opt.windowHeight;
   orvoland::Display::PrepareAudio(displayOptions);
 
   engine::ScriptRunner script;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -74,6 +75,23 @@ Mat4 OverlayProjection(int width, int height) {
   m[3][0] = -1.0f;
   m[3][1] = -1.0f;
   return m;
+}
+
+std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world) {
+  const Vec4 clip = pass.viewProjection * Vec4(world, 1.0f);
+  if (clip.w <= 1e-6f) return std::nullopt;
+  const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+  return Vec2(pass.viewport.x + (ndc.x * 0.5f + 0.5f) * pass.viewport.width,
+              pass.viewport.y + (ndc.y * 0.5f + 0.5f) * pass.viewport.height);
+}
+
+MaterialLook LookOf(const ui::Material* m) {
+  MaterialLook look;
+  if (!m) return look;
+  if (m->HasFloat("_Fade")) look.fade = std::clamp(m->GetFloat("_Fade"), 0.0f, 1.0f);
+  look.gray = m->IsKeywordEnabled("GRAY_ON");
+  look.glow = m->IsKeywordEnabled("GLOW_ON");
+  return look;
 }
 
 ui::Color32 PlaceholderColor(const std::string& name) {
@@ -199,14 +217,24 @@ class PassWriter {
     if (mesh.empty()) return;
     if (clip.scissor && (clip.scissorRect.width <= 0 || clip.scissorRect.height <= 0) && kind == CommandKind::Draw)
       return;
+    const MaterialLook look = LookOf(material.get());
+    // A draw that cannot change a pixel is left out: fully transparent, or wholly outside its clip.
+    if (kind == CommandKind::Draw && look.fade <= 0.0f) return;
     const uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    bool visible = false;
     for (const UIVertex& v : mesh) {
       RenderVertex rv;
       rv.position = Vec3(toWorld * Vec4(v.position, 1.0f));
       rv.color = flatColor ? *flatColor : v.color;
       if (clip.alpha < 1.0f) rv.color.a = static_cast<uint8_t>(std::lround(rv.color.a * std::max(0.0f, clip.alpha)));
       rv.uv = Vec2(v.uv[0]);
+      visible = visible || rv.color.a != 0;
       list_.vertices.push_back(rv);
+    }
+    const Rect bounds = BoundsFrom(first);
+    if (kind == CommandKind::Draw && (!visible || (clip.scissor && !Overlap(bounds, clip.scissorRect)))) {
+      list_.vertices.resize(first);
+      return;
     }
     const uint32_t count = static_cast<uint32_t>(mesh.size());
     if (!pass_.commands.empty()) {
@@ -218,6 +246,7 @@ class PassWriter {
           last.firstVertex + last.vertexCount == first) {
         last.vertexCount += count;
         ++last.items;
+        last.bounds = Union(last.bounds, bounds);
         return;
       }
     }
@@ -225,6 +254,7 @@ class PassWriter {
     cmd.kind = kind;
     cmd.texture = std::move(texture);
     cmd.material = std::move(material);
+    cmd.look = look;
     cmd.firstVertex = first;
     cmd.vertexCount = count;
     cmd.scissor = clip.scissor;
@@ -233,6 +263,7 @@ class PassWriter {
     cmd.maskLevel = clip.maskLevel;
     cmd.spriteMask = spriteMask;
     cmd.alphaCutoff = alphaCutoff;
+    cmd.bounds = bounds;
     pass_.commands.push_back(std::move(cmd));
   }
 
@@ -254,6 +285,26 @@ class PassWriter {
   DrawList& list() { return list_; }
 
  private:
+  // The target-pixel box of the vertices from `first` on; everything when one lies behind the camera.
+  Rect BoundsFrom(uint32_t first) const {
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (size_t i = first; i < list_.vertices.size(); ++i) {
+      const auto px = TargetPixel(pass_, list_.vertices[i].position);
+      if (!px) return Rect(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere);
+      lo = glm::min(lo, *px);
+      hi = glm::max(hi, *px);
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMax() > b.yMin() && a.yMin() < b.yMax();
+  }
+  static Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return Rect(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
+  }
+  static constexpr float kEverywhere = 1e8f;
+
   DrawList& list_;
   DrawPass& pass_;
 };

@@ -5,6 +5,7 @@
 // one command (a batch). Nothing here talks to a graphics API: a backend replays the list.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,21 @@ enum class CommandKind : uint8_t {
 
 enum class SpriteMaskTest : uint8_t { None = 0, Inside = 1, Outside = 2 };
 
+// What a material changes in how a draw looks, read when the list is built (a material can change
+// between frames while staying the same object).
+struct MaterialLook {
+  float fade = 1.0f;  // alpha multiplier ("_Fade", clamped to 0..1)
+  bool gray = false;  // keyword "GRAY_ON"
+  bool glow = false;  // keyword "GLOW_ON"
+  bool operator==(const MaterialLook&) const = default;
+};
+MaterialLook LookOf(const ui::Material* material);
+
 struct DrawCommand {
   CommandKind kind = CommandKind::Draw;
   std::shared_ptr<Asset> texture;                // Texture2D or RenderTexture; null draws white
   std::shared_ptr<const ui::Material> material;  // null: the default shader
+  MaterialLook look;                             // of `material` when the list was built
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;
   bool scissor = false;
@@ -55,6 +67,9 @@ struct DrawCommand {
   SpriteMaskTest spriteMask = SpriteMaskTest::None;
   float alphaCutoff = 0.0f;  // sprite-mask writes keep only texels with at least this alpha
   int items = 1;             // graphics and renderers merged into this command
+  // Target pixels its triangles lie in (a box around them); the whole plane when a vertex lies behind
+  // the camera. Drawing only part of the target, a command outside that part is passed over.
+  Rect bounds;
 };
 
 struct DrawPass {
@@ -83,6 +98,9 @@ struct DrawList {
 Mat4 CameraViewProjection(const Camera& camera);
 // World units equal pixels on a w x h target.
 Mat4 OverlayProjection(int width, int height);
+// Where a world point lands on the pass's target, in pixels from the bottom-left; nothing when it lies
+// on or behind the camera's plane.
+std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world);
 
 // A flat placeholder colour for a missing picture, the same for the same name.
 ui::Color32 PlaceholderColor(const std::string& name);

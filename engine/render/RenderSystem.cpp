@@ -38,22 +38,47 @@ const DrawList& RenderSystem::BuildList() {
 void RenderSystem::RenderNow() {
   BuildList();
   if (!backend_) return;
+  changes_.Compare(list_);  // remembered as drawn
+  lastChange_ = ScreenChange::Everything();
   backend_->Draw(list_);
+  Shown(lastChange_);
+}
+
+void RenderSystem::Shown(const ScreenChange& change) {
   ++framesDrawn_;
   if (onFrameDrawn) onFrameDrawn(*this);
-  backend_->Present();
+  backend_->PresentChanges(change);
 }
 
 void RenderSystem::OnRender() {
+  lastChange_.kind = ScreenChange::Kind::None;
+  lastChange_.rects.clear();
   if (!backend_ || !(drawEveryFrame || frameRequested_)) return;
+  if (!drawEveryFrame) {
+    frameRequested_ = false;
+    RenderNow();
+    return;
+  }
   frameRequested_ = false;
-  RenderNow();
+  BuildList();
+  ScreenChange change = changes_.Compare(list_);
+  if (redrawAll_ || drawWholeFrames) change = ScreenChange::Everything();
+  redrawAll_ = false;
+  if (change.kind == ScreenChange::Kind::None) {
+    ++framesUnchanged_;
+    return;
+  }
+  lastChange_ = std::move(change);
+  backend_->DrawChanges(list_, lastChange_);
+  Shown(lastChange_);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
   if (!backend_) return;
   builder_.BuildCamera(cameraList_, camera, Screen::width(), Screen::height());
   backend_->Draw(cameraList_);
+  // The camera drew over the screen or a render texture outside the frame's list.
+  changes_.Forget();
 }
 
 }  // namespace engine::render

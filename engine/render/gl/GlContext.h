@@ -12,6 +12,13 @@ class GlContext {
   virtual bool MakeCurrent() = 0;
   // Shows the default framebuffer (windows only).
   virtual void SwapBuffers() {}
+  // Whether ShowRegion works: it copies part of the default framebuffer to the screen and keeps the
+  // framebuffer as it is, so that a frame can redraw and show only what changed.
+  virtual bool CanShowRegions() const { return false; }
+  // Shows one rectangle of the default framebuffer (drawable pixels from the bottom-left).
+  virtual void ShowRegion(int x, int y, int width, int height) {
+    (void)x, (void)y, (void)width, (void)height;
+  }
   // Size of the default framebuffer in pixels; 0 x 0 headless (there is none).
   virtual int drawableWidth() const { return 0; }
   virtual int drawableHeight() const { return 0; }

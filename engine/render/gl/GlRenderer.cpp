@@ -32,34 +32,62 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+// The common draw is texture times colour; everything else is compiled in only for the batches that
+// ask for it, so that the software rasteriser runs the shortest program per pixel.
+constexpr const char* kFragmentShader = R"(
 precision mediump float;
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform float u_fade;
 uniform float u_cutoff;
-uniform int u_gray;
-uniform int u_glow;
 uniform highp vec4 u_softRect;  // x0, y0, x1, y1 in target pixels
 uniform highp vec2 u_softness;
 out vec4 o_color;
 void main() {
   vec4 c = texture(u_texture, v_uv) * v_color;
+#ifdef CUTOFF
   if (c.a < u_cutoff) discard;
-  if (u_gray != 0) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
-  if (u_glow != 0) c.rgb = min(vec3(1.0), c.rgb * 1.35 + 0.1);
+#endif
+#ifdef GRAY
+  c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
+#ifdef GLOW
+  c.rgb = min(vec3(1.0), c.rgb * 1.35 + 0.1);
+#endif
+#ifdef FADE
   c.a *= u_fade;
-  if (u_softness.x > 0.0 || u_softness.y > 0.0) {
-    highp vec2 p = gl_FragCoord.xy;
-    highp vec2 d = min(p - u_softRect.xy, u_softRect.zw - p);
-    highp vec2 f = vec2(u_softness.x > 0.0 ? clamp(d.x / u_softness.x, 0.0, 1.0) : 1.0,
-                        u_softness.y > 0.0 ? clamp(d.y / u_softness.y, 0.0, 1.0) : 1.0);
-    c.a *= f.x * f.y;
-  }
+#endif
+#ifdef SOFT
+  highp vec2 p = gl_FragCoord.xy;
+  highp vec2 d = min(p - u_softRect.xy, u_softRect.zw - p);
+  highp vec2 f = vec2(u_softness.x > 0.0 ? clamp(d.x / u_softness.x, 0.0, 1.0) : 1.0,
+                      u_softness.y > 0.0 ? clamp(d.y / u_softness.y, 0.0, 1.0) : 1.0);
+  c.a *= f.x * f.y;
+#endif
   o_color = c;
 }
 )";
+
+// What a batch needs beyond texture times colour; each combination is its own program.
+enum Feature : uint8_t {
+  kCutoff = 1u << 0,
+  kGray = 1u << 1,
+  kGlow = 1u << 2,
+  kFade = 1u << 3,
+  kSoft = 1u << 4,
+  kFeatureCombinations = 1u << 5,
+};
+
+std::string FragmentSource(uint8_t features) {
+  std::string source = "#version 300 es\n";
+  if (features & kCutoff) source += "#define CUTOFF\n";
+  if (features & kGray) source += "#define GRAY\n";
+  if (features & kGlow) source += "#define GLOW\n";
+  if (features & kFade) source += "#define FADE\n";
+  if (features & kSoft) source += "#define SOFT\n";
+  return source + kFragmentShader;
+}
 
 // Shader names content uses; all draw with the one program, their parameters differ.
 const std::set<std::string>& KnownShaders() {
@@ -111,27 +139,74 @@ std::optional<ui::Texture2D> ReadFramebuffer(const Framebuffer& fb) {
   std::vector<uint8_t> pixels(static_cast<size_t>(fb.width) * fb.height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, fb.width, fb.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  ui::Texture2D out(fb.width, fb.height);
+  ui::Texture2D out;
   // GL rows run from the bottom, like Texture2D's.
-  for (int y = 0; y < fb.height; ++y)
-    for (int x = 0; x < fb.width; ++x) {
-      const uint8_t* p = &pixels[(static_cast<size_t>(y) * fb.width + x) * 4];
-      out.SetPixel32(x, y, {p[0], p[1], p[2], p[3]});
-    }
+  if (!out.SetPixelData(fb.width, fb.height, pixels)) return std::nullopt;
   return out;
 }
+
+// A box of whole target pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+  GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  PixelBox Cut(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  void Scissor() const { glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)); }
+};
+
+// A rect of list pixels on a target drawn at `scale` times the list's size, rounded to whole pixels.
+PixelBox ToPixels(float x0, float y0, float x1, float y1, Vec2 scale) {
+  return {static_cast<GLint>(std::lround(x0 * scale.x)), static_cast<GLint>(std::lround(y0 * scale.y)),
+          static_cast<GLint>(std::lround(x1 * scale.x)), static_cast<GLint>(std::lround(y1 * scale.y))};
+}
+
+struct Letterbox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The largest rectangle of the screen's shape that fits the window, centred.
+Letterbox FitInto(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
+  const float scale = std::min(static_cast<float>(windowWidth) / std::max(1, screenWidth),
+                               static_cast<float>(windowHeight) / std::max(1, screenHeight));
+  Letterbox box;
+  box.width = std::max(1, static_cast<int>(std::lround(screenWidth * scale)));
+  box.height = std::max(1, static_cast<int>(std::lround(screenHeight * scale)));
+  box.x = (windowWidth - box.width) / 2;
+  box.y = (windowHeight - box.height) / 2;
+  return box;
+}
+
+struct Program {
+  GLuint id = 0;
+  GLint viewProjection = -1, fade = -1, cutoff = -1, softRect = -1, softness = -1;
+};
 
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint program = 0, vao = 0, vbo = 0, white = 0;
-  GLint uViewProjection = -1, uTexture = -1, uFade = -1, uCutoff = -1, uGray = -1, uGlow = -1, uSoftRect = -1, uSoftness = -1;
+  Program programs[kFeatureCombinations];
+  GLuint vao = 0, vbo = 0, white = 0;
   Framebuffer screen;
+  // Whether the screen framebuffer holds the last list drawn into it (it was not made anew since).
+  bool screenKept = false;
+  Vec2 screenScale{1.0f};  // screen framebuffer pixels per list pixel, as last drawn
+  // Whether the window's buffer holds the whole last shown picture (shown by regions, never swapped).
+  bool windowKept = false;
+  bool overlayShown = false;
+  int windowWidth = 0, windowHeight = 0;
+  int regionPresents = 0;
+  bool drawnWhole = true;  // the last drawn screen was drawn whole: it is shown whole
+  const Program* current = nullptr;
+  const Mat4* currentViewProjection = nullptr;
+
+  int uploads = 0, drawCalls = 0, colorClears = 0;
 
   struct UploadedTexture {
     std::weak_ptr<Asset> owner;
     GLuint id = 0;
     uint64_t revision = 0;
+    bool opaque = false;  // every texel's alpha is 255
   };
   std::unordered_map<const Asset*, UploadedTexture> textures;
   struct Target {
@@ -148,20 +223,43 @@ struct GlRenderer::Impl {
     if (white) glDeleteTextures(1, &white);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
+    for (Program& p : programs)
+      if (p.id) glDeleteProgram(p.id);
+  }
+
+  bool Link(uint8_t features) {
+    Program& p = programs[features];
+    p.id = LinkProgram(kVertexShader, FragmentSource(features).c_str(), "renderer");
+    if (!p.id) return false;
+    p.viewProjection = glGetUniformLocation(p.id, "u_viewProjection");
+    p.fade = glGetUniformLocation(p.id, "u_fade");
+    p.cutoff = glGetUniformLocation(p.id, "u_cutoff");
+    p.softRect = glGetUniformLocation(p.id, "u_softRect");
+    p.softness = glGetUniformLocation(p.id, "u_softness");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
+    current = nullptr;
+    return true;
+  }
+
+  // The program for a batch's features, linked on first use; the plain one when a variant fails.
+  const Program& Use(uint8_t features, const Mat4& viewProjection) {
+    if (!programs[features].id && !Link(features)) features = 0;
+    const Program& p = programs[features];
+    if (current != &p) {
+      glUseProgram(p.id);
+      current = &p;
+      currentViewProjection = nullptr;
+    }
+    if (currentViewProjection != &viewProjection) {
+      glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      currentViewProjection = &viewProjection;
+    }
+    return p;
   }
 
   bool Init() {
-    program = LinkProgram(kVertexShader, kFragmentShader, "renderer");
-    if (!program) return false;
-    uViewProjection = glGetUniformLocation(program, "u_viewProjection");
-    uTexture = glGetUniformLocation(program, "u_texture");
-    uFade = glGetUniformLocation(program, "u_fade");
-    uCutoff = glGetUniformLocation(program, "u_cutoff");
-    uGray = glGetUniformLocation(program, "u_gray");
-    uGlow = glGetUniformLocation(program, "u_glow");
-    uSoftRect = glGetUniformLocation(program, "u_softRect");
-    uSoftness = glGetUniformLocation(program, "u_softness");
+    if (!Link(0)) return false;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -209,17 +307,21 @@ struct GlRenderer::Impl {
     return &t.fb;
   }
 
-  GLuint TextureFor(const std::shared_ptr<Asset>& asset, int& uploads) {
+  GLuint TextureFor(const std::shared_ptr<Asset>& asset, bool* opaque = nullptr) {
+    if (opaque) *opaque = !asset;
     if (!asset) return white;
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(asset)) {
-      if (auto picture = ui::Texture2D::StreamedInto(*rt)) return TextureFor(picture, uploads);
+      if (auto picture = ui::Texture2D::StreamedInto(*rt)) return TextureFor(picture, opaque);
       Framebuffer* fb = TargetFor(rt);
       return fb ? fb->color : white;
     }
     auto tex = std::dynamic_pointer_cast<ui::Texture2D>(asset);
     if (!tex || tex->empty()) return white;
     UploadedTexture& u = textures[asset.get()];
-    if (u.id && !u.owner.expired() && u.revision == tex->revision()) return u.id;
+    if (u.id && !u.owner.expired() && u.revision == tex->revision()) {
+      if (opaque) *opaque = u.opaque;
+      return u.id;
+    }
     if (!u.id || u.owner.expired()) {
       if (u.id) glDeleteTextures(1, &u.id);
       glGenTextures(1, &u.id);
@@ -236,22 +338,172 @@ struct GlRenderer::Impl {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  tex->pixels().data());
     ++uploads;
+    const std::vector<uint8_t>& px = tex->pixels();
+    u.opaque = true;
+    for (size_t i = 3; i < px.size() && u.opaque; i += 4) u.opaque = px[i] == 255;
+    if (opaque) *opaque = u.opaque;
     return u.id;
   }
 
-  void ApplyMaterial(const ui::Material* m) {
-    float fade = 1.0f;
-    int gray = 0, glow = 0;
-    if (m) {
-      if (!KnownShaders().count(m->shader) && unknownShaders.insert(m->shader).second)
-        Log::Warning("renderer: shader '" + m->shader + "' is not in the shader table; drawing it as UI/Default");
-      if (m->HasFloat("_Fade")) fade = std::clamp(m->GetFloat("_Fade"), 0.0f, 1.0f);
-      gray = m->IsKeywordEnabled("GRAY_ON") ? 1 : 0;
-      glow = m->IsKeywordEnabled("GLOW_ON") ? 1 : 0;
+  void WarnUnknownShader(const ui::Material* m) {
+    if (m && !KnownShaders().count(m->shader) && unknownShaders.insert(m->shader).second)
+      Log::Warning("renderer: shader '" + m->shader + "' is not in the shader table; drawing it as UI/Default");
+  }
+
+  // The screen framebuffer for a list: the list's size, or the window's letterboxed size when
+  // `fitted` names one.
+  bool EnsureScreen(int width, int height) {
+    if (screen.fbo && screen.width == std::max(1, width) && screen.height == std::max(1, height)) return true;
+    screenKept = false;
+    return screen.Ensure(width, height);
+  }
+
+  // Whether the pass's first draw is an opaque picture over its whole viewport, drawn as it is: then
+  // clearing the viewport's colour first changes no pixel.
+  bool CoveredAtOnce(const DrawPass& pass, const std::vector<RenderVertex>& vertices) {
+    if (pass.commands.empty()) return false;
+    const DrawCommand& c = pass.commands.front();
+    if (c.kind != CommandKind::Draw || c.vertexCount < 6 || c.maskLevel != 0 || c.spriteMask != SpriteMaskTest::None ||
+        c.look.fade < 1.0f || (c.scissor && !(c.scissorRect.xMin() <= pass.viewport.xMin() &&
+                                               c.scissorRect.yMin() <= pass.viewport.yMin() &&
+                                               c.scissorRect.xMax() >= pass.viewport.xMax() &&
+                                               c.scissorRect.yMax() >= pass.viewport.yMax())))
+      return false;
+    // Two triangles that together are one screen-aligned rectangle containing the viewport.
+    Vec2 corner[6];
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 6; ++i) {
+      const RenderVertex& v = vertices[c.firstVertex + static_cast<uint32_t>(i)];
+      const auto px = TargetPixel(pass, v.position);
+      if (!px || v.color.a != 255) return false;
+      corner[i] = *px;
+      lo = glm::min(lo, *px);
+      hi = glm::max(hi, *px);
     }
-    glUniform1f(uFade, fade);
-    glUniform1i(uGray, gray);
-    glUniform1i(uGlow, glow);
+    constexpr float kSnap = 1e-3f;
+    float area = 0;
+    for (int t = 0; t < 2; ++t) {
+      const Vec2 a = corner[t * 3], b = corner[t * 3 + 1], d = corner[t * 3 + 2];
+      area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    for (const Vec2& p : corner)
+      if ((std::abs(p.x - lo.x) > kSnap && std::abs(p.x - hi.x) > kSnap) ||
+          (std::abs(p.y - lo.y) > kSnap && std::abs(p.y - hi.y) > kSnap))
+        return false;
+    const float box = (hi.x - lo.x) * (hi.y - lo.y);
+    if (std::abs(area - box) > box * 1e-4f) return false;
+    if (lo.x > pass.viewport.xMin() || lo.y > pass.viewport.yMin() || hi.x < pass.viewport.xMax() ||
+        hi.y < pass.viewport.yMax())
+      return false;
+    bool opaque = false;
+    TextureFor(c.texture, &opaque);
+    return opaque;
+  }
+
+  // Replays one pass inside `limit` (target pixels); `scale` maps the list's pixels to the target's.
+  void DrawPass(const DrawPass& pass, const std::vector<RenderVertex>& vertices, const PixelBox& limit, Vec2 scale) {
+    const Rect vp = pass.viewport;
+    const PixelBox viewport = ToPixels(vp.xMin(), vp.yMin(), vp.xMax(), vp.yMax(), scale);
+    const PixelBox area = viewport.Cut(limit);
+    if (area.empty()) return;
+    glViewport(viewport.x0, viewport.y0, viewport.x1 - viewport.x0, viewport.y1 - viewport.y0);
+    glEnable(GL_SCISSOR_TEST);
+    area.Scissor();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    GLbitfield clear = GL_STENCIL_BUFFER_BIT;
+    if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    if (pass.clearColor && !CoveredAtOnce(pass, vertices)) {
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+      clear |= GL_COLOR_BUFFER_BIT;
+      ++colorClears;
+    }
+    glClearStencil(0);
+    glClear(clear);
+    glEnable(GL_STENCIL_TEST);
+
+    for (const DrawCommand& c : pass.commands) {
+      if (c.kind == CommandKind::SpriteMaskClear) {
+        area.Scissor();
+        glStencilMask(0x80);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        continue;
+      }
+      if (c.vertexCount == 0) continue;
+      // Outside the drawn part its pixels (and stencil) do not matter.
+      const PixelBox reach{static_cast<GLint>(std::floor(c.bounds.xMin() * scale.x)) - 1,
+                           static_cast<GLint>(std::floor(c.bounds.yMin() * scale.y)) - 1,
+                           static_cast<GLint>(std::ceil(c.bounds.xMax() * scale.x)) + 1,
+                           static_cast<GLint>(std::ceil(c.bounds.yMax() * scale.y)) + 1};
+      if (reach.Cut(area).empty()) continue;
+      PixelBox box = area;
+      if (c.scissor) {
+        const Rect s = c.scissorRect;
+        const float x0 = std::max(s.xMin(), vp.xMin()), y0 = std::max(s.yMin(), vp.yMin());
+        const float x1 = std::min(s.xMax(), vp.xMax()), y1 = std::min(s.yMax(), vp.yMax());
+        if (x1 <= x0 || y1 <= y0) continue;
+        box = ToPixels(x0, y0, x1, y1, scale).Cut(limit);
+        if (box.empty()) continue;
+      }
+      box.Scissor();
+      uint8_t features = 0;
+      float cutoff = 0.0f;
+      switch (c.kind) {
+        case CommandKind::Draw: {
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          glStencilMask(0x00);
+          GLint ref = c.maskLevel & 0x7F;
+          GLuint mask = 0x7F;
+          if (c.spriteMask == SpriteMaskTest::Inside) {
+            ref |= 0x80;
+            mask = 0xFF;
+          } else if (c.spriteMask == SpriteMaskTest::Outside) {
+            mask = 0xFF;
+          }
+          glStencilFunc(GL_EQUAL, ref, mask);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+          if (c.look.gray) features |= kGray;
+          if (c.look.glow) features |= kGlow;
+          if (c.look.fade < 1.0f) features |= kFade;
+          if (c.scissor && (c.softness.x > 0.0f || c.softness.y > 0.0f)) features |= kSoft;
+          break;
+        }
+        case CommandKind::MaskPush:
+        case CommandKind::MaskPop:
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glStencilMask(0x7F);
+          glStencilFunc(GL_EQUAL, c.maskLevel & 0x7F, 0x7F);
+          glStencilOp(GL_KEEP, GL_KEEP, c.kind == CommandKind::MaskPush ? GL_INCR : GL_DECR);
+          cutoff = 0.01f;  // the mask's shape is where its picture is not transparent
+          features = kCutoff;
+          break;
+        case CommandKind::SpriteMaskWrite:
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glStencilMask(0x80);
+          glStencilFunc(GL_ALWAYS, 0x80, 0x80);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+          cutoff = std::max(0.001f, c.alphaCutoff);
+          features = kCutoff;
+          break;
+        case CommandKind::SpriteMaskClear:
+          break;
+      }
+      const Program& p = Use(features, pass.viewProjection);
+      if (features & kCutoff) glUniform1f(p.cutoff, cutoff);
+      if (features & kFade) glUniform1f(p.fade, c.look.fade);
+      if (features & kSoft) {
+        glUniform2f(p.softness, c.softness.x * scale.x, c.softness.y * scale.y);
+        glUniform4f(p.softRect, c.scissorRect.xMin() * scale.x, c.scissorRect.yMin() * scale.y,
+                    c.scissorRect.xMax() * scale.x, c.scissorRect.yMax() * scale.y);
+      }
+      WarnUnknownShader(c.material.get());
+      glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
+      ++drawCalls;
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 };
 
@@ -284,13 +536,18 @@ GlRenderer::~GlRenderer() {
 }
 
 size_t GlRenderer::textureCount() const { return impl_->textures.size(); }
+int GlRenderer::uploads() const { return impl_->uploads; }
+int GlRenderer::drawCalls() const { return impl_->drawCalls; }
+int GlRenderer::colorClears() const { return impl_->colorClears; }
+int GlRenderer::regionPresents() const { return impl_->regionPresents; }
 
-void GlRenderer::Draw(const DrawList& list) {
+void GlRenderer::Draw(const DrawList& list) { DrawChanges(list, ScreenChange::Everything()); }
+
+void GlRenderer::DrawChanges(const DrawList& list, const ScreenChange& change) {
   Impl& m = *impl_;
   context_->MakeCurrent();
   m.ReleaseOrphans();
-  glUseProgram(m.program);
-  glUniform1i(m.uTexture, 0);
+  m.current = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
@@ -301,146 +558,146 @@ void GlRenderer::Draw(const DrawList& list) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  bool screenReady = false;
-  auto bindScreen = [&] {
-    if (!m.screen.Ensure(list.screenWidth, list.screenHeight)) return false;
+  const bool screenPasses =
+      std::any_of(list.passes.begin(), list.passes.end(), [](const DrawPass& p) { return !p.target; });
+  // The screen's size on its target: the list's, or the window's letterboxed picture.
+  int screenW = list.screenWidth, screenH = list.screenHeight;
+  const int dw = context_->drawableWidth(), dh = context_->drawableHeight();
+  if (fitToWindow && dw > 0 && dh > 0 && screenW > 0 && screenH > 0) {
+    const Letterbox box = FitInto(dw, dh, screenW, screenH);
+    screenW = box.width;
+    screenH = box.height;
+  }
+  const bool screenReady = screenPasses && list.screenWidth > 0 && m.EnsureScreen(screenW, screenH);
+  const bool whole = change.kind != ScreenChange::Kind::Some || !m.screenKept;
+  const Vec2 screenScale(list.screenWidth > 0 ? static_cast<float>(m.screen.width) / list.screenWidth : 1.0f,
+                         list.screenHeight > 0 ? static_cast<float>(m.screen.height) / list.screenHeight : 1.0f);
+  if (screenReady) {
+    m.screenScale = screenScale;
+    m.drawnWhole = whole;
+  }
+
+  if (whole)
+    for (const DrawPass& pass : list.passes) {
+      if (!pass.target) continue;
+      Framebuffer* fb = m.TargetFor(pass.target);
+      if (!fb) continue;
+      glBindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
+      m.DrawPass(pass, list.vertices, PixelBox{0, 0, fb->width, fb->height}, Vec2(1.0f));
+    }
+  if (screenReady) {
+    std::vector<PixelBox> areas;
+    if (whole) {
+      areas.push_back({0, 0, m.screen.width, m.screen.height});
+    } else {
+      // Outward to whole target pixels, so that every pixel a changed triangle touches is inside.
+      for (const Rect& r : change.rects)
+        areas.push_back(PixelBox{static_cast<GLint>(std::floor(r.xMin() * screenScale.x)),
+                                 static_cast<GLint>(std::floor(r.yMin() * screenScale.y)),
+                                 static_cast<GLint>(std::ceil(r.xMax() * screenScale.x)),
+                                 static_cast<GLint>(std::ceil(r.yMax() * screenScale.y))}
+                            .Cut({0, 0, m.screen.width, m.screen.height}));
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m.screen.fbo);
-    if (!screenReady) {
-      // Each frame starts from black; cameras clear their own viewports on top.
-      glDisable(GL_SCISSOR_TEST);
+    // The first screen pass paints its whole viewport (a camera's clear): no need to start from black there.
+    const auto first = std::find_if(list.passes.begin(), list.passes.end(), [](const DrawPass& p) { return !p.target; });
+    PixelBox painted;
+    if (first != list.passes.end() && first->clearColor)
+      painted = ToPixels(first->viewport.xMin(), first->viewport.yMin(), first->viewport.xMax(),
+                         first->viewport.yMax(), screenScale);
+    for (const PixelBox& area : areas) {
+      if (area.empty()) continue;
+      // Each drawn area starts from black; cameras clear their own viewports on top.
+      glEnable(GL_SCISSOR_TEST);
+      area.Scissor();
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glStencilMask(0xFF);
       glClearColor(0, 0, 0, 1);
       glClearStencil(0);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      screenReady = true;
-    }
-    return true;
-  };
-  const bool screenPasses =
-      std::any_of(list.passes.begin(), list.passes.end(), [](const DrawPass& p) { return !p.target; });
-  if (screenPasses && list.screenWidth > 0) bindScreen();
-
-  for (const DrawPass& pass : list.passes) {
-    if (pass.target) {
-      Framebuffer* fb = m.TargetFor(pass.target);
-      if (!fb) continue;
-      glBindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
-    } else if (!bindScreen()) {
-      continue;
-    }
-    const Rect vp = pass.viewport;
-    const GLint vx = static_cast<GLint>(std::lround(vp.x)), vy = static_cast<GLint>(std::lround(vp.y));
-    const GLsizei vw = static_cast<GLsizei>(std::lround(vp.width)), vh = static_cast<GLsizei>(std::lround(vp.height));
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
-    GLbitfield clear = GL_STENCIL_BUFFER_BIT;
-    if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
-    if (pass.clearColor) {
-      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
-      clear |= GL_COLOR_BUFFER_BIT;
-    }
-    glClearStencil(0);
-    glClear(clear);
-    glUniformMatrix4fv(m.uViewProjection, 1, GL_FALSE, &pass.viewProjection[0][0]);
-    glEnable(GL_STENCIL_TEST);
-
-    for (const DrawCommand& c : pass.commands) {
-      if (c.kind == CommandKind::SpriteMaskClear) {
-        glScissor(vx, vy, vw, vh);
-        glStencilMask(0x80);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        continue;
+      GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      const PixelBox cut = painted.Cut(area);
+      if (cut.x0 != area.x0 || cut.y0 != area.y0 || cut.x1 != area.x1 || cut.y1 != area.y1) {
+        clear |= GL_COLOR_BUFFER_BIT;
+        ++m.colorClears;
       }
-      if (c.vertexCount == 0) continue;
-      if (c.scissor) {
-        const Rect s = c.scissorRect;
-        const float x0 = std::max(s.xMin(), vp.xMin()), y0 = std::max(s.yMin(), vp.yMin());
-        const float x1 = std::min(s.xMax(), vp.xMax()), y1 = std::min(s.yMax(), vp.yMax());
-        if (x1 <= x0 || y1 <= y0) continue;
-        const GLint sx = static_cast<GLint>(std::lround(x0)), sy = static_cast<GLint>(std::lround(y0));
-        glScissor(sx, sy, static_cast<GLsizei>(std::lround(x1)) - sx, static_cast<GLsizei>(std::lround(y1)) - sy);
-      } else {
-        glScissor(vx, vy, vw, vh);
-      }
-      float cutoff = 0.0f;
-      switch (c.kind) {
-        case CommandKind::Draw: {
-          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-          glStencilMask(0x00);
-          GLint ref = c.maskLevel & 0x7F;
-          GLuint mask = 0x7F;
-          if (c.spriteMask == SpriteMaskTest::Inside) {
-            ref |= 0x80;
-            mask = 0xFF;
-          } else if (c.spriteMask == SpriteMaskTest::Outside) {
-            mask = 0xFF;
-          }
-          glStencilFunc(GL_EQUAL, ref, mask);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-          break;
-        }
-        case CommandKind::MaskPush:
-        case CommandKind::MaskPop:
-          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-          glStencilMask(0x7F);
-          glStencilFunc(GL_EQUAL, c.maskLevel & 0x7F, 0x7F);
-          glStencilOp(GL_KEEP, GL_KEEP, c.kind == CommandKind::MaskPush ? GL_INCR : GL_DECR);
-          cutoff = 0.01f;  // the mask's shape is where its picture is not transparent
-          break;
-        case CommandKind::SpriteMaskWrite:
-          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-          glStencilMask(0x80);
-          glStencilFunc(GL_ALWAYS, 0x80, 0x80);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-          cutoff = std::max(0.001f, c.alphaCutoff);
-          break;
-        case CommandKind::SpriteMaskClear:
-          break;
-      }
-      glUniform1f(m.uCutoff, cutoff);
-      const bool soft = c.kind == CommandKind::Draw && c.scissor;
-      glUniform2f(m.uSoftness, soft ? c.softness.x : 0.0f, soft ? c.softness.y : 0.0f);
-      if (soft)
-        glUniform4f(m.uSoftRect, c.scissorRect.xMin(), c.scissorRect.yMin(), c.scissorRect.xMax(),
-                    c.scissorRect.yMax());
-      m.ApplyMaterial(c.material.get());
-      glBindTexture(GL_TEXTURE_2D, m.TextureFor(c.texture, uploads_));
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
-      ++drawCalls_;
+      glClear(clear);
+      glDisable(GL_SCISSOR_TEST);
+      for (const DrawPass& pass : list.passes)
+        if (!pass.target) m.DrawPass(pass, list.vertices, area, screenScale);
     }
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m.screenKept = true;
   }
   glFinish();
 }
 
-void GlRenderer::Present() {
+void GlRenderer::Present() { PresentChanges(ScreenChange::Everything()); }
+
+void GlRenderer::PresentChanges(const ScreenChange& change) {
   const int dw = context_->drawableWidth(), dh = context_->drawableHeight();
   Impl& m = *impl_;
   if (dw <= 0 || dh <= 0 || !m.screen.fbo) return;
   context_->MakeCurrent();
-  // Letterbox: the largest rectangle of the screen's aspect that fits the window, centred.
-  const float scale = std::min(static_cast<float>(dw) / m.screen.width, static_cast<float>(dh) / m.screen.height);
-  const int w = static_cast<int>(std::lround(m.screen.width * scale));
-  const int h = static_cast<int>(std::lround(m.screen.height * scale));
-  const int x = (dw - w) / 2, y = (dh - h) / 2;
+  const Letterbox box = FitInto(dw, dh, m.screen.width, m.screen.height);
+  const bool same = box.width == m.screen.width && box.height == m.screen.height;
+  const bool overlayNow = overlay && (!overlayVisible || overlayVisible());
+  const bool regions = context_->CanShowRegions();
+  const bool partial = regions && change.kind == ScreenChange::Kind::Some && same && !overlayNow &&
+                       !m.overlayShown && !m.drawnWhole && m.windowKept && m.windowWidth == dw &&
+                       m.windowHeight == dh;
+  m.overlayShown = overlayNow;
+  if (partial) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.screen.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<PixelBox> shown;
+    for (const Rect& r : change.rects) {
+      const PixelBox b = PixelBox{static_cast<GLint>(std::floor(r.xMin() * m.screenScale.x)),
+                                  static_cast<GLint>(std::floor(r.yMin() * m.screenScale.y)),
+                                  static_cast<GLint>(std::ceil(r.xMax() * m.screenScale.x)),
+                                  static_cast<GLint>(std::ceil(r.yMax() * m.screenScale.y))}
+                             .Cut({0, 0, m.screen.width, m.screen.height});
+      if (b.empty()) continue;
+      glBlitFramebuffer(b.x0, b.y0, b.x1, b.y1, box.x + b.x0, box.y + b.y0, box.x + b.x1, box.y + b.y1,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      shown.push_back(b);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    for (const PixelBox& b : shown) context_->ShowRegion(box.x + b.x0, box.y + b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    ++m.regionPresents;
+    return;
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
+  // Only the bars: the picture covers the rest.
   glClearColor(letterboxColor.r / 255.0f, letterboxColor.g / 255.0f, letterboxColor.b / 255.0f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  const PixelBox bars[] = {{0, 0, box.x, dh}, {box.x + box.width, 0, dw, dh}, {0, 0, dw, box.y},
+                           {0, box.y + box.height, dw, dh}};
+  for (const PixelBox& bar : bars)
+    if (!bar.empty()) {
+      bar.Scissor();
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.screen.fbo);
-  glBlitFramebuffer(0, 0, m.screen.width, m.screen.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Drawn at the window's size the picture is copied as it is; at another size it is scaled.
+  glBlitFramebuffer(0, 0, m.screen.width, m.screen.height, box.x, box.y, box.x + box.width, box.y + box.height,
+                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (overlay) {
     glViewport(0, 0, dw, dh);
     overlay(dw, dh);
   }
-  context_->SwapBuffers();
+  if (regions) {
+    // Copied, not swapped: the window's buffer stays whole for the next frame's rectangles.
+    glFinish();
+    context_->ShowRegion(0, 0, dw, dh);
+  } else {
+    context_->SwapBuffers();
+  }
+  m.windowKept = regions;
+  m.windowWidth = dw;
+  m.windowHeight = dh;
 }
 
 std::optional<ui::Texture2D> GlRenderer::ReadScreen() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::render {
 
@@ -19,7 +20,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& o, std::string* erro
   // As large as 90% of the desktop allows, keeping the logical shape.
   int w = o.logicalWidth, h = o.logicalHeight;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (o.width > 0 && o.height > 0) {
+    w = o.width;
+    h = o.height;
+  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     const float k = std::min({1.0f, 0.9f * usable.w / w, 0.9f * usable.h / h});
     w = std::max(1, static_cast<int>(w * k));
     h = std::max(1, static_cast<int>(h * k));
@@ -34,6 +38,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& o, std::string* erro
   if (!out->context_) return fail("no OpenGL ES 3 context for the window");
   SDL_GL_SetSwapInterval(1);
   SDL_StartTextInput();
+  out->FindCopySubBuffer();
   return out;
 }
 
@@ -45,6 +50,31 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::MakeCurrent() { return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0; }
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+// On X11 with GLX (Mesa), copying a region of the back buffer to the window leaves the back buffer as
+// it is; a swap would leave it undefined.
+void SdlWindow::FindCopySubBuffer() {
+  using GetContext = void* (*)();
+  using GetDisplay = void* (*)();
+  using GetDrawable = unsigned long (*)();
+  using QueryExtensions = const char* (*)(void*, int);
+  auto getContext = reinterpret_cast<GetContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+  auto getDisplay = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  auto getDrawable = reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  if (!getContext || !getDisplay || !getDrawable || !query || !copy || !getContext()) return;
+  void* display = getDisplay();
+  const char* extensions = display ? query(display, 0) : nullptr;
+  if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+  glxDisplay_ = display;
+  glxDrawable_ = getDrawable();
+  copySubBuffer_ = copy;
+}
+
+void SdlWindow::ShowRegion(int x, int y, int width, int height) {
+  if (copySubBuffer_ && width > 0 && height > 0) copySubBuffer_(glxDisplay_, glxDrawable_, x, y, width, height);
+}
 
 int SdlWindow::drawableWidth() const {
   int w = 0, h = 0;

@@ -17,6 +17,8 @@ class SdlWindow final : public GlContext {
     int logicalWidth = 1920;
     int logicalHeight = 1080;
     bool fullscreen = false;
+    // The window's size; 0 x 0: the logical shape as large as 90% of the desktop allows.
+    int width = 0, height = 0;
   };
   // Null, with the reason in `error`, when no window or GLES 3 context can be made.
   static std::unique_ptr<SdlWindow> Create(const Options& options, std::string* error = nullptr);
@@ -24,6 +26,8 @@ class SdlWindow final : public GlContext {
 
   bool MakeCurrent() override;
   void SwapBuffers() override;
+  bool CanShowRegions() const override { return copySubBuffer_ != nullptr; }
+  void ShowRegion(int x, int y, int width, int height) override;
   int drawableWidth() const override;
   int drawableHeight() const override;
   // Window size in the coordinates of mouse events.
@@ -35,9 +39,15 @@ class SdlWindow final : public GlContext {
 
  private:
   SdlWindow() = default;
+  void FindCopySubBuffer();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  // GLX_MESA_copy_sub_buffer on an X11 GLX context; null elsewhere.
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+  CopySubBuffer copySubBuffer_ = nullptr;
+  void* glxDisplay_ = nullptr;
+  unsigned long glxDrawable_ = 0;
 };
 
 }  // namespace engine::render

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UISystem.h"
@@ -207,28 +208,87 @@ TEST_F(DrawListTest, SpriteDrawnOnTopIsTheOneTheQueriesPick) {
   }
 }
 
-TEST_F(DrawListTest, RenderSystemDrawsOnlyWhenAskedHeadless) {
+TEST_F(DrawListTest, DrawsThatChangeNoPixelAreLeftOut) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  auto sprite = Sprite::Create(std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255}));
+  auto other = Sprite::Create(std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255}));
+  AddImage(&canvas->object(), "First", {100, 100}, {50, 50})->sprite = sprite;
+  // Between two of the same picture, each of these would break the batch if it were drawn.
+  Image* clear = AddImage(&canvas->object(), "Clear", {200, 100}, {50, 50});
+  clear->sprite = other;
+  clear->color = Color(1, 1, 1, 0);
+  SceneObject* group = &Place(&canvas->object(), "Hidden", {300, 100}, {50, 50})->object();
+  group->AddComponent<CanvasGroup>()->alpha = 0;
+  AddImage(group, "InHiddenGroup", {25, 25}, {50, 50})->sprite = other;
+  Image* faded = AddImage(&canvas->object(), "FadedOut", {400, 100}, {50, 50});
+  faded->sprite = other;
+  faded->material = Material::Create();
+  faded->material->SetFloat("_Fade", 0);
+  SceneObject* clip = &Place(&canvas->object(), "Clip", {600, 600}, {100, 100})->object();
+  clip->AddComponent<RectMask2D>();
+  AddImage(clip, "OutsideItsClip", {300, 50}, {50, 50})->sprite = other;
+  AddImage(&canvas->object(), "Last", {500, 100}, {50, 50})->sprite = sprite;
+  Build();
+  ASSERT_EQ(Overlay().commands.size(), 1u);
+  EXPECT_EQ(Overlay().commands[0].items, 2);
+  EXPECT_EQ(list.vertices.size(), 12u);
+  // Drawn visibly they break the batch: the clear image and the group's child share one command.
+  clear->color = Color::White();
+  group->GetComponent<CanvasGroup>()->alpha = 1;
+  faded->material->SetFloat("_Fade", 1);
+  clip->GetComponent<RectTransform>()->SetSizeDelta({800, 100});
+  Build();
+  EXPECT_EQ(Overlay().commands.size(), 5u);
+}
+
+TEST_F(DrawListTest, RenderSystemDrawsWhenAskedHeadlessAndWhenTheListChangedEveryFrame) {
   struct CountingBackend : RenderBackend {
-    int draws = 0;
+    int draws = 0, presents = 0;
+    std::vector<ScreenChange::Kind> changes;
     void Draw(const DrawList&) override { ++draws; }
+    void DrawChanges(const DrawList& l, const ScreenChange& c) override {
+      changes.push_back(c.kind);
+      Draw(l);
+    }
+    void Present() override { ++presents; }
     std::optional<Texture2D> ReadScreen() override { return std::nullopt; }
     std::optional<Texture2D> ReadTarget(const RenderTexture&) override { return std::nullopt; }
   };
+  using Kind = ScreenChange::Kind;
   auto backend = std::make_shared<CountingBackend>();
   RenderSystem* rs = RenderSystem::Current();
   ASSERT_NE(rs, nullptr);
   rs->SetBackend(backend);
+  auto* cam = world.CreateWith<Camera>("Cam");
   world.Step(3);
   EXPECT_EQ(backend->draws, 0);
   rs->RequestFrame();
   world.Step(2);
   EXPECT_EQ(backend->draws, 1);
+  // Every frame: the list is the one the requested frame drew, so nothing is drawn or presented.
   rs->drawEveryFrame = true;
   world.Step(2);
-  EXPECT_EQ(backend->draws, 3);
-  auto* cam = world.CreateWith<Camera>("Cam");
+  EXPECT_EQ(backend->draws, 1);
+  EXPECT_EQ(backend->presents, 1);
+  EXPECT_EQ(rs->framesUnchanged(), 2);
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* img = AddImage(&canvas->object(), "Img", {100, 100}, {50, 50});
+  world.Step();
+  img->color = Color::Red();
+  world.Step(2);
+  rs->RedrawAll();
+  world.Step();
+  EXPECT_EQ(backend->changes, (std::vector<Kind>{Kind::Some, Kind::Some, Kind::All}));
+  EXPECT_EQ(backend->presents, 4);
+  // A camera drawn on its own draws over the kept screen: the next frame draws whole.
   cam->Render();
-  EXPECT_EQ(backend->draws, 4);
+  EXPECT_EQ(backend->draws, 5);
+  world.Step();
+  EXPECT_EQ(backend->changes.back(), Kind::All);
+  // Asked to draw whole frames, it draws each one whole, changed or not.
+  rs->drawWholeFrames = true;
+  world.Step(2);
+  EXPECT_EQ(backend->changes, (std::vector<Kind>{Kind::Some, Kind::Some, Kind::All, Kind::All, Kind::All, Kind::All}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/platform/JpegEncoder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/tests/FakeWindow.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -221,6 +222,42 @@ TEST_F(GlRender, RectMask2DSoftnessFadesTheClippedEdges) {
     EXPECT_GE(red, p.lo) << "at x " << p.x;
     EXPECT_LE(red, p.hi) << "at x " << p.x;
   }
+}
+
+// In a 960 x 600 window the screen is drawn at 960 x 540: positions, clips and soft edges at half size.
+TEST_F(GlRender, AtAWindowsSizeTheScreenIsDrawnScaledToIt) {
+  std::shared_ptr<GlRenderer> fitted = render::testsupport::RendererFor(960, 600);
+  ASSERT_TRUE(fitted);
+  system->SetBackend(fitted);
+  Canvas* canvas = Overlay();
+  AddImage(&canvas->object(), "Red", {400, 300}, {200, 100})->color = Color::Red();
+  SceneObject* hard = &Place(&canvas->object(), "Hard", {1200, 400}, {100, 100})->object();
+  hard->AddComponent<RectMask2D>();
+  AddImage(hard, "Child", {50, 50}, {400, 400})->color = Color::Blue();
+  SceneObject* soft = &Place(&canvas->object(), "Soft", {600, 600}, {200, 200})->object();
+  soft->AddComponent<RectMask2D>()->softness = {40, 0};
+  AddImage(soft, "Child", {100, 100}, {400, 400})->color = Color::Red();
+  system->RenderNow();
+  auto f = fitted->ReadScreen();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->width(), 960);
+  ASSERT_EQ(f->height(), 540);
+  EXPECT_PIXEL(*f, 200, 150, kRed);
+  EXPECT_PIXEL(*f, 148, 150, kBlack);
+  EXPECT_PIXEL(*f, 600, 200, kBlue);
+  EXPECT_PIXEL(*f, 628, 200, kBlack);  // the clip ends at 625
+  EXPECT_PIXEL(*f, 300, 300, kRed);
+  const int faded = f->GetPixel32(260, 300).r;  // 10 of the 20 soft pixels in
+  EXPECT_GE(faded, 115);
+  EXPECT_LE(faded, 140);
+  // The screenshot path: off, the same list draws at the design size.
+  fitted->fitToWindow = false;
+  system->RenderNow();
+  f = fitted->ReadScreen();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->width(), 1920);
+  EXPECT_PIXEL(*f, 400, 300, kRed);
+  system->SetBackend(renderer);
 }
 
 TEST_F(GlRender, ScreenSpaceCameraCanvasKeepsItsLogicalSpotAtAnyResolution) {
@@ -615,6 +652,79 @@ TEST_F(GlRender, FadeParameterScalesAlpha) {
   img->material = Material::Create("UI/Default");
   img->material->SetFloat("_Fade", 0.5f);
   EXPECT_PIXEL(Frame(), 100, 100, (Color32{128, 0, 0, 255}));
+}
+
+// Each look is its own shader program; what one batch switches on does not reach the next.
+TEST_F(GlRender, MaterialLooksDrawTheirOwnColourAndLeaveTheNextBatchPlain) {
+  struct Look {
+    std::vector<std::string> keywords;
+    float fade;  // below 0: not set
+    Color32 want;
+  };
+  const std::vector<Look> looks = {
+      {{}, -1, kRed},
+      {{"GRAY_ON"}, -1, {76, 76, 76, 255}},
+      {{"GLOW_ON"}, -1, {255, 26, 26, 255}},
+      {{}, 0.5f, {128, 0, 0, 255}},
+      {{"GRAY_ON"}, 0.5f, {38, 38, 38, 255}},
+      {{"GLOW_ON", "GRAY_ON"}, -1, {128, 128, 128, 255}},
+  };
+  Canvas* canvas = Overlay();
+  for (size_t i = 0; i < looks.size(); ++i) {
+    const float x = 100.0f + 200.0f * static_cast<float>(i);
+    Image* styled = AddImage(&canvas->object(), "Styled", {x, 300}, {50, 50});
+    styled->color = Color::Red();
+    styled->material = Material::Create("UI/Default");
+    for (const std::string& k : looks[i].keywords) styled->material->EnableKeyword(k);
+    if (looks[i].fade >= 0) styled->material->SetFloat("_Fade", looks[i].fade);
+    AddImage(&canvas->object(), "Plain", {x, 500}, {50, 50})->color = Color::Red();
+  }
+  const Texture2D f = Frame();
+  for (size_t i = 0; i < looks.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int x = 100 + 200 * static_cast<int>(i);
+    EXPECT_PIXEL(f, x, 300, looks[i].want);
+    EXPECT_PIXEL(f, x, 500, kRed);
+  }
+}
+
+// A colour clear is left out only where an opaque picture covers it at once; the picture is the same.
+TEST_F(GlRender, AnOpaqueFullScreenBackgroundTakesThePlaceOfTheCamerasClear) {
+  struct Case {
+    const char* name;
+    Vec3 scale;  // of a 1 x 1 unit background under a camera 17.8 x 10 units wide
+    float alpha;
+    uint8_t textureAlpha;
+    int clears;        // colour clears of the frame
+    Color32 centre, corner;
+  };
+  const Color32 mix{128, 0, 127, 255};
+  const std::vector<Case> cases = {
+      {"opaque over the whole view", {20, 11, 1}, 1, 255, 0, kRed, kRed},
+      {"translucent colour", {20, 11, 1}, 0.5f, 255, 1, mix, mix},
+      {"translucent texels", {20, 11, 1}, 1, 128, 1, mix, mix},
+      {"smaller than the view", {10, 11, 1}, 1, 255, 1, kRed, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera* cam = MakeCamera("Main");
+    cam->backgroundColor = Color::Blue();
+    auto* back = world.CreateWith<SpriteRenderer>("Background");
+    back->sprite = Solid(100, 100, {255, 255, 255, c.textureAlpha});
+    back->color = Color(1, 0, 0, c.alpha);
+    back->transform().SetLocalScale(c.scale);
+    const int before = renderer->colorClears();
+    const Texture2D f = Frame();
+    EXPECT_EQ(renderer->colorClears() - before, c.clears);
+    EXPECT_PIXEL(f, 960, 540, c.centre);
+    EXPECT_PIXEL(f, 3, 3, c.corner);
+    SceneObject::DestroyImmediate(&back->object());
+    SceneObject::DestroyImmediate(&cam->object());
+  }
+  // Without a camera the screen starts from black: one clear.
+  const int before = renderer->colorClears();
+  Frame();
+  EXPECT_EQ(renderer->colorClears() - before, 1);
 }
 
 TEST_F(GlRender, SpriteMaskShowsOnlyWhatLiesInsideIt) {
