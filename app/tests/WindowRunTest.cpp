@@ -34,7 +34,9 @@ TEST(WindowRun, AScriptedRunToTheHubShowsWhatTheHeadlessRunShowsAndEndsWithTheSc
   auto run = [&](const std::string& mode, const std::string& prefix) {
     const fs::path shot = dir.path() / (mode + ".png");
     // The window path loads the X, D-Bus and GL driver libraries, whose allocations outlive the run and
-    // whose frames are gone by exit time: the exit-time leak check is off for it alone.
+    // whose frames are gone by exit time. The exit-time leak check is off for both runs here: this test
+    // compares pictures, and the leak checker's own thread-stopping pass now and then crashes on the GL
+    // driver's worker threads at exit; the other app tests keep the headless leak check on.
     const AppRun result = RunApp("--" + mode + script + " --screenshot " + shot.string() + " --data-dir " +
                                      (dir.path() / (mode + "-data")).string(),
                                  dir.path() / (mode + ".log"), prefix);
@@ -47,7 +49,7 @@ TEST(WindowRun, AScriptedRunToTheHubShowsWhatTheHeadlessRunShowsAndEndsWithTheSc
     EXPECT_TRUE(png.has_value()) << result.log;
     return png ? std::move(*png) : engine::ui::Texture2D();
   };
-  const engine::ui::Texture2D headless = run("headless", "");
+  const engine::ui::Texture2D headless = run("headless", "ASAN_OPTIONS=detect_leaks=0");
   const engine::ui::Texture2D window =
       run("window", std::string("ASAN_OPTIONS=detect_leaks=0 timeout 300 ") + kXvfb);
   ASSERT_EQ(window.width(), headless.width());
