@@ -148,6 +148,87 @@ int FileLayer::RemoveStaleTemporaries(const fs::path& path) const {
   return removed;
 }
 
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      // Skip the string: up to the first quote not escaped by a backslash.
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+namespace {
+// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0 when it is not one.
+size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+  const unsigned char c = p[0];
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte, against overlong forms and surrogates
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c == 0xE0) n = 3, lo = 0xA0;
+  else if (c >= 0xE1 && c <= 0xEC) n = 3;
+  else if (c == 0xED) n = 3, hi = 0x9F;
+  else if (c >= 0xEE && c <= 0xEF) n = 3;
+  else if (c == 0xF0) n = 4, lo = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3) n = 4;
+  else if (c == 0xF4) n = 4, hi = 0x8F;
+  else return 0;
+  if (static_cast<size_t>(end - p) < n || p[1] < lo || p[1] > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return n;
+}
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static const char* const kHex = "0123456789abcdef";
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    // Copy the run of bytes that need nothing in one go.
+    const auto* run = p;
+    while (run < end && *run >= 0x20 && *run < 0x80 && *run != '"' && *run != '\\') ++run;
+    out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
+    p = run;
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c >= 0x80) {
+      if (const size_t n = Utf8SequenceLength(p, end)) {
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
+      } else {
+        out += "\xEF\xBF\xBD";
+        ++p;
+      }
+      continue;
+    }
+    ++p;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+  }
+  out += '"';
+}
+
 std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const fs::path& path,
                                              std::string_view what, bool quiet) {
   const std::string name(what);
@@ -158,12 +239,16 @@ std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const fs::p
     return std::nullopt;
   }
   std::string problem;
-  try {
-    nlohmann::json doc = nlohmann::json::parse(read.bytes);
-    if (doc.is_object()) return doc;
-    problem = "not a JSON object";
-  } catch (const nlohmann::json::exception& e) {
-    problem = quiet ? "not valid JSON" : e.what();
+  if (NestsDeeperThan(read.bytes, kMaxStoreJsonDepth)) {
+    problem = "nested deeper than " + std::to_string(kMaxStoreJsonDepth) + " levels";
+  } else {
+    try {
+      nlohmann::json doc = nlohmann::json::parse(read.bytes);
+      if (doc.is_object()) return doc;
+      problem = "not a JSON object";
+    } catch (const nlohmann::json::exception& e) {
+      problem = quiet ? "not valid JSON" : e.what();
+    }
   }
   if (!files.SetAside(path)) {
     Log::Error(name + ": " + path.string() + " is damaged (" + problem +

@@ -43,7 +43,20 @@ class FileLayer {
   virtual bool WriteBytes(int fd, std::string_view bytes, std::string* error);
 };
 
-// Loads a file that holds one JSON object. A missing file reads as an empty object; a damaged one is logged,
+// Deepest nesting of arrays and objects a store file may hold: the code that walks or writes a parsed
+// document recurses once per level.
+inline constexpr int kMaxStoreJsonDepth = 512;
+
+// True when `text` opens more than `limit` arrays or objects inside one another (strings are read past).
+// A cheap pass over the bytes, made before the parser builds anything.
+bool NestsDeeperThan(std::string_view text, int limit);
+
+// Appends `text` as a JSON string (quoted and escaped); bytes that are not UTF-8 become U+FFFD, so that
+// what is written always parses back.
+void AppendJsonString(std::string& out, std::string_view text);
+
+// Loads a file that holds one JSON object. A missing file reads as an empty object; a damaged one (also one
+// nested deeper than kMaxStoreJsonDepth) is logged,
 // set aside and read as empty. Returns nothing when the file exists but could not be read or set aside; the
 // caller must then not write over it. `what` names the store in log lines; when `quiet` the parser's message
 // (which can quote the file's text) stays out of the log.

@@ -133,6 +133,52 @@ TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
   }
 }
 
+// A value nested deeper than any store writes would exhaust the stack of whatever walks it: such a file is
+// damaged (set aside whole, bytes kept), whether the nesting is in a value, a kept entry or a text-like key.
+// Nesting within the bound in an entry the store cannot use is kept through saves.
+TEST_F(StoreFiles, DeeplyNestedFilesAreSetAsideAndShallowerOddEntriesKept) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::vector<std::string> tooDeep = {
+      R"({"name": {"string": "a"}, "deep": )" + nested(1000000) + "}",
+      R"({"deep": {"int": )" + nested(5000) + "}}",
+      "{\"a\": " + std::string(513, '{') + std::string(513, '}') + "}",
+  };
+  for (const auto& store : kStores) {
+    for (const auto& bytes : tooDeep) {
+      SCOPED_TRACE(std::string(store.name) + " / " + bytes.substr(0, 40));
+      const fs::path file = dir.path() / store.fileName;
+      std::ofstream(file, std::ios::binary) << bytes;
+      LogCapture log;
+      store.open(file, files);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "nested deeper than 512 levels")) << log.Joined();
+      EXPECT_EQ(store.getText(), "<none>");
+      EXPECT_EQ(ReadAll(fs::path(file.string() + ".corrupt")), bytes);
+      store.setText("again");
+      EXPECT_TRUE(store.save());
+      store.open(file, files);
+      EXPECT_EQ(store.getText(), "again");
+      fs::remove(file);
+    }
+    // 500 levels (with the file's own object and a string that only looks like brackets) reads, and the
+    // entry the store cannot use is kept through saves.
+    SCOPED_TRACE(store.name);
+    const fs::path file = dir.path() / store.fileName;
+    const std::string kept = nested(500);
+    std::ofstream(file, std::ios::binary) << R"({"odd": )" << kept << R"(, "text": {"string": "[[[[{{{{\"[[["}})";
+    LogCapture log;
+    store.open(file, files);
+    EXPECT_TRUE(log.Contains("they are kept as they are")) << log.Joined();
+    for (int i = 0; i < 2; ++i) {
+      store.setText("saved " + std::to_string(i));
+      ASSERT_TRUE(store.save());
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(file))["odd"], nlohmann::json::parse(kept));
+    store.open(file, files);
+    EXPECT_EQ(store.getText(), "saved 1");
+    fs::remove(file);
+  }
+}
+
 // A damaged file that cannot be renamed aside is kept: nothing is saved over it.
 TEST_F(StoreFiles, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
   for (const auto& store : kStores) {
