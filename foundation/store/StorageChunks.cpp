@@ -11,38 +11,14 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileLayer.h"
 #include "engine/storage/StoredSettings.h"
 
 namespace Dox44::Utils::WXStorage {
 
 namespace {
 
-void AppendEscaped(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
-
-void AppendValue(std::string& out, const std::string& v) { AppendEscaped(out, v); }
+void AppendValue(std::string& out, const std::string& v) { engine::storage::AppendJsonString(out, v); }
 void AppendValue(std::string& out, int32_t v) { out += std::to_string(v); }
 void AppendValue(std::string& out, bool v) { out += v ? "true" : "false"; }
 void AppendValue(std::string& out, float v) {
@@ -60,7 +36,7 @@ std::string InnerText(const std::map<std::string, V>& map, const std::vector<Dox
   };
   for (auto& [k, v] : map) {
     comma();
-    AppendEscaped(out, k);
+    engine::storage::AppendJsonString(out, k);
   }
   for (auto& e : kept) {
     comma();
@@ -421,13 +397,13 @@ std::string Dox44WXCDetailData::ToChunkJson() const {
   std::string out;
   out.reserve(StringStorageStr.size() + IntStorageStr.size() + FloatStorageStr.size() + BoolStorageStr.size() + 256);
   out += "{\"StringStorageStr\":";
-  AppendEscaped(out, StringStorageStr);
+  engine::storage::AppendJsonString(out, StringStorageStr);
   out += ",\"IntStorageStr\":";
-  AppendEscaped(out, IntStorageStr);
+  engine::storage::AppendJsonString(out, IntStorageStr);
   out += ",\"FloatStorageStr\":";
-  AppendEscaped(out, FloatStorageStr);
+  engine::storage::AppendJsonString(out, FloatStorageStr);
   out += ",\"BoolStorageStr\":";
-  AppendEscaped(out, BoolStorageStr);
+  engine::storage::AppendJsonString(out, BoolStorageStr);
   out += '}';
   return out;
 }
@@ -458,29 +434,34 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
   DetailDataSplit.clear();
   setAside = false;
   std::string damage;     // why the store cannot be read as a whole
-  bool loadNone = false;  // a damaged count: no chunk can be trusted to belong to the store
+  bool loadNone = false;  // a count out of range: no chunk can be trusted to belong to the store
   int64_t count = 1;      // a first run has no count yet: chunk 0 then reads as empty
   if (auto v = settings.Get(LenghtKey)) {
     if (auto* i = std::get_if<int>(&*v)) {
       count = *i;
       if (count < 0) damage = "the chunk count " + std::to_string(count) + " is negative";
-      if (count == 0 && settings.Has(GetDetailDataKey(0))) {
+      if (count == 0 && settings.Holds(GetDetailDataKey(0))) {
         // An emptied store writes chunk 0 as an empty text; data beside a count of 0 is damage.
         auto chunk0 = settings.Get(GetDetailDataKey(0));
         auto* text = chunk0 ? std::get_if<std::string>(&*chunk0) : nullptr;
         if (!text || !text->empty()) damage = "the chunk count is 0 but chunk 0 is present";
       }
+      if (!damage.empty()) loadNone = true;
     } else {
       damage = "the chunk count is not an integer";
     }
-    if (!damage.empty()) loadNone = true;
+  } else if (settings.Holds(LenghtKey)) {
+    damage = "the chunk count cannot be read";
   }
-  // Chunks are written from 0 without gaps: the count cannot exceed the chunks present.
+  // A count of the wrong kind says nothing of how many chunks there are: every chunk present is read.
+  const bool countUnknown = !damage.empty() && !loadNone;
+  // Chunks are written from 0 without gaps: the count cannot exceed the chunks present. A chunk the
+  // settings keep unread is present too (it then reads as damage).
   int present = 0;
-  while (present < std::numeric_limits<int>::max() && settings.Has(GetDetailDataKey(present)) &&
-         (loadNone || present < count))
+  while (present < std::numeric_limits<int>::max() && settings.Holds(GetDetailDataKey(present)) &&
+         (loadNone || countUnknown || present < count))
     ++present;
-  if (!loadNone && count > present && settings.Get(LenghtKey))
+  if (damage.empty() && count > present && settings.Get(LenghtKey))
     engine::Log::Warning("Storage: the chunk count is " + std::to_string(count) + " but " + std::to_string(present) +
                          " chunks are present; reading those");
   if (!loadNone) {
@@ -504,12 +485,7 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
   // copy), so that the next save cannot overwrite what could not be read.
   std::vector<std::string> keys{LenghtKey};
   for (int i = 0; i < present; ++i) keys.push_back(GetDetailDataKey(i));
-  for (const auto& key : keys) {
-    auto v = settings.Get(key);
-    if (!v) continue;
-    settings.Set(key + ".corrupt", std::move(*v));
-    settings.Delete(key);
-  }
+  for (const auto& key : keys) settings.Rename(key, key + ".corrupt");
   setAside = true;
   engine::Log::Error("Storage: the stored data cannot be read as a whole (" + damage + "); its " +
                      std::to_string(keys.size()) + " keys are renamed to \"<key>.corrupt\" and " +
@@ -571,12 +547,17 @@ Dox44WXCGrowableData Dox44WXCDataHandler::SplitData(const Dox44WXCDetailData& de
 }
 
 Dox44WXCDetailData Dox44WXCDataHandler::MergeData(const Dox44WXCGrowableData& growable) {
+  return MergeData(Dox44WXCGrowableData(growable));
+}
+
+Dox44WXCDetailData Dox44WXCDataHandler::MergeData(Dox44WXCGrowableData&& growable) {
   Dox44WXCDetailData out;
-  auto merge = [](auto& map, auto& kept, const auto& chunkMap, const auto& chunkKept) {
-    map.insert(chunkMap.begin(), chunkMap.end());
-    kept.insert(kept.end(), chunkKept.begin(), chunkKept.end());
+  // The entries move over (a key already merged stays, as an insert would keep it).
+  auto merge = [](auto& map, auto& kept, auto& chunkMap, auto& chunkKept) {
+    map.merge(chunkMap);
+    kept.insert(kept.end(), std::make_move_iterator(chunkKept.begin()), std::make_move_iterator(chunkKept.end()));
   };
-  for (const auto& chunk : growable.DetailDataSplit) {
+  for (auto& chunk : growable.DetailDataSplit) {
     merge(out.StringStorages, out.StringKept, chunk.StringStorages, chunk.StringKept);
     merge(out.IntStorages, out.IntKept, chunk.IntStorages, chunk.IntKept);
     merge(out.FloatStorages, out.FloatKept, chunk.FloatStorages, chunk.FloatKept);
