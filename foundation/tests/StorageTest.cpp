@@ -336,15 +336,16 @@ TEST_F(StorageTest, ACountOfTheWrongKindInTheSettingsFileIsSetAsideAndEveryChunk
       engine::storage::FileSettingsBackend backend(file);
       Storage store(&backend);
       EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "renamed to \"<key>.corrupt\"")) << world.log().Joined();
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(store.GetString("s" + std::to_string(i)), big + std::to_string(i)) << i;
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.GetString("s" + std::to_string(i)) == big + std::to_string(i)) << i;
       EXPECT_EQ(store.GetInt("coins"), 40);
       store.SetInt("coins", 41);
       store.SaveStorage();
       ASSERT_TRUE(backend.Save());
     }
     const auto saved = nlohmann::json::parse(std::ifstream(file));
+    ASSERT_TRUE(saved.contains(std::string(kCount) + ".corrupt"));
     EXPECT_EQ(saved[std::string(kCount) + ".corrupt"], nlohmann::json::parse(count)) << "the count is kept as it was";
-    ASSERT_TRUE(saved[kCount].contains("int"));
+    ASSERT_TRUE(saved.contains(kCount) && saved[kCount].contains("int"));
     const int written = saved[kCount]["int"].get<int>();
     for (const auto& [key, value] : saved.items()) {
       const std::string prefix = "Dox44WXCGrowableData_DetailData_";
@@ -356,7 +357,7 @@ TEST_F(StorageTest, ACountOfTheWrongKindInTheSettingsFileIsSetAsideAndEveryChunk
     engine::storage::FileSettingsBackend backend(file);
     Storage reloaded(&backend);
     EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "corrupt")) << world.log().Joined();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(reloaded.GetString("s" + std::to_string(i)), big + std::to_string(i)) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(reloaded.GetString("s" + std::to_string(i)) == big + std::to_string(i)) << i;
     EXPECT_EQ(reloaded.GetInt("coins"), 41);
   }
 }
