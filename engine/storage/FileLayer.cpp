@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -148,14 +149,38 @@ int FileLayer::RemoveStaleTemporaries(const fs::path& path) const {
   return removed;
 }
 
+size_t JsonStringRun(std::string_view text, bool plain) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  // Whether any byte of w is zero (exact as a yes or no).
+  auto anyZero = [](uint64_t w) { return ((w - kOnes) & ~w & kHigh) != 0; };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    bool stop = anyZero(w ^ (kOnes * '"')) || anyZero(w ^ (kOnes * '\\'));
+    if (plain) stop = stop || (w & kHigh) != 0 || ((w - kOnes * 0x20) & ~w & kHigh) != 0;
+    if (stop) break;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\' || (plain && (c < 0x20 || c >= 0x80))) break;
+  }
+  return i;
+}
+
 bool NestsDeeperThan(std::string_view text, int limit) {
   int depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') {
       // Skip the string: up to the first quote not escaped by a backslash.
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
+      ++i;
+      while (i < text.size()) {
+        i += JsonStringRun(text.substr(i), false);
+        if (i >= text.size() || text[i] == '"') break;
+        i += 2;  // a backslash and the byte it escapes
+      }
     } else if (c == '[' || c == '{') {
       if (++depth > limit) return true;
     } else if (c == ']' || c == '}') {
@@ -195,10 +220,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
   const auto* const end = p + text.size();
   while (p < end) {
     // Copy the run of bytes that need nothing in one go.
-    const auto* run = p;
-    while (run < end && *run >= 0x20 && *run < 0x80 && *run != '"' && *run != '\\') ++run;
-    out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
-    p = run;
+    const size_t run = JsonStringRun(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)), true);
+    out.append(reinterpret_cast<const char*>(p), run);
+    p += run;
     if (p == end) break;
     const unsigned char c = *p;
     if (c >= 0x80) {
@@ -212,18 +236,19 @@ void AppendJsonString(std::string& out, std::string_view text) {
       continue;
     }
     ++p;
+    out.push_back('\\');
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case '\b': out.push_back('b'); break;
+      case '\f': out.push_back('f'); break;
+      case '\n': out.push_back('n'); break;
+      case '\r': out.push_back('r'); break;
+      case '\t': out.push_back('t'); break;
       default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
+        out.append("u00", 3);
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
     }
   }
   out += '"';

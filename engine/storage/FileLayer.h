@@ -51,6 +51,11 @@ inline constexpr int kMaxStoreJsonDepth = 512;
 // A cheap pass over the bytes, made before the parser builds anything.
 bool NestsDeeperThan(std::string_view text, int limit);
 
+// Length of the run at the start of `text` with no quote and no backslash (with `plain`, also no control
+// character and no byte of 0x80 or above): what a JSON string reader or writer copies as it is. Looks at
+// eight bytes at a time.
+size_t JsonStringRun(std::string_view text, bool plain);
+
 // Appends `text` as a JSON string (quoted and escaped); bytes that are not UTF-8 become U+FFFD, so that
 // what is written always parses back.
 void AppendJsonString(std::string& out, std::string_view text);

@@ -106,8 +106,7 @@ void Storage::DeleteKey(const std::string& key) {
 
 void Storage::SaveStorage() {
   if (!_changed) return;
-  auto growable = Dox44WXCDataHandler::SplitData(_content);
-  growable.SaveToStorage(Settings());
+  Dox44WXCDataHandler::SaveSplit(_content, Settings());
   _changed = false;
 }
 

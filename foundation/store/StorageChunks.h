@@ -72,6 +72,9 @@ class Dox44WXCGrowableData {
 class Dox44WXCDataHandler {
  public:
   static Dox44WXCGrowableData SplitData(const Dox44WXCDetailData& detail);
+  // Writes the store to the settings exactly as SplitData followed by SaveToStorage would, without copying
+  // the entries into chunks first.
+  static void SaveSplit(const Dox44WXCDetailData& detail, engine::storage::SettingsBackend& settings);
   static Dox44WXCDetailData MergeData(const Dox44WXCGrowableData& growable);
   // The same, taking the chunks' entries instead of copying them.
   static Dox44WXCDetailData MergeData(Dox44WXCGrowableData&& growable);

@@ -315,6 +315,10 @@ TEST_F(StorageTest, ACountOfTheWrongKindInTheSettingsFileIsSetAsideAndEveryChunk
   const std::string big(400000, 'x');  // three of these need two chunks
   const std::vector<std::string> counts = {R"({"int":"2"})", R"({"int":2.5})", R"({"string":"2"})", R"([2])",
                                            R"({"int":2,"float":2})"};
+  auto expectEveryValue = [&](Storage& store, int coins) {
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.GetString("s" + std::to_string(i)) == big + std::to_string(i)) << i;
+    EXPECT_EQ(store.GetInt("coins"), coins);
+  };
   for (const auto& count : counts) {
     SCOPED_TRACE(count);
     engine::testing::TempDir dir;
@@ -336,8 +340,7 @@ TEST_F(StorageTest, ACountOfTheWrongKindInTheSettingsFileIsSetAsideAndEveryChunk
       engine::storage::FileSettingsBackend backend(file);
       Storage store(&backend);
       EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "renamed to \"<key>.corrupt\"")) << world.log().Joined();
-      for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.GetString("s" + std::to_string(i)) == big + std::to_string(i)) << i;
-      EXPECT_EQ(store.GetInt("coins"), 40);
+      expectEveryValue(store, 40);
       store.SetInt("coins", 41);
       store.SaveStorage();
       ASSERT_TRUE(backend.Save());
@@ -357,8 +360,31 @@ TEST_F(StorageTest, ACountOfTheWrongKindInTheSettingsFileIsSetAsideAndEveryChunk
     engine::storage::FileSettingsBackend backend(file);
     Storage reloaded(&backend);
     EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "corrupt")) << world.log().Joined();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(reloaded.GetString("s" + std::to_string(i)) == big + std::to_string(i)) << i;
-    EXPECT_EQ(reloaded.GetInt("coins"), 41);
+    expectEveryValue(reloaded, 41);
+  }
+}
+
+// The store's save writes what splitting into chunks and saving those writes, byte for byte: three chunks,
+// every kind, entries kept as read (one without a string key, one shadowing a getter's default), and empty.
+TEST_F(StorageTest, SavingWritesExactlyTheSplitChunks) {
+  Dox44WXCDetailData content;
+  const std::string big(300000, 'b');
+  for (int i = 0; i < 7; ++i) content.StringStorages["s" + std::to_string(i)] = big + "\"\n\x01中" + std::to_string(i);
+  for (int i = 0; i < 50; ++i) content.IntStorages["i" + std::to_string(i)] = i * 1000 - 7;
+  content.FloatStorages["f"] = 0.1f;
+  content.BoolStorages["t"] = true;
+  content.IntKept.push_back({std::string("kept"), R"("kept")", R"("7")"});
+  content.IntKept.push_back({std::nullopt, "3", "1e300"});
+  content.IntStorages["kept"] = 0;  // a getter's default beside the kept entry
+  content.FloatKept.push_back({std::string("g"), R"("g")", "1e300"});
+  for (const Dox44WXCDetailData& c : {content, Dox44WXCDetailData()}) {
+    MemorySettingsBackend split, direct;
+    split.Set(kChunk0, std::string("old"));
+    direct.Set(kChunk0, std::string("old"));
+    Dox44WXCDataHandler::SplitData(c).SaveToStorage(split);
+    Dox44WXCDataHandler::SaveSplit(c, direct);
+    EXPECT_TRUE(split.values() == direct.values());
+    EXPECT_EQ(StoredInt(direct, kCount), c.StringStorages.empty() ? 0 : 3);
   }
 }
 
