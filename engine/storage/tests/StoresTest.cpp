@@ -83,6 +83,38 @@ TEST_F(StoreFiles, ValuesSurviveARestartIncludingSeveralMegabytes) {
   }
 }
 
+// Texts come back byte for byte whatever they hold, wherever in a long text the characters a file must
+// escape fall; bytes that are not UTF-8 come back as U+FFFD (the file stays valid JSON).
+TEST_F(StoreFiles, EveryTextSurvivesARestart) {
+  struct Case {
+    std::string stored, readBack;
+  };
+  const std::string run(13, 'a');
+  std::vector<Case> cases = {{"", ""}, {"back\\slash", "back\\slash"}, {"\"quoted\"", "\"quoted\""},
+                             {std::string("nul\0tab\tline\n\x01\x1f\x7f", 16), std::string("nul\0tab\tline\n\x01\x1f\x7f", 16)},
+                             {"中文 ✓ 😀", "中文 ✓ 😀"}, {"bad \xff\xfe end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+                             {"cut \xE4\xB8", "cut \xEF\xBF\xBD\xEF\xBF\xBD"}};
+  for (size_t at = 0; at < 9; ++at)
+    for (const char* special : {"\\", "\"", "\n", "\x80"}) {
+      std::string text = run;
+      text.insert(at, special);
+      cases.push_back({text, text[at] == '\x80' ? std::string(run).insert(at, "\xEF\xBF\xBD") : text});
+    }
+  for (const auto& store : kStores) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(store.name) + " / " + c.stored);
+      const fs::path file = dir.path() / store.fileName;
+      store.open(file, files);
+      store.setText(c.stored);
+      ASSERT_TRUE(store.save());
+      EXPECT_TRUE(nlohmann::json::accept(ReadAll(file)));
+      store.open(file, files);
+      EXPECT_EQ(store.getText(), c.readBack);
+      fs::remove(file);
+    }
+  }
+}
+
 TEST_F(StoreFiles, AWriteThatFailsHalfWayKeepsThePreviousFile) {
   for (const auto& store : kStores) {
     SCOPED_TRACE(store.name);
