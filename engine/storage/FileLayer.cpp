@@ -149,7 +149,9 @@ int FileLayer::RemoveStaleTemporaries(const fs::path& path) const {
   return removed;
 }
 
-size_t JsonStringRun(std::string_view text, bool plain) {
+size_t JsonStringRun(std::string_view text, JsonRunEnd end) {
+  const bool controls = end != JsonRunEnd::Quote;
+  const bool high = end == JsonRunEnd::EscapeOrUtf8;
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = 0x8080808080808080ull;
   // Whether any byte of w is zero (exact as a yes or no).
@@ -159,12 +161,14 @@ size_t JsonStringRun(std::string_view text, bool plain) {
     uint64_t w;
     std::memcpy(&w, text.data() + i, 8);
     bool stop = anyZero(w ^ (kOnes * '"')) || anyZero(w ^ (kOnes * '\\'));
-    if (plain) stop = stop || (w & kHigh) != 0 || ((w - kOnes * 0x20) & ~w & kHigh) != 0;
+    // A byte below 0x20 (exact when no byte has its top bit set; a set top bit stops the quick pass or
+    // is looked at byte by byte below).
+    if (controls) stop = stop || (w & kHigh) != 0 || ((w - kOnes * 0x20) & ~w & kHigh) != 0;
     if (stop) break;
   }
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\' || (plain && (c < 0x20 || c >= 0x80))) break;
+    if (c == '"' || c == '\\' || (controls && c < 0x20) || (high && c >= 0x80)) break;
   }
   return i;
 }
@@ -177,7 +181,7 @@ bool NestsDeeperThan(std::string_view text, int limit) {
       // Skip the string: up to the first quote not escaped by a backslash.
       ++i;
       while (i < text.size()) {
-        i += JsonStringRun(text.substr(i), false);
+        i += JsonStringRun(text.substr(i), JsonRunEnd::Quote);
         if (i >= text.size() || text[i] == '"') break;
         i += 2;  // a backslash and the byte it escapes
       }
@@ -212,7 +216,7 @@ size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
 }
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text, bool keepBytes) {
   static const char* const kHex = "0123456789abcdef";
   out.reserve(out.size() + text.size() + 2);
   out += '"';
@@ -220,13 +224,14 @@ void AppendJsonString(std::string& out, std::string_view text) {
   const auto* const end = p + text.size();
   while (p < end) {
     // Copy the run of bytes that need nothing in one go.
-    const size_t run = JsonStringRun(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)), true);
+    const size_t run = JsonStringRun(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)),
+                                     keepBytes ? JsonRunEnd::Escape : JsonRunEnd::EscapeOrUtf8);
     out.append(reinterpret_cast<const char*>(p), run);
     p += run;
     if (p == end) break;
     const unsigned char c = *p;
     if (c >= 0x80) {
-      if (const size_t n = Utf8SequenceLength(p, end)) {
+      if (const size_t n = keepBytes ? 1 : Utf8SequenceLength(p, end)) {
         out.append(reinterpret_cast<const char*>(p), n);
         p += n;
       } else {

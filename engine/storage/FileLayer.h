@@ -51,14 +51,21 @@ inline constexpr int kMaxStoreJsonDepth = 512;
 // A cheap pass over the bytes, made before the parser builds anything.
 bool NestsDeeperThan(std::string_view text, int limit);
 
-// Length of the run at the start of `text` with no quote and no backslash (with `plain`, also no control
-// character and no byte of 0x80 or above): what a JSON string reader or writer copies as it is. Looks at
-// eight bytes at a time.
-size_t JsonStringRun(std::string_view text, bool plain);
+// What a run of a JSON string's bytes stops at (besides the end).
+enum class JsonRunEnd {
+  Quote,         // a quote or a backslash: how far a reader copies as it is
+  Escape,        // also a control character: how far a writer that keeps other bytes copies as it is
+  EscapeOrUtf8,  // also a byte of 0x80 or above: how far a writer that checks UTF-8 copies as it is
+};
+
+// Length of the run at the start of `text` before the first byte `end` stops at. Looks at eight bytes at
+// a time.
+size_t JsonStringRun(std::string_view text, JsonRunEnd end);
 
 // Appends `text` as a JSON string (quoted and escaped); bytes that are not UTF-8 become U+FFFD, so that
-// what is written always parses back.
-void AppendJsonString(std::string& out, std::string_view text);
+// what is written always parses back. With `keepBytes` they stay as they are (for a text kept inside
+// another JSON text, which is checked when that one is written).
+void AppendJsonString(std::string& out, std::string_view text, bool keepBytes = false);
 
 // Loads a file that holds one JSON object. A missing file reads as an empty object; a damaged one (also one
 // nested deeper than kMaxStoreJsonDepth) is logged,

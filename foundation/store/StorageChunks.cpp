@@ -19,7 +19,9 @@ namespace Dox44::Utils::WXStorage {
 
 namespace {
 
-void AppendValue(std::string& out, const std::string& v) { engine::storage::AppendJsonString(out, v); }
+// The chunk texts keep a value's bytes as they are; the settings file checks them when it is written.
+void AppendText(std::string& out, const std::string& text) { engine::storage::AppendJsonString(out, text, true); }
+void AppendValue(std::string& out, const std::string& v) { AppendText(out, v); }
 void AppendValue(std::string& out, int32_t v) { out += std::to_string(v); }
 void AppendValue(std::string& out, bool v) { out += v ? "true" : "false"; }
 void AppendValue(std::string& out, float v) {
@@ -37,7 +39,7 @@ std::string InnerText(const std::map<std::string, V>& map, const std::vector<Dox
   };
   for (auto& [k, v] : map) {
     comma();
-    engine::storage::AppendJsonString(out, k);
+    AppendText(out, k);
   }
   for (auto& e : kept) {
     comma();
@@ -76,7 +78,7 @@ bool ReadJsonString(const std::string& text, size_t& i, std::string& out) {
     return true;
   };
   while (i < text.size()) {
-    const size_t run = i + engine::storage::JsonStringRun(std::string_view(text).substr(i), false);
+    const size_t run = i + engine::storage::JsonStringRun(std::string_view(text).substr(i), engine::storage::JsonRunEnd::Quote);
     if (run == text.size()) return false;
     out.append(text, i, run - i);
     i = run;
@@ -399,13 +401,13 @@ std::string Dox44WXCDetailData::ToChunkJson() const {
   std::string out;
   out.reserve(StringStorageStr.size() + IntStorageStr.size() + FloatStorageStr.size() + BoolStorageStr.size() + 256);
   out += "{\"StringStorageStr\":";
-  engine::storage::AppendJsonString(out, StringStorageStr);
+  AppendText(out, StringStorageStr);
   out += ",\"IntStorageStr\":";
-  engine::storage::AppendJsonString(out, IntStorageStr);
+  AppendText(out, IntStorageStr);
   out += ",\"FloatStorageStr\":";
-  engine::storage::AppendJsonString(out, FloatStorageStr);
+  AppendText(out, FloatStorageStr);
   out += ",\"BoolStorageStr\":";
-  engine::storage::AppendJsonString(out, BoolStorageStr);
+  AppendText(out, BoolStorageStr);
   out += '}';
   return out;
 }
@@ -603,7 +605,7 @@ void Dox44WXCDataHandler::SaveSplit(const Dox44WXCDetailData& detail, engine::st
       keys += entry.keyJson;
       values += entry.valueJson;
     } else {
-      engine::storage::AppendJsonString(keys, entry.first);
+      AppendText(keys, entry.first);
       AppendValue(values, entry.second);
     }
   });

@@ -156,6 +156,7 @@ TEST_F(StorageTest, RestartRoundTripsAllKinds) {
     store.SetFloat("f", 0.1f);
     store.SetBool("b", true);
     store.SetString("u", "中文\n\t\"q\"");
+    store.SetString("raw \xf3\xf3", "bytes \xff\xe4\xb8");  // not UTF-8: the settings hold them as they are
     store.GetInt("defaulted", 3);
     store.SaveStorage();
   }
@@ -166,6 +167,7 @@ TEST_F(StorageTest, RestartRoundTripsAllKinds) {
   EXPECT_EQ(store.GetFloat("f", 0), 0.1f);
   EXPECT_TRUE(store.GetBool("b", false));
   EXPECT_EQ(store.GetString("u", ""), "中文\n\t\"q\"");
+  EXPECT_EQ(store.GetString("raw \xf3\xf3", ""), "bytes \xff\xe4\xb8");
   EXPECT_TRUE(store.HasKey("defaulted"));  // a default reaches the settings with a save that writes
   EXPECT_FALSE(store.changed());
 }
