@@ -11,18 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/store/StorageChunks.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace Dox44::Utils::WXStorage;
 
 namespace {
 
-void Fail(const char* what) {
-  std::fprintf(stderr, "store_reader: %s\n", what);
-  std::abort();
-}
+[[noreturn]] void Fail(const char* what) { orvo::fuzz::Fail("store_reader", what); }
 
 bool SameKept(const std::vector<Dox44WXCKeptEntry>& a, const std::vector<Dox44WXCKeptEntry>& b) {
   if (a.size() != b.size()) return false;
@@ -40,11 +37,7 @@ bool SameContent(const Dox44WXCDetailData& a, const Dox44WXCDetailData& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
-    return true;
-  }();
-  (void)quiet;
+  orvo::fuzz::QuietLogOnce();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> pieces;
   size_t from = 0;

@@ -143,7 +143,8 @@ std::optional<Decryption> ParseDecryption(std::string_view name) {
 
 bool Manifest::IsSafeName(std::string_view name) {
   if (name.empty() || name.size() > 255) return false;
-  if (name.find("..") != std::string_view::npos) return false;
+  // "." names the cache folder itself, ".." leads out of it.
+  if (name == "." || name.find("..") != std::string_view::npos) return false;
   for (unsigned char c : name) {
     if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7f) return false;
   }

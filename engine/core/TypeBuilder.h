@@ -11,6 +11,7 @@
 // vectors, colours ("#RRGGBB" or [r,g,b,a]), rects, lists, maps, object and component references
 // ({"ref": "a/b", "component": "Type"}), assets (an address string), listener events, and plain structs
 // that describe themselves with `static void Describe(engine::StructSchema<T>&)`.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -144,12 +146,39 @@ struct FieldTraits<bool> {
   static void Copy(bool& dst, const bool& src, CloneContext&) { dst = src; }
 };
 
+namespace detail {
+// Whether V names an enumerator: the compiler prints a value without a name as a cast, "(E)5".
+template <auto V>
+constexpr bool NamesEnumerator() {
+  constexpr std::string_view f = __PRETTY_FUNCTION__;
+  constexpr auto at = f.rfind("V = ");
+  return at != std::string_view::npos && at + 4 < f.size() && f[at + 4] != '(' && f[at + 4] != '-' &&
+         (f[at + 4] < '0' || f[at + 4] > '9');
+}
+
+// The values an enum field may take from content: those of its enumerators within [-128, 256) (every enum
+// read from content today lies far inside), so that a number with no enumerator is refused at load.
+inline constexpr int kEnumScanFirst = -128;
+inline constexpr int kEnumScanCount = 384;
+
+template <class E, int... I>
+bool IsEnumerator(std::int64_t v, std::integer_sequence<int, I...>) {
+  using U = std::underlying_type_t<E>;
+  static constexpr std::array<bool, sizeof...(I)> named{
+      (std::in_range<U>(kEnumScanFirst + I) && NamesEnumerator<static_cast<E>(kEnumScanFirst + I)>())...};
+  return v >= kEnumScanFirst && v < kEnumScanFirst + kEnumScanCount && named[static_cast<size_t>(v - kEnumScanFirst)];
+}
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static constexpr bool supported = true;
   static void Read(T& out, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) out = static_cast<T>(detail::ReadNumber<std::underlying_type_t<T>>(j, ctx));
-    else ctx.Fail("expected an enum number");
+    if (!j.is_number_integer()) ctx.Fail("expected an enum number");
+    const auto v = detail::ReadNumber<std::underlying_type_t<T>>(j, ctx);
+    if (!detail::IsEnumerator<T>(static_cast<std::int64_t>(v), std::make_integer_sequence<int, detail::kEnumScanCount>()))
+      ctx.Fail("number " + j.dump() + " is out of range: no value of the enum has it");
+    out = static_cast<T>(v);
   }
   static void Copy(T& dst, const T& src, CloneContext&) { dst = src; }
 };

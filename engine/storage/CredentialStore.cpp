@@ -85,6 +85,8 @@ bool FileCredentialStore::Load() {
     Log::Error("credential store: cannot prepare the private folder " + folder_.string());
     return false;
   }
+  // What a write killed part of the way left holds secrets too: it goes before anything else is read.
+  files_.RemoveStaleTemporaries(file());
   if (files_.Exists(file())) ::chmod(file().c_str(), 0600);
   // Quiet: a parser message could quote the file's text, which holds secrets.
   auto doc = LoadJsonObject(files_, file(), "credential store", /*quiet=*/true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,116 @@ int FileLayer::RemoveStaleTemporaries(const fs::path& path) const {
   return removed;
 }
 
+size_t JsonStringRun(std::string_view text, JsonRunEnd end) {
+  const bool controls = end != JsonRunEnd::Quote;
+  const bool high = end == JsonRunEnd::EscapeOrUtf8;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  // Whether any byte of w is zero (exact as a yes or no).
+  auto anyZero = [](uint64_t w) { return ((w - kOnes) & ~w & kHigh) != 0; };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    bool stop = anyZero(w ^ (kOnes * '"')) || anyZero(w ^ (kOnes * '\\'));
+    // A byte below 0x20 (exact when no byte has its top bit set; a set top bit stops the quick pass or
+    // is looked at byte by byte below).
+    if (controls) stop = stop || (w & kHigh) != 0 || ((w - kOnes * 0x20) & ~w & kHigh) != 0;
+    if (stop) break;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\' || (controls && c < 0x20) || (high && c >= 0x80)) break;
+  }
+  return i;
+}
+
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      // Skip the string: up to the first quote not escaped by a backslash.
+      ++i;
+      while (i < text.size()) {
+        i += JsonStringRun(text.substr(i), JsonRunEnd::Quote);
+        if (i >= text.size() || text[i] == '"') break;
+        i += 2;  // a backslash and the byte it escapes
+      }
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+namespace {
+// Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0 when it is not one.
+size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+  const unsigned char c = p[0];
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte, against overlong forms and surrogates
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c == 0xE0) n = 3, lo = 0xA0;
+  else if (c >= 0xE1 && c <= 0xEC) n = 3;
+  else if (c == 0xED) n = 3, hi = 0x9F;
+  else if (c >= 0xEE && c <= 0xEF) n = 3;
+  else if (c == 0xF0) n = 4, lo = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3) n = 4;
+  else if (c == 0xF4) n = 4, hi = 0x8F;
+  else return 0;
+  if (static_cast<size_t>(end - p) < n || p[1] < lo || p[1] > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return n;
+}
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text, bool keepBytes) {
+  static const char* const kHex = "0123456789abcdef";
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    // Copy the run of bytes that need nothing in one go.
+    const size_t run = JsonStringRun(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)),
+                                     keepBytes ? JsonRunEnd::Escape : JsonRunEnd::EscapeOrUtf8);
+    out.append(reinterpret_cast<const char*>(p), run);
+    p += run;
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c >= 0x80) {
+      if (const size_t n = keepBytes ? 1 : Utf8SequenceLength(p, end)) {
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
+      } else {
+        out += "\xEF\xBF\xBD";
+        ++p;
+      }
+      continue;
+    }
+    ++p;
+    out.push_back('\\');
+    switch (c) {
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case '\b': out.push_back('b'); break;
+      case '\f': out.push_back('f'); break;
+      case '\n': out.push_back('n'); break;
+      case '\r': out.push_back('r'); break;
+      case '\t': out.push_back('t'); break;
+      default:
+        out.append("u00", 3);
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+  }
+  out += '"';
+}
+
 std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const fs::path& path,
                                              std::string_view what, bool quiet) {
   const std::string name(what);
@@ -158,12 +269,16 @@ std::optional<nlohmann::json> LoadJsonObject(const FileLayer& files, const fs::p
     return std::nullopt;
   }
   std::string problem;
-  try {
-    nlohmann::json doc = nlohmann::json::parse(read.bytes);
-    if (doc.is_object()) return doc;
-    problem = "not a JSON object";
-  } catch (const nlohmann::json::exception& e) {
-    problem = quiet ? "not valid JSON" : e.what();
+  if (NestsDeeperThan(read.bytes, kMaxStoreJsonDepth)) {
+    problem = "nested deeper than " + std::to_string(kMaxStoreJsonDepth) + " levels";
+  } else {
+    try {
+      nlohmann::json doc = nlohmann::json::parse(read.bytes);
+      if (doc.is_object()) return doc;
+      problem = "not a JSON object";
+    } catch (const nlohmann::json::exception& e) {
+      problem = quiet ? "not valid JSON" : e.what();
+    }
   }
   if (!files.SetAside(path)) {
     Log::Error(name + ": " + path.string() + " is damaged (" + problem +

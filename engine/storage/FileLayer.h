@@ -43,7 +43,32 @@ class FileLayer {
   virtual bool WriteBytes(int fd, std::string_view bytes, std::string* error);
 };
 
-// Loads a file that holds one JSON object. A missing file reads as an empty object; a damaged one is logged,
+// Deepest nesting of arrays and objects a store file may hold: the code that walks or writes a parsed
+// document recurses once per level.
+inline constexpr int kMaxStoreJsonDepth = 512;
+
+// True when `text` opens more than `limit` arrays or objects inside one another (strings are read past).
+// A cheap pass over the bytes, made before the parser builds anything.
+bool NestsDeeperThan(std::string_view text, int limit);
+
+// What a run of a JSON string's bytes stops at (besides the end).
+enum class JsonRunEnd {
+  Quote,         // a quote or a backslash: how far a reader copies as it is
+  Escape,        // also a control character: how far a writer that keeps other bytes copies as it is
+  EscapeOrUtf8,  // also a byte of 0x80 or above: how far a writer that checks UTF-8 copies as it is
+};
+
+// Length of the run at the start of `text` before the first byte `end` stops at. Looks at eight bytes at
+// a time.
+size_t JsonStringRun(std::string_view text, JsonRunEnd end);
+
+// Appends `text` as a JSON string (quoted and escaped); bytes that are not UTF-8 become U+FFFD, so that
+// what is written always parses back. With `keepBytes` they stay as they are (for a text kept inside
+// another JSON text, which is checked when that one is written).
+void AppendJsonString(std::string& out, std::string_view text, bool keepBytes = false);
+
+// Loads a file that holds one JSON object. A missing file reads as an empty object; a damaged one (also one
+// nested deeper than kMaxStoreJsonDepth) is logged,
 // set aside and read as empty. Returns nothing when the file exists but could not be read or set aside; the
 // caller must then not write over it. `what` names the store in log lines; when `quiet` the parser's message
 // (which can quote the file's text) stays out of the log.

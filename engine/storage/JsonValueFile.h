@@ -1,9 +1,9 @@
 #pragma once
 // Typed values by key kept in one JSON file: what the file backends of the stored settings and of the
 // save-game store have in common. The file is read once, when the object is made; an entry that `decode`
-// cannot read is kept as it was and written back until its key is set or deleted. Save rewrites the file
-// atomically when something changed, and never writes over a file that could not be read. `what` names
-// the store in log lines.
+// cannot read is kept as the JSON text it was read as and written back as that text until its key is set or
+// deleted. Save rewrites the file atomically when something changed, and never writes over a file that
+// could not be read. `what` names the store in log lines.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -21,8 +21,10 @@ namespace engine::storage {
 template <class Value>
 class JsonValueFile {
  public:
-  using Decoder = std::optional<Value> (*)(const nlohmann::json& entry);
-  using Encoder = nlohmann::json (*)(const Value& value);
+  // Reads an entry; it may take what it keeps out of `entry` (the parsed file is dropped afterwards).
+  using Decoder = std::optional<Value> (*)(nlohmann::json& entry);
+  // Appends the entry's JSON text for the value.
+  using Encoder = void (*)(const Value& value, std::string& out);
 
   JsonValueFile(std::filesystem::path path, FileLayer& files, std::string what, Decoder decode,
                 Encoder encode)
@@ -31,15 +33,15 @@ class JsonValueFile {
     auto doc = LoadJsonObject(files_, path_, what_);
     if (!doc) return;
     loaded_ = true;
-    for (const auto& [key, entry] : doc->items()) {
+    for (auto& [key, entry] : doc->items()) {
       if (auto value = decode(entry))
-        values_[key] = std::move(*value);
+        values_.emplace(key, std::move(*value));
       else
-        kept_[key] = entry;
+        kept_.emplace(key, entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     if (!kept_.empty())
       Log::Warning(what_ + ": " + std::to_string(kept_.size()) + " entries of " + path_.string() +
-                   " cannot be read (first \"" + kept_.begin().key() + "\"); they are kept as they are");
+                   " cannot be read (first \"" + kept_.begin()->first + "\"); they are kept as they are");
   }
 
   std::optional<Value> Get(const std::string& key) const {
@@ -48,16 +50,38 @@ class JsonValueFile {
     return it->second;
   }
   void Set(const std::string& key, Value value) {
-    values_[key] = std::move(value);
+    values_.insert_or_assign(key, std::move(value));
     kept_.erase(key);
     dirty_ = true;
   }
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
+  // Whether the key holds an entry, readable or kept as it was.
+  bool Holds(const std::string& key) const { return values_.count(key) != 0 || kept_.count(key) != 0; }
   void Delete(const std::string& key) { dirty_ = values_.erase(key) != 0 || kept_.erase(key) != 0 || dirty_; }
   void DeleteAll() {
     dirty_ = dirty_ || !values_.empty() || !kept_.empty();
     values_.clear();
-    kept_ = nlohmann::json::object();
+    kept_.clear();
+  }
+  // Moves the entry under `from`, readable or kept, to `to` (replacing what `to` held); false when `from`
+  // holds none.
+  bool Rename(const std::string& from, const std::string& to) {
+    if (from == to) return Holds(from);
+    if (auto it = values_.find(from); it != values_.end()) {
+      Value value = std::move(it->second);
+      values_.erase(it);
+      kept_.erase(to);
+      values_.insert_or_assign(to, std::move(value));
+    } else if (auto kept = kept_.find(from); kept != kept_.end()) {
+      std::string text = std::move(kept->second);
+      kept_.erase(kept);
+      values_.erase(to);
+      kept_.insert_or_assign(to, std::move(text));
+    } else {
+      return false;
+    }
+    dirty_ = true;
+    return true;
   }
   // Every key, in ascending order; entries kept unread are held too, so that a caller removing keys by
   // name sees them.
@@ -65,9 +89,7 @@ class JsonValueFile {
     std::vector<std::string> keys;
     keys.reserve(values_.size() + kept_.size());
     for (const auto& entry : values_) keys.push_back(entry.first);
-    for (const auto& entry : kept_.items()) {
-      if (values_.count(entry.key()) == 0) keys.push_back(entry.key());
-    }
+    for (const auto& entry : kept_) keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end());
     return keys;
   }
@@ -79,10 +101,8 @@ class JsonValueFile {
       Log::Error(what_ + ": not saved, " + path_.string() + " could not be read and is kept");
       return false;
     }
-    nlohmann::json doc = kept_;
-    for (const auto& [key, value] : values_) doc[key] = encode_(value);
+    const std::string text = Text();
     std::string error;
-    const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!files_.WriteAtomically(path_, text, 0644, &error)) {
       Log::Error(what_ + ": could not write " + path_.string() + " (" + error +
                  "); the previous file is kept");
@@ -94,14 +114,40 @@ class JsonValueFile {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // The file's text: one object, members in ascending key order (a key is never both read and kept).
+  std::string Text() const {
+    std::string out;
+    out += '{';
+    auto value = values_.begin();
+    auto kept = kept_.begin();
+    bool first = true;
+    while (value != values_.end() || kept != kept_.end()) {
+      if (!first) out += ',';
+      first = false;
+      if (kept == kept_.end() || (value != values_.end() && value->first < kept->first)) {
+        AppendJsonString(out, value->first);
+        out += ':';
+        encode_(value->second, out);
+        ++value;
+      } else {
+        AppendJsonString(out, kept->first);
+        out += ':';
+        out += kept->second;
+        ++kept;
+      }
+    }
+    out += '}';
+    return out;
+  }
+
   std::filesystem::path path_;
   FileLayer& files_;
   std::string what_;
   Encoder encode_;
   std::map<std::string, Value> values_;
+  std::map<std::string, std::string> kept_;  // entries that could not be read, as their JSON text
   bool dirty_ = false;
   bool loaded_ = false;  // false when the file could not be read: it is then never overwritten
-  nlohmann::json kept_ = nlohmann::json::object();
 };
 
 }  // namespace engine::storage

@@ -19,27 +19,33 @@ std::shared_ptr<SaveGameBackend> Get() {
 // The type names of the stored form; reading checks them so that a value comes back as the type it went in.
 constexpr const char* kTypeNames[] = {"text", "bool", "int32", "int64", "float"};
 
-nlohmann::json Encode(const SaveValue& value) {
-  nlohmann::json v;
+void Encode(const SaveValue& value, std::string& out) {
+  out += "{\"type\":\"";
+  out += kTypeNames[value.index()];
+  out += "\",\"value\":";
   std::visit(
       [&](const auto& x) {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, float>)
-          v = std::isfinite(x) ? x : 0.0f;
+        if constexpr (std::is_same_v<T, std::string>)
+          AppendJsonString(out, x);
+        else if constexpr (std::is_same_v<T, bool>)
+          out += x ? "true" : "false";
+        else if constexpr (std::is_same_v<T, float>)
+          out += nlohmann::json(std::isfinite(x) ? x : 0.0f).dump();
         else
-          v = x;
+          out += std::to_string(x);
       },
       value);
-  return {{"type", kTypeNames[value.index()]}, {"value", std::move(v)}};
+  out += '}';
 }
 
-std::optional<SaveValue> Decode(const nlohmann::json& entry) {
+std::optional<SaveValue> Decode(nlohmann::json& entry) {
   if (!entry.is_object()) return std::nullopt;
   auto type = entry.find("type");
   auto v = entry.find("value");
   if (type == entry.end() || v == entry.end() || !type->is_string()) return std::nullopt;
   const std::string& t = type->get_ref<const std::string&>();
-  if (t == "text" && v->is_string()) return SaveValue(v->get<std::string>());
+  if (t == "text" && v->is_string()) return SaveValue(std::move(v->get_ref<std::string&>()));
   if (t == "bool" && v->is_boolean()) return SaveValue(v->get<bool>());
   if (t == "int32" && v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > INT32_MAX)) {
     int64_t n = v->get<int64_t>();

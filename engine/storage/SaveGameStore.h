@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "engine/storage/FileLayer.h"
 #include "engine/storage/JsonValueFile.h"
@@ -62,6 +63,8 @@ class FileSaveGameBackend : public SaveGameBackend {
   void DeleteAll() override;
   bool FileExists() const override;
   bool Save() override;
+  // Every key held (also those of entries kept unread), in ascending order.
+  std::vector<std::string> Keys() const { return file_.Keys(); }
   const std::filesystem::path& path() const { return file_.path(); }
 
  private:

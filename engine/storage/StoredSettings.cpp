@@ -23,7 +23,7 @@ std::vector<std::string> KeysOf(const std::map<std::string, SettingValue>& value
 }
 
 // The stored form of a value is an object of one member named for its type: {"int": 3}.
-std::optional<SettingValue> Decode(const nlohmann::json& entry) {
+std::optional<SettingValue> Decode(nlohmann::json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
   if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer() &&
                                    !(it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) &&
@@ -33,17 +33,35 @@ std::optional<SettingValue> Decode(const nlohmann::json& entry) {
   if (auto it = entry.find("float"); it != entry.end() && it->is_number() &&
                                      std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())
     return SettingValue(static_cast<float>(it->get<double>()));
+  // The stored chunks of the persistent store are large texts: taken, not copied.
   if (auto it = entry.find("string"); it != entry.end() && it->is_string())
-    return SettingValue(it->get<std::string>());
+    return SettingValue(std::move(it->get_ref<std::string&>()));
   return std::nullopt;
 }
 
-nlohmann::json Encode(const SettingValue& value) {
-  if (auto* i = std::get_if<int>(&value)) return {{"int", *i}};
-  if (auto* f = std::get_if<float>(&value)) return {{"float", std::isfinite(*f) ? *f : 0.0f}};
-  return {{"string", std::get<std::string>(value)}};
+void Encode(const SettingValue& value, std::string& out) {
+  if (auto* i = std::get_if<int>(&value)) {
+    out += "{\"int\":";
+    out += std::to_string(*i);
+  } else if (auto* f = std::get_if<float>(&value)) {
+    out += "{\"float\":";
+    out += nlohmann::json(std::isfinite(*f) ? *f : 0.0f).dump();
+  } else {
+    out += "{\"string\":";
+    AppendJsonString(out, std::get<std::string>(value));
+  }
+  out += '}';
 }
 }  // namespace
+
+bool SettingsBackend::Rename(const std::string& from, const std::string& to) {
+  auto value = Get(from);
+  if (!value) return false;
+  if (from == to) return true;
+  Set(to, std::move(*value));
+  Delete(from);
+  return true;
+}
 
 std::optional<SettingValue> MemorySettingsBackend::Get(const std::string& key) const {
   auto it = values_.find(key);
@@ -69,6 +87,8 @@ void FileSettingsBackend::Set(const std::string& key, SettingValue value) {
   file_.Set(key, std::move(value));
 }
 bool FileSettingsBackend::Has(const std::string& key) const { return file_.Has(key); }
+bool FileSettingsBackend::Holds(const std::string& key) const { return file_.Holds(key); }
+bool FileSettingsBackend::Rename(const std::string& from, const std::string& to) { return file_.Rename(from, to); }
 std::vector<std::string> FileSettingsBackend::Keys() const { return file_.Keys(); }
 void FileSettingsBackend::Delete(const std::string& key) { file_.Delete(key); }
 void FileSettingsBackend::DeleteAll() { file_.DeleteAll(); }

@@ -22,6 +22,10 @@ class SettingsBackend {
   virtual std::optional<SettingValue> Get(const std::string& key) const = 0;
   virtual void Set(const std::string& key, SettingValue value) = 0;
   virtual bool Has(const std::string& key) const = 0;
+  // Whether the key holds an entry, also one kept unread because it cannot be used as a value.
+  virtual bool Holds(const std::string& key) const { return Has(key); }
+  // Moves the entry under `from` as it is to `to` (replacing what `to` held); false when `from` holds none.
+  virtual bool Rename(const std::string& from, const std::string& to);
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   // Every key held, in ascending order.
@@ -56,6 +60,8 @@ class FileSettingsBackend : public SettingsBackend {
   std::optional<SettingValue> Get(const std::string& key) const override;
   void Set(const std::string& key, SettingValue value) override;
   bool Has(const std::string& key) const override;
+  bool Holds(const std::string& key) const override;
+  bool Rename(const std::string& from, const std::string& to) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
   std::vector<std::string> Keys() const override;

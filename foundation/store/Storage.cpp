@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/RuntimeSystem.h"
@@ -41,9 +42,9 @@ engine::storage::SettingsBackend& Storage::Settings() const {
 void Storage::Load() {
   Dox44WXCGrowableData growable;
   growable.ReadFormStorage(Settings());
-  _content = Dox44WXCDataHandler::MergeData(growable);
   // After a set-aside the store's keys are gone from the settings: what did load must be written again.
   _changed = growable.setAside;
+  _content = Dox44WXCDataHandler::MergeData(std::move(growable));
 }
 
 namespace {
@@ -105,8 +106,7 @@ void Storage::DeleteKey(const std::string& key) {
 
 void Storage::SaveStorage() {
   if (!_changed) return;
-  auto growable = Dox44WXCDataHandler::SplitData(_content);
-  growable.SaveToStorage(Settings());
+  Dox44WXCDataHandler::SaveSplit(_content, Settings());
   _changed = false;
 }
 

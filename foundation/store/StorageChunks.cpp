@@ -9,40 +9,19 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileLayer.h"
 #include "engine/storage/StoredSettings.h"
 
 namespace Dox44::Utils::WXStorage {
 
 namespace {
 
-void AppendEscaped(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
-
-void AppendValue(std::string& out, const std::string& v) { AppendEscaped(out, v); }
+// The chunk texts keep a value's bytes as they are; the settings file checks them when it is written.
+void AppendText(std::string& out, const std::string& text) { engine::storage::AppendJsonString(out, text, true); }
+void AppendValue(std::string& out, const std::string& v) { AppendText(out, v); }
 void AppendValue(std::string& out, int32_t v) { out += std::to_string(v); }
 void AppendValue(std::string& out, bool v) { out += v ? "true" : "false"; }
 void AppendValue(std::string& out, float v) {
@@ -60,7 +39,7 @@ std::string InnerText(const std::map<std::string, V>& map, const std::vector<Dox
   };
   for (auto& [k, v] : map) {
     comma();
-    AppendEscaped(out, k);
+    AppendText(out, k);
   }
   for (auto& e : kept) {
     comma();
@@ -99,8 +78,8 @@ bool ReadJsonString(const std::string& text, size_t& i, std::string& out) {
     return true;
   };
   while (i < text.size()) {
-    const size_t run = text.find_first_of("\\\"", i);
-    if (run == std::string::npos) return false;
+    const size_t run = i + engine::storage::JsonStringRun(std::string_view(text).substr(i), engine::storage::JsonRunEnd::Quote);
+    if (run == text.size()) return false;
     out.append(text, i, run - i);
     i = run;
     if (text[i] == '"') {
@@ -365,7 +344,8 @@ bool ReadInner(const std::string& text, const char* kind, const std::string& whe
     if (name && !kept.empty())
       kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& e) { return e.key == name; }), kept.end());
     if (value) {
-      map.insert_or_assign(std::move(*name), std::move(*value));
+      // Keys come sorted from every writer of the store: the end is the place, found at once.
+      map.insert_or_assign(map.end(), std::move(*name), std::move(*value));
     } else {
       if (name) map.erase(*name);
       kept.push_back({name, std::string(keys[k].In(text)), std::string(values[k].In(text))});
@@ -421,13 +401,13 @@ std::string Dox44WXCDetailData::ToChunkJson() const {
   std::string out;
   out.reserve(StringStorageStr.size() + IntStorageStr.size() + FloatStorageStr.size() + BoolStorageStr.size() + 256);
   out += "{\"StringStorageStr\":";
-  AppendEscaped(out, StringStorageStr);
+  AppendText(out, StringStorageStr);
   out += ",\"IntStorageStr\":";
-  AppendEscaped(out, IntStorageStr);
+  AppendText(out, IntStorageStr);
   out += ",\"FloatStorageStr\":";
-  AppendEscaped(out, FloatStorageStr);
+  AppendText(out, FloatStorageStr);
   out += ",\"BoolStorageStr\":";
-  AppendEscaped(out, BoolStorageStr);
+  AppendText(out, BoolStorageStr);
   out += '}';
   return out;
 }
@@ -458,29 +438,34 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
   DetailDataSplit.clear();
   setAside = false;
   std::string damage;     // why the store cannot be read as a whole
-  bool loadNone = false;  // a damaged count: no chunk can be trusted to belong to the store
+  bool loadNone = false;  // a count out of range: no chunk can be trusted to belong to the store
   int64_t count = 1;      // a first run has no count yet: chunk 0 then reads as empty
   if (auto v = settings.Get(LenghtKey)) {
     if (auto* i = std::get_if<int>(&*v)) {
       count = *i;
       if (count < 0) damage = "the chunk count " + std::to_string(count) + " is negative";
-      if (count == 0 && settings.Has(GetDetailDataKey(0))) {
+      if (count == 0 && settings.Holds(GetDetailDataKey(0))) {
         // An emptied store writes chunk 0 as an empty text; data beside a count of 0 is damage.
         auto chunk0 = settings.Get(GetDetailDataKey(0));
         auto* text = chunk0 ? std::get_if<std::string>(&*chunk0) : nullptr;
         if (!text || !text->empty()) damage = "the chunk count is 0 but chunk 0 is present";
       }
+      if (!damage.empty()) loadNone = true;
     } else {
       damage = "the chunk count is not an integer";
     }
-    if (!damage.empty()) loadNone = true;
+  } else if (settings.Holds(LenghtKey)) {
+    damage = "the chunk count cannot be read";
   }
-  // Chunks are written from 0 without gaps: the count cannot exceed the chunks present.
+  // A count of the wrong kind says nothing of how many chunks there are: every chunk present is read.
+  const bool countUnknown = !damage.empty() && !loadNone;
+  // Chunks are written from 0 without gaps: the count cannot exceed the chunks present. A chunk the
+  // settings keep unread is present too (it then reads as damage).
   int present = 0;
-  while (present < std::numeric_limits<int>::max() && settings.Has(GetDetailDataKey(present)) &&
-         (loadNone || present < count))
+  while (present < std::numeric_limits<int>::max() && settings.Holds(GetDetailDataKey(present)) &&
+         (loadNone || countUnknown || present < count))
     ++present;
-  if (!loadNone && count > present && settings.Get(LenghtKey))
+  if (damage.empty() && count > present && settings.Get(LenghtKey))
     engine::Log::Warning("Storage: the chunk count is " + std::to_string(count) + " but " + std::to_string(present) +
                          " chunks are present; reading those");
   if (!loadNone) {
@@ -504,32 +489,37 @@ void Dox44WXCGrowableData::ReadFormStorage(engine::storage::SettingsBackend& set
   // copy), so that the next save cannot overwrite what could not be read.
   std::vector<std::string> keys{LenghtKey};
   for (int i = 0; i < present; ++i) keys.push_back(GetDetailDataKey(i));
-  for (const auto& key : keys) {
-    auto v = settings.Get(key);
-    if (!v) continue;
-    settings.Set(key + ".corrupt", std::move(*v));
-    settings.Delete(key);
-  }
+  for (const auto& key : keys) settings.Rename(key, key + ".corrupt");
   setAside = true;
   engine::Log::Error("Storage: the stored data cannot be read as a whole (" + damage + "); its " +
                      std::to_string(keys.size()) + " keys are renamed to \"<key>.corrupt\" and " +
                      (loadNone ? std::string("the store starts empty") : std::string("the readable chunks are loaded")));
 }
 
-void Dox44WXCGrowableData::SaveToStorage(engine::storage::SettingsBackend& settings) {
-  settings.Set(LenghtKey, static_cast<int>(DetailDataSplit.size()));
+namespace {
+// Writes the count and the chunk texts; `chunkText(i)` gives chunk i's JSON.
+template <class ChunkText>
+void WriteChunks(engine::storage::SettingsBackend& settings, size_t count, ChunkText&& chunkText) {
+  settings.Set(Dox44WXCGrowableData::LenghtKey, static_cast<int>(count));
   // An emptied store leaves chunk 0 as an empty text, so that a count of 0 beside a chunk with data can
   // only mean damage.
-  if (DetailDataSplit.empty() && settings.Has(GetDetailDataKey(0))) settings.Set(GetDetailDataKey(0), std::string());
-  for (size_t i = 0; i < DetailDataSplit.size(); ++i) {
+  if (count == 0 && settings.Has(Dox44WXCGrowableData::GetDetailDataKey(0)))
+    settings.Set(Dox44WXCGrowableData::GetDetailDataKey(0), std::string());
+  for (size_t i = 0; i < count; ++i) settings.Set(Dox44WXCGrowableData::GetDetailDataKey(static_cast<int>(i)), chunkText(i));
+}
+}  // namespace
+
+void Dox44WXCGrowableData::SaveToStorage(engine::storage::SettingsBackend& settings) {
+  WriteChunks(settings, DetailDataSplit.size(), [&](size_t i) {
     auto& chunk = DetailDataSplit[i];
     chunk.FillToString();
-    settings.Set(GetDetailDataKey(static_cast<int>(i)), chunk.ToChunkJson());
+    std::string text = chunk.ToChunkJson();
     chunk.StringStorageStr.clear();
     chunk.IntStorageStr.clear();
     chunk.FloatStorageStr.clear();
     chunk.BoolStorageStr.clear();
-  }
+    return text;
+  });
 }
 
 namespace {
@@ -542,41 +532,115 @@ std::set<std::string> KeptKeys(const std::vector<Dox44WXCKeptEntry>& kept) {
     if (e.key) keys.insert(*e.key);
   return keys;
 }
+
+// The chunk layout: per kind (string, int, float, bool), the map's entries in key order (less those a kept
+// entry shadows), then the kept ones; each goes into the last chunk while that has room for it. Calls
+// visit(chunk index, kind index, entry, entry measure) in that order.
+template <class Visit>
+void PlaceEntries(const Dox44WXCDetailData& detail, Visit&& visit) {
+  std::vector<int64_t> sizes;  // entry measure held by each chunk
+  auto chunkFor = [&](int length) {
+    if (sizes.empty() || sizes.back() + length >= Dox44WXCGrowableData::MaxLength) sizes.push_back(0);
+    sizes.back() += length;
+    return sizes.size() - 1;
+  };
+  auto place = [&](int kind, const auto& map, const std::vector<Dox44WXCKeptEntry>& kept) {
+    // A key kept as read and also in the map got there only as a getter's default: the kept entry stays.
+    const std::set<std::string> shadowed = KeptKeys(kept);
+    for (const auto& entry : map) {
+      if (!shadowed.empty() && shadowed.count(entry.first)) continue;
+      const int length = Dox44WXCLengthWatch::GetDataLength(entry);
+      visit(chunkFor(length), kind, entry, length);
+    }
+    for (const auto& entry : kept) {
+      const int length = KeptLength(entry);
+      visit(chunkFor(length), kind, entry, length);
+    }
+  };
+  place(0, detail.StringStorages, detail.StringKept);
+  place(1, detail.IntStorages, detail.IntKept);
+  place(2, detail.FloatStorages, detail.FloatKept);
+  place(3, detail.BoolStorages, detail.BoolKept);
+}
+
+std::vector<Dox44WXCKeptEntry>& KeptOfKind(Dox44WXCDetailData& chunk, int kind) {
+  std::vector<Dox44WXCKeptEntry>* const kept[] = {&chunk.StringKept, &chunk.IntKept, &chunk.FloatKept, &chunk.BoolKept};
+  return *kept[kind];
+}
+auto& MapOf(Dox44WXCDetailData& c, const std::pair<const std::string, std::string>&) { return c.StringStorages; }
+auto& MapOf(Dox44WXCDetailData& c, const std::pair<const std::string, int32_t>&) { return c.IntStorages; }
+auto& MapOf(Dox44WXCDetailData& c, const std::pair<const std::string, float>&) { return c.FloatStorages; }
+auto& MapOf(Dox44WXCDetailData& c, const std::pair<const std::string, bool>&) { return c.BoolStorages; }
 }  // namespace
 
 Dox44WXCGrowableData Dox44WXCDataHandler::SplitData(const Dox44WXCDetailData& detail) {
   Dox44WXCGrowableData out;
-  auto place = [&](const auto& map, auto member, const std::vector<Dox44WXCKeptEntry>& kept, auto keptMember) {
-    // A key kept as read and also in the map got there only as a getter's default: the kept entry stays.
-    const std::set<std::string> shadowed = KeptKeys(kept);
-    for (const auto& entry : map) {
-      if (shadowed.count(entry.first)) continue;
-      const int length = Dox44WXCLengthWatch::GetDataLength(entry);
-      auto& chunk = out.GetLastAvailableDataSet(length);
-      chunk.TotalSize += length;
-      (chunk.*member).insert(entry);
+  PlaceEntries(detail, [&](size_t index, int kind, const auto& entry, int length) {
+    if (index == out.DetailDataSplit.size()) out.DetailDataSplit.emplace_back();
+    auto& chunk = out.DetailDataSplit[index];
+    chunk.TotalSize += length;
+    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Dox44WXCKeptEntry>) {
+      KeptOfKind(chunk, kind).push_back(entry);
+    } else {
+      auto& map = MapOf(chunk, entry);
+      map.insert(map.end(), entry);  // in key order: each goes at the end
     }
-    for (const auto& entry : kept) {
-      const int length = KeptLength(entry);
-      auto& chunk = out.GetLastAvailableDataSet(length);
-      chunk.TotalSize += length;
-      (chunk.*keptMember).push_back(entry);
-    }
-  };
-  place(detail.StringStorages, &Dox44WXCDetailData::StringStorages, detail.StringKept, &Dox44WXCDetailData::StringKept);
-  place(detail.IntStorages, &Dox44WXCDetailData::IntStorages, detail.IntKept, &Dox44WXCDetailData::IntKept);
-  place(detail.FloatStorages, &Dox44WXCDetailData::FloatStorages, detail.FloatKept, &Dox44WXCDetailData::FloatKept);
-  place(detail.BoolStorages, &Dox44WXCDetailData::BoolStorages, detail.BoolKept, &Dox44WXCDetailData::BoolKept);
+  });
   return out;
 }
 
-Dox44WXCDetailData Dox44WXCDataHandler::MergeData(const Dox44WXCGrowableData& growable) {
-  Dox44WXCDetailData out;
-  auto merge = [](auto& map, auto& kept, const auto& chunkMap, const auto& chunkKept) {
-    map.insert(chunkMap.begin(), chunkMap.end());
-    kept.insert(kept.end(), chunkKept.begin(), chunkKept.end());
+void Dox44WXCDataHandler::SaveSplit(const Dox44WXCDetailData& detail, engine::storage::SettingsBackend& settings) {
+  // Per chunk and kind, the key and value lists as they are built (without their brackets).
+  struct Lists {
+    std::string keys[4], values[4];
   };
-  for (const auto& chunk : growable.DetailDataSplit) {
+  std::vector<Lists> chunks;
+  PlaceEntries(detail, [&](size_t index, int kind, const auto& entry, int) {
+    if (index == chunks.size()) chunks.emplace_back();
+    std::string& keys = chunks[index].keys[kind];
+    std::string& values = chunks[index].values[kind];
+    if (!keys.empty()) keys += ',';
+    if (!values.empty()) values += ',';
+    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Dox44WXCKeptEntry>) {
+      keys += entry.keyJson;
+      values += entry.valueJson;
+    } else {
+      AppendText(keys, entry.first);
+      AppendValue(values, entry.second);
+    }
+  });
+  WriteChunks(settings, chunks.size(), [&](size_t i) {
+    Dox44WXCDetailData texts;
+    std::string* const inner[] = {&texts.StringStorageStr, &texts.IntStorageStr, &texts.FloatStorageStr,
+                                  &texts.BoolStorageStr};
+    for (int kind = 0; kind < 4; ++kind) {
+      std::string& out = *inner[kind];
+      out.reserve(chunks[i].keys[kind].size() + chunks[i].values[kind].size() + 24);
+      out += "{\"keys\":[";
+      out += chunks[i].keys[kind];
+      out += "],\"values\":[";
+      out += chunks[i].values[kind];
+      out += "]}";
+      chunks[i].keys[kind] = std::string();
+      chunks[i].values[kind] = std::string();
+    }
+    return texts.ToChunkJson();
+  });
+}
+
+Dox44WXCDetailData Dox44WXCDataHandler::MergeData(const Dox44WXCGrowableData& growable) {
+  return MergeData(Dox44WXCGrowableData(growable));
+}
+
+Dox44WXCDetailData Dox44WXCDataHandler::MergeData(Dox44WXCGrowableData&& growable) {
+  Dox44WXCDetailData out;
+  // The entries move over (a key already merged stays, as an insert would keep it).
+  auto merge = [](auto& map, auto& kept, auto& chunkMap, auto& chunkKept) {
+    // Chunks hold later keys than those before them: each node goes in at the end, found at once.
+    while (!chunkMap.empty()) map.insert(map.end(), chunkMap.extract(chunkMap.begin()));
+    kept.insert(kept.end(), std::make_move_iterator(chunkKept.begin()), std::make_move_iterator(chunkKept.end()));
+  };
+  for (auto& chunk : growable.DetailDataSplit) {
     merge(out.StringStorages, out.StringKept, chunk.StringStorages, chunk.StringKept);
     merge(out.IntStorages, out.IntKept, chunk.IntStorages, chunk.IntKept);
     merge(out.FloatStorages, out.FloatKept, chunk.FloatStorages, chunk.FloatKept);

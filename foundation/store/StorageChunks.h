@@ -60,10 +60,11 @@ class Dox44WXCGrowableData {
   // The last chunk when it can take an entry of `length`, else a new one appended.
   Dox44WXCDetailData& GetLastAvailableDataSet(int length);
   static std::string GetDetailDataKey(int index);
-  // Loads the chunks. A store that cannot be read as a whole (a count that is no integer, negative, or 0
-  // with chunks present; a chunk that is not valid JSON) has its keys renamed to "<key>.corrupt" before
-  // anything can write them, with an error line; a damaged count then loads nothing, a damaged chunk
-  // loads the chunks that read. The count is bounded by the chunks present.
+  // Loads the chunks. A store that cannot be read as a whole (a count that is no integer or cannot be read,
+  // negative, or 0 with chunks present; a chunk that is not valid JSON) has its keys renamed to
+  // "<key>.corrupt" before anything can write them, with an error line; a negative count or one of 0 then
+  // loads nothing, while a count of the wrong kind or a damaged chunk loads every chunk present that reads.
+  // The count is bounded by the chunks present.
   void ReadFormStorage(engine::storage::SettingsBackend& settings);
   void SaveToStorage(engine::storage::SettingsBackend& settings);
 };
@@ -71,7 +72,12 @@ class Dox44WXCGrowableData {
 class Dox44WXCDataHandler {
  public:
   static Dox44WXCGrowableData SplitData(const Dox44WXCDetailData& detail);
+  // Writes the store to the settings exactly as SplitData followed by SaveToStorage would, without copying
+  // the entries into chunks first.
+  static void SaveSplit(const Dox44WXCDetailData& detail, engine::storage::SettingsBackend& settings);
   static Dox44WXCDetailData MergeData(const Dox44WXCGrowableData& growable);
+  // The same, taking the chunks' entries instead of copying them.
+  static Dox44WXCDetailData MergeData(Dox44WXCGrowableData&& growable);
 };
 
 // Entry measure: UTF-8 bytes of the key plus those of the value's text.

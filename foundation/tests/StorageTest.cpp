@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/StoredSettings.h"
+#include "engine/testing/TempDir.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/store/Storage.h"
 
@@ -154,6 +156,7 @@ TEST_F(StorageTest, RestartRoundTripsAllKinds) {
     store.SetFloat("f", 0.1f);
     store.SetBool("b", true);
     store.SetString("u", "中文\n\t\"q\"");
+    store.SetString("raw \xf3\xf3", "bytes \xff\xe4\xb8");  // not UTF-8: the settings hold them as they are
     store.GetInt("defaulted", 3);
     store.SaveStorage();
   }
@@ -164,6 +167,7 @@ TEST_F(StorageTest, RestartRoundTripsAllKinds) {
   EXPECT_EQ(store.GetFloat("f", 0), 0.1f);
   EXPECT_TRUE(store.GetBool("b", false));
   EXPECT_EQ(store.GetString("u", ""), "中文\n\t\"q\"");
+  EXPECT_EQ(store.GetString("raw \xf3\xf3", ""), "bytes \xff\xe4\xb8");
   EXPECT_TRUE(store.HasKey("defaulted"));  // a default reaches the settings with a save that writes
   EXPECT_FALSE(store.changed());
 }
@@ -263,19 +267,22 @@ TEST_F(StorageTest, UnreadableStoreIsSetAsideBeforeAnythingIsWritten) {
     const char* name;
     engine::storage::SettingValue count;
     engine::storage::SettingValue chunk0;
+    bool loadsChunk0;  // a count of the wrong kind: every chunk present still loads
     bool loadsChunk1;  // a damaged chunk: the chunks that read still load
   };
   const Case cases[] = {
-      {"count not an integer", std::string("2"), kGoodChunk, false},
-      {"count as a float", 2.0f, kGoodChunk, false},
-      {"count zero with chunks present", 0, kGoodChunk, false},
-      {"count negative", -3, kGoodChunk, false},
-      {"chunk not JSON", 2, std::string("{\"IntStorageStr\":\"{\\\"keys\\\":[\\\"coins\\\"],"), true},
-      {"chunk not an object", 2, std::string("[1,2]"), true},
-      {"chunk member not a text", 2, std::string(R"({"IntStorageStr":{"keys":["coins"],"values":[40]}})"), true},
-      {"inner text not JSON", 2, std::string(R"({"IntStorageStr":"{\"keys\":[\"coins\"],\"values\":[40"})"), true},
-      {"inner lists not arrays", 2, std::string(R"({"IntStorageStr":"{\"keys\":\"coins\",\"values\":40}"})"), true},
-      {"chunk not a text", 2, 17, true},
+      {"count not an integer", std::string("2"), kGoodChunk, true, true},
+      {"count as a float", 2.0f, kGoodChunk, true, true},
+      {"count zero with chunks present", 0, kGoodChunk, false, false},
+      {"count negative", -3, kGoodChunk, false, false},
+      {"chunk not JSON", 2, std::string("{\"IntStorageStr\":\"{\\\"keys\\\":[\\\"coins\\\"],"), false, true},
+      {"chunk not an object", 2, std::string("[1,2]"), false, true},
+      {"chunk member not a text", 2, std::string(R"({"IntStorageStr":{"keys":["coins"],"values":[40]}})"), false, true},
+      {"inner text not JSON", 2, std::string(R"({"IntStorageStr":"{\"keys\":[\"coins\"],\"values\":[40"})"), false,
+       true},
+      {"inner lists not arrays", 2, std::string(R"({"IntStorageStr":"{\"keys\":\"coins\",\"values\":40}"})"), false,
+       true},
+      {"chunk not a text", 2, 17, false, true},
   };
   const std::string chunk1 = R"({"BoolStorageStr":"{\"keys\":[\"music\"],\"values\":[true]}"})";
   for (const Case& c : cases) {
@@ -288,7 +295,7 @@ TEST_F(StorageTest, UnreadableStoreIsSetAsideBeforeAnythingIsWritten) {
     {
       Storage store(&settings());
       EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "renamed to \"<key>.corrupt\""));
-      EXPECT_FALSE(store.HasKey("coins"));
+      EXPECT_EQ(store.GetInt("coins", 0), c.loadsChunk0 ? 40 : 0);
       EXPECT_EQ(store.GetBool("music", false), c.loadsChunk1);
       store.SaveStorage();  // nothing set: what loaded is still written back
       store.SetInt("later", 1);
@@ -299,6 +306,87 @@ TEST_F(StorageTest, UnreadableStoreIsSetAsideBeforeAnythingIsWritten) {
     Storage reloaded(&settings());
     EXPECT_EQ(reloaded.GetInt("later", 0), 1);
     EXPECT_EQ(reloaded.GetBool("music", false), c.loadsChunk1);
+    EXPECT_EQ(reloaded.GetInt("coins", 0), c.loadsChunk0 ? 40 : 0);
+  }
+}
+
+// Through the settings file: a count the file backend cannot read as an integer is damage, not a first run.
+// The store is set aside with the count as it was, every value of every chunk stays readable, and the next
+// save leaves no chunk that its count does not reach.
+TEST_F(StorageTest, ACountOfTheWrongKindInTheSettingsFileIsSetAsideAndEveryChunkStillLoads) {
+  const std::string big(400000, 'x');  // three of these need two chunks
+  const std::vector<std::string> counts = {R"({"int":"2"})", R"({"int":2.5})", R"({"string":"2"})", R"([2])",
+                                           R"({"int":2,"float":2})"};
+  auto expectEveryValue = [&](Storage& store, int coins) {
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.GetString("s" + std::to_string(i)) == big + std::to_string(i)) << i;
+    EXPECT_EQ(store.GetInt("coins"), coins);
+  };
+  for (const auto& count : counts) {
+    SCOPED_TRACE(count);
+    engine::testing::TempDir dir;
+    const auto file = dir.path() / "settings.json";
+    {
+      engine::storage::FileSettingsBackend backend(file);
+      Storage store(&backend);
+      for (int i = 0; i < 3; ++i) store.SetString("s" + std::to_string(i), big + std::to_string(i));
+      store.SetInt("coins", 40);
+      store.SaveStorage();
+      ASSERT_TRUE(backend.Save());
+    }
+    auto doc = nlohmann::json::parse(std::ifstream(file));
+    ASSERT_EQ(doc[kCount], nlohmann::json({{"int", 2}}));
+    doc[kCount] = nlohmann::json::parse(count);
+    std::ofstream(file, std::ios::trunc) << doc.dump();
+    world.log().Clear();
+    {
+      engine::storage::FileSettingsBackend backend(file);
+      Storage store(&backend);
+      EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "renamed to \"<key>.corrupt\"")) << world.log().Joined();
+      expectEveryValue(store, 40);
+      store.SetInt("coins", 41);
+      store.SaveStorage();
+      ASSERT_TRUE(backend.Save());
+    }
+    const auto saved = nlohmann::json::parse(std::ifstream(file));
+    ASSERT_TRUE(saved.contains(std::string(kCount) + ".corrupt"));
+    EXPECT_EQ(saved[std::string(kCount) + ".corrupt"], nlohmann::json::parse(count)) << "the count is kept as it was";
+    ASSERT_TRUE(saved.contains(kCount) && saved[kCount].contains("int"));
+    const int written = saved[kCount]["int"].get<int>();
+    for (const auto& [key, value] : saved.items()) {
+      const std::string prefix = "Dox44WXCGrowableData_DetailData_";
+      if (key.rfind(prefix, 0) == 0 && key.find('.') == std::string::npos) {
+        EXPECT_LT(std::stoi(key.substr(prefix.size())), written) << key << " cannot be reached";
+      }
+    }
+    world.log().Clear();
+    engine::storage::FileSettingsBackend backend(file);
+    Storage reloaded(&backend);
+    EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "corrupt")) << world.log().Joined();
+    expectEveryValue(reloaded, 41);
+  }
+}
+
+// The store's save writes what splitting into chunks and saving those writes, byte for byte: three chunks,
+// every kind, entries kept as read (one without a string key, one shadowing a getter's default), and empty.
+TEST_F(StorageTest, SavingWritesExactlyTheSplitChunks) {
+  Dox44WXCDetailData content;
+  const std::string big(300000, 'b');
+  for (int i = 0; i < 7; ++i) content.StringStorages["s" + std::to_string(i)] = big + "\"\n\x01中" + std::to_string(i);
+  for (int i = 0; i < 50; ++i) content.IntStorages["i" + std::to_string(i)] = i * 1000 - 7;
+  content.FloatStorages["f"] = 0.1f;
+  content.BoolStorages["t"] = true;
+  content.IntKept.push_back({std::string("kept"), R"("kept")", R"("7")"});
+  content.IntKept.push_back({std::nullopt, "3", "1e300"});
+  content.IntStorages["kept"] = 0;  // a getter's default beside the kept entry
+  content.FloatKept.push_back({std::string("g"), R"("g")", "1e300"});
+  for (const Dox44WXCDetailData& c : {content, Dox44WXCDetailData()}) {
+    MemorySettingsBackend split, direct;
+    split.Set(kChunk0, std::string("old"));
+    direct.Set(kChunk0, std::string("old"));
+    Dox44WXCDataHandler::SplitData(c).SaveToStorage(split);
+    Dox44WXCDataHandler::SaveSplit(c, direct);
+    EXPECT_TRUE(split.values() == direct.values());
+    EXPECT_EQ(StoredInt(direct, kCount), c.StringStorages.empty() ? 0 : 3);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/DefaultLogHelper.h"
 #include "framework/kernel/GameFrameworkException.h"
@@ -223,14 +224,17 @@ TEST_F(StrictCheckSwitchTest, SceneSettingSwitchesTheCheckWhenTheComponentStarts
 #else
   const bool development = true;
 #endif
-  const Case cases[] = {{0, true}, {1, development}, {2, false}, {3, false}, {9, false}};
+  const Case cases[] = {{0, true}, {1, development}, {2, false}, {3, false}};
+  auto scene = [](int setting) {
+    return R"({"name": "GameFramework", "components": [
+        {"type": "OrvoFramework.ReferencePoolComponent", "m_EnableStrictCheck": )" +
+           std::to_string(setting) + "}]}";
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     ReferencePool::SetEnableStrictCheck(!c.on);
     world.log().Clear();
-    auto* root = world.FromJson(R"({"name": "GameFramework", "components": [
-        {"type": "OrvoFramework.ReferencePoolComponent", "m_EnableStrictCheck": )" +
-                                std::to_string(c.setting) + "}]}");
+    auto* root = world.FromJson(scene(c.setting));
     ASSERT_NE(root, nullptr);
     world.Step(1);
     EXPECT_EQ(ReferencePool::EnableStrictCheck(), c.on);
@@ -240,6 +244,14 @@ TEST_F(StrictCheckSwitchTest, SceneSettingSwitchesTheCheckWhenTheComponentStarts
     engine::Object::DestroyImmediate(root);
     GameComponentEntry::Shutdown(ShutdownType::None);
   }
+  // A setting that names no choice is refused with the scene, the object and the field; the check stays.
+  ReferencePool::SetEnableStrictCheck(true);
+  std::string error;
+  EXPECT_EQ(engine::InstantiateJson(scene(9), nullptr, "<test>", &error), nullptr);
+  EXPECT_NE(error.find("object 'GameFramework', field 'm_EnableStrictCheck': number 9 is out of range"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(ReferencePool::EnableStrictCheck());
 }
 
 }  // namespace

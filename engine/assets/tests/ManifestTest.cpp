@@ -32,7 +32,7 @@ TEST(Manifest, RoundTripsThroughJsonByteExact) {
 }
 
 TEST(Manifest, RefusesNamesThatCouldLeaveTheCache) {
-  const char* badNames[] = {"../x", "/etc/x", "a/b", "a\\b", "..", "", "x/..", "C:x", "a\nb"};
+  const char* badNames[] = {"../x", "/etc/x", "a/b", "a\\b", "..", ".", "", "x/..", "C:x", "a\nb"};
   for (const char* bad : badNames) {
     SCOPED_TRACE(bad);
     Manifest manifest = Sample();

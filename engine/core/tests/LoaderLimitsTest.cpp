@@ -15,6 +15,7 @@ using namespace engine;
 namespace lim {
 
 enum class Mode : short { Off, On };
+enum Shade : int { kDark = 0, kLight = 3 };
 
 class Fields : public Behaviour {
  public:
@@ -26,6 +27,7 @@ class Fields : public Behaviour {
   int64_t big = 0;
   double d = 0;
   Mode mode = Mode::Off;
+  Shade shade = kDark;
   bool flag = false;
   Vec3 pos{0};
   Quat rot{1, 0, 0, 0};
@@ -47,6 +49,7 @@ ENGINE_REGISTER_TYPE(Fields, "Tests.Loader.Fields") {
   t.Field("big", &Fields::big);
   t.Field("d", &Fields::d);
   t.Field("mode", &Fields::mode);
+  t.Field("shade", &Fields::shade);
   t.Field("flag", &Fields::flag);
   t.Field("pos", &Fields::pos);
   t.Field("rot", &Fields::rot);
@@ -180,6 +183,12 @@ TEST_F(Loaders, NumbersOutsideTheFieldsRangeAreRefused) {
       {R"("d": 1e300)", true, [](const Fields& c) { return c.d == 1e300; }},
       {R"("mode": 1)", true, [](const Fields& c) { return c.mode == lim::Mode::On; }},
       {R"("mode": 40000)", false, nullptr},
+      {R"("mode": 2)", false, nullptr},
+      {R"("mode": -7)", false, nullptr},
+      {R"("shade": 3)", true, [](const Fields& c) { return c.shade == lim::kLight; }},
+      {R"("shade": 1)", false, nullptr},
+      {R"("shade": 123456789)", false, nullptr},
+      {R"("shade": -7)", false, nullptr},
       {R"("flag": 1e300)", true, [](const Fields& c) { return c.flag; }},
       {R"("pos": [1e39, 0, 0])", false, nullptr},
       {R"("pos": {"x": 1e39})", false, nullptr},

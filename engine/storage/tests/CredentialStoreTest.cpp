@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/CredentialStore.h"
@@ -70,6 +71,23 @@ TEST(FileCredentialStore, TightensAWideFolderAndNeverLogsSecretsOnFailure) {
   EXPECT_EQ(broken.Get("UserToken"), std::nullopt);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "could not write")) << log.Joined();
   EXPECT_FALSE(log.Contains(kToken)) << log.Joined();
+}
+
+// A write killed part of the way leaves a temporary holding secrets; the next open removes those of the
+// store's file, and nothing else in its folder.
+TEST(FileCredentialStore, OpeningRemovesStaleTemporariesOfItsFile) {
+  testing::TempDir dir;
+  const fs::path folder = dir.path() / "credentials";
+  fs::create_directories(folder);
+  const std::string name = FileCredentialStore::kFileName;
+  const std::vector<std::string> stale = {"." + name + ".a1B2c3", "." + name + ".Q9w8E7"};
+  const std::vector<std::string> others = {"." + name + ".short", name + ".corrupt", ".other.a1B2c3", "notes"};
+  for (const auto& f : stale) std::ofstream(folder / f) << "{\"UserToken\": \"" << kToken;
+  for (const auto& f : others) std::ofstream(folder / f) << "keep";
+  FileCredentialStore store(folder);
+  EXPECT_EQ(store.Get("UserToken"), std::nullopt);
+  for (const auto& f : stale) EXPECT_FALSE(fs::exists(folder / f)) << f;
+  for (const auto& f : others) EXPECT_TRUE(fs::exists(folder / f)) << f;
 }
 
 TEST(CredentialStore, TheProcessStoreIsReplaceable) {

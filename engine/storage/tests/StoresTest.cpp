@@ -83,6 +83,38 @@ TEST_F(StoreFiles, ValuesSurviveARestartIncludingSeveralMegabytes) {
   }
 }
 
+// Texts come back byte for byte whatever they hold, wherever in a long text the characters a file must
+// escape fall; bytes that are not UTF-8 come back as U+FFFD (the file stays valid JSON).
+TEST_F(StoreFiles, EveryTextSurvivesARestart) {
+  struct Case {
+    std::string stored, readBack;
+  };
+  const std::string run(13, 'a');
+  std::vector<Case> cases = {{"", ""}, {"back\\slash", "back\\slash"}, {"\"quoted\"", "\"quoted\""},
+                             {std::string("nul\0tab\tline\n\x01\x1f\x7f", 16), std::string("nul\0tab\tline\n\x01\x1f\x7f", 16)},
+                             {"中文 ✓ 😀", "中文 ✓ 😀"}, {"bad \xff\xfe end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+                             {"cut \xE4\xB8", "cut \xEF\xBF\xBD\xEF\xBF\xBD"}};
+  for (size_t at = 0; at < 9; ++at)
+    for (const char* special : {"\\", "\"", "\n", "\x80"}) {
+      std::string text = run;
+      text.insert(at, special);
+      cases.push_back({text, text[at] == '\x80' ? std::string(run).insert(at, "\xEF\xBF\xBD") : text});
+    }
+  for (const auto& store : kStores) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(store.name) + " / " + c.stored);
+      const fs::path file = dir.path() / store.fileName;
+      store.open(file, files);
+      store.setText(c.stored);
+      ASSERT_TRUE(store.save());
+      EXPECT_TRUE(nlohmann::json::accept(ReadAll(file)));
+      store.open(file, files);
+      EXPECT_EQ(store.getText(), c.readBack);
+      fs::remove(file);
+    }
+  }
+}
+
 TEST_F(StoreFiles, AWriteThatFailsHalfWayKeepsThePreviousFile) {
   for (const auto& store : kStores) {
     SCOPED_TRACE(store.name);
@@ -130,6 +162,52 @@ TEST_F(StoreFiles, ADamagedFileIsRenamedAsideAndReadsEmpty) {
       EXPECT_EQ(store.getText(), "again");
       fs::remove(file);
     }
+  }
+}
+
+// A value nested deeper than any store writes would exhaust the stack of whatever walks it: such a file is
+// damaged (set aside whole, bytes kept), whether the nesting is in a value, a kept entry or a text-like key.
+// Nesting within the bound in an entry the store cannot use is kept through saves.
+TEST_F(StoreFiles, DeeplyNestedFilesAreSetAsideAndShallowerOddEntriesKept) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::vector<std::string> tooDeep = {
+      R"({"name": {"string": "a"}, "deep": )" + nested(1000000) + "}",
+      R"({"deep": {"int": )" + nested(5000) + "}}",
+      "{\"a\": " + std::string(513, '{') + std::string(513, '}') + "}",
+  };
+  for (const auto& store : kStores) {
+    for (const auto& bytes : tooDeep) {
+      SCOPED_TRACE(std::string(store.name) + " / " + bytes.substr(0, 40));
+      const fs::path file = dir.path() / store.fileName;
+      std::ofstream(file, std::ios::binary) << bytes;
+      LogCapture log;
+      store.open(file, files);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "nested deeper than 512 levels")) << log.Joined();
+      EXPECT_EQ(store.getText(), "<none>");
+      EXPECT_EQ(ReadAll(fs::path(file.string() + ".corrupt")), bytes);
+      store.setText("again");
+      EXPECT_TRUE(store.save());
+      store.open(file, files);
+      EXPECT_EQ(store.getText(), "again");
+      fs::remove(file);
+    }
+    // 500 levels (with the file's own object and a string that only looks like brackets) reads, and the
+    // entry the store cannot use is kept through saves.
+    SCOPED_TRACE(store.name);
+    const fs::path file = dir.path() / store.fileName;
+    const std::string kept = nested(500);
+    std::ofstream(file, std::ios::binary) << R"({"odd": )" << kept << R"(, "text": {"string": "[[[[{{{{\"[[["}})";
+    LogCapture log;
+    store.open(file, files);
+    EXPECT_TRUE(log.Contains("they are kept as they are")) << log.Joined();
+    for (int i = 0; i < 2; ++i) {
+      store.setText("saved " + std::to_string(i));
+      ASSERT_TRUE(store.save());
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(file))["odd"], nlohmann::json::parse(kept));
+    store.open(file, files);
+    EXPECT_EQ(store.getText(), "saved 1");
+    fs::remove(file);
   }
 }
 

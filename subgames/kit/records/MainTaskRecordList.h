@@ -1,10 +1,12 @@
 #pragma once
 // The list of finished pages that every progress record holds, with its load, query, record and save
 // steps. `Entry` has a public key member and `Finished`, names the key type `KeyType`, and offers
-// `Key()`/`SetKey()`; its JSON form comes from to_json(ordered_json&)/from_json(json&).
+// `Key()`/`SetKey()`/`Usable()` (false for an entry kept as read, which no key matches); its JSON form comes from to_json(ordered_json&)/from_json(json&).
 //
 // The list is written only once it has been loaded from a file that may be written over: a record made
 // before the load stays in memory, and a file that could not be read or set aside is never replaced.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,12 +30,16 @@ class MainTaskRecordList {
     entries_ = ProgressFiles::OpenJson<std::vector<Entry>>(path, &state, quiet);
     loaded_ = true;
     writable_ = MayWriteAfter(state);
+    const auto unusable = std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.Usable(); });
+    if (unusable > 0)
+      engine::Log::Warning("Progress " + path + ": " + std::to_string(unusable) +
+                           " entries have a key no page has; they are kept as they are");
   }
 
   // `Finished` of the first entry with the key; false when there is none.
   bool IsFinished(const Key& key) const {
     for (const auto& entry : entries_) {
-      if (entry.Key() == key) return entry.Finished;
+      if (entry.Usable() && entry.Key() == key) return entry.Finished;
     }
     return false;
   }
@@ -42,7 +48,7 @@ class MainTaskRecordList {
   void SetFinished(const std::string& path, const Key& key, bool finished, bool quiet = false) {
     bool found = false;
     for (auto& entry : entries_) {
-      if (entry.Key() == key) {
+      if (entry.Usable() && entry.Key() == key) {
         entry.Finished = finished;
         found = true;
         break;
@@ -81,8 +87,12 @@ struct SceneIdEntry {
   using KeyType = int32_t;
   int32_t SceneID = 0;
   bool Finished = false;
+  // The entry as read when its SceneID is a number no page can have (a fraction, or out of the 32-bit
+  // range): it is written back as it is and never matches a key.
+  std::optional<nlohmann::json> asRead;
   int32_t Key() const { return SceneID; }
   void SetKey(int32_t key) { SceneID = key; }
+  bool Usable() const { return !asRead; }
 };
 
 // Entry keyed by a page key string (member "SceneName").
@@ -90,6 +100,7 @@ struct SceneNameEntry {
   using KeyType = std::string;
   std::string SceneName;
   bool Finished = false;
+  bool Usable() const { return true; }
   const std::string& Key() const { return SceneName; }
   void SetKey(const std::string& key) { SceneName = key; }
 };

@@ -34,6 +34,14 @@ bool ProgressFiles::Exists(const std::string& path) {
   return !path.empty() && fs::exists(path, ec);
 }
 
+void ProgressFiles::RemoveStaleTemporaries(const std::string& path) {
+  if (!path.empty()) engine::storage::FileLayer::Default().RemoveStaleTemporaries(path);
+}
+
+bool ProgressFiles::TooDeep(const std::string& text) {
+  return engine::storage::NestsDeeperThan(text, engine::storage::kMaxStoreJsonDepth);
+}
+
 std::optional<std::string> ProgressFiles::SafeReadAllText(const std::string& inFile, bool quiet) {
   if (!Exists(inFile)) return std::nullopt;
   std::error_code ec;

@@ -3,8 +3,9 @@
 //
 // Files are UTF-8 JSON written compactly with members in field order (nlohmann::ordered_json: a saved
 // type provides to_json(nlohmann::ordered_json&, const T&) and from_json(const nlohmann::json&, T&)).
-// Characters outside ASCII are written as themselves. A save replaces the file atomically. A file that
-// exists but cannot be read or parsed is logged and renamed to "<name>.corrupt" before anything writes
+// Characters outside ASCII are written as themselves. A save replaces the file atomically; opening a file
+// first removes the temporaries a save killed part of the way left beside it. A file that exists but
+// cannot be read or parsed (or nests deeper than a store file may) is logged and renamed to "<name>.corrupt" before anything writes
 // that name again; when even that fails the caller is told not to write over it.
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -37,10 +38,13 @@ class ProgressFiles {
     ProgressFileState outcome = ProgressFileState::Missing;
     T value{};
     std::optional<std::string> text;
+    RemoveStaleTemporaries(path);
     if (!Exists(path)) {
       outcome = ProgressFileState::Missing;
     } else if (!(text = SafeReadAllText(path, quiet))) {
       outcome = SetAside(path, "cannot be read");
+    } else if (TooDeep(*text)) {
+      outcome = SetAside(path, "nested too deep");
     } else {
       try {
         nlohmann::json::parse(*text).get_to(value);
@@ -73,6 +77,10 @@ class ProgressFiles {
 
  private:
   static bool Exists(const std::string& path);
+  // Deletes what a save killed part of the way left beside the file (its atomic write's temporaries).
+  static void RemoveStaleTemporaries(const std::string& path);
+  // Whether the text nests deeper than the code that walks and writes a document may recurse.
+  static bool TooDeep(const std::string& text);
   static ProgressFileState SetAside(const std::string& path, const std::string& why);
   static void ReportSaveFailure(const std::string& why);
 };

@@ -185,6 +185,74 @@ TEST_F(RecordTest, ADamagedFileIsKeptAsideBeforeAnythingWrites) {
   }
 }
 
+// When the damaged file cannot even be renamed aside (a folder holds the ".corrupt" name), nothing the
+// child does later may replace it.
+TEST_F(RecordTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+  const auto path = bus::BusMainTaskRecordGlobalControl::BusMainTaskRecordPath();
+  const std::string bytes = "[{\"SceneID\":1,\"Finished\":tr";
+  WriteFile(path, bytes);
+  WriteFile(path + ".corrupt/inside", "x");
+  {
+    bus::BusMainTaskRecordGlobalControl control;
+    control.OnReady();
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "cannot be renamed aside")) << world.log().Joined();
+    control.SetBusMainTaskSceneFinished(1, true);
+    control.OnApplicationPause(true);
+    control.OnShutdown();
+  }
+  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "is not saved: the damaged file there is kept"));
+  EXPECT_FALSE(world.log().Contains("成功存储对象"));
+}
+
+// A SceneID no page can have is neither rewritten (to INT_MIN, a wrapped value, or its whole part) nor
+// matched; the entry stays as it was through saves, and the load says so once.
+TEST_F(RecordTest, SceneIdsNoPageCanHaveAreKeptAsTheyAreAndLoggedOnce) {
+  struct Case {
+    const char* id;
+    int32_t lookalike;  // the key the unchecked conversion made of it
+  };
+  const Case cases[] = {{"1e300", INT32_MIN}, {"99999999999", 1215752191}, {"1.7", 1}, {"-2147483649", INT32_MAX}};
+  const auto path = shapes::GraphMainTaskRecordGlobalControl::GraphMainTaskRecordPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    world.log().Clear();
+    const std::string file = std::string("[{\"SceneID\":") + c.id + ",\"Finished\":true},{\"SceneID\":2,\"Finished\":false}]";
+    WriteFile(path, file);
+    const auto original = nlohmann::json::parse(file);
+    {
+      shapes::GraphMainTaskRecordGlobalControl control;
+      control.OnReady();
+      EXPECT_FALSE(control.GetGraphMainTaskSceneFinished(c.lookalike));
+      control.SetGraphMainTaskSceneFinished(2, true);
+      control.SetGraphMainTaskSceneFinished(c.lookalike, false);
+      control.OnShutdown();
+    }
+    const auto saved = nlohmann::json::parse(ReadFile(path));
+    ASSERT_EQ(saved.size(), 3u) << saved.dump();
+    EXPECT_EQ(saved[0], original[0]) << saved.dump();
+    EXPECT_EQ(saved[1], nlohmann::json::parse(R"({"SceneID":2,"Finished":true})"));
+    EXPECT_EQ(saved[2]["SceneID"], c.lookalike);
+    EXPECT_EQ(world.log().Count("they are kept as they are"), 1u) << world.log().Joined();
+    EXPECT_FALSE(fs::exists(path + ".corrupt"));
+  }
+}
+
+// A save killed part of the way leaves its temporary beside the record; the next open removes those of
+// that record and nothing else.
+TEST_F(RecordTest, OpeningARecordRemovesItsStaleTemporaries) {
+  const auto path = fs::path(bus::BusMainTaskRecordGlobalControl::BusMainTaskRecordPath());
+  const std::string name = path.filename().string();
+  const std::vector<std::string> stale = {"." + name + ".a1B2c3", "." + name + ".Zz09xy"};
+  const std::vector<std::string> others = {"." + name + ".short", name + ".corrupt", ".Other.json.a1B2c3", "notes.txt"};
+  for (const auto& f : stale) WriteFile(path.parent_path() / f, "[{\"SceneID\":1,");
+  for (const auto& f : others) WriteFile(path.parent_path() / f, "keep");
+  bus::BusMainTaskRecordGlobalControl control;
+  control.OnReady();
+  for (const auto& f : stale) EXPECT_FALSE(fs::exists(path.parent_path() / f)) << f;
+  for (const auto& f : others) EXPECT_TRUE(fs::exists(path.parent_path() / f)) << f;
+}
+
 TEST_F(RecordTest, ARecordThatNeverLoadedLeavesTheFileAtShutdown) {
   const auto path = train::TdMainTaskRecordGlobalControl::TdMainTaskRecordPath();
   WriteFile(path, R"([{"SceneID":5,"Finished":true}])");
