@@ -19,6 +19,7 @@ PACKAGES=(
   libsecret-1-dev gnome-keyring dbus-daemon
   curl
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 missing=()
