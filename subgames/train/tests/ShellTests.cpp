@@ -29,10 +29,11 @@ TEST_F(TrainShellTest, TheStartButtonArmsAfterTheIntroAndRecordsPageOneOnce) {
   Enter();
   EXPECT_FALSE(NavShown("mBtnPre"));
   EXPECT_FALSE(NavShown("mBtnNext"));
-  auto* start = Page<TdMainTaskStart>();
+  engine::Ref<TdMainTaskStart> start(Page<TdMainTaskStart>());
   world.RunFor(2.1);
   Tap(StartButton());
   EXPECT_EQ(OpenPageNumber(), 1) << "dead until the intro's length and 0.3 s more";
+  ASSERT_TRUE(start);
   EXPECT_FALSE(start->_isPlaySoundEnd);
   EXPECT_FALSE(testing::fs::exists(RecordPath()));
   world.RunFor(0.3);
