@@ -13,6 +13,7 @@
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdLevels.h"
 #include "subgames/train/shell/TdSound.h"
 
 namespace orvo::train {
@@ -100,9 +101,7 @@ Chapter1LevelPlay* Chapter1Play::CurrentLevel() const {
 }
 
 void Chapter1Play::StartLevel() {
-  for (size_t i = 0; i < levels.size(); ++i) {
-    if (auto* level = levels[i].get()) level->sceneObject()->SetActive(static_cast<int>(i) == levelIndex);
-  }
+  ShowOnlyLevel(levels, levelIndex);
   Chapter1LevelPlay* level = levelIndex < static_cast<int>(levels.size()) ? levels[levelIndex].get() : nullptr;
   if (level == nullptr) {
     OrvoFramework::Log::Error("chapter 1: no level " + std::to_string(levelIndex));
@@ -117,14 +116,7 @@ void Chapter1Play::StartLevel() {
 }
 
 void Chapter1Play::NextLevel() {
-  if (completed_) return;
-  ++levelIndex;
-  if (levelIndex < static_cast<int>(levels.size())) {
-    StartLevel();
-    return;
-  }
-  completed_ = true;
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(Chapter1CompleteEvent::Create(true));
+  if (NextLevelOrComplete<Chapter1CompleteEvent>(levelIndex, levels.size(), completed_)) StartLevel();
 }
 
 void Chapter1Play::SetDesignImgActive(int view) {

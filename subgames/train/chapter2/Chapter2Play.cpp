@@ -14,6 +14,7 @@
 #include "framework/kernel/Log.h"
 #include "subgames/train/shell/TdChapterEvents.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdLevels.h"
 
 namespace orvo::train {
 
@@ -148,21 +149,10 @@ engine::Routine Chapter2LevelPlay::PlayEndVoice() {
 
 // ---- the levels ----
 
-void Chapter2MainPlay::StartLevel() {
-  for (size_t i = 0; i < levels.size(); ++i) {
-    if (auto* level = levels[i].get()) level->sceneObject()->SetActive(static_cast<int>(i) == levelIndex);
-  }
-}
+void Chapter2MainPlay::StartLevel() { ShowOnlyLevel(levels, levelIndex); }
 
 void Chapter2MainPlay::NextLevel() {
-  if (completed_) return;
-  ++levelIndex;
-  if (levelIndex < static_cast<int>(levels.size())) {
-    StartLevel();
-    return;
-  }
-  completed_ = true;
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(Chapter2CompleteEvent::Create(true));
+  if (NextLevelOrComplete<Chapter2CompleteEvent>(levelIndex, levels.size(), completed_)) StartLevel();
 }
 
 }  // namespace orvo::train

@@ -26,12 +26,8 @@ class Chapter1Test : public testing::TrainVisit {
     Clip(C::Chapter1TrainVoice, 1.0);
   }
   void Open() {
-    Enter();
-    Goto(2);
-    page = Page<Chapter1MainUI>();
+    page = OpenChapter<Chapter1MainUI>(2, 15.0);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->MaskActive());
-    ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 15.0));
   }
   engine::SceneObject* At(const std::string& path) const { return Node(page, "mMainPlay/" + path); }
   engine::SceneObject* Hand() const { return page->guideDrag->sceneObject(); }

@@ -28,12 +28,8 @@ class Chapter2Test : public testing::TrainVisit {
     Clip(C::Chapter2EndVoice, 1.0);
   }
   void Open() {
-    Enter();
-    Goto(3);
-    page = Page<Chapter2MainUI>();
+    page = OpenChapter<Chapter2MainUI>(3, 10.0);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->MaskActive());
-    ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 10.0));
     play = page->Play();
     ASSERT_NE(play, nullptr);
   }

@@ -85,6 +85,19 @@ class TrainVisit : public engine::testing::WorldTest {
     ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == page; }, 5.0));
   }
 
+  // Enters, goes to the chapter page `P` on page `page` and waits until its opening hid the mask.
+  template <class P>
+  P* OpenChapter(int page, double openingSeconds) {
+    Enter();
+    Goto(page);
+    P* chapter = Page<P>();
+    EXPECT_NE(chapter, nullptr);
+    if (chapter == nullptr) return nullptr;
+    EXPECT_TRUE(chapter->MaskActive()) << "the mask covers the page while the opening plays";
+    EXPECT_TRUE(world.RunUntil([&] { return !chapter->MaskActive(); }, openingSeconds));
+    return chapter;
+  }
+
   TdMainTaskHelperPage* Nav() const { return Page<TdMainTaskHelperPage>(); }
   template <class T>
   T* Page() const {
