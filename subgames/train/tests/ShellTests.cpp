@@ -70,6 +70,24 @@ TEST_F(TrainShellTest, AfterARestartTheRecordShowsNextAtOnce) {
   ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 2; }, 3.0)) << "without waiting for the intro";
 }
 
+TEST_F(TrainShellTest, PressesWhileTheNextPageLoadsAreIgnored) {
+  testing::WriteFile(RecordPath(), kPageOne);
+  Enter();
+  shell->holdLoads = true;
+  Nav()->BtnNextClicked();
+  world.Step(2);
+  ASSERT_FALSE(shell->pending.empty()) << "chapter 1's template is on its way";
+  Nav()->BtnNextClicked();
+  Nav()->BtnPreClicked();
+  EXPECT_EQ(Nav()->CurrentProcedure, 2);
+  shell->holdLoads = false;
+  shell->ReleaseLoads();
+  ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 2; }, 3.0));
+  world.Step(5);
+  EXPECT_EQ(OpenPageNumber(), 2);
+  EXPECT_EQ(Nav()->CurrentProcedure, 2);
+}
+
 TEST_F(TrainShellTest, ADamagedRecordIsSetAsideAndThePageStillWorks) {
   testing::WriteFile(RecordPath(), "[{\"SceneID\":1,");
   Enter();
