@@ -1,0 +1,26 @@
+#pragma once
+// The completion event of each chapter page: published by the chapter's play when it is done, handled
+// by its page only.
+#include "framework/kernel/EventHandlerBase.h"
+#include "framework/kernel/ReferencePool.h"
+
+namespace orvo::train {
+
+template <int N>
+class ChapterCompleteEvent : public OrvoFramework::EventHandlerBase {
+ public:
+  bool isComplete = false;
+  static ChapterCompleteEvent* Create(bool complete) {
+    auto* e = OrvoFramework::ReferencePool::Acquire<ChapterCompleteEvent>();
+    e->isComplete = complete;
+    return e;
+  }
+  // Every publication goes through Create, which sets the flag.
+  void Clear() override {}
+};
+
+using Chapter1CompleteEvent = ChapterCompleteEvent<1>;
+using Chapter2CompleteEvent = ChapterCompleteEvent<2>;
+using Chapter19CompleteEvent = ChapterCompleteEvent<19>;
+
+}  // namespace orvo::train

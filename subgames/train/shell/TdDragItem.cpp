@@ -1,0 +1,61 @@
+#include "subgames/train/shell/TdDragItem.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace orvo::train {
+
+void TdDragItemBase::Start() {
+  m_rt = engine::Ref<engine::ui::RectTransform>(sceneObject()->GetComponent<engine::ui::RectTransform>());
+  if (auto* rt = m_rt.get()) StartPos = rt->anchoredPosition();
+  isDrag = true;
+}
+
+void TdDragItemBase::Raise() { transform().SetAsLastSibling(); }
+
+void TdDragItemBase::OnBeginDrag(engine::ui::PointerEventData& eventData) {
+  if (!CanDrag()) return;
+  sceneObject()->SetActive(true);
+  m_offset = {0, 0, 0};
+  if (auto* rt = m_rt.get(); rt != nullptr && m_isPrecision) {
+    engine::Vec3 point{0, 0, 0};
+    if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
+                                                                             eventData.pressCamera(), point)) {
+      m_offset = transform().position() - point;
+    }
+  }
+  Raise();
+  OnDragBegan();
+}
+
+void TdDragItemBase::OnDrag(engine::ui::PointerEventData& eventData) {
+  if (!CanDrag()) return;
+  SetDraggedPosition(eventData);
+}
+
+void TdDragItemBase::OnEndDrag(engine::ui::PointerEventData& eventData) {
+  if (!CanDrag()) return;
+  SetDraggedPosition(eventData);
+  if (auto* rt = m_rt.get()) rt->SetAnchoredPosition(StartPos);
+  OnDropped();
+}
+
+void TdDragItemBase::SetDraggedPosition(const engine::ui::PointerEventData& eventData) {
+  auto* rt = m_rt.get();
+  if (rt == nullptr) return;
+  engine::Vec3 point{0, 0, 0};
+  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
+                                                                           eventData.pressCamera(), point)) {
+    transform().SetPosition(point + m_offset);
+  }
+}
+
+}  // namespace orvo::train
+
+ENGINE_REGISTER_TYPE(orvo::train::TdDragItemBase, "TdDragItemBase") {
+  t.Base<engine::Behaviour>();
+  t.Field("m_isPrecision", &orvo::train::TdDragItemBase::m_isPrecision);
+}

@@ -1,0 +1,57 @@
+#include "subgames/train/shell/TdMainTaskHelperPage.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "framework/pages/UIType.h"
+#include "subgames/train/chapter1/Chapter1MainUI.h"
+#include "subgames/train/chapter2/Chapter2MainUI.h"
+#include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdMainTaskStart.h"
+
+namespace orvo::train {
+
+TdMainTaskHelperPage::TdMainTaskHelperPage() : TaskNavigator(kit::TaskNavigatorConfig::Train()) {}
+
+void TdMainTaskHelperPage::RegisterPages() {
+  auto& catalogue = engine::TypeCatalogue::Instance();
+  MainTaskProcedureDic = {{1, catalogue.Find<TdMainTaskStart>()},
+                          {2, catalogue.Find<Chapter1MainUI>()},
+                          {3, catalogue.Find<Chapter2MainUI>()}};
+}
+
+engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {
+  engine::SceneObject* node = GetVariable("mBtnEnglishTime");
+  if (node == nullptr) return {0.0f, 0.0f};
+  const auto p = node->transform().position();
+  return {p.x, p.y};
+}
+
+void TdMainTaskHelperPage::FinishPage(int page) {
+  if (auto* models = OrvoFramework::GameMain::DataModel()) {
+    if (auto* record = models->GetGlobalControl<TdMainTaskRecordGlobalControl>())
+      record->SetBusMainTaskSceneFinished(page, true);
+  }
+  if (auto* ui = OrvoFramework::GameMain::UI()) {
+    if (auto* navigator = ui->GetUI<TdMainTaskHelperPage>()) navigator->BtnNextClicked();
+  }
+}
+
+}  // namespace orvo::train
+
+namespace T = orvo::train;
+using TdC = orvo::train::TdConstants;
+
+ENGINE_REGISTER_TYPE(T::TdMainTaskHelperPage, "TdMainTaskHelperPage") {
+  t.Base<OrvoFramework::UILogicBase>();
+  OrvoFramework::UIResource::Register(t.info(), TdC::HelperPageTemplate, OrvoFramework::UIType::TopUILayer);
+}
+ENGINE_REGISTER_TYPE(T::TdMainTaskStart, "TdMainTaskStart") {
+  t.Base<OrvoFramework::UILogicBase>();
+  OrvoFramework::UIResource::Register(t.info(), TdC::InitWindowTemplate, OrvoFramework::UIType::RootUILayer);
+}
+ENGINE_REGISTER_TYPE(T::TraindriverMainTaskProcedure, "TraindriverMainTaskProcedure") {
+  t.Base<OrvoFramework::ProcedureBase>();
+}
+// Another sub-game names its bootstrap "EmptyProcedure" as well; the catalogue keeps one type per name.
+ENGINE_REGISTER_TYPE(T::EmptyProcedure, "Traindriver.EmptyProcedure") { t.Base<OrvoFramework::ProcedureBase>(); }
+ENGINE_REGISTER_TYPE(T::TdChapterPage, "TdChapterPage") { t.Base<OrvoFramework::UILogicBase>(); }

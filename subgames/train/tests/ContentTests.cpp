@@ -1,0 +1,228 @@
+// The content check of the sub-game's package: every template and the scene load without an error, the
+// pages carry the nodes their classes use, the animator states and skeleton animations that code plays
+// exist, every address named by code or content is in the package, clips are placeholders of 0.5 to 2 s
+// and pictures are descriptors with a size and a colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonComponents.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeCatalogue.h"
+#include "engine/ui/Canvas.h"
+#include "subgames/train/chapter1/Chapter1Play.h"
+#include "subgames/train/chapter2/Chapter2Play.h"
+#include "subgames/train/tests/TrainWorld.h"
+
+namespace orvo::train {
+namespace {
+
+using C = TdConstants;
+using nlohmann::json;
+using testing::kPackageDir;
+
+const std::string kTemplates = "Assets/ProjectSpace/Traindriver/Templates/";
+
+std::vector<std::string> Addresses(const std::string& suffix) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
+    if (address.size() >= suffix.size() && address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
+      out.push_back(address);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool InPackage(const std::string& address) {
+  const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
+  return std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".clip") ||
+         std::filesystem::exists(path.string() + ".sprite");
+}
+
+json Parse(const std::string& address) {
+  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
+}
+
+void CollectAddresses(const json& node, std::set<std::string>& out) {
+  if (node.is_string()) {
+    const auto& text = node.get_ref<const std::string&>();
+    if (text.rfind("Assets/", 0) == 0) out.insert(text);
+  } else if (node.is_array() || node.is_object()) {
+    for (const auto& child : node) CollectAddresses(child, out);
+  }
+}
+
+TEST(TraindriverPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
+  EXPECT_EQ(Parse("package.json").at("name"), "TraindriverPackage");
+  for (int i = 0; i < C::kAddressCount; ++i) {
+    const std::string address = C::kAllAddresses[i];
+    EXPECT_EQ(address.rfind("Assets/ProjectSpace/Traindriver/", 0), 0u) << address;
+    EXPECT_TRUE(InPackage(address)) << address;
+  }
+  std::set<std::string> named;
+  for (const char* suffix : {".template", ".engine", ".controller"}) {
+    for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
+  }
+  EXPECT_GT(named.size(), 30u);
+  for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
+  EXPECT_TRUE(InPackage(testing::kEntrance));
+}
+
+TEST(TraindriverPackageContent, ClipsAreShortPlaceholdersAndPicturesHaveASizeAndAColour) {
+  std::vector<std::string> clips = Addresses(".mp3.clip");
+  for (const auto& wav : Addresses(".wav.clip")) clips.push_back(wav);
+  EXPECT_GE(clips.size(), 20u);
+  for (const auto& clip : clips) {
+    const double length = Parse(clip).at("length").get<double>();
+    EXPECT_GE(length, 0.5) << clip;
+    EXPECT_LE(length, 2.0) << clip;
+  }
+  const auto sprites = Addresses(".png.sprite");
+  EXPECT_GE(sprites.size(), 20u);
+  for (const auto& sprite : sprites) {
+    const json d = Parse(sprite);
+    EXPECT_EQ(d.at("size").size(), 2u) << sprite;
+    EXPECT_TRUE(d.at("color").is_string()) << sprite;
+  }
+  EXPECT_TRUE(Addresses(".png").empty()) << "pictures without art are descriptors";
+}
+
+class TraindriverPackageLoad : public testing::TrainVisit {
+ protected:
+  size_t Errors() {
+    const auto entries = world.log().Entries();
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
+      return e.level == engine::LogLevel::Error;
+    }));
+  }
+  engine::SceneObject* Load(const std::string& file) {
+    std::string error;
+    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + file + ".template", &error);
+    EXPECT_NE(asset, nullptr) << error;
+    return asset ? engine::Instantiate(*asset, nullptr, &error) : nullptr;
+  }
+};
+
+TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
+  struct Page {
+    const char* file;
+    const char* component;
+    std::vector<std::string> nodes;
+  };
+  const std::vector<Page> pages = {
+      {"TdMainTaskHelperPage", "TdMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
+      {"InitWindow", "TdMainTaskStart", {"mStartGameBtn"}},
+      {"Chapter1UI", "Chapter1MainUI", {"mMainPlay", "mMask", "mUpBtn", "mLeftBtn", "mRightBtn", "mGuideClick", "mGuideDrag"}},
+      {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}}};
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.file);
+    const size_t errors = Errors();
+    engine::SceneObject* root = Load(page.file);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
+    logic->SetVariables();
+    for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+TEST_F(TraindriverPackageLoad, TheStatesAnimationsAndLevelsThatCodePlaysExist) {
+  auto hasState = [](engine::anim::Animator* animator, const char* state) {
+    return animator != nullptr && animator->HasState(0, engine::anim::Animator::StringToHash(state));
+  };
+  {
+    engine::SceneObject* root = Load("InitWindow");
+    ASSERT_NE(root, nullptr);
+    auto* button = root->transform().Find("mStartGameBtn");
+    ASSERT_NE(button, nullptr) << "a direct child of the page";
+    EXPECT_TRUE(hasState(button->object().GetComponent<engine::anim::Animator>(), "StartBtnAnim"));
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    engine::SceneObject* root = Load("Chapter1UI");
+    ASSERT_NE(root, nullptr);
+    auto* hand = root->transform().Find("mGuideDrag")->object().GetComponent<engine::anim::Animator>();
+    for (const char* state : {"HandDrag1Anim", "HandDrag2Anim", "HandDrag3Anim"}) EXPECT_TRUE(hasState(hand, state)) << state;
+    auto* play = root->GetComponentInChildren<Chapter1Play>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->levels.size(), 3u) << "two levels and the closing level";
+    EXPECT_TRUE(play->effectNode && play->endEffNode && play->mainUI);
+    for (size_t i = 0; i + 1 < play->levels.size(); ++i) {
+      const auto& level = *play->levels[i];
+      EXPECT_EQ(level.partsNum.size(), level.parts.size());
+      for (int type = 1; type <= static_cast<int>(level.parts.size()); ++type) EXPECT_GT(level.EmptySlots(type), 0) << type;
+      EXPECT_TRUE(level.DesignUpImg && level.DesignLeftImg && level.DesignRightImg);
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    engine::SceneObject* root = Load("Chapter2UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter2MainPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->levels.size(), 4u);
+    bool junction = false;
+    bool twoTrains = false;
+    for (size_t i = 0; i < play->levels.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& level = *play->levels[i];
+      twoTrains = twoTrains || level.trainsInCellID.size() == 2;
+      for (const auto& cell : level.cells) {
+        EXPECT_GE(cell->cellID, 0);
+        EXPECT_LT(cell->cellID, 35) << "on the 7 x 5 grid";
+        junction = junction || cell->dir.size() == 3;
+      }
+      ASSERT_TRUE(level.skeletonAnim);
+      level.skeletonAnim->Initialize();
+      ASSERT_NE(level.skeletonAnim->state(), nullptr);
+      const std::string name = "Levels0" + std::to_string(i + 1);
+      EXPECT_NE(level.skeletonAnim->state()->data().FindAnimation(name), nullptr) << name;
+    }
+    EXPECT_TRUE(junction);
+    EXPECT_TRUE(twoTrains);
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+TEST_F(TraindriverPackageLoad, TheEntranceSceneStartsTheFrameworkAndOpensTheStartPage) {
+  Enter();
+  for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "MapNode"})
+    EXPECT_NE(engine::SceneObject::Find(path), nullptr) << path;
+  EXPECT_LT(engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>()->sortingOrder, 0)
+      << "below the hub's overlay";
+  EXPECT_TRUE(world.log().Contains("[page] open TdMainTaskHelperPage"));
+  EXPECT_TRUE(world.log().Contains("[page] open TdMainTaskStart"));
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// The package as the build packs it for offline mode lists every file of its folder under its address.
+TEST(TraindriverPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  const std::filesystem::path packed =
+      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/TraindriverPackage";
+  std::string version = testing::ReadFile(packed / "TraindriverPackage.version");
+  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
+  ASSERT_FALSE(version.empty()) << packed;
+  const json manifest =
+      json::parse(testing::ReadFile(packed / ("TraindriverPackage_" + version + ".manifest")), nullptr, false);
+  ASSERT_TRUE(manifest.is_object());
+  std::set<std::string> listed;
+  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
+  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".controller", ".anim", ".skeleton"}) {
+    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::train
