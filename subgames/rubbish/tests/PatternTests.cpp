@@ -201,8 +201,8 @@ TEST_F(DragTest, ReleasesWithoutItsOwnTargetAreWrongAndLeaveItDraggable) {
       {"over another item's target", [&] { item->OnTriggerStay2D(ColliderOf(other)); }},
       {"after leaving its target in the same step",
        [&] {
-         item->OnTriggerStay2D(ColliderOf(own));
          item->OnTriggerStay2D(ColliderOf(other));
+         item->OnTriggerStay2D(ColliderOf(own));
          item->OnTriggerExit2D(ColliderOf(other));
        }},
   };
