@@ -239,5 +239,27 @@ TEST_F(NavigatorTest, ClosingDestroysEveryPageAndCancelsPendingTimers) {
   EXPECT_FALSE(fired);
 }
 
+// A second press, or a page's completion, while the page just opened is still loading does not move on:
+// exactly one page ends up open.
+TEST_F(NavigatorTest, MovesWhileThePageStillLoadsAreIgnored) {
+  ToHub();
+  Nav()->SetHarmfulRubbishRoad();
+  Stub();
+  shell->holdLoads = true;
+  Nav()->BtnNextClicked();
+  ASSERT_EQ(Nav()->CurrentProcedure, 7);
+  Nav()->BtnNextClicked();
+  RecordAndPressNext("rChapter6");
+  Nav()->BtnPreClicked();
+  EXPECT_EQ(Nav()->CurrentProcedure, 7);
+  shell->holdLoads = false;
+  shell->ReleaseLoads();
+  world.Step(3);
+  EXPECT_EQ(OpenPages(), 1u);
+  Next();
+  EXPECT_EQ(Nav()->CurrentProcedure, 8) << "once loaded, next moves again";
+  EXPECT_EQ(OpenPages(), 1u);
+}
+
 }  // namespace
 }  // namespace orvo::rubbish

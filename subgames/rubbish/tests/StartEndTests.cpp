@@ -1,6 +1,8 @@
 // The start and end pages on the shipped content, and the record they and the chapters write.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "subgames/rubbish/tests/RubbishWorld.h"
 
@@ -115,6 +117,44 @@ TEST_F(StartEndTest, WithoutItsClosingVoiceTheEndPageMovesOnAtTheVideosEnd) {
   ASSERT_TRUE(world.RunUntil([&] { return Nav()->KeyOf(Nav()->CurrentProcedure) == "rChapter5"; }, 5.0));
   EXPECT_TRUE(world.log().Contains("未找到音频 " + std::string(C::ChapterEndVideoVoice)));
   EXPECT_TRUE(world.log().Contains(R"({"SceneName":"end","Finished":true}])"));
+}
+
+// An end page whose player has no clip counts its video as ended: the star and the voice come at once.
+TEST_F(StartEndTest, AnEndPageWithoutItsVideoGoesStraightToTheVoice) {
+  const std::string address = C::TemplateOf("EndWindow");
+  nlohmann::json page = nlohmann::json::parse(testing::ReadFile(testing::kPackageDir + "/" + address));
+  for (auto& component : page["children"][0]["components"])
+    if (component["type"] == "VideoPlayer") component.erase("clip");
+  shell->assets[address] = OrvoFramework::Testing::TemplateFrom(address, page.dump());
+  ToEndPage({RubbishType::Recyclables});
+  world.Step(2);
+  EXPECT_TRUE(world.log().Contains("closing video is missing"));
+  EXPECT_TRUE(Page<RubbishCarMainTaskEnd>()->GetVariable("mWhiteStar")->activeSelf());
+  EXPECT_EQ(Started(C::ChapterEndVideoVoice), 1u);
+  ASSERT_TRUE(world.RunUntil([&] { return Nav()->KeyOf(Nav()->CurrentProcedure) == "rChapter5"; }, 4.0));
+  EXPECT_TRUE(world.log().Contains(R"({"SceneName":"end","Finished":true}])"));
+}
+
+// A closing video that ends before its voice has loaded waits for the voice.
+TEST_F(StartEndTest, AVideoThatEndsBeforeTheVoiceArrivesWaitsForIt) {
+  Enter();
+  shell->holdLoads = true;
+  RecordAndPressNext("start");
+  while (Nav()->CurrentProcedure < 6) Next();
+  Nav()->SetRecyclablesRoad();
+  while (Nav()->CurrentProcedure < 11) Next();
+  ASSERT_TRUE(shell->ReleaseLoad(C::TemplateOf("EndWindow")));
+  ASSERT_TRUE(world.RunUntil([&] { return Page<RubbishCarMainTaskEnd>() != nullptr; }, 1.0));
+  world.RunFor(5.0);
+  EXPECT_TRUE(world.log().Contains("[rubbish] closing video ended"));
+  EXPECT_EQ(Started(C::ChapterEndVideoVoice), 0u);
+  EXPECT_EQ(Nav()->CurrentProcedure, 11) << "still waiting for the voice";
+  ASSERT_TRUE(shell->ReleaseLoad(C::ChapterEndVideoVoice));
+  world.Step(3);
+  EXPECT_EQ(Started(C::ChapterEndVideoVoice), 1u);
+  EXPECT_TRUE(Page<RubbishCarMainTaskEnd>()->GetVariable("mWhiteStar")->activeSelf());
+  shell->holdLoads = false;
+  ASSERT_TRUE(world.RunUntil([&] { return Nav()->CurrentProcedure == 12; }, 4.0));
 }
 
 // What the record file holds after pages complete, and what a damaged file leaves.
