@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -26,36 +25,12 @@ using C = RubbishCarConstants;
 using nlohmann::json;
 using testing::kPackageDir;
 
-std::vector<std::string> Addresses(const std::string& suffix) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() && address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(address);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool InPackage(const std::string& address) {
-  const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
-  for (const char* suffix : {"", ".clip", ".video", ".sprite"})
-    if (std::filesystem::exists(path.string() + suffix)) return true;
-  return false;
-}
+std::vector<std::string> Addresses(const std::string& suffix) { return kit::testing::PackageAddresses(kPackageDir, suffix); }
+bool InPackage(const std::string& address) { return kit::testing::InPackage(kPackageDir, address); }
+using kit::testing::CollectAddresses;
 
 json Parse(const std::string& address) {
   return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
-
-void CollectAddresses(const json& node, std::set<std::string>& out) {
-  if (node.is_string()) {
-    const auto& text = node.get_ref<const std::string&>();
-    if (text.rfind("Assets/", 0) == 0) out.insert(text);
-  } else if (node.is_array() || node.is_object()) {
-    for (const auto& child : node) CollectAddresses(child, out);
-  }
 }
 
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
@@ -162,19 +137,8 @@ TEST_F(RubbishCarPackageLoad, TheEntranceSceneStartsTheFrameworkItsLayersAndTheU
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(RubbishCarPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed =
-      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/RubbishCarPackage";
-  std::string version = testing::ReadFile(packed / "RubbishCarPackage.version");
-  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
-  ASSERT_FALSE(version.empty()) << packed;
-  const json manifest =
-      json::parse(testing::ReadFile(packed / ("RubbishCarPackage_" + version + ".manifest")), nullptr, false);
-  ASSERT_TRUE(manifest.is_object());
-  std::set<std::string> listed;
-  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix : {".template", ".engine", ".clip", ".video", ".sprite"}) {
-    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
-  }
+  kit::testing::ExpectPackedPackageListsEveryFile(kPackageDir, ORVO_BINARY_DIR, "RubbishCarPackage",
+                                                  {".template", ".engine", ".clip", ".video", ".sprite"});
 }
 
 }  // namespace

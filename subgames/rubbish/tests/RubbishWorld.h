@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "framework/pages/UIComponent.h"
 #include "framework/testing/SceneJson.h"
 #include "subgames/kit/testing/FakeShell.h"
+#include "subgames/kit/testing/PackageFiles.h"
 #include "subgames/rubbish/shell/RChapterPage.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 #include "subgames/rubbish/shell/RubbishCarMainTaskHelperPage.h"
@@ -32,17 +31,8 @@ namespace fs = std::filesystem;
 inline const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/RubbishCarPackage";
 inline const std::string kEntrance = "Assets/ProjectSpace/RubbishCar/Scenes/RubbishCarEntrance.engine";
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using kit::testing::ReadFile;
+using kit::testing::WriteFile;
 
 // The name a clip is logged by: its file name without the extension.
 inline std::string ClipName(const std::string& address) { return fs::path(address).stem().string(); }
