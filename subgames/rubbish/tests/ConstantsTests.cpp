@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/storage/DataFolders.h"
+#include "engine/testing/TempDir.h"
+#include "subgames/kit/records/SubGameRecords.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
 namespace orvo::rubbish {
@@ -67,6 +69,21 @@ TEST(RubbishCarConstants, TheRecordLiesUnderTheWritablePathReadOnEveryCall) {
   engine::storage::DataFolders::SetPersistentData("/tmp/rubbish-b");
   EXPECT_EQ(C::WritablePath(), "/tmp/rubbish-b/GameFiles");
   engine::storage::DataFolders::Reset();
+}
+
+TEST(RubbishCarConstants, SavesAndOpensJsonWithCharactersOutsideAsciiAsThemselves) {
+  engine::testing::TempDir dir;
+  const std::string path = dir.str() + "/RubbishData/Record.json";
+  EXPECT_FALSE(C::SafeReadAllText(path).has_value()) << "a missing file";
+  EXPECT_TRUE(C::OpenJson<std::vector<RubbishMainTaskRecord>>(path).empty());
+  RubbishMainTaskRecord entry;
+  entry.SceneName = "中文";
+  entry.Finished = true;
+  ASSERT_TRUE(C::SaveJson(path, std::vector<RubbishMainTaskRecord>{entry}));
+  EXPECT_EQ(C::SafeReadAllText(path).value_or(""), R"([{"SceneName":"中文","Finished":true}])");
+  const auto read = C::OpenJson<std::vector<RubbishMainTaskRecord>>(path);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].SceneName, "中文");
 }
 
 }  // namespace
