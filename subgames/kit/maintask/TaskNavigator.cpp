@@ -85,6 +85,7 @@ void TaskNavigatorBase::NextPage() {
   CurrentProcedure = NextNumber();
   OpenCurPage();
   RefreshLeftAndRightBtnActive();
+  OnPageMoved();
 }
 
 void TaskNavigatorBase::BtnPreClicked() {
@@ -93,6 +94,7 @@ void TaskNavigatorBase::BtnPreClicked() {
   CurrentProcedure = PreviousNumber();
   OpenCurPage();
   RefreshLeftAndRightBtnActive();
+  OnPageMoved();
 }
 
 void TaskNavigatorBase::CloseCurPage() {

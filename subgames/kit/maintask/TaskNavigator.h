@@ -59,6 +59,8 @@ class TaskNavigatorBase : public OrvoFramework::UILogicBase {
   virtual int PreviousNumber() const { return CurrentProcedure - 1; }
   // After EnterProcedure opened the current page (the tractor shows its task-2 background here).
   virtual void OnProcedureEntered() {}
+  // After "next" or "previous" moved to another page and refreshed the buttons.
+  virtual void OnPageMoved() {}
 
  private:
   PageType CurrentPage() const;

@@ -1,0 +1,145 @@
+// The content check of the sub-game's package: every template and the scene load, the pages carry the
+// nodes their classes use and keep the layout rules, every address named by code or content is in the
+// package, clips are placeholders of 1 to 3 s and videos of 4 s.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Template.h"
+#include "engine/core/TypeCatalogue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/tests/LayoutCheck.h"
+#include "engine/video/VideoPlayer.h"
+#include "subgames/kit/glue/UICamera.h"
+#include "subgames/rubbish/tests/RubbishWorld.h"
+
+namespace orvo::rubbish {
+namespace {
+
+using C = RubbishCarConstants;
+using nlohmann::json;
+using testing::kPackageDir;
+
+std::vector<std::string> Addresses(const std::string& suffix) { return kit::testing::PackageAddresses(kPackageDir, suffix); }
+bool InPackage(const std::string& address) { return kit::testing::InPackage(kPackageDir, address); }
+using kit::testing::CollectAddresses;
+
+json Parse(const std::string& address) {
+  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
+}
+
+TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
+  EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
+  // The chapters' own narration and pictures come with their pages.
+  for (int i = 0; i < C::kAddressCount; ++i) {
+    const std::string address = C::kAllAddresses[i];
+    if (address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos) continue;
+    EXPECT_TRUE(InPackage(address)) << address;
+  }
+  EXPECT_TRUE(InPackage(C::OpeningVideo));
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow"})
+    EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
+  std::set<std::string> named;
+  for (const char* suffix : {".template", ".engine"}) {
+    for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
+  }
+  EXPECT_GE(named.size(), 7u);
+  for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
+  EXPECT_TRUE(InPackage(testing::kEntrance));
+}
+
+TEST(RubbishCarPackageContent, ClipsAreOneToThreeSecondsAndVideosFour) {
+  const auto clips = Addresses(".mp3.clip");
+  EXPECT_GE(clips.size(), 4u);
+  for (const auto& clip : clips) {
+    const double length = Parse(clip).at("length").get<double>();
+    EXPECT_GE(length, 1.0) << clip;
+    EXPECT_LE(length, 3.0) << clip;
+  }
+  const auto videos = Addresses(".mp4.video");
+  EXPECT_EQ(videos.size(), 2u);
+  for (const auto& video : videos) EXPECT_EQ(Parse(video).at("length").get<double>(), 4.0) << video;
+}
+
+class RubbishCarPackageLoad : public testing::RubbishVisit {
+ protected:
+  size_t Errors() {
+    const auto entries = world.log().Entries();
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
+      return e.level == engine::LogLevel::Error;
+    }));
+  }
+};
+
+// Each page loads with its nodes; shown on the page layer with every node visible, no two buttons or
+// texts overlap and every button is on the screen.
+TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
+  struct Page {
+    const char* file;
+    const char* component;
+    std::vector<std::string> nodes;
+  };
+  const std::vector<Page> pages = {
+      {"RubbishCarMainTaskHelperPage", "RubbishCarMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
+      {"InitWindow", "RubbishCarMainTaskStart", {"mVideo"}},
+      {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}}};
+  Enter();
+  engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
+  ASSERT_NE(layer, nullptr);
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.file);
+    std::string error;
+    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(C::TemplateOf(page.file), &error);
+    ASSERT_NE(asset, nullptr) << error;
+    const size_t errors = Errors();
+    engine::SceneObject* root = engine::Instantiate(*asset, layer, &error);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
+    logic->SetVariables();
+    for (const auto& name : page.nodes) {
+      ASSERT_NE(logic->GetVariable(name), nullptr) << name;
+      logic->GetVariable(name)->SetActive(true);
+    }
+    if (std::string(page.file) != "RubbishCarMainTaskHelperPage") {
+      EXPECT_NE(logic->GetVariableComponent<engine::video::VideoPlayer>("mVideo"), nullptr);
+    }
+    world.Step(1);
+    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
+    for (const auto* image : root->GetComponentsInChildren<engine::ui::Image>(true)) {
+      EXPECT_NE(image->activeSprite(), nullptr) << image->sceneObject()->name() << ": its picture loads";
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+TEST_F(RubbishCarPackageLoad, TheEntranceSceneStartsTheFrameworkItsLayersAndTheUICamera) {
+  Enter();
+  for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "MapNode"}) {
+    EXPECT_NE(engine::SceneObject::Find(path), nullptr) << path;
+  }
+  EXPECT_LT(engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>()->sortingOrder, 0)
+      << "below the hub's overlay";
+  auto* camera = engine::SceneObject::Find("Main Camera")->GetComponent<kit::UICamera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera->Camera.get(), nullptr);
+  EXPECT_TRUE(world.log().Contains("[page] open RubbishCarMainTaskHelperPage"));
+  EXPECT_TRUE(world.log().Contains("[page] open RubbishCarMainTaskStart"));
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// The package as the build packs it for offline mode lists every file of its folder under its address.
+TEST(RubbishCarPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  kit::testing::ExpectPackedPackageListsEveryFile(kPackageDir, ORVO_BINARY_DIR, "RubbishCarPackage",
+                                                  {".template", ".engine", ".clip", ".video", ".sprite"});
+}
+
+}  // namespace
+}  // namespace orvo::rubbish
