@@ -16,6 +16,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/BookView.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/tests/LayoutCheck.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/pages/KvTemplate.h"
@@ -35,6 +38,7 @@
 #include "subgames/picturebook/HGSBookDataStore.h"
 #include "subgames/picturebook/HGSHome.h"
 #include "subgames/picturebook/HGSSlideDetection.h"
+#include "shell/tests/InGameOverlay.h"
 
 namespace orvo::picturebook {
 namespace {
@@ -475,6 +479,77 @@ TEST_F(ShippedReaderTest, LeavingMidBookUnloadsEverythingAndTheLanguageStays) {
   auto* language = Home()->GetVariable("mLanguage")->GetComponent<LanguageLogic>();
   EXPECT_TRUE(language->CNSkeletonControl->sceneObject()->activeInHierarchy());
   EXPECT_FALSE(language->ENSkeletonControl->sceneObject()->activeInHierarchy());
+}
+
+// The home page, the book as it opens and as it reads, and its end window, each as the child sees it at
+// the full screen under the hub's in-game overlay: checked on the canvas the pages are drawn on, so
+// whatever else it shows counts too.
+TEST_F(ShippedReaderTest, EveryPageKeepsTheLayoutRulesAtFullHdUnderTheHubsOverlay) {
+  Enter();
+  engine::SceneObject& root = Home()->sceneObject()->GetComponentInParent<engine::ui::Canvas>()->rootCanvas()->object();
+  ASSERT_NE(orvo::shell::testing::ShowInGameOverlay(world, root), nullptr);
+  auto check = [&](const engine::SceneObject* page, const std::string& what) {
+    ASSERT_NE(page, nullptr) << what;
+    ASSERT_EQ(&page->GetComponentInParent<engine::ui::Canvas>()->rootCanvas()->object(), &root) << what;
+    for (const std::string& finding : engine::ui::testing::CheckLayout(root)) ADD_FAILURE() << what << ": " << finding;
+  };
+  world.Step(2);
+  check(Home()->sceneObject(), "home");
+  Tap(Home()->GetVariable("mPen"));
+  world.RunFor(1.2);
+  check(Home()->sceneObject(), "home, pen spun");
+  engine::SceneObject* right = nullptr;
+  for (const auto& cover : Home()->targetObjects)
+    if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
+  Tap(right);
+  ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
+  HGSBook* book = Book();
+  world.Step(2);
+  check(book->sceneObject(), "book, cover");
+  world.RunFor(4.6);
+  check(book->sceneObject(), "book, reading");
+  ASSERT_TRUE(world.RunUntil([&] { return book->GetNodeActive("mEndWindow"); }, 20.0));
+  world.Step(2);
+  check(book->sceneObject(), "book, end window");
+}
+
+// The mascot shows as its round picture alone on the home page's ground: nothing square is drawn with
+// it, read back from a headless frame in the corners of its box and inside its circle.
+TEST_F(ShippedReaderTest, TheMascotIsDrawnAsItsRoundPictureOnTheGround) {
+  std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
+  if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
+  auto* render = engine::render::RenderSystem::Current();
+  render->SetBackend(renderer);
+  const fs::path art = SourcePackage() / "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Art/Home";
+  auto colourOf = [&](const char* picture) {
+    std::ifstream in(art / picture);
+    const std::string hex = nlohmann::json::parse(in).at("color").get<std::string>();
+    return engine::ui::Color32{static_cast<uint8_t>(std::stoi(hex.substr(1, 2), nullptr, 16)),
+                               static_cast<uint8_t>(std::stoi(hex.substr(3, 2), nullptr, 16)),
+                               static_cast<uint8_t>(std::stoi(hex.substr(5, 2), nullptr, 16)), 255};
+  };
+  const engine::ui::Color32 ground = colourOf("HGSHomeBackground.png.sprite");
+  const engine::ui::Color32 mascot = colourOf("HGSMascotEN.png.sprite");
+  Enter();
+  world.Step(2);
+  const engine::SceneObject* button = Home()->GetVariable("mBtnEN");
+  ASSERT_TRUE(button && button->activeInHierarchy());
+  const auto& rect = dynamic_cast<const engine::ui::RectTransform&>(button->transform());
+  const auto box = engine::ui::testing::layout_detail::BoxOf(rect, rect.rect());
+  render->RenderNow();
+  const auto frame = renderer->ReadScreen();
+  render->SetBackend(nullptr);
+  ASSERT_TRUE(frame.has_value());
+  auto near = [](engine::ui::Color32 a, engine::ui::Color32 b) {
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+  };
+  const int x0 = static_cast<int>(box.xMin) + 6, x1 = static_cast<int>(box.xMax) - 6;
+  const int y0 = static_cast<int>(box.yMin) + 6, y1 = static_cast<int>(box.yMax) - 6;
+  const int cx = static_cast<int>((box.xMin + box.xMax) / 2);
+  for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+    EXPECT_TRUE(near(frame->GetPixel32(x, y), ground)) << "corner " << x << "," << y << " is not the ground";
+  for (const int y : {y0 + 14, y1 - 14})
+    EXPECT_TRUE(near(frame->GetPixel32(cx, y), mascot)) << cx << "," << y << " is not the mascot's colour";
 }
 
 }  // namespace
