@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -523,10 +524,9 @@ TEST_F(ShippedReaderTest, TheMascotIsDrawnAsItsRoundPictureOnTheGround) {
   const fs::path art = SourcePackage() / "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Art/Home";
   auto colourOf = [&](const char* picture) {
     std::ifstream in(art / picture);
-    const std::string hex = nlohmann::json::parse(in).at("color").get<std::string>();
-    return engine::ui::Color32{static_cast<uint8_t>(std::stoi(hex.substr(1, 2), nullptr, 16)),
-                               static_cast<uint8_t>(std::stoi(hex.substr(3, 2), nullptr, 16)),
-                               static_cast<uint8_t>(std::stoi(hex.substr(5, 2), nullptr, 16)), 255};
+    const auto colour = engine::Color::FromHex(nlohmann::json::parse(in).at("color").get<std::string>());
+    EXPECT_TRUE(colour.has_value()) << picture;
+    return engine::ui::ToColor32(colour.value_or(engine::Color()));
   };
   const engine::ui::Color32 ground = colourOf("HGSHomeBackground.png.sprite");
   const engine::ui::Color32 mascot = colourOf("HGSMascotEN.png.sprite");
@@ -550,6 +550,32 @@ TEST_F(ShippedReaderTest, TheMascotIsDrawnAsItsRoundPictureOnTheGround) {
     EXPECT_TRUE(near(frame->GetPixel32(x, y), ground)) << "corner " << x << "," << y << " is not the ground";
   for (const int y : {y0 + 14, y1 - 14})
     EXPECT_TRUE(near(frame->GetPixel32(cx, y), mascot)) << cx << "," << y << " is not the mascot's colour";
+}
+
+// Each cover's title on the home page stands out from the colour its cover is drawn in, as the layout
+// check asks of a text on a plain colour (the covers are pictures, which that check leaves alone).
+TEST_F(ShippedReaderTest, EveryCoverTitleStandsOutFromItsCover) {
+  std::ifstream in(SourcePackage() / "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Templates/HGSHome.template");
+  const nlohmann::json home = nlohmann::json::parse(in);
+  auto component = [](const nlohmann::json& node, const char* type) {
+    for (const auto& c : node.at("components"))
+      if (c.at("type") == type) return c;
+    return nlohmann::json();
+  };
+  size_t covers = 0;
+  for (const auto& group : home.at("children")) {
+    if (group.at("name") != "Covers") continue;
+    for (const auto& cover : group.at("children")) {
+      SCOPED_TRACE(cover.at("name").get<std::string>());
+      std::ifstream descriptor(SourcePackage() / (component(cover, "Image").at("sprite").get<std::string>() + ".sprite"));
+      const auto under = engine::Color::FromHex(nlohmann::json::parse(descriptor).at("color").get<std::string>());
+      const auto title = engine::Color::FromHex(component(cover.at("children").at(0), "Text").at("color").get<std::string>());
+      ASSERT_TRUE(under && title);
+      EXPECT_GE(engine::ui::testing::layout_detail::Contrast(*title, *under), 0.3f) << "the title is hard to read";
+      ++covers;
+    }
+  }
+  EXPECT_EQ(covers, static_cast<size_t>(kBookCount));
 }
 
 }  // namespace
