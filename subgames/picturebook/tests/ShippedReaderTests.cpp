@@ -120,6 +120,15 @@ class ShippedReaderTest : public engine::testing::WorldTest {
     ASSERT_TRUE(input_.TapNode(PathOf(node))) << PathOf(node);
     world.Step(3);
   }
+  // Taps the cover of the book the pen chose and waits for the book; false when it does not open.
+  bool OpenChosenBook() {
+    engine::SceneObject* right = nullptr;
+    for (const auto& cover : Home()->targetObjects)
+      if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
+    if (right == nullptr) return false;
+    Tap(right);
+    return world.RunUntil([] { return Book() != nullptr; }, 2.0);
+  }
   // Log lines from `from` on that contain `text`, in order.
   std::vector<std::string> Lines(const std::string& text, size_t from = 0) {
     std::vector<std::string> out;
@@ -393,11 +402,7 @@ TEST_F(ShippedReaderTest, ASwipeOnTheCoverOpensTheBookAndItReadsOn) {
   Enter();
   Tap(Home()->GetVariable("mPen"));
   const std::string name(BookNameText(HGSBookDataStore::BookName));
-  engine::SceneObject* right = nullptr;
-  for (const auto& cover : Home()->targetObjects)
-    if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
-  Tap(right);
-  ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
+  ASSERT_TRUE(OpenChosenBook());
   HGSBook* book = Book();
   world.Step(3);
   const size_t mark = LogSize();
@@ -499,11 +504,7 @@ TEST_F(ShippedReaderTest, EveryPageKeepsTheLayoutRulesAtFullHdUnderTheHubsOverla
   Tap(Home()->GetVariable("mPen"));
   world.RunFor(1.2);
   check(Home()->sceneObject(), "home, pen spun");
-  engine::SceneObject* right = nullptr;
-  for (const auto& cover : Home()->targetObjects)
-    if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
-  Tap(right);
-  ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
+  ASSERT_TRUE(OpenChosenBook());
   HGSBook* book = Book();
   world.Step(2);
   check(book->sceneObject(), "book, cover");
