@@ -16,14 +16,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/BookView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/tests/LayoutCheck.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/pages/KvTemplate.h"
@@ -35,6 +39,7 @@
 #include "subgames/picturebook/HGSBookDataStore.h"
 #include "subgames/picturebook/HGSHome.h"
 #include "subgames/picturebook/HGSSlideDetection.h"
+#include "shell/tests/InGameOverlay.h"
 
 namespace orvo::picturebook {
 namespace {
@@ -114,6 +119,15 @@ class ShippedReaderTest : public engine::testing::WorldTest {
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(input_.TapNode(PathOf(node))) << PathOf(node);
     world.Step(3);
+  }
+  // Taps the cover of the book the pen chose and waits for the book; false when it does not open.
+  bool OpenChosenBook() {
+    engine::SceneObject* right = nullptr;
+    for (const auto& cover : Home()->targetObjects)
+      if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
+    if (right == nullptr) return false;
+    Tap(right);
+    return world.RunUntil([] { return Book() != nullptr; }, 2.0);
   }
   // Log lines from `from` on that contain `text`, in order.
   std::vector<std::string> Lines(const std::string& text, size_t from = 0) {
@@ -388,11 +402,7 @@ TEST_F(ShippedReaderTest, ASwipeOnTheCoverOpensTheBookAndItReadsOn) {
   Enter();
   Tap(Home()->GetVariable("mPen"));
   const std::string name(BookNameText(HGSBookDataStore::BookName));
-  engine::SceneObject* right = nullptr;
-  for (const auto& cover : Home()->targetObjects)
-    if (cover->BookName == HGSBookDataStore::BookName) right = cover->sceneObject();
-  Tap(right);
-  ASSERT_TRUE(world.RunUntil([] { return Book() != nullptr; }, 2.0));
+  ASSERT_TRUE(OpenChosenBook());
   HGSBook* book = Book();
   world.Step(3);
   const size_t mark = LogSize();
@@ -475,6 +485,98 @@ TEST_F(ShippedReaderTest, LeavingMidBookUnloadsEverythingAndTheLanguageStays) {
   auto* language = Home()->GetVariable("mLanguage")->GetComponent<LanguageLogic>();
   EXPECT_TRUE(language->CNSkeletonControl->sceneObject()->activeInHierarchy());
   EXPECT_FALSE(language->ENSkeletonControl->sceneObject()->activeInHierarchy());
+}
+
+// The home page, the book as it opens and as it reads, and its end window, each as the child sees it at
+// the full screen under the hub's in-game overlay: checked on the canvas the pages are drawn on, so
+// whatever else it shows counts too.
+TEST_F(ShippedReaderTest, EveryPageKeepsTheLayoutRulesAtFullHdUnderTheHubsOverlay) {
+  Enter();
+  engine::SceneObject& root = Home()->sceneObject()->GetComponentInParent<engine::ui::Canvas>()->rootCanvas()->object();
+  ASSERT_NE(orvo::shell::testing::ShowInGameOverlay(world, root), nullptr);
+  auto check = [&](const engine::SceneObject* page, const std::string& what) {
+    ASSERT_NE(page, nullptr) << what;
+    ASSERT_EQ(&page->GetComponentInParent<engine::ui::Canvas>()->rootCanvas()->object(), &root) << what;
+    for (const std::string& finding : engine::ui::testing::CheckLayout(root)) ADD_FAILURE() << what << ": " << finding;
+  };
+  world.Step(2);
+  check(Home()->sceneObject(), "home");
+  Tap(Home()->GetVariable("mPen"));
+  world.RunFor(1.2);
+  check(Home()->sceneObject(), "home, pen spun");
+  ASSERT_TRUE(OpenChosenBook());
+  HGSBook* book = Book();
+  world.Step(2);
+  check(book->sceneObject(), "book, cover");
+  world.RunFor(4.6);
+  check(book->sceneObject(), "book, reading");
+  ASSERT_TRUE(world.RunUntil([&] { return book->GetNodeActive("mEndWindow"); }, 20.0));
+  world.Step(2);
+  check(book->sceneObject(), "book, end window");
+}
+
+// The mascot shows as its round picture alone on the home page's ground: nothing square is drawn with
+// it, read back from a headless frame in the corners of its box and inside its circle.
+TEST_F(ShippedReaderTest, TheMascotIsDrawnAsItsRoundPictureOnTheGround) {
+  std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
+  if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
+  auto* render = engine::render::RenderSystem::Current();
+  render->SetBackend(renderer);
+  const fs::path art = SourcePackage() / "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Art/Home";
+  auto colourOf = [&](const char* picture) {
+    std::ifstream in(art / picture);
+    const auto colour = engine::Color::FromHex(nlohmann::json::parse(in).at("color").get<std::string>());
+    EXPECT_TRUE(colour.has_value()) << picture;
+    return engine::ui::ToColor32(colour.value_or(engine::Color()));
+  };
+  const engine::ui::Color32 ground = colourOf("HGSHomeBackground.png.sprite");
+  const engine::ui::Color32 mascot = colourOf("HGSMascotEN.png.sprite");
+  Enter();
+  world.Step(2);
+  const engine::SceneObject* button = Home()->GetVariable("mBtnEN");
+  ASSERT_TRUE(button && button->activeInHierarchy());
+  const auto& rect = dynamic_cast<const engine::ui::RectTransform&>(button->transform());
+  const auto box = engine::ui::testing::layout_detail::BoxOf(rect, rect.rect());
+  render->RenderNow();
+  const auto frame = renderer->ReadScreen();
+  render->SetBackend(nullptr);
+  ASSERT_TRUE(frame.has_value());
+  auto near = [](engine::ui::Color32 a, engine::ui::Color32 b) {
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+  };
+  const int x0 = static_cast<int>(box.xMin) + 6, x1 = static_cast<int>(box.xMax) - 6;
+  const int y0 = static_cast<int>(box.yMin) + 6, y1 = static_cast<int>(box.yMax) - 6;
+  const int cx = static_cast<int>((box.xMin + box.xMax) / 2);
+  for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+    EXPECT_TRUE(near(frame->GetPixel32(x, y), ground)) << "corner " << x << "," << y << " is not the ground";
+  for (const int y : {y0 + 14, y1 - 14})
+    EXPECT_TRUE(near(frame->GetPixel32(cx, y), mascot)) << cx << "," << y << " is not the mascot's colour";
+}
+
+// Each cover's title on the home page stands out from the colour its cover is drawn in, as the layout
+// check asks of a text on a plain colour (the covers are pictures, which that check leaves alone).
+TEST_F(ShippedReaderTest, EveryCoverTitleStandsOutFromItsCover) {
+  std::ifstream in(SourcePackage() / "Assets/ProjectSpace/HarwickGoodStory/BundlePacks/Templates/HGSHome.template");
+  const nlohmann::json home = nlohmann::json::parse(in);
+  auto component = [](const nlohmann::json& node, const char* type) {
+    for (const auto& c : node.at("components"))
+      if (c.at("type") == type) return c;
+    return nlohmann::json();
+  };
+  size_t covers = 0;
+  for (const auto& group : home.at("children")) {
+    if (group.at("name") != "Covers") continue;
+    for (const auto& cover : group.at("children")) {
+      SCOPED_TRACE(cover.at("name").get<std::string>());
+      std::ifstream descriptor(SourcePackage() / (component(cover, "Image").at("sprite").get<std::string>() + ".sprite"));
+      const auto under = engine::Color::FromHex(nlohmann::json::parse(descriptor).at("color").get<std::string>());
+      const auto title = engine::Color::FromHex(component(cover.at("children").at(0), "Text").at("color").get<std::string>());
+      ASSERT_TRUE(under && title);
+      EXPECT_GE(engine::ui::testing::layout_detail::Contrast(*title, *under), 0.3f) << "the title is hard to read";
+      ++covers;
+    }
+  }
+  EXPECT_EQ(covers, static_cast<size_t>(kBookCount));
 }
 
 }  // namespace

@@ -408,3 +408,138 @@ TEST(GraphPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
 
 }  // namespace
 }  // namespace orvo::shapes
+
+#include "engine/camera/Camera.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/tests/LayoutCheck.h"
+#include "shell/tests/InGameOverlay.h"
+#include "subgames/shapes/chapter4/GChapter4Items.h"
+#include "subgames/shapes/chapter4/GChapter4LevelPlay.h"
+#include "subgames/shapes/chapter5/GChapter5Scene.h"
+
+namespace orvo::shapes {
+namespace {
+
+namespace layout = engine::ui::testing;
+
+// Each chapter as a child who has played them all sees it once its narration is over, with both of the
+// navigator's buttons shown and the hub's in-game overlay above it.
+class ChapterLayout : public GraphPackageLoad {
+ protected:
+  void SetUp() override {
+    GraphPackageLoad::SetUp();
+    testing::WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},)"
+                                     R"({"SceneID":3,"Finished":true},{"SceneID":4,"Finished":true},)"
+                                     R"({"SceneID":5,"Finished":true}])");
+  }
+  // Opens `chapter` straight from the navigator and waits until its narration is over.
+  const GChapterPage* Open(int chapter) {
+    Nav()->CloseCurPage();
+    Nav()->CurrentProcedure = chapter;
+    Nav()->OpenCurPage();
+    Nav()->RefreshLeftAndRightBtnActive();
+    if (!world.RunUntil([&] { return OpenChapter() == chapter; }, 3.0)) return nullptr;
+    const GChapterPage* page = nullptr;
+    for (const auto& [type, ref] : OrvoFramework::GameMain::UI()->Manager()->OpendUIs())
+      if (auto* open = dynamic_cast<GChapterPage*>(ref.get())) page = open;
+    if (!UntilMaskHidden(page)) return nullptr;
+    world.Step(2);
+    return page;
+  }
+  void EnterWithOverlay() {
+    Enter();
+    engine::SceneObject* root = engine::SceneObject::Find("GameFramework/UIRoot");
+    ASSERT_NE(root, nullptr);
+    overlay = shell::testing::ShowInGameOverlay(world, *root);
+    ASSERT_NE(overlay, nullptr);
+  }
+  engine::SceneObject* overlay = nullptr;
+  static layout::ScreenBox BoxOf(const engine::SceneObject& node) {
+    const auto& rect = dynamic_cast<const engine::ui::RectTransform&>(node.transform());
+    return layout::layout_detail::BoxOf(rect, rect.rect());
+  }
+};
+
+// The chapter's page and the navigator over it keep the layout rules together on the framework's page
+// root, as the navigator's controls lie over every chapter.
+TEST_F(ChapterLayout, EveryChapterWithTheNavigatorKeepsTheLayoutRulesAtFullHd) {
+  EnterWithOverlay();
+  for (int chapter = 1; chapter <= 6; ++chapter) {
+    SCOPED_TRACE("chapter " + std::to_string(chapter));
+    ASSERT_NE(Open(chapter), nullptr);
+    engine::SceneObject* root = engine::SceneObject::Find("GameFramework/UIRoot");
+    ASSERT_NE(root, nullptr);
+    for (const std::string& finding : layout::CheckLayout(*root)) ADD_FAILURE() << finding;
+  }
+}
+
+// The navigator's buttons, its English-time badge and the overlay's buttons lie over none of the things a
+// chapter is played with (the pictures of its page and, in the robot chapter, every level's pictures on
+// the map, seen through the map's camera) nor over one another. Pictures of a quarter of the screen or
+// more are grounds that the controls may stand on.
+TEST_F(ChapterLayout, TheNavigatorAndTheOverlayCoverNothingAChapterIsPlayedWith) {
+  EnterWithOverlay();
+  const float ground = 0.25f * static_cast<float>(engine::Screen::width() * engine::Screen::height());
+  size_t checked = 0;
+  for (int chapter = 1; chapter <= 6; ++chapter) {
+    SCOPED_TRACE("chapter " + std::to_string(chapter));
+    const GChapterPage* page = Open(chapter);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::pair<std::string, layout::ScreenBox>> things;
+    for (const engine::ui::Graphic* picture : layout::layout_detail::Pictures(page->object())) {
+      const layout::ScreenBox box = BoxOf(picture->object());
+      if (box.Area() < ground) things.emplace_back(picture->object().PathFrom(&page->object()), box);
+    }
+    if (const auto* map = engine::SceneObject::FindObjectOfType<GChapter5Scene>()) {
+      ASSERT_TRUE(map->camera);
+      for (const auto* sprite : map->object().GetComponentsInChildren<engine::ui::SpriteRenderer>(true)) {
+        if (!sprite->sprite) continue;
+        const engine::ui::Bounds bounds = sprite->bounds();
+        const engine::Vec3 a = map->camera->WorldToScreenPoint(bounds.min());
+        const engine::Vec3 b = map->camera->WorldToScreenPoint(bounds.max());
+        const layout::ScreenBox box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        if (box.Area() < ground) things.emplace_back(sprite->object().PathFrom(&map->object()), box);
+      }
+    }
+    checked += things.size();
+    std::vector<std::pair<std::string, layout::ScreenBox>> controls;
+    for (const char* name : {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}) {
+      const engine::SceneObject* node = Nav()->GetVariable(name);
+      ASSERT_NE(node, nullptr) << name;
+      if (node->activeInHierarchy()) controls.emplace_back(name, BoxOf(*node));
+    }
+    for (const char* name : {"BackHomeBtn", "TaskInfoBtn"})
+      controls.emplace_back(name, BoxOf(overlay->transform().Find(name)->object()));
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const auto& [control, box] = controls[i];
+      for (const auto& [name, thing] : things)
+        EXPECT_FALSE(box.Overlaps(thing, 0.5f))
+            << control << " at " << box.Describe() << " lies over " << name << " at " << thing.Describe();
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(box.Overlaps(controls[j].second, 0.5f))
+            << control << " at " << box.Describe() << " and " << controls[j].first << " at "
+            << controls[j].second.Describe() << " overlap";
+    }
+  }
+  EXPECT_GT(checked, 100u) << "the chapters' things were not found";
+}
+
+// The strips' board stands in the middle of the screen, between the navigator's buttons.
+TEST_F(ChapterLayout, TheStripBoardIsCentredOnTheScreen) {
+  Enter();
+  const GChapterPage* page = Open(4);
+  ASSERT_NE(page, nullptr);
+  float left = 1e9f, right = -1e9f;
+  size_t strips = 0;
+  for (const auto* strip : page->object().GetComponentsInChildren<GChapter4DragItem>()) {
+    const layout::ScreenBox box = BoxOf(strip->object());
+    left = std::min(left, box.xMin);
+    right = std::max(right, box.xMax);
+    ++strips;
+  }
+  ASSERT_GT(strips, 0u);
+  EXPECT_NEAR((left + right) / 2.0f, engine::Screen::width() / 2.0f, 1.0f) << "from " << left << " to " << right;
+}
+
+}  // namespace
+}  // namespace orvo::shapes
