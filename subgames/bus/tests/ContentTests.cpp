@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@
 #include "engine/core/TypeCatalogue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
 #include "subgames/bus/act1/Task1ResponseItem.h"
 #include "subgames/bus/act2/Task2Items.h"
 #include "subgames/bus/act2/Task2Page.h"
+#include "subgames/bus/shell/BusMessageBoxPage.h"
 #include "subgames/bus/shell/CabControl.h"
 #include "subgames/bus/tests/BusWorld.h"
 #include "subgames/kit/animation/SkeletonControl.h"
@@ -100,6 +103,86 @@ TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDes
   for (const auto& sprite : Addresses(".png.sprite")) {
     const json d = Parse(sprite);
     EXPECT_TRUE(d.contains("size") && d.contains("color")) << sprite;
+  }
+}
+
+// A child tells the pictures apart by what they show: the clock is round with its numbers on round
+// pieces and round empty places, each hand a pointer of its own shape with a place of the same shape
+// drawn as an outline, the pancakes round and numbered as the minute table's rows, the keys labelled
+// with their digits, and the boy, the lever and the mother named.
+TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
+  const std::string art = "Assets/ProjectSpace/Bus/Artworks/Texture/";
+  auto descriptor = [&](const std::string& picture) { return Parse(art + picture + ".png.sprite"); };
+  struct Row {
+    std::string picture;
+    const char* shape;
+    bool outline;
+    std::string label;  // "*": any text that names it
+  };
+  std::vector<Row> rows = {{"Task1/clock_face", "circle", false, ""},
+                           {"Task1/clock_hub", "circle", false, ""},
+                           {"Task1/piece_bg", "circle", false, ""},
+                           {"Task1/place_empty", "circle", true, "?"},
+                           {"Task1/hour_hand", "isosceles triangle", false, ""},
+                           {"Task1/hour_place", "isosceles triangle", true, ""},
+                           {"Task1/minute_hand", "right triangle", false, ""},
+                           {"Task1/minute_place", "right triangle", true, ""},
+                           {"Task1/boy_in_bed", "rounded rectangle", false, "*"},
+                           {"Task2/pan", "ellipse", false, ""},
+                           {"Task2/lever", "rounded rectangle", false, "*"},
+                           {"Task2/mom_waving", "rounded rectangle", false, "*"},
+                           {"Task2/plate", "rounded rectangle", false, ""}};
+  for (int n = 1; n <= 12; ++n) rows.push_back({"Task1/num_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 1; n <= 3; ++n)
+    rows.push_back({"Task2/pancake_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 0; n <= 9; ++n)
+    rows.push_back({"Task2/key_" + std::to_string(n), "rounded rectangle", false, std::to_string(n)});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.picture);
+    const json d = descriptor(row.picture);
+    EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    EXPECT_EQ(d.contains("outline"), row.outline);
+    ASSERT_TRUE(d.contains("label")) << "without one the file's name is written across it";
+    if (row.label == "*") {
+      EXPECT_FALSE(d.at("label").get<std::string>().empty());
+    } else {
+      EXPECT_EQ(d.at("label"), row.label);
+    }
+  }
+  EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
+  EXPECT_NE(descriptor("Task1/piece_bg").at("color"), descriptor("Task1/place_empty").at("color"));
+
+  // The pages show these pictures where the things are.
+  const json act1 = Parse(kTemplates + "MainTask/Task1Page.template");
+  const json act2 = Parse(kTemplates + "MainTask/Task2Page.template");
+  const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
+      {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
+      {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
+      {&act1, {"mOperationPanel/Pieces/HourHandPiece", "Task1/hour_hand"}},
+      {&act1, {"mOperationPanel/Clock/MinuteHandPlace/DefaultState", "Task1/minute_place"}},
+      {&act1, {"mOperationPanel/Pieces/MinuteHandPiece", "Task1/minute_hand"}},
+      {&act1, {"mBoySkeleton", "Task1/boy_in_bed"}},
+      {&act2, {"Plate", "Task2/plate"}},
+      {&act2, {"Plate/Pancake1", "Task2/pancake_1"}},
+      {&act2, {"MinuteTable/Row1", "Task2/pancake_1"}},
+      {&act2, {"mPot", "Task2/pan"}},
+      {&act2, {"mPot/mBtnStart", "Task2/lever"}},
+      {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}}};
+  for (const auto& [page, node] : shown) {
+    SCOPED_TRACE(node.first);
+    const json* at = page;
+    std::stringstream path(node.first);
+    for (std::string part; std::getline(path, part, '/');) {
+      const auto& children = at->at("children");
+      const auto it = std::find_if(children.begin(), children.end(),
+                                   [&](const json& c) { return c.value("name", "") == part; });
+      ASSERT_NE(it, children.end()) << part;
+      at = &*it;
+    }
+    std::string sprite;
+    for (const auto& c : at->at("components"))
+      if (c.value("type", "") == "Image") sprite = c.value("sprite", "");
+    EXPECT_EQ(sprite, art + node.second + ".png");
   }
 }
 
@@ -258,6 +341,106 @@ TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   EXPECT_TRUE(world.log().Contains("[page] open MainTaskHelperPage"));
   EXPECT_NE(OrvoFramework::GameMain::DataModel()->GetGlobalControl<CabDataModel>(), nullptr);
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// The layout rules on every screen of acts 1 and 2 as the child sees it: the navigator's buttons over the
+// act page, and the message box on its own, as it covers the page below.
+class BusPageLayout : public testing::BusVisit {
+ protected:
+  // What the acts cover on purpose: a finding that names both nodes of a row is expected.
+  struct Intended {
+    const char* node;
+    const char* over;
+    const char* why;
+  };
+  static constexpr Intended kIntended[] = {
+      {"Task2Page(Clone)/MinuteTable/", "Task2Page(Clone)/mSkeletonBG'",
+       "act 2's introduction shows the mother and the tutorial on a backdrop over the whole page"}};
+
+  static engine::SceneObject& Screen() { return *engine::SceneObject::Find("GameFramework/UIRoot"); }
+  void ExpectLayout(const engine::SceneObject& root, const std::string& what) {
+    for (const std::string& finding : engine::ui::testing::CheckLayout(root)) {
+      const bool intended = std::any_of(std::begin(kIntended), std::end(kIntended), [&](const Intended& i) {
+        return finding.find(i.node) != std::string::npos && finding.find(i.over) != std::string::npos;
+      });
+      if (!intended) ADD_FAILURE() << what << ": " << finding;
+    }
+  }
+  template <class T>
+  T* Act() const {
+    return Page<T>();
+  }
+  engine::Vec2 At(const engine::Component* c) const { return ScreenOf(*c->sceneObject()); }
+  void Fry(int a, int b) {
+    auto* act = Act<Task2Page>();
+    for (int i : {a, b}) DragAlong(At(act->Flatbreads.at(static_cast<size_t>(i)).get()), {At(act->PotItem)});
+    Tap(act->GetVariable("mBtnStart"));
+    ASSERT_TRUE(world.RunUntil([&] { return !act->Frying(); }, 10.0));
+    world.RunFor(1.2);
+  }
+};
+
+TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
+  // Both acts recorded: the navigator shows its buttons on both.
+  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2}));
+  Enter();
+  auto* one = Act<Task1Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return one->GetNodeActive("mHintClickBoyHand"); }, 20.0));
+  ASSERT_TRUE(NextShown());
+  ExpectLayout(Screen(), "act 1, the boy asleep");
+  Tap(one->GetVariable("mBoySkeleton"));
+  ASSERT_TRUE(world.RunUntil([&] { return one->IsTimer; }, 30.0)) << world.log().Joined();
+  Settle();
+  ExpectLayout(Screen(), "act 1, the clock to mend");
+  world.RunFor(10.5);
+  ExpectLayout(Screen(), "act 1, the pieces flashing");
+
+  Nav()->BtnNextClicked();
+  ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 2; }, 3.0));
+  auto* two = Act<Task2Page>();
+  for (const char* shown : {"mSkeleton1Control", "mSkeleton2Control"}) {
+    ASSERT_TRUE(world.RunUntil([&] { return two->GetNodeActive(shown); }, 20.0)) << shown;
+    ExpectLayout(Screen(), std::string("act 2, the introduction's ") + shown);
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return two->Flatbreads.at(0)->canDrag; }, 40.0)) << world.log().Joined();
+  ASSERT_TRUE(PreShown() && NextShown());
+  ExpectLayout(Screen(), "act 2, the pancakes on the plate");
+  for (int i : {0, 1}) DragAlong(At(two->Flatbreads.at(static_cast<size_t>(i)).get()), {At(two->PotItem)});
+  ExpectLayout(Screen(), "act 2, two pancakes in the pan");
+  Fry(0, 1);
+  Fry(0, 1);
+  Settle();
+  ASSERT_TRUE(two->GetNodeActive("mBtnRestartGame"));
+  ExpectLayout(Screen(), "act 2, the restart");
+  Tap(two->GetVariable("mBtnRestartGame"));
+  Fry(0, 1);
+  Fry(0, 2);
+  Fry(1, 2);
+  ASSERT_TRUE(two->GetNodeActive("mInputFrame"));
+  Tap(two->GetVariable("mBtnInput"));
+  ExpectLayout(Screen(), "act 2, the keypad");
+  for (int wrong = 1; wrong <= 3; ++wrong) {
+    if (wrong > 1) Tap(two->GetVariable("mBtnInput"));
+    Tap(Node(two, "mInputFrame/mNumericKeypad/Key5"));
+    world.RunFor(0.2);
+    if (wrong < 3) {
+      ASSERT_TRUE(world.RunUntil([&] { return two->GetLabelText("mTextInput").empty(); }, 10.0));
+    }
+  }
+  ASSERT_TRUE(two->GetNodeActive("mErrorTextInput"));
+  ExpectLayout(Screen(), "act 2, the answer shown");
+
+  for (int style : {0, 1}) {
+    SCOPED_TRACE(style);
+    OrvoFramework::UIArgs args = {style,           std::string("提示"), std::string("要离开吗？"),
+                                  std::string("确定"), std::function<void()>([] {}), std::string("取消"),
+                                  std::function<void()>([] {})};
+    OrvoFramework::GameMain::UI()->OpenUI<BusMessageBoxPage>(args);
+    ASSERT_TRUE(world.RunUntil([&] { return Page<BusMessageBoxPage>() != nullptr; }, 3.0));
+    Settle();
+    ExpectLayout(*Page<BusMessageBoxPage>()->sceneObject(), "message box style " + std::to_string(style));
+    Tap(Page<BusMessageBoxPage>()->GetVariable("mBtnSure"));
+  }
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
