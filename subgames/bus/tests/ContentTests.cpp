@@ -29,6 +29,7 @@
 #include "subgames/bus/shell/CabControl.h"
 #include "subgames/bus/tests/BusWorld.h"
 #include "subgames/kit/animation/SkeletonControl.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/kit/widgets/IDIdentification.h"
 
 namespace orvo::bus {
@@ -39,69 +40,38 @@ using testing::kPackageDir;
 
 const std::string kTemplates = "Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/";
 
-std::vector<std::string> Addresses(const std::string& suffix) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() &&
-        address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(address);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool InPackage(const std::string& address) {
-  const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
-  for (const char* side : {"", ".clip", ".sprite"}) {
-    if (std::filesystem::exists(path.string() + side)) return true;
-  }
-  return false;
-}
-
-json Parse(const std::string& address) {
-  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
-
-void CollectAddresses(const json& node, std::set<std::string>& out) {
-  if (node.is_string()) {
-    const auto& text = node.get_ref<const std::string&>();
-    if (text.rfind("Assets/", 0) == 0) out.insert(text);
-  } else if (node.is_array() || node.is_object()) {
-    for (const auto& child : node) CollectAddresses(child, out);
-  }
-}
+const kit::testing::PackageFolder kPackage(kPackageDir);
 
 TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
-  EXPECT_EQ(Parse("package.json").at("name"), "BusPackage");
+  EXPECT_EQ(kPackage.Parse("package.json").at("name"), "BusPackage");
   for (int i = 0; i < Constants::kAddressCount; ++i)
-    EXPECT_TRUE(InPackage(Constants::kAllAddresses[i])) << Constants::kAllAddresses[i];
+    EXPECT_TRUE(kPackage.Holds(Constants::kAllAddresses[i])) << Constants::kAllAddresses[i];
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
-    for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
+    for (const auto& file : kPackage.Addresses(suffix))
+      kit::testing::CollectAddresses(kPackage.Parse(file), named);
   }
   EXPECT_GT(named.size(), 40u);
-  for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
+  for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "Page/BusMessageBoxPage"})
-    EXPECT_TRUE(InPackage(kTemplates + page + ".template")) << page;
-  EXPECT_TRUE(InPackage(testing::kEntrance));
+    EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
+  EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
 
 TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDescriptors) {
-  std::vector<std::string> clips = Addresses(".mp3.clip");
-  const auto wav = Addresses(".wav.clip");
+  std::vector<std::string> clips = kPackage.Addresses(".mp3.clip");
+  const auto wav = kPackage.Addresses(".wav.clip");
   clips.insert(clips.end(), wav.begin(), wav.end());
   EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kAddressCount));
   for (const auto& clip : clips) {
-    const double length = Parse(clip).at("length").get<double>();
+    const double length = kPackage.Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 1.0) << clip;
     EXPECT_LE(length, 3.0) << clip;
   }
-  EXPECT_TRUE(Addresses(".png").empty()) << "pictures without art are descriptors only";
-  for (const auto& sprite : Addresses(".png.sprite")) {
-    const json d = Parse(sprite);
+  EXPECT_TRUE(kPackage.Addresses(".png").empty()) << "pictures without art are descriptors only";
+  for (const auto& sprite : kPackage.Addresses(".png.sprite")) {
+    const json d = kPackage.Parse(sprite);
     EXPECT_TRUE(d.contains("size") && d.contains("color")) << sprite;
   }
 }
@@ -112,7 +82,7 @@ TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDes
 // with their digits, and the boy, the lever and the mother named.
 TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const std::string art = "Assets/ProjectSpace/Bus/Artworks/Texture/";
-  auto descriptor = [&](const std::string& picture) { return Parse(art + picture + ".png.sprite"); };
+  auto descriptor = [&](const std::string& picture) { return kPackage.Parse(art + picture + ".png.sprite"); };
   struct Row {
     std::string picture;
     const char* shape;
@@ -132,7 +102,8 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
                            {"Task2/lever", "rounded rectangle", false, "*"},
                            {"Task2/mom_waving", "rounded rectangle", false, "*"},
                            {"Task2/plate", "rounded rectangle", false, ""}};
-  for (int n = 1; n <= 12; ++n) rows.push_back({"Task1/num_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 1; n <= 12; ++n)
+    rows.push_back({"Task1/num_" + std::to_string(n), "circle", false, std::to_string(n)});
   for (int n = 1; n <= 3; ++n)
     rows.push_back({"Task2/pancake_" + std::to_string(n), "circle", false, std::to_string(n)});
   for (int n = 0; n <= 9; ++n)
@@ -153,8 +124,8 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   EXPECT_NE(descriptor("Task1/piece_bg").at("color"), descriptor("Task1/place_empty").at("color"));
 
   // The pages show these pictures where the things are.
-  const json act1 = Parse(kTemplates + "MainTask/Task1Page.template");
-  const json act2 = Parse(kTemplates + "MainTask/Task2Page.template");
+  const json act1 = kPackage.Parse(kTemplates + "MainTask/Task1Page.template");
+  const json act2 = kPackage.Parse(kTemplates + "MainTask/Task2Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -188,22 +159,6 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
 
 class BusPackageLoad : public testing::BusVisit {
  protected:
-  size_t Errors() {
-    const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
-      return e.level == engine::LogLevel::Error;
-    }));
-  }
-  engine::SceneObject* Load(const std::string& page) {
-    std::string error;
-    auto asset =
-        world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + page + ".template", &error);
-    EXPECT_NE(asset, nullptr) << error;
-    if (asset == nullptr) return nullptr;
-    engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
-    EXPECT_NE(root, nullptr) << error;
-    return root;
-  }
   static bool HasAnimations(const engine::Component* owner, std::initializer_list<const char*> names) {
     auto* skeleton =
         owner == nullptr ? nullptr : owner->sceneObject()->GetComponent<engine::anim::SkeletonComponent>();
@@ -238,23 +193,12 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        {"mTitle", "mMessage", "mSureBtnTxt", "mCancelBtnTxt", "mBtnSure", "mBtnCancel", "mBtnClose"}},
       {"MainTask/Task1Page", "Task1Page", {"mBoySkeleton", "mHintClickBoyHand", "mOperationPanel"}},
       {"MainTask/Task2Page", "Task2Page", task2}};
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.file);
-    const size_t errors = Errors();
-    engine::SceneObject* root = Load(page.file);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Errors(), errors) << world.log().Joined();
-    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
-    ASSERT_NE(logic, nullptr);
-    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
-    logic->SetVariables();
-    for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
-    engine::Object::DestroyImmediate(root);
-  }
+  for (const Page& page : pages)
+    ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
 
 TEST_F(BusPackageLoad, ActOneHasItsTwelveNumbersTwoHandsAndSevenPieces) {
-  engine::SceneObject* root = Load("MainTask/Task1Page");
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task1Page.template");
   ASSERT_NE(root, nullptr);
   auto* page = root->GetComponent<Task1Page>();
   ASSERT_EQ(page->NumResponseItems.size(), 12u);
@@ -298,7 +242,7 @@ TEST_F(BusPackageLoad, ActOneHasItsTwelveNumbersTwoHandsAndSevenPieces) {
 }
 
 TEST_F(BusPackageLoad, ActTwoHasThreePancakesAPanAndATenKeyPad) {
-  engine::SceneObject* root = Load("MainTask/Task2Page");
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task2Page.template");
   ASSERT_NE(root, nullptr);
   auto* page = root->GetComponent<Task2Page>();
   page->SetVariables();
@@ -432,8 +376,12 @@ TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
 
   for (int style : {0, 1}) {
     SCOPED_TRACE(style);
-    OrvoFramework::UIArgs args = {style,           std::string("提示"), std::string("要离开吗？"),
-                                  std::string("确定"), std::function<void()>([] {}), std::string("取消"),
+    OrvoFramework::UIArgs args = {style,
+                                  std::string("提示"),
+                                  std::string("要离开吗？"),
+                                  std::string("确定"),
+                                  std::function<void()>([] {}),
+                                  std::string("取消"),
                                   std::function<void()>([] {})};
     OrvoFramework::GameMain::UI()->OpenUI<BusMessageBoxPage>(args);
     ASSERT_TRUE(world.RunUntil([&] { return Page<BusMessageBoxPage>() != nullptr; }, 3.0));
@@ -444,19 +392,8 @@ TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed =
-      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/BusPackage";
-  std::string version = testing::ReadFile(packed / "BusPackage.version");
-  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
-  ASSERT_FALSE(version.empty()) << packed;
-  const json manifest =
-      json::parse(testing::ReadFile(packed / ("BusPackage_" + version + ".manifest")), nullptr, false);
-  ASSERT_TRUE(manifest.is_object());
-  std::set<std::string> listed;
-  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".skeleton"}) {
-    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
-  }
+  kit::testing::ExpectPackedPackageListsEveryFile(kPackage, "BusPackage",
+                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton"});
 }
 
 }  // namespace
