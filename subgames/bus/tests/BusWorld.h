@@ -1,49 +1,26 @@
 #pragma once
-// A visit on the shipped content: the entrance scene of the package folder, loads through a fake hub,
-// pointer input through the engine's injector, and the sounds started on the framework's channels.
+// A visit to the bus sub-game on its shipped content (the kit's sub-game visit), with the act now open
+// and a drag as a child's finger makes it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/storage/DataFolders.h"
-#include "engine/testing/TestWorld.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "framework/assets/GameUtility.h"
-#include "framework/kernel/GameMain.h"
-#include "framework/pages/UIComponent.h"
 #include "subgames/bus/shell/BusConstants.h"
 #include "subgames/bus/shell/BusTaskPage.h"
 #include "subgames/bus/shell/MainTaskHelperPage.h"
-#include "subgames/kit/testing/FakeShell.h"
+#include "subgames/kit/testing/SubGameVisit.h"
 
 namespace orvo::bus::testing {
 
+using kit::testing::ClipName;
+using kit::testing::ReadFile;
+using kit::testing::WriteFile;
 namespace fs = std::filesystem;
 
-inline const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/BusPackage";
+inline const std::string kPackageDir = kit::testing::PackageDir("BusPackage");
 inline const std::string kEntrance = "Assets/ProjectSpace/Bus/Scenes/BusEntrance.engine";
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // The record text of these acts, all finished, in this order.
 inline std::string RecordOf(std::initializer_list<int> acts) {
@@ -55,48 +32,13 @@ inline std::string RecordOf(std::initializer_list<int> acts) {
   return text + "]";
 }
 
-// The name a clip is logged by: its file name without the extension ("[sound] single 01惊讶").
-inline std::string ClipName(const std::string& address) { return fs::path(address).stem().string(); }
-
-class BusVisit : public engine::testing::WorldTest {
+class BusVisit : public kit::testing::SubGameVisit<MainTaskHelperPage> {
  protected:
-  void SetUp() override {
-    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
-    OrvoFramework::GameUtility::ClearAudioClips();
-    world.AddContentRoot(kPackageDir);
-  }
-  void TearDown() override {
-    OrvoFramework::GameUtility::ClearAudioClips();
-    engine::storage::DataFolders::Reset();
-  }
-
-  fs::path RecordPath() const {
-    return fs::path(world.dataDir().path()) / "GameFiles/BusData/BusMainTaskRecord.json";
-  }
-  std::string RecordFile() const { return ReadFile(RecordPath()); }
+  BusVisit() : SubGameVisit("BusPackage", kEntrance, "Bus") {}
 
   // Loads the entrance scene and waits for the navigator on act 1.
   void Enter() {
-    world.runtime().scenes().LoadScene(kEntrance);
-    ASSERT_TRUE(world.RunUntil([&] { return Nav() != nullptr && OpenAct() == 1; }, 5.0))
-        << world.log().Joined();
-  }
-  // Leaves for an empty hub scene: the framework shuts down with the sub-game scene.
-  void Leave() {
-    world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
-    world.runtime().scenes().LoadScene("Hub");
-    world.Step(2);
-  }
-  void Settle() { world.Step(3); }
-
-  MainTaskHelperPage* Nav() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<MainTaskHelperPage>();
-  }
-  template <class T>
-  T* Page() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<T>();
+    EnterUntil([&] { return Nav() != nullptr && OpenAct() == 1; });
   }
   // The act page now open (0 for none); at most one is.
   int OpenAct() const {
@@ -116,22 +58,6 @@ class BusVisit : public engine::testing::WorldTest {
   bool NextShown() const { return Nav()->GetNodeActive("mBtnNext"); }
   bool PreShown() const { return Nav()->GetNodeActive("mBtnPre"); }
 
-  // A node of a page by its path below the page's root.
-  static engine::SceneObject* Node(const engine::Component* page, const std::string& path) {
-    if (page == nullptr) return nullptr;
-    auto* found = page->transform().Find(path);
-    return found == nullptr ? nullptr : &found->object();
-  }
-  // The screen point at the centre of a UI node (overlay canvas).
-  static engine::Vec2 ScreenOf(const engine::SceneObject& node) {
-    auto* rt = node.GetComponent<engine::ui::RectTransform>();
-    return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, rt->WorldCenter());
-  }
-  void Tap(const engine::SceneObject* node) {
-    ASSERT_NE(node, nullptr);
-    input.Tap(ScreenOf(*node));
-    world.Step(3);
-  }
   // Presses at `from`, moves along `path` a few frames per point, rests on the last point, releases there
   // and lets the contacts settle.
   void DragAlong(engine::Vec2 from, const std::vector<engine::Vec2>& path, int framesPerPoint = 10) {
@@ -153,19 +79,6 @@ class BusVisit : public engine::testing::WorldTest {
     world.RunUntil([&] { return input.Idle(); }, 60.0);
     world.Step(2);
   }
-
-  // Makes the clip at the address missing (the loader logs it and delivers none).
-  void RemoveClip(const std::string& address) { shell->assets[address] = nullptr; }
-
-  size_t Single(const std::string& address) {
-    return world.log().Count("[sound] single " + ClipName(address));
-  }
-  size_t Multiple(const std::string& address) {
-    return world.log().Count("[sound] multiple " + ClipName(address));
-  }
-
-  kit::testing::FakeShell shell;
-  engine::InputInjector input;
 };
 
 }  // namespace orvo::bus::testing

@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,17 @@
 #include "engine/core/TypeCatalogue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
 #include "subgames/bus/act1/Task1ResponseItem.h"
 #include "subgames/bus/act2/Task2Items.h"
 #include "subgames/bus/act2/Task2Page.h"
+#include "subgames/bus/shell/BusMessageBoxPage.h"
 #include "subgames/bus/shell/CabControl.h"
 #include "subgames/bus/tests/BusWorld.h"
 #include "subgames/kit/animation/SkeletonControl.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/kit/widgets/IDIdentification.h"
 
 namespace orvo::bus {
@@ -36,91 +40,125 @@ using testing::kPackageDir;
 
 const std::string kTemplates = "Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/";
 
-std::vector<std::string> Addresses(const std::string& suffix) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() &&
-        address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(address);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool InPackage(const std::string& address) {
-  const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
-  for (const char* side : {"", ".clip", ".sprite"}) {
-    if (std::filesystem::exists(path.string() + side)) return true;
-  }
-  return false;
-}
-
-json Parse(const std::string& address) {
-  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
-
-void CollectAddresses(const json& node, std::set<std::string>& out) {
-  if (node.is_string()) {
-    const auto& text = node.get_ref<const std::string&>();
-    if (text.rfind("Assets/", 0) == 0) out.insert(text);
-  } else if (node.is_array() || node.is_object()) {
-    for (const auto& child : node) CollectAddresses(child, out);
-  }
-}
+const kit::testing::PackageFolder kPackage(kPackageDir);
 
 TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
-  EXPECT_EQ(Parse("package.json").at("name"), "BusPackage");
+  EXPECT_EQ(kPackage.Parse("package.json").at("name"), "BusPackage");
   for (int i = 0; i < Constants::kAddressCount; ++i)
-    EXPECT_TRUE(InPackage(Constants::kAllAddresses[i])) << Constants::kAllAddresses[i];
+    EXPECT_TRUE(kPackage.Holds(Constants::kAllAddresses[i])) << Constants::kAllAddresses[i];
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
-    for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
+    for (const auto& file : kPackage.Addresses(suffix))
+      kit::testing::CollectAddresses(kPackage.Parse(file), named);
   }
   EXPECT_GT(named.size(), 40u);
-  for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
+  for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "Page/BusMessageBoxPage"})
-    EXPECT_TRUE(InPackage(kTemplates + page + ".template")) << page;
-  EXPECT_TRUE(InPackage(testing::kEntrance));
+    EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
+  EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
 
 TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDescriptors) {
-  std::vector<std::string> clips = Addresses(".mp3.clip");
-  const auto wav = Addresses(".wav.clip");
+  std::vector<std::string> clips = kPackage.Addresses(".mp3.clip");
+  const auto wav = kPackage.Addresses(".wav.clip");
   clips.insert(clips.end(), wav.begin(), wav.end());
   EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kAddressCount));
   for (const auto& clip : clips) {
-    const double length = Parse(clip).at("length").get<double>();
+    const double length = kPackage.Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 1.0) << clip;
     EXPECT_LE(length, 3.0) << clip;
   }
-  EXPECT_TRUE(Addresses(".png").empty()) << "pictures without art are descriptors only";
-  for (const auto& sprite : Addresses(".png.sprite")) {
-    const json d = Parse(sprite);
+  EXPECT_TRUE(kPackage.Addresses(".png").empty()) << "pictures without art are descriptors only";
+  for (const auto& sprite : kPackage.Addresses(".png.sprite")) {
+    const json d = kPackage.Parse(sprite);
     EXPECT_TRUE(d.contains("size") && d.contains("color")) << sprite;
+  }
+}
+
+// A child tells the pictures apart by what they show: the clock is round with its numbers on round
+// pieces and round empty places, each hand a pointer of its own shape with a place of the same shape
+// drawn as an outline, the pancakes round and numbered as the minute table's rows, the keys labelled
+// with their digits, and the boy, the lever and the mother named.
+TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
+  const std::string art = "Assets/ProjectSpace/Bus/Artworks/Texture/";
+  auto descriptor = [&](const std::string& picture) { return kPackage.Parse(art + picture + ".png.sprite"); };
+  struct Row {
+    std::string picture;
+    const char* shape;
+    bool outline;
+    std::string label;  // "*": any text that names it
+  };
+  std::vector<Row> rows = {{"Task1/clock_face", "circle", false, ""},
+                           {"Task1/clock_hub", "circle", false, ""},
+                           {"Task1/piece_bg", "circle", false, ""},
+                           {"Task1/place_empty", "circle", true, "?"},
+                           {"Task1/hour_hand", "isosceles triangle", false, ""},
+                           {"Task1/hour_place", "isosceles triangle", true, ""},
+                           {"Task1/minute_hand", "right triangle", false, ""},
+                           {"Task1/minute_place", "right triangle", true, ""},
+                           {"Task1/boy_in_bed", "rounded rectangle", false, "*"},
+                           {"Task2/pan", "ellipse", false, ""},
+                           {"Task2/lever", "rounded rectangle", false, "*"},
+                           {"Task2/mom_waving", "rounded rectangle", false, "*"},
+                           {"Task2/plate", "rounded rectangle", false, ""}};
+  for (int n = 1; n <= 12; ++n)
+    rows.push_back({"Task1/num_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 1; n <= 3; ++n)
+    rows.push_back({"Task2/pancake_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 0; n <= 9; ++n)
+    rows.push_back({"Task2/key_" + std::to_string(n), "rounded rectangle", false, std::to_string(n)});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.picture);
+    const json d = descriptor(row.picture);
+    EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    EXPECT_EQ(d.contains("outline"), row.outline);
+    ASSERT_TRUE(d.contains("label")) << "without one the file's name is written across it";
+    if (row.label == "*") {
+      EXPECT_FALSE(d.at("label").get<std::string>().empty());
+    } else {
+      EXPECT_EQ(d.at("label"), row.label);
+    }
+  }
+  EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
+  EXPECT_NE(descriptor("Task1/piece_bg").at("color"), descriptor("Task1/place_empty").at("color"));
+
+  // The pages show these pictures where the things are.
+  const json act1 = kPackage.Parse(kTemplates + "MainTask/Task1Page.template");
+  const json act2 = kPackage.Parse(kTemplates + "MainTask/Task2Page.template");
+  const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
+      {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
+      {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
+      {&act1, {"mOperationPanel/Pieces/HourHandPiece", "Task1/hour_hand"}},
+      {&act1, {"mOperationPanel/Clock/MinuteHandPlace/DefaultState", "Task1/minute_place"}},
+      {&act1, {"mOperationPanel/Pieces/MinuteHandPiece", "Task1/minute_hand"}},
+      {&act1, {"mBoySkeleton", "Task1/boy_in_bed"}},
+      {&act2, {"Plate", "Task2/plate"}},
+      {&act2, {"Plate/Pancake1", "Task2/pancake_1"}},
+      {&act2, {"MinuteTable/Row1", "Task2/pancake_1"}},
+      {&act2, {"mPot", "Task2/pan"}},
+      {&act2, {"mPot/mBtnStart", "Task2/lever"}},
+      {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}}};
+  for (const auto& [page, node] : shown) {
+    SCOPED_TRACE(node.first);
+    const json* at = page;
+    std::stringstream path(node.first);
+    for (std::string part; std::getline(path, part, '/');) {
+      const auto& children = at->at("children");
+      const auto it = std::find_if(children.begin(), children.end(),
+                                   [&](const json& c) { return c.value("name", "") == part; });
+      ASSERT_NE(it, children.end()) << part;
+      at = &*it;
+    }
+    std::string sprite;
+    for (const auto& c : at->at("components"))
+      if (c.value("type", "") == "Image") sprite = c.value("sprite", "");
+    EXPECT_EQ(sprite, art + node.second + ".png");
   }
 }
 
 class BusPackageLoad : public testing::BusVisit {
  protected:
-  size_t Errors() {
-    const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
-      return e.level == engine::LogLevel::Error;
-    }));
-  }
-  engine::SceneObject* Load(const std::string& page) {
-    std::string error;
-    auto asset =
-        world.runtime().assets().LoadAs<engine::TemplateAsset>(kTemplates + page + ".template", &error);
-    EXPECT_NE(asset, nullptr) << error;
-    if (asset == nullptr) return nullptr;
-    engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
-    EXPECT_NE(root, nullptr) << error;
-    return root;
-  }
   static bool HasAnimations(const engine::Component* owner, std::initializer_list<const char*> names) {
     auto* skeleton =
         owner == nullptr ? nullptr : owner->sceneObject()->GetComponent<engine::anim::SkeletonComponent>();
@@ -155,23 +193,12 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        {"mTitle", "mMessage", "mSureBtnTxt", "mCancelBtnTxt", "mBtnSure", "mBtnCancel", "mBtnClose"}},
       {"MainTask/Task1Page", "Task1Page", {"mBoySkeleton", "mHintClickBoyHand", "mOperationPanel"}},
       {"MainTask/Task2Page", "Task2Page", task2}};
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.file);
-    const size_t errors = Errors();
-    engine::SceneObject* root = Load(page.file);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Errors(), errors) << world.log().Joined();
-    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
-    ASSERT_NE(logic, nullptr);
-    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
-    logic->SetVariables();
-    for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
-    engine::Object::DestroyImmediate(root);
-  }
+  for (const Page& page : pages)
+    ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
 
 TEST_F(BusPackageLoad, ActOneHasItsTwelveNumbersTwoHandsAndSevenPieces) {
-  engine::SceneObject* root = Load("MainTask/Task1Page");
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task1Page.template");
   ASSERT_NE(root, nullptr);
   auto* page = root->GetComponent<Task1Page>();
   ASSERT_EQ(page->NumResponseItems.size(), 12u);
@@ -215,7 +242,7 @@ TEST_F(BusPackageLoad, ActOneHasItsTwelveNumbersTwoHandsAndSevenPieces) {
 }
 
 TEST_F(BusPackageLoad, ActTwoHasThreePancakesAPanAndATenKeyPad) {
-  engine::SceneObject* root = Load("MainTask/Task2Page");
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task2Page.template");
   ASSERT_NE(root, nullptr);
   auto* page = root->GetComponent<Task2Page>();
   page->SetVariables();
@@ -260,20 +287,113 @@ TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
-TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed =
-      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/BusPackage";
-  std::string version = testing::ReadFile(packed / "BusPackage.version");
-  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
-  ASSERT_FALSE(version.empty()) << packed;
-  const json manifest =
-      json::parse(testing::ReadFile(packed / ("BusPackage_" + version + ".manifest")), nullptr, false);
-  ASSERT_TRUE(manifest.is_object());
-  std::set<std::string> listed;
-  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".skeleton"}) {
-    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
+// The layout rules on every screen of acts 1 and 2 as the child sees it: the navigator's buttons over the
+// act page, and the message box on its own, as it covers the page below.
+class BusPageLayout : public testing::BusVisit {
+ protected:
+  // What the acts cover on purpose: a finding that names both nodes of a row is expected.
+  struct Intended {
+    const char* node;
+    const char* over;
+    const char* why;
+  };
+  static constexpr Intended kIntended[] = {
+      {"Task2Page(Clone)/MinuteTable/", "Task2Page(Clone)/mSkeletonBG'",
+       "act 2's introduction shows the mother and the tutorial on a backdrop over the whole page"}};
+
+  static engine::SceneObject& Screen() { return *engine::SceneObject::Find("GameFramework/UIRoot"); }
+  void ExpectLayout(const engine::SceneObject& root, const std::string& what) {
+    for (const std::string& finding : engine::ui::testing::CheckLayout(root)) {
+      const bool intended = std::any_of(std::begin(kIntended), std::end(kIntended), [&](const Intended& i) {
+        return finding.find(i.node) != std::string::npos && finding.find(i.over) != std::string::npos;
+      });
+      if (!intended) ADD_FAILURE() << what << ": " << finding;
+    }
   }
+  template <class T>
+  T* Act() const {
+    return Page<T>();
+  }
+  engine::Vec2 At(const engine::Component* c) const { return ScreenOf(*c->sceneObject()); }
+  void Fry(int a, int b) {
+    auto* act = Act<Task2Page>();
+    for (int i : {a, b}) DragAlong(At(act->Flatbreads.at(static_cast<size_t>(i)).get()), {At(act->PotItem)});
+    Tap(act->GetVariable("mBtnStart"));
+    ASSERT_TRUE(world.RunUntil([&] { return !act->Frying(); }, 10.0));
+    world.RunFor(1.2);
+  }
+};
+
+TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
+  // Both acts recorded: the navigator shows its buttons on both.
+  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2}));
+  Enter();
+  auto* one = Act<Task1Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return one->GetNodeActive("mHintClickBoyHand"); }, 20.0));
+  ASSERT_TRUE(NextShown());
+  ExpectLayout(Screen(), "act 1, the boy asleep");
+  Tap(one->GetVariable("mBoySkeleton"));
+  ASSERT_TRUE(world.RunUntil([&] { return one->IsTimer; }, 30.0)) << world.log().Joined();
+  Settle();
+  ExpectLayout(Screen(), "act 1, the clock to mend");
+  world.RunFor(10.5);
+  ExpectLayout(Screen(), "act 1, the pieces flashing");
+
+  Nav()->BtnNextClicked();
+  ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 2; }, 3.0));
+  auto* two = Act<Task2Page>();
+  for (const char* shown : {"mSkeleton1Control", "mSkeleton2Control"}) {
+    ASSERT_TRUE(world.RunUntil([&] { return two->GetNodeActive(shown); }, 20.0)) << shown;
+    ExpectLayout(Screen(), std::string("act 2, the introduction's ") + shown);
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return two->Flatbreads.at(0)->canDrag; }, 40.0)) << world.log().Joined();
+  ASSERT_TRUE(PreShown() && NextShown());
+  ExpectLayout(Screen(), "act 2, the pancakes on the plate");
+  for (int i : {0, 1}) DragAlong(At(two->Flatbreads.at(static_cast<size_t>(i)).get()), {At(two->PotItem)});
+  ExpectLayout(Screen(), "act 2, two pancakes in the pan");
+  Fry(0, 1);
+  Fry(0, 1);
+  Settle();
+  ASSERT_TRUE(two->GetNodeActive("mBtnRestartGame"));
+  ExpectLayout(Screen(), "act 2, the restart");
+  Tap(two->GetVariable("mBtnRestartGame"));
+  Fry(0, 1);
+  Fry(0, 2);
+  Fry(1, 2);
+  ASSERT_TRUE(two->GetNodeActive("mInputFrame"));
+  Tap(two->GetVariable("mBtnInput"));
+  ExpectLayout(Screen(), "act 2, the keypad");
+  for (int wrong = 1; wrong <= 3; ++wrong) {
+    if (wrong > 1) Tap(two->GetVariable("mBtnInput"));
+    Tap(Node(two, "mInputFrame/mNumericKeypad/Key5"));
+    world.RunFor(0.2);
+    if (wrong < 3) {
+      ASSERT_TRUE(world.RunUntil([&] { return two->GetLabelText("mTextInput").empty(); }, 10.0));
+    }
+  }
+  ASSERT_TRUE(two->GetNodeActive("mErrorTextInput"));
+  ExpectLayout(Screen(), "act 2, the answer shown");
+
+  for (int style : {0, 1}) {
+    SCOPED_TRACE(style);
+    OrvoFramework::UIArgs args = {style,
+                                  std::string("提示"),
+                                  std::string("要离开吗？"),
+                                  std::string("确定"),
+                                  std::function<void()>([] {}),
+                                  std::string("取消"),
+                                  std::function<void()>([] {})};
+    OrvoFramework::GameMain::UI()->OpenUI<BusMessageBoxPage>(args);
+    ASSERT_TRUE(world.RunUntil([&] { return Page<BusMessageBoxPage>() != nullptr; }, 3.0));
+    Settle();
+    ExpectLayout(*Page<BusMessageBoxPage>()->sceneObject(), "message box style " + std::to_string(style));
+    Tap(Page<BusMessageBoxPage>()->GetVariable("mBtnSure"));
+  }
+}
+
+TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  kit::testing::ExpectPackedPackageListsEveryFile(kPackage, "BusPackage",
+                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton"});
 }
 
 }  // namespace

@@ -48,17 +48,17 @@ TEST_F(Chapter1Test, TheIntroRunsUnderTheMaskAndShowsTheGuideHand) {
   auto* ui = Ui();
   EXPECT_TRUE(MaskShown(ui));
   EXPECT_TRUE(AnimatorIn("mMainPlay_in"));
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter1KCB) == 1; }, 1.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter1KCB) == 1; }, 1.0));
   // Opening narration 2 s, then the tap instruction and 1 s, the hand for 2 s, 2 s more, the second
   // narration (2 s): about 9 s in all.
-  const double guide = world.SecondsUntil([&] { return Started(C::GChapter1GuideClick) == 1; });
+  const double guide = world.SecondsUntil([&] { return Single(C::GChapter1GuideClick) == 1; });
   EXPECT_NEAR(guide, 2.0, 0.1);
   EXPECT_TRUE(AnimatorIn("mMainPlay_Move"));
   const double hand = world.SecondsUntil([&] { return ui->GuideClickObject()->activeSelf(); });
   EXPECT_NEAR(hand, 1.0, 0.1);
   const double handShown = world.SecondsUntil([&] { return !ui->GuideClickObject()->activeSelf(); });
   EXPECT_NEAR(handShown, 2.0, 0.1);
-  const double second = world.SecondsUntil([&] { return Started(C::GChapter1KCB2) == 1; });
+  const double second = world.SecondsUntil([&] { return Single(C::GChapter1KCB2) == 1; });
   EXPECT_NEAR(second, 2.0, 0.1);
   EXPECT_TRUE(MaskShown(ui));
   EXPECT_NEAR(world.SecondsUntil([&] { return !MaskShown(ui); }), 2.0, 0.1);
@@ -70,18 +70,18 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
 
   TapShape(1, "Graph1_YuanXing");
   EXPECT_TRUE(Lit(1, "Graph1_YuanXing"));
-  EXPECT_EQ(Started(C::GChapter1YuanXing), 1u);
+  EXPECT_EQ(Single(C::GChapter1YuanXing), 1u);
   EXPECT_EQ(play->levelCompleteType, (std::vector<int32_t>{1}));
 
   // A found shape plays the tap sound only: no highlight, no name, no mask, no count.
-  const size_t taps = Started(C::GChapter1ClickVoice);
-  const size_t highlights = Started(C::GChapter1HighLightVoice);
+  const size_t taps = Single(C::GChapter1ClickVoice);
+  const size_t highlights = Single(C::GChapter1HighLightVoice);
   Tap(Shape(1, "Graph1_YuanXing"));
   EXPECT_FALSE(MaskShown(Ui()));
   world.RunFor(3.0);
-  EXPECT_EQ(Started(C::GChapter1ClickVoice), taps + 1);
-  EXPECT_EQ(Started(C::GChapter1HighLightVoice), highlights);
-  EXPECT_EQ(Started(C::GChapter1YuanXing), 1u);
+  EXPECT_EQ(Single(C::GChapter1ClickVoice), taps + 1);
+  EXPECT_EQ(Single(C::GChapter1HighLightVoice), highlights);
+  EXPECT_EQ(Single(C::GChapter1YuanXing), 1u);
   EXPECT_EQ(play->levelCompleteType.size(), 1u);
 
   TapShape(1, "Graph2_SanJiaoXing");
@@ -99,11 +99,11 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
   world.SetDt(1.0 / 120.0);
   std::vector<double> chimes;
   double t = 0.0;
-  size_t seen = Started(C::GChapter1Ding);
+  size_t seen = Single(C::GChapter1Ding);
   while (MaskShown(Ui()) && t < 20.0) {
     world.Step(1);
     t += world.dt();
-    for (size_t now = Started(C::GChapter1Ding); seen < now; ++seen) chimes.push_back(t);
+    for (size_t now = Single(C::GChapter1Ding); seen < now; ++seen) chimes.push_back(t);
   }
   ASSERT_EQ(chimes.size(), 16u);
   for (size_t i = 1; i < chimes.size(); ++i)
@@ -118,7 +118,7 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
   // A second trapezoid lights and speaks its name but does not count.
   TapShape(2, "Graph4_TiXing");
   EXPECT_TRUE(Lit(2, "Graph4_TiXing"));
-  EXPECT_EQ(Started(C::GChapter1TiXing), 2u);
+  EXPECT_EQ(Single(C::GChapter1TiXing), 2u);
   EXPECT_EQ(play->levelCompleteType, (std::vector<int32_t>{2, 3}));
   TapShape(2, "Graph3_ShanXing");
   TapShape(2, "Graph5_BanYuanXing");
@@ -127,8 +127,8 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
 
   ASSERT_TRUE(world.RunUntil([&] { return OpenChapter() == 2; }, 30.0)) << world.log().Joined();
   EXPECT_EQ(RecordFile(), R"([{"SceneID":1,"Finished":true}])");
-  EXPECT_EQ(Started(C::GreatVoice), 1u);
-  EXPECT_EQ(Started(C::GChapter1EndVoice), 1u);
+  EXPECT_EQ(Single(C::GreatVoice), 1u);
+  EXPECT_EQ(Single(C::GChapter1EndVoice), 1u);
   EXPECT_TRUE(Nav()->GetNodeActive("mBtnPre"));
   EXPECT_TRUE(
       world.log().Contains("成功存储对象 " + RecordPath().string() + R"( [{"SceneID":1,"Finished":true}])"))
@@ -137,21 +137,21 @@ TEST_F(Chapter1Test, BothPicturesPlayToTheEndAndThePageRecordsItself) {
 
 TEST_F(Chapter1Test, TheHintComesFiveSecondsAfterTheIntroThenEveryFiveSecondsPlusItsLength) {
   EnterPastIntro();
-  const double first = world.SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; });
+  const double first = world.SecondsUntil([&] { return Single(C::GChapterGuideVoice) == 1; });
   EXPECT_NEAR(first, 5.0, 0.1);
   EXPECT_TRUE(MaskShown(Ui()));
   // The hint clip lasts 1 s.
-  const double second = world.SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 2; });
+  const double second = world.SecondsUntil([&] { return Single(C::GChapterGuideVoice) == 2; });
   EXPECT_NEAR(second, 6.0, 0.1);
   EXPECT_FALSE(Ui() == nullptr);
 
   // A tap re-arms it: no hint for 5 s after the tap's feedback.
   TapShape(1, "Graph1_YuanXing");
-  const size_t hints = Started(C::GChapterGuideVoice);
+  const size_t hints = Single(C::GChapterGuideVoice);
   world.RunFor(4.8);
-  EXPECT_EQ(Started(C::GChapterGuideVoice), hints);
+  EXPECT_EQ(Single(C::GChapterGuideVoice), hints);
   world.RunFor(0.4);
-  EXPECT_EQ(Started(C::GChapterGuideVoice), hints + 1);
+  EXPECT_EQ(Single(C::GChapterGuideVoice), hints + 1);
 }
 
 TEST_F(Chapter1Test, TheAssistantTellsOneFactUnderTheMaskAndTheStopButtonEndsIt) {
@@ -160,15 +160,15 @@ TEST_F(Chapter1Test, TheAssistantTellsOneFactUnderTheMaskAndTheStopButtonEndsIt)
   auto* play = Play();
   Tap(Node(ui, "mAIBtn"));
   EXPECT_TRUE(ui->isPlayingAIVoice);
-  EXPECT_EQ(Started(C::GChapter1ClickAI), 1u);
+  EXPECT_EQ(Single(C::GChapter1ClickAI), 1u);
   EXPECT_FALSE(MaskShown(ui)) << "the first chime plays before the mask";
   // A second press while the talk runs starts nothing.
   Tap(Node(ui, "mAIBtn"));
-  EXPECT_EQ(Started(C::GChapter1ClickAI), 1u);
+  EXPECT_EQ(Single(C::GChapter1ClickAI), 1u);
 
   ASSERT_TRUE(world.RunUntil([&] { return play->aiTalk->activeSelf(); }, 5.0));
   EXPECT_TRUE(MaskShown(ui));
-  EXPECT_EQ(Started(C::GChapter1AwakeAI), 1u);
+  EXPECT_EQ(Single(C::GChapter1AwakeAI), 1u);
   int shown = -1;
   for (size_t i = 0; i < play->talkImgs.size(); ++i) {
     if (play->talkImgs[i]->activeSelf()) {
@@ -177,12 +177,12 @@ TEST_F(Chapter1Test, TheAssistantTellsOneFactUnderTheMaskAndTheStopButtonEndsIt)
     }
   }
   ASSERT_GE(shown, 0);
-  EXPECT_EQ(Started(ui->aiVoice[static_cast<size_t>(shown)]), 1u) << "the picture belongs to the fact spoken";
+  EXPECT_EQ(Single(ui->aiVoice[static_cast<size_t>(shown)]), 1u) << "the picture belongs to the fact spoken";
 
   ASSERT_TRUE(world.RunUntil([&] { return !play->aiTalk->activeSelf(); }, 5.0));
   EXPECT_FALSE(MaskShown(ui));
   EXPECT_FALSE(ui->isPlayingAIVoice);
-  EXPECT_NEAR(world.SecondsUntil([&] { return Started(C::GChapterGuideVoice) == 1; }), 5.0, 0.1)
+  EXPECT_NEAR(world.SecondsUntil([&] { return Single(C::GChapterGuideVoice) == 1; }), 5.0, 0.1)
       << "the hint is re-armed";
 }
 
@@ -206,9 +206,9 @@ TEST_F(Chapter1Test, StoppingTheAssistant) {
     EXPECT_FALSE(play->aiTalk->activeSelf());
     EXPECT_FALSE(MaskShown(ui));
     EXPECT_FALSE(OrvoFramework::GameMain::Audio()->IsSinglePlaying());
-    const size_t awake = Started(C::GChapter1AwakeAI);
+    const size_t awake = Single(C::GChapter1AwakeAI);
     world.RunFor(4.0);
-    EXPECT_EQ(Started(C::GChapter1AwakeAI), awake) << "the talk does not go on";
+    EXPECT_EQ(Single(C::GChapter1AwakeAI), awake) << "the talk does not go on";
     EXPECT_FALSE(MaskShown(ui));
     if (talking)
       EXPECT_EQ(awake, 1u);

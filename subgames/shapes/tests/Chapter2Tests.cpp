@@ -33,7 +33,7 @@ class Chapter2Test : public testing::ShapesVisit {
   // Enters page 2 and waits for its first question to be asked.
   void EnterPastIntro() {
     EnterAt(2);
-    ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q1) == 1; }, 10.0));
+    ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q1) == 1; }, 10.0));
     ASSERT_TRUE(UntilMaskHidden(Ui()));
   }
   // Taps a right shape and waits for its star to finish (the mask goes, or the next question starts).
@@ -78,27 +78,27 @@ TEST_F(Chapter2Test, ThreeStagesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_FALSE(play->Star->sceneObject()->activeSelf()) << "the star is hidden when it has played";
 
   // A wrong kind: the tap sound, the error sound, nothing lit, and the repeat still comes.
-  const size_t taps = Started(C::GChapter1ClickVoice);
+  const size_t taps = Single(C::GChapter1ClickVoice);
   Tap(Shape(0, "Graph4_BanYuanXing"));
-  EXPECT_EQ(Started(C::GChapter1ClickVoice), taps + 1);
-  EXPECT_EQ(Started(C::ErrorVoice), 1u);
+  EXPECT_EQ(Single(C::GChapter1ClickVoice), taps + 1);
+  EXPECT_EQ(Single(C::ErrorVoice), 1u);
   EXPECT_FALSE(Lit(0, "Graph4_BanYuanXing"));
   EXPECT_FALSE(MaskShown(Ui()));
-  ASSERT_GT(world.SecondsUntil([&] { return Started(C::GChapter2Q1) == 2; }, 6.0), 0.0)
+  ASSERT_GT(world.SecondsUntil([&] { return Single(C::GChapter2Q1) == 2; }, 6.0), 0.0)
       << "the question is asked again";
   ASSERT_TRUE(UntilMaskHidden(Ui()));
 
   Tap(Shape(0, "Graph3_YuanXing"));
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q2) == 1; }, 10.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q2) == 1; }, 10.0));
   ASSERT_TRUE(UntilMaskHidden(Ui()));
   EXPECT_EQ(play->quesstionIndex, 1);
   EXPECT_TRUE(Lit(0, "Graph1_YuanXing")) << "shapes found under the first question stay lit";
 
   // A found shape plays the tap sound only.
-  const size_t before = Started(C::GChapter1ClickVoice);
+  const size_t before = Single(C::GChapter1ClickVoice);
   Tap(Shape(0, "Graph1_YuanXing"));
-  EXPECT_EQ(Started(C::GChapter1ClickVoice), before + 1);
-  EXPECT_EQ(Started(C::ErrorVoice), 1u);
+  EXPECT_EQ(Single(C::GChapter1ClickVoice), before + 1);
+  EXPECT_EQ(Single(C::ErrorVoice), 1u);
   EXPECT_FALSE(MaskShown(Ui()));
 
   Tap(Shape(0, "Graph2_ZhengFangXing"));
@@ -106,22 +106,22 @@ TEST_F(Chapter2Test, ThreeStagesPlayToTheEndAndThePageRecordsItself) {
   ASSERT_TRUE(world.RunUntil([&] { return play->curLevel == 1; }, 10.0));
   EXPECT_TRUE(Lit(0, "Graph4_BanYuanXing"));
   EXPECT_TRUE(Lit(0, "Graph5_SanJiaoXing"));
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q3) == 1; }, 10.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q3) == 1; }, 10.0));
   EXPECT_FALSE(Shape(0, "Graph1_YuanXing")->activeInHierarchy());
   EXPECT_TRUE(Shape(1, "Graph1_ChangFangXing")->activeInHierarchy());
   ASSERT_TRUE(UntilMaskHidden(Ui()));
 
   TapRight(1, "Graph1_ChangFangXing");
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q4) == 1; }, 10.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q4) == 1; }, 10.0));
   ASSERT_TRUE(UntilMaskHidden(Ui()));
   TapRight(1, "Graph2_TiXing");
   EXPECT_EQ(play->curLevel, 1);
   Tap(Shape(1, "Graph3_TiXing"));
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q5) == 1; }, 15.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q5) == 1; }, 15.0));
   ASSERT_TRUE(UntilMaskHidden(Ui()));
   TapRight(2, "Graph1_SanJiaoXing");
   Tap(Shape(2, "Graph3_SanJiaoXing"));
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q6) == 1; }, 10.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q6) == 1; }, 10.0));
   ASSERT_TRUE(UntilMaskHidden(Ui()));
   EXPECT_FALSE(std::filesystem::exists(RecordPath()));
   Tap(Shape(2, "Graph2_PingXingSiBian"));
@@ -131,7 +131,7 @@ TEST_F(Chapter2Test, ThreeStagesPlayToTheEndAndThePageRecordsItself) {
   EXPECT_TRUE(MaskShown(Ui()));
   ASSERT_TRUE(world.RunUntil([&] { return OpenChapter() == 3; }, 20.0));
   EXPECT_EQ(RecordFile(), R"([{"SceneID":2,"Finished":true}])");
-  EXPECT_EQ(Started(C::GChapter2EndVoice), 1u);
+  EXPECT_EQ(Single(C::GChapter2EndVoice), 1u);
 }
 
 TEST_F(Chapter2Test, OnlyTheStarsOwnAnimationEndsARightAnswer) {
@@ -154,10 +154,10 @@ TEST_F(Chapter2Test, OnlyTheStarsOwnAnimationEndsARightAnswer) {
   ASSERT_TRUE(MaskShown(Ui()));
   star->state()->SetAnimation(0, "twinkle", false);
   world.RunFor(3.0);
-  EXPECT_EQ(Started(C::GChapter2Q2), 0u) << "another animation's end does not move on";
+  EXPECT_EQ(Single(C::GChapter2Q2), 0u) << "another animation's end does not move on";
   EXPECT_TRUE(MaskShown(Ui()));
   star->state()->SetAnimation(0, "animation", false);
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q2) == 1; }, 5.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q2) == 1; }, 5.0));
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ TEST_F(Chapter2Test, ARightAnswerCountsWithoutTheStar) {
   ASSERT_TRUE(UntilMaskHidden(Ui(), 3.0));
   EXPECT_TRUE(Lit(0, "Graph1_YuanXing"));
   Tap(Shape(0, "Graph3_YuanXing"));
-  ASSERT_TRUE(world.RunUntil([&] { return Started(C::GChapter2Q2) == 1; }, 5.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::GChapter2Q2) == 1; }, 5.0));
 }
 
 }  // namespace

@@ -58,11 +58,11 @@ class Chapter3Test : public testing::ShapesVisit {
   }
   // Drags icon n from its place in the list along the given world points (screen pixels here).
   void DragIcon(int n, std::vector<engine::Vec2> through) {
-    std::vector<engine::Vec2> path = {ScreenOf(Icon(n)->sceneObject())};
+    std::vector<engine::Vec2> path = {ScreenOf(*Icon(n)->sceneObject())};
     path.insert(path.end(), through.begin(), through.end());
     DragAlong(path, 10 * static_cast<int>(through.size()));
   }
-  void DropOn(int icon, int outline) { DragIcon(icon, {ScreenOf(Outline(outline))}); }
+  void DropOn(int icon, int outline) { DragIcon(icon, {ScreenOf(*Outline(outline))}); }
   float ListPosition() const { return Play()->scrollRect->verticalNormalizedPosition(); }
 };
 
@@ -103,9 +103,9 @@ TEST_F(Chapter3Test, ADropCountsOnlyOnTheLastOutlineTouchedWhenItIsTheIconsOwn) 
   for (const Case& c : misses) {
     SCOPED_TRACE(c.what);
     std::vector<engine::Vec2> path;
-    for (int outline : c.over) path.push_back(ScreenOf(Outline(outline)));
+    for (int outline : c.over) path.push_back(ScreenOf(*Outline(outline)));
     DragIcon(1, path);
-    EXPECT_EQ(Started(C::ErrorVoice), ++errors);
+    EXPECT_EQ(Single(C::ErrorVoice), ++errors);
     EXPECT_EQ(icon->sceneObject()->parent(), Slot(1));
     EXPECT_EQ(icon->m_rt->anchoredPosition(), start);
     EXPECT_TRUE(icon->IconImg->activeSelf());
@@ -116,13 +116,13 @@ TEST_F(Chapter3Test, ADropCountsOnlyOnTheLastOutlineTouchedWhenItIsTheIconsOwn) 
   }
   // A drop beside every outline.
   DragIcon(1, {{900.0f, -500.0f + 540.0f}});
-  EXPECT_EQ(Started(C::ErrorVoice), ++errors);
+  EXPECT_EQ(Single(C::ErrorVoice), ++errors);
 
   // Over another outline first, then its own: it fills.
-  DragIcon(2, {ScreenOf(Outline(1)), ScreenOf(Outline(2))});
-  EXPECT_EQ(Started(C::ErrorVoice), errors);
+  DragIcon(2, {ScreenOf(*Outline(1)), ScreenOf(*Outline(2))});
+  EXPECT_EQ(Single(C::ErrorVoice), errors);
   EXPECT_TRUE(Filled(OutlineItem(2)));
-  EXPECT_EQ(Started(C::GChapter3PutVoice), 1u);
+  EXPECT_EQ(Single(C::GChapter3PutVoice), 1u);
   EXPECT_FALSE(Icon(2)->isDrag);
   EXPECT_EQ(Slot(2)->GetComponent<engine::ui::CanvasGroup>()->alpha, 0.0f);
   EXPECT_TRUE(Slot(2)->activeSelf());
@@ -144,14 +144,14 @@ TEST_F(Chapter3Test, EveryOutlineFilledEndsTheChapterAndThePageRecordsItself) {
     }
   }
   // After the last drop the hint is not armed again and the end runs under the mask.
-  const size_t hints = Started(C::GChapter3KCB2);
+  const size_t hints = Single(C::GChapter3KCB2);
   ASSERT_TRUE(world.RunUntil([&] { return play->succImg->activeSelf(); }, 5.0));
   EXPECT_TRUE(play->yellowStar->activeSelf());
   EXPECT_TRUE(MaskShown(Ui()));
   ASSERT_TRUE(world.RunUntil([&] { return std::filesystem::exists(RecordPath()); }, 10.0));
   EXPECT_EQ(RecordFile(), R"([{"SceneID":3,"Finished":true}])");
-  EXPECT_EQ(Started(C::GChapter3EndVoice), 1u);
-  EXPECT_EQ(Started(C::GChapter3KCB2), hints);
+  EXPECT_EQ(Single(C::GChapter3EndVoice), 1u);
+  EXPECT_EQ(Single(C::GChapter3KCB2), hints);
   EXPECT_EQ(Nav()->CurrentProcedure, 4);
 }
 
@@ -161,16 +161,16 @@ TEST_F(Chapter3Test, TheIdleHintRepeatsTheInstructionWithTheHandOnceUntilTheNext
   // The intro hides the mask 1 s after showing the hand, and the hand 1 s later.
   EXPECT_TRUE(Node(ui, "mGuideDrag")->activeSelf());
   EXPECT_NEAR(world.SecondsUntil([&] { return !Node(ui, "mGuideDrag")->activeSelf(); }), 1.0, 0.1);
-  EXPECT_NEAR(world.SecondsUntil([&] { return Started(C::GChapter3KCB2) == 2; }), 5.0, 0.1);
+  EXPECT_NEAR(world.SecondsUntil([&] { return Single(C::GChapter3KCB2) == 2; }), 5.0, 0.1);
   EXPECT_FALSE(MaskShown(ui));
   ASSERT_TRUE(world.RunUntil([&] { return Node(ui, "mGuideDrag")->activeSelf(); }, 3.0));
   world.RunFor(1.1);
   EXPECT_FALSE(Node(ui, "mGuideDrag")->activeSelf());
   world.RunFor(10.0);
-  EXPECT_EQ(Started(C::GChapter3KCB2), 2u) << "the hint does not arm itself again";
-  DragIcon(1, {ScreenOf(Outline(2))});
+  EXPECT_EQ(Single(C::GChapter3KCB2), 2u) << "the hint does not arm itself again";
+  DragIcon(1, {ScreenOf(*Outline(2))});
   // Armed when the drag began, a few frames into the 13 the drag took.
-  const double again = world.SecondsUntil([&] { return Started(C::GChapter3KCB2) == 3; });
+  const double again = world.SecondsUntil([&] { return Single(C::GChapter3KCB2) == 3; });
   EXPECT_GT(again, 5.0 - 13 * world.dt());
   EXPECT_LT(again, 5.0);
 }

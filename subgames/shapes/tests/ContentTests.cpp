@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/shapes/chapter1/GChapter1Play.h"
 #include "subgames/shapes/chapter2/GChapter2Play.h"
 #include "subgames/shapes/chapter3/GChapter3Play.h"
@@ -35,71 +36,41 @@ using testing::kPackageDir;
 
 const std::string kTemplates = "Assets/ProjectSpace/Graph/BundlePacks/Templates/";
 
-// Every file of the package by address, with the package's own folder as the root.
-std::vector<std::string> Addresses(const std::string& suffix) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() &&
-        address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(address);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool InPackage(const std::string& address) {
-  const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
-  return std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".clip") ||
-         std::filesystem::exists(path.string() + ".sprite");
-}
-
-json Parse(const std::string& address) {
-  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
-
-void CollectAddresses(const json& node, std::set<std::string>& out) {
-  if (node.is_string()) {
-    const auto& text = node.get_ref<const std::string&>();
-    if (text.rfind("Assets/", 0) == 0) out.insert(text);
-  } else if (node.is_array() || node.is_object()) {
-    for (const auto& child : node) CollectAddresses(child, out);
-  }
-}
+const kit::testing::PackageFolder kPackage(kPackageDir);
 
 TEST(GraphPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   const json package = json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / "package.json"));
   EXPECT_EQ(package.at("name"), "GraphPackage");
   // Pictures of chapters whose page this package does not carry yet are left to that page's content.
   auto pageShipped = [](int chapter) {
-    return InPackage(kTemplates + "GChapterUI" + std::to_string(chapter) + ".template");
+    return kPackage.Holds(kTemplates + "GChapterUI" + std::to_string(chapter) + ".template");
   };
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool picture = address.find("/Artworks/Texture/GChapter") != std::string::npos;
     if (picture && !pageShipped(address.find("GChapter4") != std::string::npos ? 4 : 5)) continue;
-    EXPECT_TRUE(InPackage(address)) << address;
+    EXPECT_TRUE(kPackage.Holds(address)) << address;
   }
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine", ".controller", ".anim"}) {
-    for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
+    for (const auto& file : kPackage.Addresses(suffix))
+      kit::testing::CollectAddresses(kPackage.Parse(file), named);
   }
   EXPECT_GT(named.size(), 50u);
-  for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
+  for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (int page = 1; page <= 6; ++page) {
     if (page == 4 || page == 5) continue;  // the grid and strip chapters ship their own pages
     EXPECT_TRUE(pageShipped(page)) << page;
   }
-  EXPECT_TRUE(InPackage(kTemplates + "GraphMainTaskHelperPage.template"));
-  EXPECT_TRUE(InPackage(testing::kEntrance));
+  EXPECT_TRUE(kPackage.Holds(kTemplates + "GraphMainTaskHelperPage.template"));
+  EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
 
 TEST(GraphPackageContent, ClipsArePlaceholdersOfHalfASecondToTwo) {
-  const auto clips = Addresses(".mp3.clip");
+  const auto clips = kPackage.Addresses(".mp3.clip");
   EXPECT_GE(clips.size(), 50u);
   for (const auto& clip : clips) {
-    const double length = Parse(clip).at("length").get<double>();
+    const double length = kPackage.Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 0.5) << clip;
     EXPECT_LE(length, 2.0) << clip;
   }
@@ -119,8 +90,8 @@ std::string PictureAddress(const std::string& descriptor) {
 // Every image that shows a picture unstretched shows it at its own size.
 TEST(GraphPackageContent, PicturesAreShownAtTheirSize) {
   std::map<std::string, std::pair<int, int>> sizes;
-  for (const auto& descriptor : Addresses(".png.sprite"))
-    sizes[PictureAddress(descriptor)] = ShownSize(Parse(descriptor));
+  for (const auto& descriptor : kPackage.Addresses(".png.sprite"))
+    sizes[PictureAddress(descriptor)] = ShownSize(kPackage.Parse(descriptor));
   size_t checked = 0;
   std::function<void(const json&, const std::string&)> walk = [&](const json& node, const std::string& path) {
     const json* rect = nullptr;
@@ -142,14 +113,14 @@ TEST(GraphPackageContent, PicturesAreShownAtTheirSize) {
     for (const auto& child : node.contains("children") ? node.at("children") : kNone)
       walk(child, path + "/" + child.value("name", ""));
   };
-  for (const auto& file : Addresses(".template")) walk(Parse(file), file);
+  for (const auto& file : kPackage.Addresses(".template")) walk(kPackage.Parse(file), file);
   EXPECT_GT(checked, 40u);
 }
 
 // No art ships yet, so a PNG in the package would be a flat block standing in for it: every picture is a
 // descriptor that draws what it shows, and a PNG that does ship carries more than one colour.
 TEST(GraphPackageContent, NoShippedPictureIsAPngWithoutArt) {
-  for (const auto& png : Addresses(".png")) {
+  for (const auto& png : kPackage.Addresses(".png")) {
     const std::string bytes = testing::ReadFile(std::filesystem::path(kPackageDir) / png);
     const auto decoded = engine::ui::Texture2D::DecodePng(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), png);
@@ -169,7 +140,7 @@ TEST(GraphPackageContent, NoShippedPictureIsAPngWithoutArt) {
     EXPECT_TRUE(std::filesystem::exists(path.string() + ".sprite") || std::filesystem::exists(path))
         << address;
   }
-  EXPECT_GT(Addresses(".png.sprite").size(), 140u);
+  EXPECT_GT(kPackage.Addresses(".png.sprite").size(), 140u);
 }
 
 // A child tells the pictures apart by what they show: each shape is drawn as the shape its name says, in
@@ -178,7 +149,7 @@ TEST(GraphPackageContent, NoShippedPictureIsAPngWithoutArt) {
 // each level's parts differ in shape.
 TEST(GraphPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const std::string art = "Assets/ProjectSpace/Graph/Artworks/Texture/";
-  auto descriptor = [&](const std::string& picture) { return Parse(art + picture + ".png.sprite"); };
+  auto descriptor = [&](const std::string& picture) { return kPackage.Parse(art + picture + ".png.sprite"); };
   const std::pair<const char*, const char*> kinds[] = {
       {"YuanXing", "circle"},         {"SanJiaoXing", "triangle"},   {"ZhengFangXing", "square"},
       {"ChangFangXing", "rectangle"}, {"LingXing", "rhombus"},       {"PingXingSiBian", "parallelogram"},
@@ -191,7 +162,7 @@ TEST(GraphPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       const std::vector<std::string> variants = std::string(chapter) == "GChapter3"
                                                     ? std::vector<std::string>{"_filled", "_icon", "_outline"}
                                                     : std::vector<std::string>{"_plain", "_lit"};
-      if (!InPackage(art + stem + variants[0] + ".png")) continue;
+      if (!kPackage.Holds(art + stem + variants[0] + ".png")) continue;
       std::set<std::string> colours;
       for (const auto& variant : variants) {
         SCOPED_TRACE(stem + variant);
@@ -243,7 +214,7 @@ TEST(GraphPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
     for (int part = 1; part <= 4; ++part) {
       const std::string picture = "GChapter5/Lv" + std::to_string(level) + "/lv" + std::to_string(level) +
                                   "Part" + std::to_string(part);
-      if (!InPackage(art + picture + ".png")) continue;
+      if (!kPackage.Holds(art + picture + ".png")) continue;
       const json d = descriptor(picture);
       partShapes.insert(d.value("shape", "rectangle"));
       partColours.insert(d.at("color").get<std::string>());
@@ -257,15 +228,7 @@ TEST(GraphPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   EXPECT_NE(descriptor("GChapter6/hall").value("label", ""), "") << "the page's picture says what it is";
 }
 
-class GraphPackageLoad : public testing::ShapesVisit {
- protected:
-  size_t Errors() {
-    const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
-      return e.level == engine::LogLevel::Error;
-    }));
-  }
-};
+using GraphPackageLoad = testing::ShapesVisit;
 
 TEST_F(GraphPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
@@ -279,23 +242,8 @@ TEST_F(GraphPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"GChapterUI2", "GChapter2MainUI", {"mMainPlay", "mMask"}},
       {"GChapterUI3", "GChapter3MainUI", {"mMainPlay", "mMask", "mGuideDrag"}},
       {"GChapterUI6", "GChapter6MainUI", {"mMainPlay", "mMask"}}};
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.file);
-    const std::string address = kTemplates + page.file + ".template";
-    std::string error;
-    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(address, &error);
-    ASSERT_NE(asset, nullptr) << error;
-    const size_t errors = Errors();
-    engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
-    ASSERT_NE(root, nullptr) << error;
-    EXPECT_EQ(Errors(), errors) << world.log().Joined();
-    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
-    ASSERT_NE(logic, nullptr);
-    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
-    logic->SetVariables();
-    for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
-    engine::Object::DestroyImmediate(root);
-  }
+  for (const Page& page : pages)
+    ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
 
 TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
@@ -357,13 +305,13 @@ TEST_F(GraphPackageLoad, EachChapterHasTheKindsAndCountsItNeedsToEnd) {
 
 // Every picture loads from its descriptor as a sprite of its size, drawn without a load error.
 TEST_F(GraphPackageLoad, EveryPictureLoadsFromItsDescriptor) {
-  for (const auto& descriptor : Addresses(".png.sprite")) {
+  for (const auto& descriptor : kPackage.Addresses(".png.sprite")) {
     const std::string address = PictureAddress(descriptor);
     std::string error;
     auto sprite = world.runtime().assets().LoadAs<engine::ui::Sprite>(address, &error);
     ASSERT_NE(sprite, nullptr) << address << ": " << error;
     ASSERT_NE(sprite->texture, nullptr) << address;
-    const auto shown = ShownSize(Parse(descriptor));
+    const auto shown = ShownSize(kPackage.Parse(descriptor));
     EXPECT_EQ(sprite->rect.size(), engine::Vec2(shown.first, shown.second)) << address;
   }
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
@@ -389,21 +337,9 @@ namespace {
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(GraphPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed =
-      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/GraphPackage";
-  std::string version = testing::ReadFile(packed / "GraphPackage.version");
-  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
-  ASSERT_FALSE(version.empty()) << packed;
-  const json manifest =
-      json::parse(testing::ReadFile(packed / ("GraphPackage_" + version + ".manifest")), nullptr, false);
-  ASSERT_TRUE(manifest.is_object());
-  std::set<std::string> listed;
-  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix :
-       {".template", ".engine", ".clip", ".png", ".sprite", ".controller", ".anim", ".skeleton"}) {
-    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
-  }
-  EXPECT_TRUE(listed.count(testing::kEntrance));
+  kit::testing::ExpectPackedPackageListsEveryFile(
+      kPackage, "GraphPackage",
+      {".template", ".engine", ".clip", ".png", ".sprite", ".controller", ".anim", ".skeleton"});
 }
 
 }  // namespace

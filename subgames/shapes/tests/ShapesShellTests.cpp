@@ -20,6 +20,7 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/testing/SceneJson.h"
 #include "subgames/kit/testing/FakeShell.h"
+#include "subgames/kit/testing/SubGameVisit.h"
 #include "subgames/shapes/shell/GChapterPages.h"
 #include "subgames/shapes/shell/GraphConstants.h"
 #include "subgames/shapes/shell/GraphMainTaskHelperPage.h"
@@ -30,18 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using C = GraphConstants;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
+using kit::testing::ReadFile;
+using kit::testing::WriteFile;
 using OrvoFramework::Testing::TemplateFrom;
 
 std::string Node(const std::string& name) {

@@ -45,7 +45,7 @@ TEST_F(VisitTest, PageSixNarratesAndWaitsWithTheMaskHidden) {
   auto* page = Page<GChapter6MainUI>();
   EXPECT_TRUE(MaskShown(page));
   ASSERT_TRUE(UntilMaskHidden(page, 5.0));
-  EXPECT_EQ(Started(C::GChapter6KCB1), 1u);
+  EXPECT_EQ(Single(C::GChapter6KCB1), 1u);
   world.RunFor(20.0);
   EXPECT_EQ(OpenChapter(), 6);
   EXPECT_FALSE(NavNode("mBtnNext")->activeSelf());
@@ -55,12 +55,12 @@ TEST_F(VisitTest, PageSixNarratesAndWaitsWithTheMaskHidden) {
 // A page closed while its narration is still loading plays none of it over the next page.
 TEST_F(VisitTest, AClosedPagePlaysNothingMore) {
   Enter();
-  ASSERT_EQ(Started(C::GChapter1KCB), 0u);
+  ASSERT_EQ(Single(C::GChapter1KCB), 0u);
   Nav()->BtnNextClicked();
   ASSERT_TRUE(world.RunUntil([&] { return OpenChapter() == 2; }, 3.0));
   world.RunFor(3.0);
-  EXPECT_EQ(Started(C::GChapter1KCB), 0u) << world.log().Joined();
-  EXPECT_EQ(Started(C::GChapter2KCB), 1u);
+  EXPECT_EQ(Single(C::GChapter1KCB), 0u) << world.log().Joined();
+  EXPECT_EQ(Single(C::GChapter2KCB), 1u);
 }
 
 }  // namespace
