@@ -37,10 +37,12 @@ class PackageFolder {
     return out;
   }
 
-  // The address is a file of the package, or a clip or picture placeholder stands for it.
+  // The address is a file of the package, or a clip, video or picture placeholder stands for it.
   bool Holds(const std::string& address) const {
     const fs::path path = fs::path(dir_) / address;
-    return fs::exists(path) || fs::exists(path.string() + ".clip") || fs::exists(path.string() + ".sprite");
+    for (const char* descriptor : {"", ".clip", ".video", ".sprite"})
+      if (fs::exists(path.string() + descriptor)) return true;
+    return false;
   }
 
   nlohmann::json Parse(const std::string& address) const {

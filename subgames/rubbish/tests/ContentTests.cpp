@@ -25,13 +25,11 @@ using C = RubbishCarConstants;
 using nlohmann::json;
 using testing::kPackageDir;
 
-std::vector<std::string> Addresses(const std::string& suffix) { return kit::testing::PackageAddresses(kPackageDir, suffix); }
-bool InPackage(const std::string& address) { return kit::testing::InPackage(kPackageDir, address); }
+const kit::testing::PackageFolder kFolder(kPackageDir);
+std::vector<std::string> Addresses(const std::string& suffix) { return kFolder.Addresses(suffix); }
+bool InPackage(const std::string& address) { return kFolder.Holds(address); }
+json Parse(const std::string& address) { return kFolder.Parse(address); }
 using kit::testing::CollectAddresses;
-
-json Parse(const std::string& address) {
-  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
 
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
@@ -137,7 +135,7 @@ TEST_F(RubbishCarPackageLoad, TheEntranceSceneStartsTheFrameworkItsLayersAndTheU
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(RubbishCarPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  kit::testing::ExpectPackedPackageListsEveryFile(kPackageDir, ORVO_BINARY_DIR, "RubbishCarPackage",
+  kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "RubbishCarPackage",
                                                   {".template", ".engine", ".clip", ".video", ".sprite"});
 }
 

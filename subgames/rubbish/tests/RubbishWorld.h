@@ -18,7 +18,7 @@
 #include "framework/pages/UIComponent.h"
 #include "framework/testing/SceneJson.h"
 #include "subgames/kit/testing/FakeShell.h"
-#include "subgames/kit/testing/PackageFiles.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/rubbish/shell/RChapterPage.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 #include "subgames/rubbish/shell/RubbishCarMainTaskHelperPage.h"
@@ -31,11 +31,9 @@ namespace fs = std::filesystem;
 inline const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/RubbishCarPackage";
 inline const std::string kEntrance = "Assets/ProjectSpace/RubbishCar/Scenes/RubbishCarEntrance.engine";
 
+using kit::testing::ClipName;
 using kit::testing::ReadFile;
 using kit::testing::WriteFile;
-
-// The name a clip is logged by: its file name without the extension.
-inline std::string ClipName(const std::string& address) { return fs::path(address).stem().string(); }
 
 // The stand-in page class for a chapter class name, by the order of the names below.
 const engine::TypeInfo* StubPageOf(const std::string& className);
