@@ -1,13 +1,12 @@
 #pragma once
 // The sub-game's asset addresses and the reading and writing of its record file.
-#include <optional>
 #include <string>
 
 #include "subgames/kit/records/ProgressFiles.h"
 
 namespace orvo::train::GameConstants {
 
-class TdConstants {
+class TdConstants : public kit::ProgressFiles {
  public:
   TdConstants() = delete;
 
@@ -19,23 +18,9 @@ class TdConstants {
   static const char* const kAllAddresses[];
   static const int kAddressCount;
 
-  // The persistent data folder followed by "/GameFiles".
-  static std::string WritablePath() { return kit::ProgressFiles::WritablePath(); }
+  // WritablePath (the persistent data folder followed by "/GameFiles"), SafeReadAllText, OpenJson and
+  // SaveJson come from the kit's progress files.
   static std::string TdMainTaskRecord() { return WritablePath() + "/TdData/TdMainTaskRecord.json"; }
-
-  // A new empty T for a missing file; a damaged one is logged and set aside ("<name>.corrupt").
-  template <class T>
-  static T OpenJson(const std::string& path, kit::ProgressFileState* state = nullptr) {
-    return kit::ProgressFiles::OpenJson<T>(path, state);
-  }
-  static std::optional<std::string> SafeReadAllText(const std::string& path) {
-    return kit::ProgressFiles::SafeReadAllText(path);
-  }
-  // Replaces the file atomically with the compact UTF-8 JSON of `data`; false after a logged failure.
-  template <class T>
-  static bool SaveJson(const std::string& path, const T& data) {
-    return kit::ProgressFiles::SaveJson(path, data);
-  }
 };
 
 }  // namespace orvo::train::GameConstants
