@@ -17,8 +17,14 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture2D.h"
+#include "engine/ui/tests/LayoutCheck.h"
+#include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/chapter1/Chapter1Play.h"
+#include "subgames/train/chapter2/Chapter2MainUI.h"
 #include "subgames/train/chapter2/Chapter2Play.h"
+#include "subgames/train/shell/TdLevels.h"
 #include "subgames/train/tests/TrainWorld.h"
 
 namespace orvo::train {
@@ -196,6 +202,60 @@ TEST_F(TraindriverPackageLoad, TheStatesAnimationsAndLevelsThatCodePlaysExist) {
   }
 }
 
+// A child tells the pictures apart by what they show, read back from the pictures as they load: each part
+// type has a shape of its own that its fitted part and its slot repeat, a slot being only the outline; the
+// track cells are squares with plain bars for rails, a junction cell another shape; the station, the trains
+// and the buttons carry their words.
+TEST_F(TraindriverPackageLoad, PicturesAreDrawnAsTheShapesTheyShow) {
+  const std::string art = "Assets/ProjectSpace/Traindriver/Art/Texture/";
+  auto load = [&](const std::string& picture) { return world.runtime().assets().LoadAs<engine::ui::Sprite>(art + picture + ".png"); };
+  auto descriptor = [&](const std::string& picture) { return Parse(art + picture + ".png.sprite"); };
+  auto drawnAt = [](const engine::ui::Sprite& sprite, float x, float y) { return sprite.AlphaAt({x, y}) > 0.5f; };
+  struct Look {
+    const char* picture;
+    const char* shape;
+    bool centre, corner, edge;  // drawn in the middle, at the bottom-left corner, at the middle of the left side
+  };
+  const Look looks[] = {
+      {"Chapter1/part1", "circle", true, false, true},          {"Chapter1/part1_fitted", "circle", true, false, true},
+      {"Chapter1/slot1", "circle", false, false, true},         {"Chapter1/part2", "square", true, true, true},
+      {"Chapter1/part2_fitted", "square", true, true, true},    {"Chapter1/slot2", "square", false, true, true},
+      {"Chapter2/tile", "square", true, true, true},            {"Chapter2/junction_tile", "rounded rectangle", true, false, true},
+      {"Chapter2/highlight", "rounded rectangle", false, false, true}, {"Chapter2/station", "pentagon", true, false, false},
+      {"Chapter2/rail", "rectangle", true, true, true},         {"Chapter2/rail_v", "rectangle", true, true, true},
+      {"Chapter1/star_effect", "star", true, false, false}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.picture);
+    EXPECT_EQ(descriptor(look.picture).value("shape", "rectangle"), look.shape);
+    const auto sprite = load(look.picture);
+    ASSERT_TRUE(sprite && sprite->texture);
+    EXPECT_EQ(drawnAt(*sprite, 0.5f, 0.5f), look.centre) << "middle";
+    EXPECT_EQ(drawnAt(*sprite, 0.01f, 0.01f), look.corner) << "corner";
+    EXPECT_EQ(drawnAt(*sprite, 0.03f, 0.5f), look.edge) << "left side";
+  }
+  for (const char* type : {"1", "2"}) {
+    const json part = descriptor(std::string("Chapter1/part") + type);
+    const json fitted = descriptor(std::string("Chapter1/part") + type + "_fitted");
+    EXPECT_EQ(fitted.at("color"), part.at("color")) << "a fitted part looks like the part dragged in";
+    EXPECT_EQ(fitted.value("label", "?"), "");
+    EXPECT_TRUE(descriptor(std::string("Chapter1/slot") + type).contains("outline")) << "an empty slot is a frame";
+  }
+  EXPECT_NE(descriptor("Chapter1/part1").at("shape"), descriptor("Chapter1/part2").at("shape"));
+
+  // Rails are plain bars (a name on them would be noise); what a child reads or taps says what it is.
+  for (const char* rail : {"Chapter2/rail", "Chapter2/rail_v"}) EXPECT_EQ(descriptor(rail).value("label", "?"), "") << rail;
+  const std::pair<const char*, const char*> words[] = {
+      {"Start/start_btn", "Start"},   {"Chapter2/start_btn", "Go"},    {"Chapter2/station", "station"},
+      {"Chapter2/train1", "train 1"}, {"Chapter2/train2", "train 2"},  {"Common/btn_pre", "<"},
+      {"Common/btn_next", ">"},       {"Chapter1/btn_up", "up"},       {"Chapter1/btn_left", "left"},
+      {"Chapter1/btn_right", "right"}};
+  for (const auto& [picture, label] : words) EXPECT_EQ(descriptor(picture).value("label", ""), label) << picture;
+  // The three view buttons differ in colour as well as in their words.
+  const std::set<std::string> views = {descriptor("Chapter1/btn_up").at("color"), descriptor("Chapter1/btn_left").at("color"),
+                                        descriptor("Chapter1/btn_right").at("color")};
+  EXPECT_EQ(views.size(), 3u);
+}
+
 TEST_F(TraindriverPackageLoad, TheEntranceSceneStartsTheFrameworkAndOpensTheStartPage) {
   Enter();
   for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "MapNode"})
@@ -205,6 +265,45 @@ TEST_F(TraindriverPackageLoad, TheEntranceSceneStartsTheFrameworkAndOpensTheStar
   EXPECT_TRUE(world.log().Contains("[page] open TdMainTaskHelperPage"));
   EXPECT_TRUE(world.log().Contains("[page] open TdMainTaskStart"));
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// What the child sees keeps the layout rules: the navigator over the start page, and over each level of
+// chapters 1 and 2, on a revisit (both arrows shown).
+class TraindriverPackageLayout : public testing::TrainVisit {
+ protected:
+  void SetUp() override {
+    TrainVisit::SetUp();
+    testing::WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},)"
+                                     R"({"SceneID":3,"Finished":true}])");
+  }
+  void ExpectLayoutKept(const std::string& shown) {
+    Nav()->RefreshLeftAndRightBtnActive();
+    world.Step(2);
+    const engine::SceneObject* root = engine::SceneObject::Find("GameFramework/UIRoot");
+    ASSERT_NE(root, nullptr);
+    for (const std::string& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << shown << ": " << finding;
+  }
+  template <class Play>
+  void ExpectEveryLevelKept(const char* chapter) {
+    auto* play = engine::SceneObject::Find("GameFramework")->GetComponentInChildren<Play>();
+    ASSERT_NE(play, nullptr);
+    for (size_t i = 0; i < play->levels.size(); ++i) {
+      ShowOnlyLevel(play->levels, static_cast<int>(i));
+      ExpectLayoutKept(std::string(chapter) + " level " + std::to_string(i + 1));
+    }
+  }
+};
+
+TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRules) {
+  Enter();
+  ASSERT_TRUE(world.RunUntil([&] { return Page<TdMainTaskStart>()->_isPlaySoundEnd; }, 10.0));
+  ExpectLayoutKept("start page");
+  Goto(2);
+  ASSERT_TRUE(world.RunUntil([&] { return !Page<Chapter1MainUI>()->MaskActive(); }, 15.0));
+  ExpectEveryLevelKept<Chapter1Play>("chapter 1");
+  Goto(3);
+  ASSERT_TRUE(world.RunUntil([&] { return !Page<Chapter2MainUI>()->MaskActive(); }, 10.0));
+  ExpectEveryLevelKept<Chapter2MainPlay>("chapter 2");
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
