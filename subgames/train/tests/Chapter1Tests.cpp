@@ -68,13 +68,13 @@ TEST_F(Chapter1Test, AHitMasksThePageAndChecksTheTypeWhenGreatStartsAtHalfTheSuc
   EXPECT_TRUE(At("Level1/Part1")->activeSelf());
   EXPECT_EQ(Count("Level1", 1), "2");
   EXPECT_TRUE(page->MaskActive());
-  EXPECT_EQ(Started(C::SuccSound), 1u);
+  EXPECT_EQ(Single(C::SuccSound), 1u);
   EXPECT_EQ(At("Level1/Palette1")->GetComponent<engine::ui::RectTransform>()->anchoredPosition(), start);
   world.RunFor(0.4);
-  EXPECT_EQ(Started(C::Great), 0u);
+  EXPECT_EQ(Single(C::Great), 0u);
   EXPECT_TRUE(page->MaskActive());
   world.RunFor(0.2);
-  EXPECT_EQ(Started(C::Great), 1u);
+  EXPECT_EQ(Single(C::Great), 1u);
   EXPECT_FALSE(page->MaskActive()) << "the type is not full: the check hides the mask";
 
   // The last slot of type 1: the star, and the slots of type 2 at once.
@@ -100,20 +100,20 @@ TEST_F(Chapter1Test, AMissPlaysTheRetryVoiceUnlessADragStartsFirst) {
   };
   for (const Row& row : {Row{"left alone", false, 1}, Row{"a new drag within 0.8 of the error sound", true, 0}}) {
     SCOPED_TRACE(row.name);
-    const size_t before = Started(C::ZaiXX);
-    const size_t errors = Started(C::ErrorSound);
+    const size_t before = Single(C::ZaiXX);
+    const size_t errors = Single(C::ErrorSound);
     Drop("Level1/Palette2", "Level1/Slot1");  // a part of type 2 on a slot of type 1
     EXPECT_TRUE(At("Level1/Slot1")->activeSelf());
     EXPECT_FALSE(page->MaskActive());
-    EXPECT_EQ(Started(C::ErrorSound), errors + 1);
+    EXPECT_EQ(Single(C::ErrorSound), errors + 1);
     world.RunFor(0.5);
     if (row.dragAgain) Drop("Level1/Palette1", "Level1/Slot1");
     world.RunFor(1.0);
-    EXPECT_EQ(Started(C::ZaiXX), before + row.retries);
+    EXPECT_EQ(Single(C::ZaiXX), before + row.retries);
   }
   // A release over nothing is a miss too.
   DragTo(ScreenOf(At("Level1/Palette1")), ScreenOf(At("Level1/DesignUp")));
-  EXPECT_EQ(Started(C::ErrorSound), 3u);
+  EXPECT_EQ(Single(C::ErrorSound), 3u);
 }
 
 TEST_F(Chapter1Test, TheLevelsEndWithTheWhistleAndTheChapterRecordsPageTwo) {
@@ -131,7 +131,7 @@ TEST_F(Chapter1Test, TheLevelsEndWithTheWhistleAndTheChapterRecordsPageTwo) {
   for (const char* slot : {"Slot1", "Slot2"}) Fill("Level2/Palette1", std::string("Level2/") + slot);
   world.RunFor(2.1);
   ASSERT_EQ(Play()->levelIndex, 2);
-  EXPECT_EQ(Started(C::Chapter1TrainVoice), 1u);
+  EXPECT_EQ(Single(C::Chapter1TrainVoice), 1u);
   EXPECT_TRUE(At("EndEffect")->activeSelf());
   world.RunFor(3.5);
   EXPECT_EQ(OpenPageNumber(), 2) << "the whistle's length and 3 s";
@@ -145,7 +145,7 @@ TEST_F(Chapter1Test, AMissingSuccessSoundStillReachesTheCheck) {
   Drop("Level1/Palette1", "Level1/Slot1");
   world.RunFor(0.2);
   EXPECT_TRUE(world.log().Contains(std::string("未找到音频 ") + C::SuccSound));
-  EXPECT_EQ(Started(C::Great), 1u);
+  EXPECT_EQ(Single(C::Great), 1u);
   EXPECT_FALSE(page->MaskActive());
 }
 

@@ -72,7 +72,7 @@ TEST_F(Chapter2Test, TheFirstTapSelectsAndEachTapOnTheSelectedCellTurnsItAQuarte
     EXPECT_EQ(cell->dir == start, turn == 4) << turn;
     EXPECT_NEAR(cell->transform().localEulerAngles().z, std::fmod(360.0f - 90.0f * turn, 360.0f), 0.5f) << turn;
   }
-  EXPECT_EQ(Started(C::Chapter2Click), 4u);
+  EXPECT_EQ(Single(C::Chapter2Click), 4u);
 }
 
 TEST_F(Chapter2Test, AFailedCheckWarnsAndKeepsTheCells) {
@@ -80,7 +80,7 @@ TEST_F(Chapter2Test, AFailedCheckWarnsAndKeepsTheCells) {
   TapCell(0, 16);
   Start(0);
   world.Step(3);
-  EXPECT_EQ(Started(C::Chapter2Error), 1u);
+  EXPECT_EQ(Single(C::Chapter2Error), 1u);
   EXPECT_TRUE(Cell(0, 16)->isSelected);
   EXPECT_EQ(Level(0)->search().trainsCurPosID, Level(0)->trainsInCellID);
   world.RunFor(6.0);
@@ -99,9 +99,9 @@ TEST_F(Chapter2Test, ASolvedLevelRunsItsSequenceAndADoublePressAdvancesOneLevel)
   auto track = Level(0)->skeletonAnim->state()->GetCurrent(0);
   ASSERT_NE(track, nullptr);
   EXPECT_EQ(track->animationName(), "Levels01");
-  EXPECT_EQ(Started(C::Chapter2WeiQi1), 1u);
+  EXPECT_EQ(Single(C::Chapter2WeiQi1), 1u);
   world.RunFor(1.1);
-  EXPECT_EQ(Started(C::Chapter2EndVoice), 1u);
+  EXPECT_EQ(Single(C::Chapter2EndVoice), 1u);
   world.RunFor(3.5);
   EXPECT_EQ(play->levelIndex, 0) << "the celebration and 3 s";
   world.RunFor(0.6);
@@ -110,7 +110,7 @@ TEST_F(Chapter2Test, ASolvedLevelRunsItsSequenceAndADoublePressAdvancesOneLevel)
   EXPECT_FALSE(Level(0)->sceneObject()->activeSelf());
   world.RunFor(6.0);
   EXPECT_EQ(play->levelIndex, 1) << "a second press does not move on again";
-  EXPECT_EQ(Started(C::Chapter2WeiQi1), 1u);
+  EXPECT_EQ(Single(C::Chapter2WeiQi1), 1u);
   EXPECT_EQ(Level(0)->search().pathDic.size(), 1u) << "the path lists are cleared, not removed";
 }
 
@@ -120,14 +120,14 @@ TEST_F(Chapter2Test, TheFourthLevelCompletesTheChapterAndRecordsPageThree) {
     SCOPED_TRACE(level);
     ASSERT_EQ(play->levelIndex, level);
     Start(level);
-    EXPECT_EQ(Started(C::Chapter2Error), static_cast<size_t>(level + 1)) << "unsolved";
+    EXPECT_EQ(Single(C::Chapter2Error), static_cast<size_t>(level + 1)) << "unsolved";
     Solve(level);
     Start(level);
     world.RunFor(5.3);
   }
   ASSERT_TRUE(world.RunUntil([&] { return testing::fs::exists(RecordPath()); }, 1.0));
   EXPECT_EQ(RecordFile(), R"([{"SceneID":3,"Finished":true}])");
-  EXPECT_EQ(Started(C::Chapter2WeiQi4), 1u);
+  EXPECT_EQ(Single(C::Chapter2WeiQi4), 1u);
   EXPECT_EQ(Level(3)->search().pathDic.size(), 2u) << "two trains";
 }
 

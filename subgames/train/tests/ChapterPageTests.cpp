@@ -94,7 +94,7 @@ TEST_F(ChapterPageTest, TheClosingNarrationEndsTheChapterItsLengthAndThreeSecond
   world.Step(3);
   Publish(Chapter19CompleteEvent::Create(true));
   EXPECT_TRUE(page->GetNodeActive("mSuccImage"));
-  EXPECT_EQ(Started(TdConstants::Chapter19EndAudio), 1u);
+  EXPECT_EQ(Single(TdConstants::Chapter19EndAudio), 1u);
   world.RunFor(4.8);
   EXPECT_FALSE(testing::fs::exists(RecordPath())) << "the narration's 2 s and 3 s more";
   world.RunFor(0.4);

@@ -51,7 +51,7 @@ TEST_F(TrainShellTest, TheStartButtonArmsAfterTheIntroAndRecordsPageOneOnce) {
   ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 1; }, 3.0));
   world.Step(3);
   EXPECT_EQ(world.log().Count("[sound] background " + testing::ClipName(C::BGMVoice)), 2u);
-  EXPECT_EQ(Started(C::NpcStart), 2u);
+  EXPECT_EQ(Single(C::NpcStart), 2u);
   EXPECT_FALSE(NavShown("mBtnPre"));
   EXPECT_TRUE(NavShown("mBtnNext")) << "page 1 is recorded";
   world.RunFor(2.5);

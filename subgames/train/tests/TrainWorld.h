@@ -3,25 +3,10 @@
 // pointer input through the engine's injector, and the sounds started on the framework's channels.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/storage/DataFolders.h"
-#include "engine/testing/TestWorld.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "framework/assets/GameUtility.h"
-#include "framework/kernel/GameMain.h"
-#include "framework/pages/UIComponent.h"
-#include "subgames/kit/testing/FakeShell.h"
+#include "subgames/kit/testing/SubGameVisit.h"
 #include "subgames/train/shell/TdChapterPage.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskHelperPage.h"
@@ -30,51 +15,20 @@
 namespace orvo::train::testing {
 
 namespace fs = std::filesystem;
+using kit::testing::ClipName;
+using kit::testing::ReadFile;
+using kit::testing::WriteFile;
 
-inline const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/TraindriverPackage";
+inline const std::string kPackageDir = kit::testing::PackageDir("TraindriverPackage");
 inline const std::string kEntrance = "Assets/ProjectSpace/Traindriver/Scenes/TraindriverEntrance.engine";
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// The name a clip is logged by: its file name without the extension.
-inline std::string ClipName(const std::string& address) { return fs::path(address).stem().string(); }
-
-class TrainVisit : public engine::testing::WorldTest {
+class TrainVisit : public kit::testing::SubGameVisit<TdMainTaskHelperPage> {
  protected:
-  void SetUp() override {
-    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
-    OrvoFramework::GameUtility::ClearAudioClips();
-    world.AddContentRoot(kPackageDir);
-  }
-  void TearDown() override {
-    OrvoFramework::GameUtility::ClearAudioClips();
-    engine::storage::DataFolders::Reset();
-  }
-
-  fs::path RecordPath() const {
-    return fs::path(world.dataDir().path()) / "GameFiles/TdData/TdMainTaskRecord.json";
-  }
-  std::string RecordFile() const { return ReadFile(RecordPath()); }
+  TrainVisit() : SubGameVisit("TraindriverPackage", kEntrance, "Td") {}
 
   // Loads the entrance scene and waits for the start page.
   void Enter() {
-    world.runtime().scenes().LoadScene(kEntrance);
-    ASSERT_TRUE(world.RunUntil([&] { return Page<TdMainTaskStart>() != nullptr; }, 5.0)) << world.log().Joined();
-  }
-  void Leave() {
-    world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
-    world.runtime().scenes().LoadScene("Hub");
-    world.Step(2);
+    EnterUntil([&] { return Page<TdMainTaskStart>() != nullptr; });
   }
   // Straight to a page of the navigator (the pages before it are not needed).
   void Goto(int page) {
@@ -98,12 +52,6 @@ class TrainVisit : public engine::testing::WorldTest {
     return chapter;
   }
 
-  TdMainTaskHelperPage* Nav() const { return Page<TdMainTaskHelperPage>(); }
-  template <class T>
-  T* Page() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<T>();
-  }
   // 1 for the start page, chapter + 1 for a chapter page, 0 for none.
   int OpenPageNumber() const {
     auto* ui = OrvoFramework::GameMain::UI();
@@ -120,10 +68,9 @@ class TrainVisit : public engine::testing::WorldTest {
     return node != nullptr && node->activeSelf();
   }
 
-  static engine::Vec2 ScreenOf(const engine::SceneObject* node) {
-    auto* rt = node->GetComponent<engine::ui::RectTransform>();
-    return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, rt->WorldCenter());
-  }
+  using SubGameVisit::ScreenOf;
+  static engine::Vec2 ScreenOf(const engine::SceneObject* node) { return ScreenOf(*node); }
+  // A tap that waits until the finger is lifted, then lets the page answer.
   void Tap(const engine::SceneObject* node) {
     ASSERT_NE(node, nullptr);
     input.Tap(ScreenOf(node));
@@ -138,22 +85,10 @@ class TrainVisit : public engine::testing::WorldTest {
     world.RunUntil([&] { return input.Idle(); }, 60.0);
     world.Step(3);
   }
-  // A node of a page by its path below the page's root.
-  static engine::SceneObject* Node(const OrvoFramework::UILogicBase* page, const std::string& path) {
-    if (page == nullptr) return nullptr;
-    auto* found = page->transform().Find(path);
-    return found == nullptr ? nullptr : &found->object();
-  }
 
   void Clip(const std::string& address, double seconds) {
     shell->assets[address] = engine::audio::AudioClip::Placeholder(ClipName(address), seconds);
   }
-  // Makes the clip at the address missing (the loader logs it and delivers none).
-  void RemoveClip(const std::string& address) { shell->assets[address] = nullptr; }
-  size_t Started(const std::string& address) { return world.log().Count("[sound] single " + ClipName(address)); }
-
-  kit::testing::FakeShell shell;
-  engine::InputInjector input;
 };
 
 }  // namespace orvo::train::testing
