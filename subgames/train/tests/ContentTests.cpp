@@ -25,6 +25,7 @@
 #include "subgames/train/chapter2/Chapter2MainUI.h"
 #include "subgames/train/chapter2/Chapter2Play.h"
 #include "subgames/train/shell/TdLevels.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
 
 namespace orvo::train {
@@ -36,36 +37,11 @@ using testing::kPackageDir;
 
 const std::string kTemplates = "Assets/ProjectSpace/Traindriver/Templates/";
 
-std::vector<std::string> Addresses(const std::string& suffix) {
-  std::vector<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kPackageDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string address = std::filesystem::relative(entry.path(), kPackageDir).string();
-    if (address.size() >= suffix.size() && address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
-      out.push_back(address);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool InPackage(const std::string& address) {
-  const std::filesystem::path path = std::filesystem::path(kPackageDir) / address;
-  return std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".clip") ||
-         std::filesystem::exists(path.string() + ".sprite");
-}
-
-json Parse(const std::string& address) {
-  return json::parse(testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
-
-void CollectAddresses(const json& node, std::set<std::string>& out) {
-  if (node.is_string()) {
-    const auto& text = node.get_ref<const std::string&>();
-    if (text.rfind("Assets/", 0) == 0) out.insert(text);
-  } else if (node.is_array() || node.is_object()) {
-    for (const auto& child : node) CollectAddresses(child, out);
-  }
-}
+const kit::testing::PackageFolder kFolder(kPackageDir);
+std::vector<std::string> Addresses(const std::string& suffix) { return kFolder.Addresses(suffix); }
+bool InPackage(const std::string& address) { return kFolder.Holds(address); }
+json Parse(const std::string& address) { return kFolder.Parse(address); }
+using kit::testing::CollectAddresses;
 
 TEST(TraindriverPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "TraindriverPackage");
@@ -308,19 +284,8 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(TraindriverPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  const std::filesystem::path packed =
-      std::filesystem::path(ORVO_BINARY_DIR) / "app/content/packages/TraindriverPackage";
-  std::string version = testing::ReadFile(packed / "TraindriverPackage.version");
-  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
-  ASSERT_FALSE(version.empty()) << packed;
-  const json manifest =
-      json::parse(testing::ReadFile(packed / ("TraindriverPackage_" + version + ".manifest")), nullptr, false);
-  ASSERT_TRUE(manifest.is_object());
-  std::set<std::string> listed;
-  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".controller", ".anim", ".skeleton"}) {
-    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
-  }
+  kit::testing::ExpectPackedPackageListsEveryFile(
+      kFolder, "TraindriverPackage", {".template", ".engine", ".clip", ".sprite", ".controller", ".anim", ".skeleton"});
 }
 
 }  // namespace
