@@ -149,6 +149,7 @@ TEST_F(CarOnFlatGround, TriggersHearOnlyTaggedCollidersOfACar) {
   zone->GetComponent<engine::physics::BoxCollider2D>()->SetIsTrigger(true);
   auto* trigger = zone->AddComponent<Counting>();
   auto* untagged = CarRig::Block(world, "Untagged", {0, 0, 0}, {1, 1});
+  untagged->SetParent(&rig->car->object());  // a part of the car, but not one that counts as the player
   auto* carless = CarRig::Block(world, "Carless", {0, 0, 0}, {1, 1});
   carless->SetTag("Player");
   trigger->OnTriggerEnter2D(untagged->GetComponent<engine::physics::Collider2D>());

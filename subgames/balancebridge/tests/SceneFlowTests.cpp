@@ -142,6 +142,10 @@ TEST_F(BalanceBridgeVisit, TwoPlayerCollidersInTheTriggerMakeOneWin) {
   world.RunFor(8.0);
   EXPECT_EQ(MapID(), 2);
   EXPECT_EQ(world.log().Count("Load level :Level2"), 1u);
+  size_t winSounds = 0;
+  for (auto& source : BalanceBridgeAudio::Instance()->multipleSources)
+    if (source && source->clip() && source->clip()->name() == "Level1WinSound") ++winSounds;
+  EXPECT_EQ(winSounds, 1u) << "one win sound";
   EXPECT_EQ(world.log().Count("Load level :Level3"), 0u);
 }
 
@@ -176,6 +180,18 @@ TEST_F(BalanceBridgeVisit, AMissingLevelLogsStopsTheTimerAndRestartTriesAgain) {
   shell->assets.erase(kLevels + "Level1.template");
   Scene()->RestartCurrentLevel();
   ASSERT_TRUE(WaitForMap(1));
+  EXPECT_EQ(Scene()->State(), BalanceBridgeSceneState::Playing);
+  EXPECT_TRUE(Scene()->LevelModel->mLevelPlaying);
+  // Next into a level that does not arrive: the timer that the change started stops, and a restart plays.
+  shell->assets[kLevels + "Level2.template"] = nullptr;
+  Scene()->SetGameWin(EBalanceBridgeWinType::Manual);
+  world.RunFor(4.0);
+  EXPECT_EQ(Stage()->Map, nullptr);
+  EXPECT_EQ(MapID(), -1);
+  EXPECT_FALSE(Scene()->LevelModel->mLevelPlaying);
+  shell->assets.erase(kLevels + "Level2.template");
+  Scene()->RestartCurrentLevel();
+  ASSERT_TRUE(WaitForMap(2));
   EXPECT_EQ(Scene()->State(), BalanceBridgeSceneState::Playing);
   EXPECT_TRUE(Scene()->LevelModel->mLevelPlaying);
 }
