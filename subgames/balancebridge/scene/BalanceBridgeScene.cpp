@@ -143,10 +143,11 @@ void BalanceBridgeScene::RestartCurrentLevel() {
   if (auto* settlement = ViewOf<BalanceBridgeSettlementUI>(*this)) settlement->Deactivate();
   GetController<BalanceBridgeSceneLevelLoader>()->UnLoad();
   engine::Ref<BalanceBridgeScene> self(this);
-  const bool firstLoad = State() == BalanceBridgeSceneState::Standby;
-  Load(item, [self, firstLoad] {
+  // A restart after a load that never arrived brings the scene into play as the first load does.
+  const bool notPlaying = State() != BalanceBridgeSceneState::Playing;
+  Load(item, [self, notPlaying] {
     if (!self) return;
-    if (firstLoad) {
+    if (notPlaying) {
       self->SetState(BalanceBridgeSceneState::Playing);
       if (self->Car && self->UsesCar()) self->Car->SetState(BalanceBridgeCardState::Moving);
       PlayLevelMusic(*self);
