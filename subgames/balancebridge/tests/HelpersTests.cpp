@@ -2,7 +2,9 @@
 
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "foundation/elements/SceneElementManager.h"
 #include "subgames/balancebridge/level/BalanceBridgeLevelHelpers.h"
+#include "subgames/balancebridge/scene/BalanceBridgeScene.h"
 
 namespace orvo::balancebridge {
 namespace {
@@ -42,6 +44,28 @@ TEST_F(LevelHelpers, SmokesHalfASecondApartHideAtTheFirstsSecond) {
   world.RunFor(1.5);  // the hide finds the smoke gone and does nothing
   effects->PlaySmoke({0, 0, 0});
   EXPECT_TRUE(world.log().Contains("GlobalEffects has no smoke"));
+}
+
+struct ProbeElement : Dox44::SElement::SceneElement {
+  int inits = 0;
+  void Init(std::any) override { ++inits; }
+};
+
+TEST_F(LevelHelpers, AStageMapRegistersItsElementsWhileItLives) {
+  auto& registry = Dox44::SElement::SceneElementManager::Instance();
+  auto* level = world.Create("Level");
+  level->SetActive(false);
+  auto* probe = world.Create("Probe", level)->AddComponent<ProbeElement>();
+  probe->ID = "Probe";
+  level->AddComponent<BalanceBridgeStageMap>()->SceneElements = {probe};
+  EXPECT_EQ(registry.Resolve<ProbeElement>(), nullptr);
+  level->SetActive(true);  // as the template's instance comes to life
+  EXPECT_EQ(registry.Resolve<ProbeElement>(), probe);
+  EXPECT_EQ(probe->inits, 1);
+  engine::Object::Destroy(level);
+  world.Step();
+  EXPECT_EQ(registry.Resolve<ProbeElement>(), nullptr);
+  registry.ClearElements();
 }
 
 }  // namespace
