@@ -137,10 +137,12 @@ class ElementUI : public ElementBehavior<T> {
   void Activate() override {
     this->SetEnabled(true);
     this->object().SetActive(true);
+    engine::Log::Info("[element] page " + this->TypeName() + " shown");
   }
   void Deactivate() override {
     this->SetEnabled(false);
     this->object().SetActive(false);
+    engine::Log::Info("[element] page " + this->TypeName() + " hidden");
   }
   // Every sub-page on and below this object, inactive ones included, in hierarchy order.
   void HandleSub() override {

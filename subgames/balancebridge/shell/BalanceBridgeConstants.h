@@ -1,0 +1,51 @@
+#pragma once
+// Names, tags, addresses and texts of the balance-bridge sub-game, in one place.
+#include <array>
+#include <string_view>
+
+namespace orvo::balancebridge {
+
+inline constexpr std::string_view kPlayerTag = "Player";
+inline constexpr std::string_view kConfigFolder = "Assets/ProjectSpace/BalanceBridge/BundlePacks/Configs/";
+inline constexpr std::string_view kLevelFolder = "Assets/ProjectSpace/BalanceBridge/BundlePacks/Levels/";
+inline constexpr std::string_view kTemplateExtension = ".template";
+
+// Audio service.
+inline constexpr std::string_view kBackgroundSourceName = "BackgroundSource";
+inline constexpr std::string_view kSingleSourceName = "SingleSource";
+inline constexpr std::string_view kOneShootSourceName = "OneShootSource";
+inline constexpr std::string_view kMultipleSourcePrefix = "Multiple_";
+inline constexpr std::string_view kUnknownClipName = "unknown";
+inline constexpr std::string_view kEmptyClipWarning = "尝试播放空音频剪辑";
+inline constexpr std::string_view kEmptyTargetWarning = "目标对象为空";
+
+// Log lines.
+inline constexpr std::string_view kLoadLevelLog = "Load level :";
+inline constexpr std::string_view kBlockedLog = "IsBlocked:";
+
+// Pages.
+inline constexpr std::string_view kTimeFormatSeparator = " ";
+inline constexpr std::string_view kSettlementTimeBefore = "用时";
+inline constexpr std::string_view kSettlementTimeAfter = "秒";
+inline constexpr std::string_view kSettlementPercentBefore = "打败全国";
+inline constexpr std::string_view kSettlementPercentAfter = "%的小朋友！";
+inline constexpr int kSettlementPercentMin = 85;
+inline constexpr int kSettlementPercentMax = 100;
+inline constexpr std::string_view kUnknownWarning = "未知错误";
+// Warning texts by map (1 to 3) and hint type (empty side, both sides alike).
+inline constexpr std::array<std::array<std::string_view, 2>, 3> kWarningTexts{{
+    {"动物不能为空。", "桥的两边动物要有区别哦。"},
+    {"汽球不能为空哦，请点刷新重新过桥。", "桥的两边汽球要有区别哦。"},
+    {"龙舟上动物不能为空。", "船浆两边动物要有区别哦。"},
+}};
+
+// Timings (seconds).
+inline constexpr double kWinDelay = 3.0;
+inline constexpr double kTransitionPause = 0.3;
+inline constexpr double kSmokeTime = 1.0;
+
+// Car.
+inline constexpr float kFreeTiltLimit = 45.0f;
+inline constexpr float kBlockedTiltLimit = 10.0f;
+
+}  // namespace orvo::balancebridge
