@@ -71,11 +71,11 @@ void Task2PlayerAndDogPage::HideHands() {
 
 engine::Routine Task2PlayerAndDogPage::StartCheckHand() {
   for (;;) {
-    co_await engine::RealSeconds(kHintWait);
+    co_await engine::Seconds(kHintWait);
     for (size_t i = 0; i < kCharacters.size(); ++i) {
       if (auto* hand = HandOf(i)) hand->SetActive(!Finished[kCharacters[i].key]);
     }
-    co_await engine::RealSeconds(kHintShown);
+    co_await engine::Seconds(kHintShown);
     HideHands();
   }
 }
