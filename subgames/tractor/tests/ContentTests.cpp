@@ -19,6 +19,7 @@
 #include "engine/ui/tests/LayoutCheck.h"
 #include "framework/pages/UIType.h"
 #include "subgames/kit/glue/UICamera.h"
+#include "subgames/tractor/cabs/TractorCabs.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
@@ -124,7 +125,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   const std::vector<Page> pages = {{"MainTaskHelperPage", "MainTaskHelperPage", {"mBtnPre", "mBtnNext"}},
                                    {"Task1SelectCarsPage", "Task1SelectCarsPage", {}},
                                    {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes}};
-  EXPECT_EQ(Addresses(".template").size(), pages.size());
+  EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     std::string error;
@@ -149,6 +150,30 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     }
     engine::Object::DestroyImmediate(root);
   }
+}
+
+// Each theme's cab: a template named as the theme with its still cockpit at "Ops" and the places the
+// task pages put their controls; the scene's store holds the six.
+TEST_F(TractorPackageLoad, EachThemeHasItsCabWithAStillCockpit) {
+  Enter();
+  for (const char* theme : TractorCabCreateDataModel::kThemes) {
+    SCOPED_TRACE(theme);
+    auto asset = DataStore::Instance()->GetTemplate(theme);
+    ASSERT_NE(asset, nullptr);
+    std::string error;
+    engine::SceneObject* cab = engine::Instantiate(*asset, nullptr, &error);
+    ASSERT_NE(cab, nullptr) << error;
+    engine::Transform* ops = cab->transform().Find("Ops");
+    ASSERT_NE(ops, nullptr);
+    auto* cockpit = ops->object().GetComponent<kit::Cockpit>();
+    ASSERT_NE(cockpit, nullptr);
+    EXPECT_FALSE(cockpit->AutoPlay);
+    for (const char* place : {"Op2", "Op3", "Op4", "Op10"}) EXPECT_NE(ops->Find(place), nullptr) << place;
+    for (const char* picture : {"youcao.png", "meicao.png", "b.png", "dao.png"})
+      EXPECT_TRUE(InPackage(TractorCabCreateDataModel::PictureOf(theme, picture))) << picture;
+    engine::Object::DestroyImmediate(cab);
+  }
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
 TEST_F(TractorPackageLoad, EveryPictureLoadsFromItsDescriptor) {
