@@ -1,6 +1,7 @@
 #include "subgames/tractor/shell/TaskPage.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "framework/kernel/GameMain.h"
@@ -11,6 +12,11 @@
 #include "subgames/tractor/shell/MainTaskHelperPage.h"
 
 namespace orvo::tractor {
+
+void TaskPage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  engine::Log::Info("[tractor] task " + std::to_string(task_));
+}
 
 void TaskPage::OnClose() {
   UILogicBase::OnClose();

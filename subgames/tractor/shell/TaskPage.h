@@ -14,6 +14,8 @@ class TaskPage : public OrvoFramework::UILogicBase {
  public:
   explicit TaskPage(int task) : task_(task) {}
 
+  // Logs the task the navigator moved to ("[tractor] task N").
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
   void OnClose() override;
 
   // Records the task finished and presses "next" on the open navigator.

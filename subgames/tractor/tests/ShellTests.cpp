@@ -3,6 +3,7 @@
 // record, the background track restarts on every move, the last task's finish ends the visit once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -87,6 +88,12 @@ class TractorShellTest : public testing::TractorVisit {
     page->EnterNextTask();
     Settle();
   }
+  // Log lines that say the navigator moved to `task`.
+  long Moves(int task) {
+    const auto entries = world.log().Entries();
+    return std::count_if(entries.begin(), entries.end(),
+                         [&](const engine::LogEntry& e) { return e.text == "[tractor] task " + std::to_string(task); });
+  }
   size_t BgmStarts() { return world.log().Count("[sound] background " + testing::ClipName(Constants::BGMTask)); }
 };
 
@@ -147,6 +154,7 @@ TEST_F(TractorShellTest, StubPagesWalkToTheLastTaskWhoseFinishEndsTheVisitOnce) 
   for (int task = 2; task < 14; ++task) {
     SCOPED_TRACE(task);
     ASSERT_EQ(OpenTask(), task);
+    EXPECT_EQ(Moves(task), 1) << "each move is logged with its task";
     EXPECT_FALSE(NextShown());
     Finish();
     EXPECT_EQ(BgmStarts(), bgmAtStart + static_cast<size_t>(task - 1)) << "the track restarts on every move";
