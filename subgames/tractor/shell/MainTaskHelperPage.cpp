@@ -1,0 +1,48 @@
+#include "subgames/tractor/shell/MainTaskHelperPage.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "framework/pages/UIType.h"
+#include "subgames/tractor/shell/DataStore.h"
+#include "subgames/tractor/shell/GameConstants.h"
+#include "subgames/tractor/shell/TaskPage.h"
+#include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
+
+namespace orvo::tractor {
+namespace {
+
+std::optional<MainTaskHelperPage::PageTable>& TableInUse() {
+  static std::optional<MainTaskHelperPage::PageTable> table;
+  return table;
+}
+
+}  // namespace
+
+MainTaskHelperPage::MainTaskHelperPage() : TaskNavigator(kit::TaskNavigatorConfig::Tractor()) {}
+
+MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
+  auto& catalogue = engine::TypeCatalogue::Instance();
+  return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()}};
+}
+
+void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }
+
+void MainTaskHelperPage::RegisterPages() { MainTaskProcedureDic = TableInUse().value_or(Tasks()); }
+
+void MainTaskHelperPage::OnProcedureEntered() {
+  if (MainTaskProcedureDic.count(CurrentProcedure) == 0) return;
+  DataStore::Instance()->SetTask2BGActive(CurrentProcedure == 2);
+}
+
+}  // namespace orvo::tractor
+
+namespace T = orvo::tractor;
+
+ENGINE_REGISTER_TYPE(T::MainTaskHelperPage, "Tractor.MainTaskHelperPage") {
+  t.Base<OrvoFramework::UILogicBase>();
+  OrvoFramework::UIResource::Register(t.info(), T::Constants::TemplateOf("MainTaskHelperPage"),
+                                      OrvoFramework::UIType::TopUILayer);
+}
+ENGINE_REGISTER_TYPE(T::TractorMainTaskProcedure, "Tractor.TractorMainTaskProcedure") {
+  t.Base<OrvoFramework::ProcedureBase>();
+}
+ENGINE_REGISTER_TYPE(T::TractorEmptyProcedure, "Tractor.TractorEmptyProcedure") { t.Base<OrvoFramework::ProcedureBase>(); }

@@ -1,0 +1,232 @@
+// The content check of the sub-game's package: every template and the scene load, the pages carry the
+// nodes their classes use, every address named by code or content is in the package, clips are
+// placeholders of 1 to 4 s, pictures load from their descriptors and the characters look different, and
+// the pages keep the layout rules on the full-HD screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeCatalogue.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/tests/LayoutCheck.h"
+#include "framework/pages/UIType.h"
+#include "subgames/kit/glue/UICamera.h"
+#include "subgames/tractor/cabs/TractorCabs.h"
+#include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
+#include "subgames/tractor/tests/TractorWorld.h"
+
+namespace orvo::tractor {
+namespace {
+
+using nlohmann::json;
+using testing::kPackageDir;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Addresses(const std::string& suffix) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(kPackageDir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string address = fs::relative(entry.path(), kPackageDir).string();
+    if (address.size() >= suffix.size() && address.compare(address.size() - suffix.size(), suffix.size(), suffix) == 0)
+      out.push_back(address);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool InPackage(const std::string& address) {
+  const fs::path path = fs::path(kPackageDir) / address;
+  return fs::exists(path) || fs::exists(path.string() + ".clip") || fs::exists(path.string() + ".sprite");
+}
+
+json Parse(const std::string& address) { return json::parse(testing::ReadFile(fs::path(kPackageDir) / address)); }
+
+void CollectAddresses(const json& node, std::set<std::string>& out) {
+  if (node.is_string()) {
+    const auto& text = node.get_ref<const std::string&>();
+    if (text.rfind("Assets/", 0) == 0) out.insert(text);
+  } else if (node.is_array() || node.is_object()) {
+    for (const auto& child : node) CollectAddresses(child, out);
+  }
+}
+
+TEST(TractorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
+  EXPECT_EQ(Parse("package.json").at("name"), "TractorPackage");
+  for (int i = 0; i < Constants::kClipCount; ++i) EXPECT_TRUE(InPackage(Constants::kAllClips[i])) << Constants::kAllClips[i];
+  for (const auto& [task, page] : MainTaskHelperPage::Tasks()) {
+    SCOPED_TRACE(task);
+    ASSERT_NE(page, nullptr) << "every task of the table is a registered page class";
+    const auto* resource = OrvoFramework::UIResource::Find(*page);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(InPackage(resource->ResourcePath)) << resource->ResourcePath;
+  }
+  EXPECT_TRUE(InPackage(Constants::TemplateOf("MainTaskHelperPage")));
+  EXPECT_TRUE(InPackage(testing::kEntrance));
+  std::set<std::string> named;
+  for (const char* suffix : {".template", ".engine", ".controller", ".anim"}) {
+    for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
+  }
+  EXPECT_GT(named.size(), 10u);
+  for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
+}
+
+TEST(TractorPackageContent, ClipsArePlaceholdersOfOneToFourSeconds) {
+  const auto clips = Addresses(".mp3.clip");
+  EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kClipCount));
+  for (const auto& clip : clips) {
+    const double length = Parse(clip).at("length").get<double>();
+    EXPECT_GE(length, 1.0) << clip;
+    EXPECT_LE(length, 4.0) << clip;
+  }
+}
+
+// A child tells the four characters apart: each picture differs in colour and shows its own name.
+TEST(TractorPackageContent, TheCharactersLookDifferent) {
+  std::set<std::string> colours, labels;
+  for (const char* who : {"role1", "role2", "role3", "dog"}) {
+    const json d = Parse(std::string("Assets/ProjectSpace/Tractor/BundlePacks/Texture/Task2/") + who + ".png.sprite");
+    colours.insert(d.at("color").get<std::string>());
+    labels.insert(d.value("label", ""));
+  }
+  EXPECT_EQ(colours.size(), 4u);
+  EXPECT_EQ(labels.size(), 4u);
+  EXPECT_FALSE(labels.count(""));
+}
+
+class TractorPackageLoad : public testing::TractorVisit {
+ protected:
+  size_t Errors() {
+    const auto entries = world.log().Entries();
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const engine::LogEntry& e) {
+      return e.level == engine::LogLevel::Error;
+    }));
+  }
+};
+
+TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
+  struct Page {
+    const char* file;
+    const char* component;
+    std::vector<std::string> nodes;
+  };
+  std::vector<std::string> task2Nodes;
+  for (const auto& c : Task2PlayerAndDogPage::kCharacters) {
+    task2Nodes.push_back(c.button);
+    task2Nodes.push_back(c.animator);
+  }
+  const std::vector<Page> pages = {{"MainTaskHelperPage", "MainTaskHelperPage", {"mBtnPre", "mBtnNext"}},
+                                   {"Task1SelectCarsPage", "Task1SelectCarsPage", {}},
+                                   {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes}};
+  EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.file);
+    std::string error;
+    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(Constants::TemplateOf(page.file), &error);
+    ASSERT_NE(asset, nullptr) << error;
+    const size_t errors = Errors();
+    engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), std::string("Tractor.") + page.component);
+    logic->SetVariables();
+    for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
+    if (auto* task2 = dynamic_cast<Task2PlayerAndDogPage*>(logic)) {
+      EXPECT_TRUE(task2->DogHand && task2->Role1Hand && task2->Role2DogHand && task2->Role3DogHand);
+      for (const auto& c : Task2PlayerAndDogPage::kCharacters) {
+        auto* animator = logic->GetVariableComponent<engine::anim::Animator>(c.animator);
+        ASSERT_NE(animator, nullptr) << c.animator;
+        animator->SetTrigger("Play");
+      }
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+// Each theme's cab: a template named as the theme with its still cockpit at "Ops" and the places the
+// task pages put their controls; the scene's store holds the six.
+TEST_F(TractorPackageLoad, EachThemeHasItsCabWithAStillCockpit) {
+  Enter();
+  for (const char* theme : TractorCabCreateDataModel::kThemes) {
+    SCOPED_TRACE(theme);
+    auto asset = DataStore::Instance()->GetTemplate(theme);
+    ASSERT_NE(asset, nullptr);
+    std::string error;
+    engine::SceneObject* cab = engine::Instantiate(*asset, nullptr, &error);
+    ASSERT_NE(cab, nullptr) << error;
+    engine::Transform* ops = cab->transform().Find("Ops");
+    ASSERT_NE(ops, nullptr);
+    auto* cockpit = ops->object().GetComponent<kit::Cockpit>();
+    ASSERT_NE(cockpit, nullptr);
+    EXPECT_FALSE(cockpit->AutoPlay);
+    for (const char* place : {"Op2", "Op3", "Op4", "Op10"}) EXPECT_NE(ops->Find(place), nullptr) << place;
+    for (const char* picture : {"youcao.png", "meicao.png", "b.png", "dao.png"})
+      EXPECT_TRUE(InPackage(TractorCabCreateDataModel::PictureOf(theme, picture))) << picture;
+    engine::Object::DestroyImmediate(cab);
+  }
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+TEST_F(TractorPackageLoad, EveryPictureLoadsFromItsDescriptor) {
+  const auto descriptors = Addresses(".png.sprite");
+  EXPECT_GE(descriptors.size(), 8u);
+  for (const auto& descriptor : descriptors) {
+    const std::string address = descriptor.substr(0, descriptor.size() - std::string(".sprite").size());
+    std::string error;
+    auto sprite = world.runtime().assets().LoadAs<engine::ui::Sprite>(address, &error);
+    ASSERT_NE(sprite, nullptr) << address << ": " << error;
+    const json d = Parse(descriptor);
+    EXPECT_EQ(sprite->rect.size(), engine::Vec2(d["size"][0].get<float>(), d["size"][1].get<float>())) << address;
+  }
+  EXPECT_TRUE(Addresses(".png").empty()) << "no flat picture stands in for art";
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// The entrance scene starts the framework, its layers and the scene's objects without an error, and
+// task 2 with the navigator's two buttons shown keeps the layout rules on the screen as one page.
+TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) {
+  Enter();
+  Settle();
+  for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/TopUINode", "UICamera/Main Camera",
+                           "MapNode"}) {
+    EXPECT_NE(engine::SceneObject::Find(path), nullptr) << path;
+  }
+  ASSERT_NE(kit::UICamera::Instance()->Camera.get(), nullptr);
+  auto* backdrop = engine::SceneObject::Find("GameFramework/UIRoot")->transform().Find("Task2BG");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(DataStore::Instance()->Task2BG.get(), &backdrop->object());
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+  Nav()->SetNodeActive("mBtnPre", true);
+  Nav()->SetNodeActive("mBtnNext", true);
+  world.Step();
+  for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
+    ADD_FAILURE() << finding;
+}
+
+// The package as the build packs it for offline mode lists every file of its folder under its address.
+TEST(TractorPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  const fs::path packed = fs::path(ORVO_BINARY_DIR) / "app/content/packages/TractorPackage";
+  std::string version = testing::ReadFile(packed / "TractorPackage.version");
+  while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
+  ASSERT_FALSE(version.empty()) << packed;
+  const json manifest = json::parse(testing::ReadFile(packed / ("TractorPackage_" + version + ".manifest")), nullptr, false);
+  ASSERT_TRUE(manifest.is_object());
+  std::set<std::string> listed;
+  for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
+  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".controller", ".anim"}) {
+    for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
+  }
+  EXPECT_TRUE(listed.count(testing::kEntrance));
+}
+
+}  // namespace
+}  // namespace orvo::tractor

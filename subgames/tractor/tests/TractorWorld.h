@@ -1,0 +1,118 @@
+#pragma once
+// A visit on the shipped content: the entrance scene of the package folder, loads through a fake hub,
+// and the sounds started on the framework's channels. A fixture may replace the navigator's task table
+// (stub pages for the tasks not built yet); the shipped table comes back after each test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestWorld.h"
+#include "framework/assets/GameUtility.h"
+#include "framework/kernel/GameMain.h"
+#include "framework/pages/UIComponent.h"
+#include "subgames/kit/testing/FakeShell.h"
+#include "subgames/tractor/shell/DataStore.h"
+#include "subgames/tractor/shell/GameConstants.h"
+#include "subgames/tractor/shell/MainTaskHelperPage.h"
+#include "subgames/tractor/shell/TaskPage.h"
+
+namespace orvo::tractor::testing {
+
+namespace fs = std::filesystem;
+
+inline const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/TractorPackage";
+inline const std::string kEntrance = "Assets/ProjectSpace/Tractor/Scenes/TractorEntrance.engine";
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The name a clip is logged by: its file name without the extension.
+inline std::string ClipName(const std::string& address) { return fs::path(address).stem().string(); }
+
+class TractorVisit : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override {
+    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
+    OrvoFramework::GameUtility::ClearAudioClips();
+    world.AddContentRoot(kPackageDir);
+  }
+  void TearDown() override {
+    MainTaskHelperPage::UseTasks(std::nullopt);
+    OrvoFramework::GameUtility::ClearAudioClips();
+    engine::storage::DataFolders::Reset();
+  }
+
+  fs::path RecordPath() const {
+    return fs::path(world.dataDir().path()) / "GameFiles/TractorData/TractorMainTaskRecord.json";
+  }
+  std::string RecordFile() const { return ReadFile(RecordPath()); }
+
+  // Loads the entrance scene and waits for task 2.
+  void Enter() {
+    world.runtime().scenes().LoadScene(kEntrance);
+    ASSERT_TRUE(world.RunUntil([&] { return OpenTask() == 2; }, 5.0)) << world.log().Joined();
+  }
+  // Leaves for an empty hub scene (the framework shuts down).
+  void Leave() {
+    world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
+    world.runtime().scenes().LoadScene("Hub");
+    world.Step(2);
+  }
+  void Settle() { world.Step(3); }
+
+  MainTaskHelperPage* Nav() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    return ui == nullptr ? nullptr : ui->GetUI<MainTaskHelperPage>();
+  }
+  template <class T>
+  T* Page() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    return ui == nullptr ? nullptr : ui->GetUI<T>();
+  }
+  // The task page now open (at most one), or null.
+  TaskPage* Open() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    if (ui == nullptr) return nullptr;
+    TaskPage* found = nullptr;
+    int count = 0;
+    for (const auto& [type, ref] : ui->Manager()->OpendUIs()) {
+      if (auto* page = dynamic_cast<TaskPage*>(ref.get())) {
+        found = page;
+        ++count;
+      }
+    }
+    EXPECT_LE(count, 1) << "one task page at a time";
+    return found;
+  }
+  int OpenTask() const {
+    auto* page = Open();
+    return page == nullptr ? 0 : page->Task();
+  }
+  bool NextShown() const { return Nav() != nullptr && Nav()->GetNodeActive("mBtnNext"); }
+  bool PreShown() const { return Nav() != nullptr && Nav()->GetNodeActive("mBtnPre"); }
+  static bool BackdropShown() {
+    auto* backdrop = DataStore::Instance()->Task2BG.get();
+    return backdrop != nullptr && backdrop->activeSelf();
+  }
+
+  size_t Started(const std::string& address) { return world.log().Count("[sound] single " + ClipName(address)); }
+  size_t Saves() { return world.log().Count("成功存储对象"); }
+
+  kit::testing::FakeShell shell;
+};
+
+}  // namespace orvo::tractor::testing
