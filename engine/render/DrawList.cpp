@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -9,6 +10,7 @@
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
+#include "engine/core/PerTypeMemo.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -77,14 +79,6 @@ Mat4 OverlayProjection(int width, int height) {
   return m;
 }
 
-std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world) {
-  const Vec4 clip = pass.viewProjection * Vec4(world, 1.0f);
-  if (clip.w <= 1e-6f) return std::nullopt;
-  const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
-  return Vec2(pass.viewport.x + (ndc.x * 0.5f + 0.5f) * pass.viewport.width,
-              pass.viewport.y + (ndc.y * 0.5f + 0.5f) * pass.viewport.height);
-}
-
 MaterialLook LookOf(const ui::Material* m) {
   MaterialLook look;
   if (!m) return look;
@@ -148,26 +142,24 @@ enum Kind : uint32_t {
 };
 
 uint32_t KindsOf(Component* c) {
-  static std::unordered_map<const std::type_info*, uint32_t> cache;
-  const std::type_info* type = &typeid(*c);
-  auto it = cache.find(type);
-  if (it != cache.end()) return it->second;
-  uint32_t k = 0;
-  if (dynamic_cast<ui::Canvas*>(c)) k |= kCanvas;
-  if (dynamic_cast<ui::SpriteMask*>(c)) k |= kSpriteMask;
-  if (dynamic_cast<ui::Renderer*>(c)) k |= kRenderer;
-  if (dynamic_cast<anim::SkeletonAnimation*>(c)) k |= kSkeletonWorld;
-  if (dynamic_cast<ui::CanvasGroup*>(c)) k |= kGroup;
-  if (dynamic_cast<ui::RectMask2D*>(c)) k |= kRectMask;
-  if (dynamic_cast<ui::Mask*>(c)) k |= kMask;
-  if (dynamic_cast<ui::Graphic*>(c)) k |= kGraphic;
-  if (dynamic_cast<anim::SkeletonGraphic*>(c)) k |= kSkeletonUi;
-  if (dynamic_cast<ui::Text*>(c)) k |= kText;
-  if (dynamic_cast<ui::Image*>(c)) k |= kImage;
-  if (dynamic_cast<ui::SpriteRenderer*>(c)) k |= kSpriteRenderer;
-  if (dynamic_cast<ui::ScratchMask*>(c)) k |= kScratch;
-  cache.emplace(type, k);
-  return k;
+  static PerTypeMemo<uint32_t> memo;
+  return memo.Get(typeid(*c), [c] {
+    uint32_t k = 0;
+    if (dynamic_cast<ui::Canvas*>(c)) k |= kCanvas;
+    if (dynamic_cast<ui::SpriteMask*>(c)) k |= kSpriteMask;
+    if (dynamic_cast<ui::Renderer*>(c)) k |= kRenderer;
+    if (dynamic_cast<anim::SkeletonAnimation*>(c)) k |= kSkeletonWorld;
+    if (dynamic_cast<ui::CanvasGroup*>(c)) k |= kGroup;
+    if (dynamic_cast<ui::RectMask2D*>(c)) k |= kRectMask;
+    if (dynamic_cast<ui::Mask*>(c)) k |= kMask;
+    if (dynamic_cast<ui::Graphic*>(c)) k |= kGraphic;
+    if (dynamic_cast<anim::SkeletonGraphic*>(c)) k |= kSkeletonUi;
+    if (dynamic_cast<ui::Text*>(c)) k |= kText;
+    if (dynamic_cast<ui::Image*>(c)) k |= kImage;
+    if (dynamic_cast<ui::SpriteRenderer*>(c)) k |= kSpriteRenderer;
+    if (dynamic_cast<ui::ScratchMask*>(c)) k |= kScratch;
+    return k;
+  });
 }
 
 bool Live(const Component& c) {
@@ -210,28 +202,50 @@ class PassWriter {
 
   // Appends a mesh (triangles, `toWorld` into world space) as a command, merged with the previous
   // one when the state matches.
-  void Add(const std::vector<UIVertex>& mesh, const Mat4& toWorld, std::shared_ptr<Asset> texture,
-           std::shared_ptr<const ui::Material> material, const ClipState& clip, CommandKind kind = CommandKind::Draw,
+  // Texture and material are taken by reference: only a new command keeps a copy (a copy for every
+  // merged draw was two atomic count changes each).
+  void Add(const std::vector<UIVertex>& mesh, const Mat4& toWorld, const std::shared_ptr<Asset>& texture,
+           const std::shared_ptr<ui::Material>& material, const ClipState& clip, CommandKind kind = CommandKind::Draw,
            SpriteMaskTest spriteMask = SpriteMaskTest::None, float alphaCutoff = 0,
            const ui::Color32* flatColor = nullptr) {
     if (mesh.empty()) return;
     if (clip.scissor && (clip.scissorRect.width <= 0 || clip.scissorRect.height <= 0) && kind == CommandKind::Draw)
       return;
-    const MaterialLook look = LookOf(material.get());
+    // The same material as the last command's within one build looks the same: its look is not read again.
+    const DrawCommand* previous = pass_.commands.empty() ? nullptr : &pass_.commands.back();
+    const MaterialLook look =
+        previous && material && previous->material == material ? previous->look : LookOf(material.get());
     // A draw that cannot change a pixel is left out: fully transparent, or wholly outside its clip.
     if (kind == CommandKind::Draw && look.fade <= 0.0f) return;
     const uint32_t first = static_cast<uint32_t>(list_.vertices.size());
-    bool visible = false;
-    for (const UIVertex& v : mesh) {
-      RenderVertex rv;
-      rv.position = Vec3(toWorld * Vec4(v.position, 1.0f));
+    // One pass writes the vertices in place and measures their pixel box.
+    list_.vertices.resize(first + mesh.size());
+    RenderVertex* out = list_.vertices.data() + first;
+    bool visible = false, behind = false;
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (size_t i = 0; i < mesh.size(); ++i) {
+      const UIVertex& v = mesh[i];
+      RenderVertex& rv = out[i];
       rv.color = flatColor ? *flatColor : v.color;
       if (clip.alpha < 1.0f) rv.color.a = static_cast<uint8_t>(std::lround(rv.color.a * std::max(0.0f, clip.alpha)));
       rv.uv = Vec2(v.uv[0]);
       visible = visible || rv.color.a != 0;
-      list_.vertices.push_back(rv);
+      // Meshes come as six-vertex quads whose 4th and 6th vertices repeat the 3rd and the 1st: a repeated
+      // point lands where it did before, and its pixel is in the box already.
+      const size_t repeats = i % 6 == 3 ? i - 1 : i % 6 == 5 ? i - 5 : i;
+      if (repeats != i && mesh[repeats].position == v.position) {
+        rv.position = out[repeats].position;
+        continue;
+      }
+      rv.position = Vec3(toWorld * Vec4(v.position, 1.0f));
+      if (const auto px = TargetPixel(pass_, rv.position)) {
+        lo = glm::min(lo, *px);
+        hi = glm::max(hi, *px);
+      } else {
+        behind = true;
+      }
     }
-    const Rect bounds = BoundsFrom(first);
+    const Rect bounds = behind ? Everywhere() : Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     if (kind == CommandKind::Draw && (!visible || (clip.scissor && !Overlap(bounds, clip.scissorRect)))) {
       list_.vertices.resize(first);
       return;
@@ -252,8 +266,8 @@ class PassWriter {
     }
     DrawCommand cmd;
     cmd.kind = kind;
-    cmd.texture = std::move(texture);
-    cmd.material = std::move(material);
+    cmd.texture = texture;
+    cmd.material = material;
     cmd.look = look;
     cmd.firstVertex = first;
     cmd.vertexCount = count;
@@ -286,16 +300,7 @@ class PassWriter {
 
  private:
   // The target-pixel box of the vertices from `first` on; everything when one lies behind the camera.
-  Rect BoundsFrom(uint32_t first) const {
-    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (size_t i = first; i < list_.vertices.size(); ++i) {
-      const auto px = TargetPixel(pass_, list_.vertices[i].position);
-      if (!px) return Rect(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere);
-      lo = glm::min(lo, *px);
-      hi = glm::max(hi, *px);
-    }
-    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-  }
+  static Rect Everywhere() { return Rect(-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere); }
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMax() > b.yMin() && a.yMin() < b.yMax();
   }
@@ -315,7 +320,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-std::shared_ptr<const ui::Material> MaterialOf(const std::shared_ptr<ui::Material>& m) { return m; }
 
 // The name of a missing picture written across its middle in dark glyphs, as large as fits.
 void EmitPlaceholderName(PassWriter& w, const Rect& r, const Mat4& toWorld, const std::string& name,
@@ -392,7 +396,7 @@ void EmitScratchCover(PassWriter& w, ui::ScratchMask& mask, const ClipState& cli
   std::vector<UIVertex> mesh;
   const Rect r = mask.rectTransform().rect();
   ui::AddQuad(mesh, r.min(), r.max(), Vec2(0), Vec2(1), ui::ToColor32(mask.color));
-  w.Add(mesh, mask.rectTransform().CachedLocalToWorld(), Scratches().For(mask), MaterialOf(mask.material), clip);
+  w.Add(mesh, mask.rectTransform().CachedLocalToWorld(), Scratches().For(mask), mask.material, clip);
   ++w.list().drawnItems;
 }
 
@@ -418,7 +422,7 @@ void EmitGraphic(PassWriter& w, ui::Graphic& g, uint32_t kinds, const ClipState&
         byPage[static_cast<size_t>(page)].push_back(v);
       }
       for (int p = 0; p < atlas.pageCount(); ++p)
-        w.Add(byPage[static_cast<size_t>(p)], toWorld, atlas.page(p), MaterialOf(g.material), clip, kind);
+        w.Add(byPage[static_cast<size_t>(p)], toWorld, atlas.page(p), g.material, clip, kind);
       if (kind == CommandKind::Draw) ++w.list().drawnItems;
       return;
     }
@@ -434,7 +438,7 @@ void EmitGraphic(PassWriter& w, ui::Graphic& g, uint32_t kinds, const ClipState&
       flat = &placeholder;
     }
   }
-  w.Add(mesh, toWorld, std::move(texture), MaterialOf(g.material), clip, kind, SpriteMaskTest::None, 0, flat);
+  w.Add(mesh, toWorld, texture, g.material, clip, kind, SpriteMaskTest::None, 0, flat);
   if (kind != CommandKind::Draw) return;
   ++w.list().drawnItems;
   if (flat) {
@@ -613,7 +617,7 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
           flat = &placeholder;
         }
       }
-      w.Add(mesh, u.renderer->meshToWorld(), std::move(texture), u.renderer->sharedMaterial, ClipState{},
+      w.Add(mesh, u.renderer->meshToWorld(), texture, u.renderer->sharedMaterial, ClipState{},
             CommandKind::Draw, test, 0, flat);
       ++list.drawnItems;
       if (flat) {
@@ -644,7 +648,24 @@ DrawPass CameraPass(Camera& camera, int screenW, int screenH) {
 
 }  // namespace
 
+namespace {
+// A list is built again into the same object every frame: each pass's command array is reserved at the
+// size the same pass had last time instead of growing (a regrowth moves every command's pointers).
+struct PassSizes {
+  static constexpr size_t kKept = 8;
+  std::array<size_t, kKept> commands{};
+  explicit PassSizes(const DrawList& list) {
+    for (size_t i = 0; i < list.passes.size() && i < kKept; ++i) commands[i] = list.passes[i].commands.size();
+  }
+  void Reserve(DrawList& list) const {
+    const size_t i = list.passes.size() - 1;
+    if (i < kKept) list.passes.back().commands.reserve(commands[i]);
+  }
+};
+}  // namespace
+
 void DrawListBuilder::Build(DrawList& out, int screenW, int screenH) {
+  const PassSizes sizes(out);
   out.Clear();
   out.screenWidth = screenW;
   out.screenHeight = screenH;
@@ -655,6 +676,7 @@ void DrawListBuilder::Build(DrawList& out, int screenW, int screenH) {
   std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture() != nullptr; });
   for (Camera* c : cameras) {
     out.passes.push_back(CameraPass(*c, screenW, screenH));
+    sizes.Reserve(out);
     FillPass(out, out.passes.back(), scan);
   }
   DrawPass overlay;
@@ -664,6 +686,7 @@ void DrawListBuilder::Build(DrawList& out, int screenW, int screenH) {
   overlay.clearDepth = true;
   overlay.viewProjection = OverlayProjection(screenW, screenH);
   out.passes.push_back(std::move(overlay));
+  sizes.Reserve(out);
   FillPass(out, out.passes.back(), scan);
   Scratches().Sweep();
 }

@@ -100,7 +100,14 @@ Mat4 CameraViewProjection(const Camera& camera);
 Mat4 OverlayProjection(int width, int height);
 // Where a world point lands on the pass's target, in pixels from the bottom-left; nothing when it lies
 // on or behind the camera's plane.
-std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world);
+// Inline: the builder and the frame comparison call it for every vertex.
+inline std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world) {
+  const Vec4 clip = pass.viewProjection * Vec4(world, 1.0f);
+  if (clip.w <= 1e-6f) return std::nullopt;
+  const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+  return Vec2(pass.viewport.x + (ndc.x * 0.5f + 0.5f) * pass.viewport.width,
+              pass.viewport.y + (ndc.y * 0.5f + 0.5f) * pass.viewport.height);
+}
 
 // A flat placeholder colour for a missing picture, the same for the same name.
 ui::Color32 PlaceholderColor(const std::string& name);

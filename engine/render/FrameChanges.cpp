@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/camera/RenderTexture.h"
+#include "engine/core/PerTypeMemo.h"
 
 namespace engine::render {
 
@@ -35,9 +38,17 @@ FrameChanges::Texture IdentityOf(const std::shared_ptr<Asset>& asset) {
   if (!asset) return t;
   t.id = asset.get();
   t.alive = asset;
-  if (auto* picture = dynamic_cast<const ui::Texture2D*>(asset.get())) {
-    t.revision = picture->revision();
-  } else if (auto* target = dynamic_cast<const RenderTexture*>(asset.get())) {
+  // What kind of texture an asset is, worked out once per type: every command of every frame asks.
+  enum Kind { kOther, kPicture, kTarget };
+  static PerTypeMemo<Kind> kinds;
+  Asset* a = asset.get();
+  const Kind kind = kinds.Get(typeid(*a), [a] {
+    return dynamic_cast<ui::Texture2D*>(a) ? kPicture : dynamic_cast<RenderTexture*>(a) ? kTarget : kOther;
+  });
+  if (kind == kPicture) {
+    t.revision = static_cast<const ui::Texture2D*>(a)->revision();
+  } else if (kind == kTarget) {
+    const auto* target = static_cast<const RenderTexture*>(a);
     if (auto streamed = ui::Texture2D::StreamedInto(*target)) {
       t.id = streamed.get();
       t.alive = streamed;
@@ -47,6 +58,25 @@ FrameChanges::Texture IdentityOf(const std::shared_ptr<Asset>& asset) {
     }
   }
   return t;
+}
+
+// A field added to DrawCommand must be copied here too (the size says when one was).
+static_assert(sizeof(void*) != 8 || sizeof(DrawCommand) == 120, "CopyWithoutAssets copies every field");
+void CopyWithoutAssets(const DrawCommand& from, DrawCommand& to) {
+  to.texture.reset();
+  to.material.reset();
+  to.kind = from.kind;
+  to.look = from.look;
+  to.firstVertex = from.firstVertex;
+  to.vertexCount = from.vertexCount;
+  to.scissor = from.scissor;
+  to.scissorRect = from.scissorRect;
+  to.softness = from.softness;
+  to.maskLevel = from.maskLevel;
+  to.spriteMask = from.spriteMask;
+  to.alphaCutoff = from.alphaCutoff;
+  to.items = from.items;
+  to.bounds = from.bounds;
 }
 
 // Everything of a command that decides how its triangles look, apart from the triangles.
@@ -124,6 +154,12 @@ class PassComparison {
       return true;
     };
     const uint32_t oldCount = o.vertexCount / 3, newCount = n.vertexCount / 3;
+    // Most batches are unchanged: the same bytes draw the same pixels, checked in one go.
+    static_assert(sizeof(RenderVertex) == sizeof(Vec3) + sizeof(ui::Color32) + sizeof(Vec2), "no padding");
+    if (oldCount == newCount &&
+        std::memcmp(&before_.vertices[o.firstVertex], &now_.vertices[n.firstVertex],
+                    sizeof(RenderVertex) * o.vertexCount) == 0)
+      return;
     if (oldCount == newCount) {
       for (uint32_t t = 0; t < newCount; ++t)
         if (!same(t, t)) {
@@ -261,11 +297,10 @@ ScreenChange FrameChanges::Compare(const DrawList& list) {
     kept.drawn.clearDepth = now.clearDepth;
     kept.drawn.background = now.background;
     kept.drawn.viewProjection = now.viewProjection;
-    kept.drawn.commands = now.commands;
-    for (DrawCommand& c : kept.drawn.commands) {
-      c.texture.reset();
-      c.material.reset();
-    }
+    // Copied without the texture and material pointers (copying and then dropping them was two atomic
+    // count changes each, for every command of every frame).
+    kept.drawn.commands.resize(now.commands.size());
+    for (size_t i = 0; i < now.commands.size(); ++i) CopyWithoutAssets(now.commands[i], kept.drawn.commands[i]);
     kept.target = now.target.get();
     kept.textures = std::move(textures[p]);
   }

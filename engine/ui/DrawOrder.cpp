@@ -83,8 +83,7 @@ DrawOrderKey DrawOrderOfRenderer(const Renderer& r, const Camera* camera, int ca
   DrawOrderKey k;
   k.cameraDepth = camera ? camera->depth : 0.0f;
   k.cameraIndex = cameraIndex >= 0 ? cameraIndex : CameraIndex(camera);
-  k.sortingLayer = r.effectiveSortingLayer();
-  k.sortingOrder = r.effectiveSortingOrder();
+  r.EffectiveSorting(k.sortingLayer, k.sortingOrder);
   k.distance = ViewDistance(camera, r.bounds().center());
   k.object = &r.object();
   return k;

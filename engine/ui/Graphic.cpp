@@ -1,8 +1,8 @@
 #include "engine/ui/Graphic.h"
 
 #include <typeinfo>
-#include <unordered_map>
 
+#include "engine/core/PerTypeMemo.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
@@ -49,13 +49,12 @@ void Graphic::BuildMesh(std::vector<UIVertex>& stream) {
   stream.clear();
   OnPopulateMesh(stream);
   // Whether a component type modifies meshes, worked out once per type (casts across libraries are slow).
-  static std::unordered_map<const std::type_info*, bool> modifies;
+  static PerTypeMemo<bool> modifies;
   bool anyModifier = false;
   for (const auto& c : object().components()) {
     Component* comp = c.get();
-    auto [it, added] = modifies.try_emplace(&typeid(*comp), false);
-    if (added) it->second = dynamic_cast<IMeshModifier*>(comp) != nullptr;
-    anyModifier = anyModifier || it->second;
+    anyModifier = modifies.Get(typeid(*comp), [comp] { return dynamic_cast<IMeshModifier*>(comp) != nullptr; }) ||
+                  anyModifier;
   }
   if (!anyModifier) return;
   // A modifier may add or remove components; walk a snapshot.

@@ -45,9 +45,11 @@ Color32 ToColor32(const Color& c) {
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
 void AddQuad(std::vector<UIVertex>& stream, const std::array<Vec2, 4>& p, const std::array<Vec2, 4>& uv, Color32 c) {
+  // Copied once into the stream (a list of six went through a copy on the stack first): a vertex is over
+  // 100 bytes and every graphic of every frame comes through here.
   const UIVertex tl = Vertex(p[0], uv[0], c), tr = Vertex(p[1], uv[1], c), br = Vertex(p[2], uv[2], c),
                  bl = Vertex(p[3], uv[3], c);
-  stream.insert(stream.end(), {tl, tr, br, br, bl, tl});
+  for (const UIVertex* v : {&tl, &tr, &br, &br, &bl, &tl}) stream.push_back(*v);
 }
 
 void AddQuad(std::vector<UIVertex>& stream, Vec2 mn, Vec2 mx, Vec2 uvMin, Vec2 uvMax, Color32 c) {

@@ -1,5 +1,8 @@
 #include "engine/ui/Renderer.h"
 
+#include <typeinfo>
+
+#include "engine/core/PerTypeMemo.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
@@ -23,20 +26,36 @@ int Renderer::sortingLayerValue() const { return SortingLayers::ValueOf(sortingL
 
 namespace {
 const SortingGroup* OuterGroup(const SceneObject& o) {
+  // Asked for every renderer of every frame: whether a type is a sorting group is worked out once.
+  static PerTypeMemo<bool> groups;
   const SortingGroup* found = nullptr;
   for (const SceneObject* p = &o; p; p = p->parent())
-    if (auto* g = p->GetComponent<SortingGroup>(); g && g->enabled()) found = g;
+    for (const auto& c : p->components()) {
+      Component* comp = c.get();
+      if (!groups.Get(typeid(*comp), [comp] { return dynamic_cast<SortingGroup*>(comp) != nullptr; }) ||
+          comp->IsDestroyPending())
+        continue;
+      if (auto* g = static_cast<SortingGroup*>(comp); g->enabled()) found = g;
+      break;  // the first sorting group of an object is the one that counts
+    }
   return found;
 }
 }  // namespace
 
-int Renderer::effectiveSortingLayer() const {
+void Renderer::EffectiveSorting(int& layer, int& order) const {
   const SortingGroup* g = OuterGroup(object());
-  return SortingLayers::ValueOf(g ? g->sortingLayerName : sortingLayerName);
+  layer = SortingLayers::ValueOf(g ? g->sortingLayerName : sortingLayerName);
+  order = g ? g->sortingOrder : sortingOrder;
+}
+int Renderer::effectiveSortingLayer() const {
+  int layer = 0, order = 0;
+  EffectiveSorting(layer, order);
+  return layer;
 }
 int Renderer::effectiveSortingOrder() const {
-  const SortingGroup* g = OuterGroup(object());
-  return g ? g->sortingOrder : sortingOrder;
+  int layer = 0, order = 0;
+  EffectiveSorting(layer, order);
+  return order;
 }
 
 Mat4 Renderer::meshToWorld() const { return transform().localToWorldMatrix(); }

@@ -42,6 +42,8 @@ class Renderer : public Behaviour {
   // Layer and order this renderer draws at, after sorting groups.
   int effectiveSortingLayer() const;
   int effectiveSortingOrder() const;
+  // Both at once (the draw order needs both; each walks up through the parents).
+  void EffectiveSorting(int& layer, int& order) const;
   virtual Bounds bounds() const;
   bool isVisible() const { return isActiveAndEnabled(); }
 

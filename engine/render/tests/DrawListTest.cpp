@@ -241,6 +241,54 @@ TEST_F(DrawListTest, DrawsThatChangeNoPixelAreLeftOut) {
   EXPECT_EQ(Overlay().commands.size(), 5u);
 }
 
+// A graphic drawing whatever triangles it is given.
+class FreeMesh : public Graphic {
+ public:
+  std::vector<UIVertex> triangles;
+  void OnPopulateMesh(std::vector<UIVertex>& stream) override { stream = triangles; }
+};
+
+UIVertex At(float x, float y) {
+  UIVertex v;
+  v.position = Vec3(x, y, 0);
+  return v;
+}
+
+TEST_F(DrawListTest, ACommandsBoxHoldsEveryPointItDraws) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  FreeMesh* mesh = Place(&canvas->object(), "Mesh", {960, 540}, {100, 100})->object().AddComponent<FreeMesh>();
+  struct Case {
+    const char* name;
+    std::vector<UIVertex> triangles;
+    Rect box;  // screen pixels (the graphic's centre is at 960, 540)
+  };
+  const std::vector<Case> cases = {
+      // A quad as the mesh builder writes it: its 4th and 6th points repeat the 3rd and the 1st.
+      {"quad", {At(-10, 20), At(30, 20), At(30, -5), At(30, -5), At(-10, -5), At(-10, 20)}, Rect(950, 535, 40, 25)},
+      // Two separate triangles: the 4th and 6th points are points of their own, far out.
+      {"two triangles", {At(0, 0), At(10, 0), At(0, 10), At(-300, -200), At(-290, -200), At(200, 100)},
+       Rect(660, 340, 500, 300)},
+      // The 6th point far out after a 4th that repeats the 3rd.
+      {"fan", {At(0, 0), At(10, 0), At(10, 10), At(10, 10), At(0, 10), At(0, 400)}, Rect(960, 540, 10, 400)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mesh->triangles = c.triangles;
+    Build();
+    ASSERT_EQ(Overlay().commands.size(), 1u);
+    const Rect& box = Overlay().commands[0].bounds;
+    EXPECT_NEAR(box.x, c.box.x, 1e-3);
+    EXPECT_NEAR(box.y, c.box.y, 1e-3);
+    EXPECT_NEAR(box.width, c.box.width, 1e-3);
+    EXPECT_NEAR(box.height, c.box.height, 1e-3);
+    ASSERT_EQ(list.vertices.size(), c.triangles.size());
+    for (size_t i = 0; i < c.triangles.size(); ++i) {
+      EXPECT_NEAR(list.vertices[i].position.x, 960 + c.triangles[i].position.x, 1e-3) << "vertex " << i;
+      EXPECT_NEAR(list.vertices[i].position.y, 540 + c.triangles[i].position.y, 1e-3) << "vertex " << i;
+    }
+  }
+}
+
 TEST_F(DrawListTest, RenderSystemDrawsWhenAskedHeadlessAndWhenTheListChangedEveryFrame) {
   struct CountingBackend : RenderBackend {
     int draws = 0, presents = 0;

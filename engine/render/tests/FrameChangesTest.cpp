@@ -124,6 +124,29 @@ TEST_F(FrameChangesTest, OnlyWhatChangedIsDrawnAgainAndCamerasOrLargeChangesDraw
   }
 }
 
+TEST_F(FrameChangesTest, AStillFrameWithClipsMasksAndLooksChangesNothing) {
+  MakeScene();
+  // A soft clip, a stencil mask inside it, a material look and a sprite mask: each state the kept
+  // commands must remember to match this frame's again.
+  SceneObject* clip = &Place(&canvas->object(), "Clip", {900, 500}, {400, 300})->object();
+  clip->AddComponent<RectMask2D>()->softness = Vec2(8, 8);
+  Image* masking = AddImage(clip, "Masking", {200, 150}, {200, 200});
+  masking->sprite = Sprite::Create(texture);
+  masking->object().AddComponent<Mask>();
+  Image* looked = AddImage(&masking->object(), "Looked", {100, 100}, {150, 150});
+  looked->sprite = Sprite::Create(texture);
+  looked->material = Material::Create();
+  looked->material->SetFloat("_Fade", 0.5f);
+  looked->material->EnableKeyword("GRAY_ON");
+  auto* spriteMask = world.CreateWith<SpriteMask>("SpriteMask");
+  spriteMask->sprite = Sprite::Create(std::make_shared<Texture2D>(50, 50, Color32{255, 255, 255, 255}));
+  spriteMask->alphaCutoff = 0.25f;
+  sprite->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  EXPECT_EQ(Next().kind, ScreenChange::Kind::All);
+  EXPECT_EQ(Next().kind, ScreenChange::Kind::None);
+  EXPECT_EQ(Next().kind, ScreenChange::Kind::None);
+}
+
 TEST_F(FrameChangesTest, ARememberedFrameKeepsNoTextureAlive) {
   MakeScene();
   Next();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/input/Input.h"
@@ -58,6 +60,38 @@ TEST(WorldRenderers, SortingLayersByNameAndSortingGroups) {
   EXPECT_EQ(front->effectiveSortingLayer(), back->effectiveSortingLayer());
   EXPECT_EQ(front->effectiveSortingOrder(), 7);
   EXPECT_EQ(SortingLayers::ValueOf("Unknown"), 0);
+  SortingLayers::SetLayers({"Default"});
+}
+
+TEST(WorldRenderers, TheOutermostEnabledSortingGroupDecides) {
+  engine::testing::TestWorld world;
+  SortingLayers::SetLayers({"Background", "Default", "Front"});
+  auto* outer = world.Create("Outer")->AddComponent<SortingGroup>();
+  outer->sortingLayerName = "Front";
+  outer->sortingOrder = 9;
+  auto* inner = world.Create("Inner")->AddComponent<SortingGroup>();
+  inner->sortingLayerName = "Background";
+  inner->sortingOrder = 2;
+  inner->object().SetParent(&outer->object());
+  auto* sprite = world.CreateWith<SpriteRenderer>("Sprite");
+  sprite->sortingOrder = -4;
+  sprite->object().SetParent(&inner->object());
+  auto sorting = [&] {
+    int layer = 0, order = 0;
+    sprite->EffectiveSorting(layer, order);
+    EXPECT_EQ(layer, sprite->effectiveSortingLayer());
+    EXPECT_EQ(order, sprite->effectiveSortingOrder());
+    return std::pair{layer, order};
+  };
+  EXPECT_EQ(sorting(), std::pair(SortingLayers::ValueOf("Front"), 9));
+  // A disabled group is passed over: the next one inwards decides, then the renderer itself.
+  outer->SetEnabled(false);
+  EXPECT_EQ(sorting(), std::pair(SortingLayers::ValueOf("Background"), 2));
+  inner->SetEnabled(false);
+  EXPECT_EQ(sorting(), std::pair(SortingLayers::ValueOf("Default"), -4));
+  // A second group on the same object does not stand in for a disabled first one.
+  inner->object().AddComponent<SortingGroup>()->sortingOrder = 5;
+  EXPECT_EQ(sorting(), std::pair(SortingLayers::ValueOf("Default"), -4));
   SortingLayers::SetLayers({"Default"});
 }
 
