@@ -184,12 +184,12 @@ bool HLTaskDataModel::VerifyItemValidity(ItemID id) { return IsAnimal(id); }
 
 void HLToolDataModel::OnReady() {
   const auto read = Load();
-  if (read && !read->allTools.empty()) toolShareDta = *read;
-  else toolShareDta = HLToolShareData{};
+  const bool fromFile = read && !read->allTools.empty();
+  toolShareDta = fromFile ? *read : HLToolShareData{};
   // Every tool has a record, also when a hand-edited file left one out.
   for (int id = 2; id <= 5; ++id) {
     if (Find(static_cast<ItemID>(id)) == nullptr) {
-      if (!toolShareDta.allTools.empty() && read) engine::Log::Error("Tool " + std::to_string(id) + " missing in " + Path() + "; one is given");
+      if (fromFile) engine::Log::Error("Tool " + std::to_string(id) + " missing in " + Path() + "; one is given");
       toolShareDta.allTools.push_back(HLToolData{id, 1});
     }
   }

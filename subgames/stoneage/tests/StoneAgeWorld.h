@@ -1,0 +1,147 @@
+#pragma once
+// A headless stone-age scene for tests: the framework root with the three procedures (the start one
+// first), the five data models, sound, timers and pages, and a template for every page (the start page
+// with its two buttons), served by the fake shell.
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Button.h"
+#include "framework/kernel/GameMain.h"
+#include "framework/testing/SceneJson.h"
+#include "subgames/kit/testing/FakeShell.h"
+#include "subgames/stoneage/models/HomelandModels.h"
+#include "subgames/stoneage/models/ItemTable.h"
+#include "subgames/stoneage/models/PVPDataModel.h"
+#include "subgames/stoneage/pages/StoneAgePages.h"
+#include "subgames/stoneage/shell/HuxGameUtility.h"
+
+namespace orvo::stoneage::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string PageJson(const std::string& type, const std::vector<std::string>& buttons) {
+  std::string vars;
+  std::string children;
+  for (const auto& n : buttons) {
+    vars += std::string(vars.empty() ? "" : ",") + R"({"Name": ")" + n + R"(", "Node": {"ref": ")" + n + R"("}})";
+    children += std::string(children.empty() ? "" : ",") + R"({"name": ")" + n +
+                R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
+  }
+  return R"({"name": ")" + type + R"(", "components": [{"type": "RectTransform"}, {"type": ")" + type + R"("},
+    {"type": "OrvoFramework.KvTemplate", "Variables": [)" + vars + R"(]}], "children": [)" + children + "]}";
+}
+
+inline std::string SceneJson() {
+  return R"({"name": "GameFramework", "components": [
+    {"type": "OrvoFramework.BaseComponent", "m_TextHelperTypeName": "OrvoFramework.DefaultTextHelper",
+     "m_LogHelperTypeName": "OrvoFramework.DefaultLogHelper", "m_AssetHelperTypeName": "OrvoAsset", "m_GameSpeed": 1},
+    {"type": "OrvoFramework.CoroutineComponent"},
+    {"type": "OrvoFramework.EventComponent", "componentType": "OrvoFramework.EventManager"},
+    {"type": "OrvoFramework.SoundComponent", "componentType": "OrvoFramework.SoundManager"},
+    {"type": "OrvoFramework.TimerComponent", "componentType": "OrvoFramework.TimerManager"},
+    {"type": "OrvoFramework.ProcedureComponent", "componentType": "OrvoFramework.ProcedureManager",
+     "ActivatedProcedures": ["StoneAgeStartProcedure", "StoneAgeHomelandProcedure", "StoneAgePVPProcedure"],
+     "DefaultProcedure": "StoneAgeStartProcedure"},
+    {"type": "OrvoFramework.GlobalControlComponent", "componentType": "OrvoFramework.GlobalControlManager",
+     "availableGlobalControlTypeNames": ["SAStaticConfigGlobalControl", "HLDogDataModel", "HLTaskDataModel",
+                                         "HLToolDataModel", "PVPDataModel"]},
+    {"type": "OrvoFramework.UIComponent", "componentType": "OrvoFramework.DefaultUIManager"},
+    {"type": "OrvoFramework.AutoShowdown"}], "children": )" +
+         OrvoFramework::Testing::UIRootJson() + "}";
+}
+
+class StoneAgeWorld : public engine::testing::WorldTest {
+ public:
+  void SetUp() override {
+    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    for (const auto& page : AllPages()) {
+      const std::vector<std::string> buttons =
+          std::string(page.type) == "StartPage" ? std::vector<std::string>{"mHomelandBtn", "mPvpBtn"}
+                                                : std::vector<std::string>{};
+      shell->assets[page.address] = OrvoFramework::Testing::TemplateFrom(page.address, PageJson(page.type, buttons));
+    }
+    shell->assets[kStartBgm] = engine::audio::AudioClip::Placeholder("start-bgm", 60.0);
+  }
+  void TearDown() override {
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    engine::storage::DataFolders::Reset();
+  }
+
+  // Loads the sub-game's scene and runs until the data models are ready and the start page is open;
+  // `built` runs once the scene's objects exist, before the models read their files.
+  void Enter(std::function<void()> built = {}) {
+    const std::string json = SceneJson();
+    const std::string scene = "StoneEraEntrance" + std::to_string(++entries_);
+    world.runtime().scenes().RegisterBuilder(scene, [json, built](engine::Scene&) {
+      std::string error;
+      ASSERT_NE(engine::InstantiateJson(json, nullptr, "<scene>", &error), nullptr) << error;
+      if (built) built();
+    });
+    world.runtime().scenes().LoadScene(scene);
+    ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0));
+    world.Step(2);
+  }
+  // Leaves for an empty scene: the data models shut down.
+  void Leave() {
+    world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
+    world.runtime().scenes().LoadScene("Hub");
+    world.Step(2);
+  }
+
+  template <class P>
+  P* Page() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    return ui == nullptr ? nullptr : ui->GetUI<P>();
+  }
+  template <class M>
+  M* Model() const {
+    auto* models = OrvoFramework::GameMain::DataModel();
+    return models == nullptr ? nullptr : models->GetGlobalControl<M>();
+  }
+  template <class P>
+  void Click(const std::string& node) {
+    auto* page = Page<P>();
+    ASSERT_NE(page, nullptr);
+    auto* button = page->template GetVariableComponent<engine::ui::Button>(node);
+    ASSERT_NE(button, nullptr) << node;
+    button->onClick.Invoke();
+    world.Step(2);
+  }
+
+  fs::path Data(const std::string& relative) const {
+    return fs::path(world.dataDir().path()) / "GameFiles/StoneAgeData" / relative;
+  }
+  fs::path DogFile() const { return Data("HomeLand/HLDogDataPath.json"); }
+  fs::path TaskFile() const { return Data("HomeLand/HLTaskData.json"); }
+  fs::path ToolFile() const { return Data("HomeLand/HLToolData.json"); }
+  fs::path PVPFile() const { return Data("PVP/PVEData.json"); }
+
+  kit::testing::FakeShell shell;
+  int entries_ = 0;
+};
+
+}  // namespace orvo::stoneage::testing
