@@ -35,6 +35,13 @@ bool Refuse(const char* text, ItemID id) {
 
 constexpr int kMaxCount = 1000000;
 
+// The row of that id in a list of counts (quotas or tools), or none.
+template <class Row>
+Row* FindRow(std::vector<Row>& rows, ItemID id) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == static_cast<int>(id); });
+  return it == rows.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 template <class Record>
@@ -131,11 +138,7 @@ void HLTaskDataModel::InitNewTasks() {
   PublishEvent<EventHomeLandTaskRestart>();
 }
 
-HLTaskData* HLTaskDataModel::Find(ItemID id) {
-  auto& tasks = taskShareDta.allTasks;
-  const auto it = std::find_if(tasks.begin(), tasks.end(), [id](const HLTaskData& t) { return t.id == static_cast<int>(id); });
-  return it == tasks.end() ? nullptr : &*it;
-}
+HLTaskData* HLTaskDataModel::Find(ItemID id) { return FindRow(taskShareDta.allTasks, id); }
 
 int HLTaskDataModel::GetCurItemNum(int id) const {
   for (const auto& task : taskShareDta.allTasks) {
@@ -197,11 +200,7 @@ void HLToolDataModel::OnReady() {
   MarkReady();
 }
 
-HLToolData* HLToolDataModel::Find(ItemID id) {
-  auto& tools = toolShareDta.allTools;
-  const auto it = std::find_if(tools.begin(), tools.end(), [id](const HLToolData& t) { return t.id == static_cast<int>(id); });
-  return it == tools.end() ? nullptr : &*it;
-}
+HLToolData* HLToolDataModel::Find(ItemID id) { return FindRow(toolShareDta.allTools, id); }
 
 int HLToolDataModel::GetToolNum(int toolID) const {
   for (const auto& tool : toolShareDta.allTools) {

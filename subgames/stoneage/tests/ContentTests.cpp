@@ -27,8 +27,8 @@ namespace orvo::stoneage {
 namespace {
 
 using nlohmann::json;
-const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/StoneEraPackage";
-const std::string kEntrance = "Assets/ProjectSpace/StoneEra/Scenes/StoneEraEntrance.engine";
+using testing::kEntrance;
+using testing::kPackageDir;
 
 json Parse(const std::string& address) {
   return json::parse(kit::testing::ReadFile(std::filesystem::path(kPackageDir) / address));

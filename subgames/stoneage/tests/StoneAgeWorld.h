@@ -1,15 +1,14 @@
 #pragma once
-// A headless stone-age scene for tests: the framework root with the three procedures (the start one
-// first), the five data models, sound, timers and pages, and a template for every page (the start page
-// with its two buttons), served by the fake shell.
+// A headless stone-age scene for tests: the framework root of the package's entrance scene (the three
+// procedures, the five data models, sound, timers and pages) and a template for every page (the start
+// page with its two buttons), served by the fake shell.
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
@@ -20,6 +19,7 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/testing/SceneJson.h"
 #include "subgames/kit/testing/FakeShell.h"
+#include "subgames/kit/testing/PackageFiles.h"
 #include "subgames/stoneage/models/HomelandModels.h"
 #include "subgames/stoneage/models/ItemTable.h"
 #include "subgames/stoneage/models/PVPDataModel.h"
@@ -30,17 +30,11 @@ namespace orvo::stoneage::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kit::testing::ReadFile;
+using kit::testing::WriteFile;
 
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+inline const std::string kPackageDir = std::string(ORVO_SOURCE_DIR) + "/content/StoneEraPackage";
+inline const std::string kEntrance = "Assets/ProjectSpace/StoneEra/Scenes/StoneEraEntrance.engine";
 
 inline std::string PageJson(const std::string& type, const std::vector<std::string>& buttons) {
   std::string vars;
@@ -54,23 +48,10 @@ inline std::string PageJson(const std::string& type, const std::vector<std::stri
     {"type": "OrvoFramework.KvTemplate", "Variables": [)" + vars + R"(]}], "children": [)" + children + "]}";
 }
 
+// The framework root of the package's entrance scene (procedures, data models, layers).
 inline std::string SceneJson() {
-  return R"({"name": "GameFramework", "components": [
-    {"type": "OrvoFramework.BaseComponent", "m_TextHelperTypeName": "OrvoFramework.DefaultTextHelper",
-     "m_LogHelperTypeName": "OrvoFramework.DefaultLogHelper", "m_AssetHelperTypeName": "OrvoAsset", "m_GameSpeed": 1},
-    {"type": "OrvoFramework.CoroutineComponent"},
-    {"type": "OrvoFramework.EventComponent", "componentType": "OrvoFramework.EventManager"},
-    {"type": "OrvoFramework.SoundComponent", "componentType": "OrvoFramework.SoundManager"},
-    {"type": "OrvoFramework.TimerComponent", "componentType": "OrvoFramework.TimerManager"},
-    {"type": "OrvoFramework.ProcedureComponent", "componentType": "OrvoFramework.ProcedureManager",
-     "ActivatedProcedures": ["StoneAgeStartProcedure", "StoneAgeHomelandProcedure", "StoneAgePVPProcedure"],
-     "DefaultProcedure": "StoneAgeStartProcedure"},
-    {"type": "OrvoFramework.GlobalControlComponent", "componentType": "OrvoFramework.GlobalControlManager",
-     "availableGlobalControlTypeNames": ["SAStaticConfigGlobalControl", "HLDogDataModel", "HLTaskDataModel",
-                                         "HLToolDataModel", "PVPDataModel"]},
-    {"type": "OrvoFramework.UIComponent", "componentType": "OrvoFramework.DefaultUIManager"},
-    {"type": "OrvoFramework.AutoShowdown"}], "children": )" +
-         OrvoFramework::Testing::UIRootJson() + "}";
+  const auto scene = nlohmann::json::parse(ReadFile(fs::path(kPackageDir) / kEntrance));
+  return scene.at("roots").at(0).dump();
 }
 
 class StoneAgeWorld : public engine::testing::WorldTest {
