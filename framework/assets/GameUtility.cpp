@@ -35,11 +35,16 @@ GameUtility::ClipMap& GameUtility::AudioClips() {
 
 engine::Routine GameUtility::GetAudioClipByResources(std::string resourcesPath,
                                                      std::function<void(AudioClipPtr)> audio) {
+  return GetAudioClipByResources(AudioClips(), std::move(resourcesPath), std::move(audio));
+}
+
+engine::Routine GameUtility::GetAudioClipByResources(ClipMap& cache, std::string resourcesPath,
+                                                     std::function<void(AudioClipPtr)> audio) {
   // The load runs on the framework's routine runner and may complete after this routine was stopped,
   // so its callback writes into a holder it shares instead of into this frame.
   const auto holder = std::make_shared<AudioClipPtr>();
-  const auto cached = AudioClips().find(resourcesPath);
-  const bool wasCached = cached != AudioClips().end();
+  const auto cached = cache.find(resourcesPath);
+  const bool wasCached = cached != cache.end();
   if (wasCached) {
     *holder = cached->second;
   } else {
@@ -50,7 +55,7 @@ engine::Routine GameUtility::GetAudioClipByResources(std::string resourcesPath,
       Log::Error("未找到音频 {0}", resourcesPath);
     } else {
       // Two overlapping first loads of one address: the first stored clip stays, both callers get a clip.
-      AudioClips().emplace(resourcesPath, *holder);
+      cache.emplace(resourcesPath, *holder);
       engine::Log::Debug("[clip] loaded " + resourcesPath);
     }
   }

@@ -36,6 +36,9 @@ class GameUtility {
   // Delivers the clip at the address to `audio`: from the cache at once, or after loading it. A clip that
   // cannot be loaded logs "未找到音频 {0}" and delivers none; nothing is cached then.
   static engine::Routine GetAudioClipByResources(std::string resourcesPath, std::function<void(AudioClipPtr)> audio);
+  // The same over a cache of the caller's own, which must live as long as the routine runs.
+  static engine::Routine GetAudioClipByResources(ClipMap& cache, std::string resourcesPath,
+                                                 std::function<void(AudioClipPtr)> audio);
 
   // Load, then play on the single or the multiple channel; the waiting forms then wait the clip's length
   // in scaled game time. Without a clip they end at once.

@@ -1,0 +1,182 @@
+// The content check of the sub-game's package: the scene and every page template load, the pages carry
+// the nodes their classes use and keep the layout rules, every address named by code or content is in
+// the package, pictures are descriptors that say what they show, and the packed package lists every file;
+// then the visit through the real package: the start page, each button's flow and back.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Template.h"
+#include "engine/core/TypeCatalogue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/tests/LayoutCheck.h"
+#include "framework/kernel/ProcedureComponent.h"
+#include "framework/pages/TemplateLogicBase.h"
+#include "framework/sound/Sound.h"
+#include "subgames/kit/glue/UICamera.h"
+#include "subgames/kit/testing/PackageFiles.h"
+#include "subgames/stoneage/pages/StoneAgeProcedures.h"
+#include "subgames/stoneage/tests/StoneAgeWorld.h"
+
+namespace orvo::stoneage {
+namespace {
+
+using nlohmann::json;
+using testing::kEntrance;
+using testing::kPackageDir;
+
+json Parse(const std::string& address) {
+  return json::parse(kit::testing::ReadFile(std::filesystem::path(kPackageDir) / address));
+}
+
+// The nodes each page class uses by name.
+std::vector<std::string> NodesOf(const std::string& type) {
+  if (type == "StartPage") return {"mHomelandBtn", "mPvpBtn"};
+  return {};
+}
+
+TEST(StoneEraPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
+  EXPECT_EQ(Parse("package.json").at("name"), "StoneEraPackage");
+  EXPECT_TRUE(kit::testing::InPackage(kPackageDir, kEntrance));
+  EXPECT_TRUE(kit::testing::InPackage(kPackageDir, kStartBgm));
+  for (const auto& page : AllPages()) EXPECT_TRUE(kit::testing::InPackage(kPackageDir, page.address)) << page.address;
+  std::set<std::string> named;
+  for (const char* suffix : {".template", ".engine"}) {
+    for (const auto& file : kit::testing::PackageAddresses(kPackageDir, suffix)) kit::testing::CollectAddresses(Parse(file), named);
+  }
+  EXPECT_FALSE(named.empty());
+  for (const auto& address : named) EXPECT_TRUE(kit::testing::InPackage(kPackageDir, address)) << address;
+}
+
+TEST(StoneEraPackageContent, PicturesAreDescriptorsThatSayWhatTheyShow) {
+  const auto pictures = kit::testing::PackageAddresses(kPackageDir, ".png.sprite");
+  EXPECT_FALSE(pictures.empty());
+  EXPECT_TRUE(kit::testing::PackageAddresses(kPackageDir, ".png").empty()) << "no flat picture stands in for art";
+  std::set<std::string> labels;
+  for (const auto& picture : pictures) {
+    const json descriptor = Parse(picture);
+    ASSERT_TRUE(descriptor.contains("label")) << picture;
+    const std::string label = descriptor["label"];
+    // A button's picture names where it leads, and no two say the same.
+    if (picture.find("_btn") != std::string::npos) {
+      EXPECT_FALSE(label.empty()) << picture;
+      EXPECT_TRUE(labels.insert(label).second) << picture;
+      EXPECT_TRUE(descriptor.contains("shape")) << picture;
+    }
+  }
+}
+
+TEST(StoneEraPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  kit::testing::ExpectPackedPackageListsEveryFile(kPackageDir, ORVO_BINARY_DIR, "StoneEraPackage",
+                                                  {".template", ".engine", ".clip", ".sprite"});
+}
+
+class StoneEraVisit : public engine::testing::WorldTest {
+ protected:
+  void SetUp() override {
+    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    world.AddContentRoot(kPackageDir);
+  }
+  void TearDown() override {
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    engine::storage::DataFolders::Reset();
+  }
+  void Enter() {
+    world.runtime().scenes().LoadScene(kEntrance);
+    ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0)) << world.log().Joined();
+    world.Step(2);
+  }
+  template <class P>
+  P* Page() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    return ui == nullptr ? nullptr : ui->GetUI<P>();
+  }
+  size_t Errors() {
+    const auto entries = world.log().Entries();
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
+                                             [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
+  }
+  void Click(const std::string& node) {
+    auto* page = Page<StartPage>();
+    ASSERT_NE(page, nullptr);
+    auto* button = page->GetVariableComponent<engine::ui::Button>(node);
+    ASSERT_NE(button, nullptr) << node;
+    button->onClick.Invoke();
+    world.Step(2);
+  }
+  kit::testing::FakeShell shell;
+};
+
+TEST_F(StoneEraVisit, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
+  Enter();
+  for (const auto& page : AllPages()) {
+    SCOPED_TRACE(page.type);
+    engine::SceneObject* layer = engine::SceneObject::Find(std::string("GameFramework/UIRoot/") +
+                                                          std::string(OrvoFramework::LayerNodeName(page.layer)));
+    ASSERT_NE(layer, nullptr);
+    std::string error;
+    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(page.address, &error);
+    ASSERT_NE(asset, nullptr) << error;
+    const size_t errors = Errors();
+    engine::SceneObject* root = engine::Instantiate(*asset, layer, &error);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(engine::TypeCatalogue::Instance().Find(typeid(*logic))->fullName, page.type);
+    logic->SetVariables();
+    for (const auto& name : NodesOf(page.type)) EXPECT_NE(logic->GetVariableComponent<engine::ui::Button>(name), nullptr) << name;
+    world.Step(1);
+    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
+    for (const auto* image : root->GetComponentsInChildren<engine::ui::Image>(true)) {
+      EXPECT_NE(image->activeSprite(), nullptr) << image->sceneObject()->name() << ": its picture loads";
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+TEST_F(StoneEraVisit, TheEntranceSceneStartsTheFrameworkItsModelsLayersAndTheUICamera) {
+  Enter();
+  for (const char* path : {"GameFramework/UIRoot/RootUINode", "GameFramework/UIRoot/PopupUINode",
+                           "GameFramework/UIRoot/WatchUINode", "GameFramework/UIRoot/TopUINode", "MapNode"}) {
+    EXPECT_NE(engine::SceneObject::Find(path), nullptr) << path;
+  }
+  auto* canvas = engine::SceneObject::Find("GameFramework/UIRoot")->GetComponent<engine::ui::Canvas>();
+  EXPECT_LT(canvas->sortingOrder, 0) << "below the hub's overlay";
+  auto* camera = engine::SceneObject::Find("Main Camera")->GetComponent<kit::UICamera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera->Camera.get(), nullptr);
+  auto* models = OrvoFramework::GameMain::DataModel();
+  ASSERT_NE(models, nullptr);
+  EXPECT_NE(models->GetGlobalControl<SAStaticConfigGlobalControl>(), nullptr);
+  EXPECT_EQ(models->GetGlobalControl<SAStaticConfigGlobalControl>()->GetAllItemTableData().size(), 12u);
+  EXPECT_NE(models->GetGlobalControl<HLDogDataModel>(), nullptr);
+  EXPECT_NE(models->GetGlobalControl<HLTaskDataModel>(), nullptr);
+  EXPECT_NE(models->GetGlobalControl<HLToolDataModel>(), nullptr);
+  EXPECT_NE(models->GetGlobalControl<PVPDataModel>(), nullptr);
+  EXPECT_TRUE(world.log().Contains("[page] open StartPage"));
+  EXPECT_TRUE(world.log().Contains("[clip] loaded " + std::string(kStartBgm))) << world.log().Joined();
+  EXPECT_TRUE(OrvoFramework::Sound::IsBackgroundPlaying());
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+TEST_F(StoneEraVisit, EachStartButtonOpensItsFlowFromThePackage) {
+  Enter();
+  Click("mHomelandBtn");
+  EXPECT_NE(Page<HomelandPage>(), nullptr);
+  EXPECT_NE(Page<HLTaskPage>(), nullptr);
+  OrvoFramework::GameComponentEntry::GetComponent<OrvoFramework::ProcedureComponent>()->SwitchProcedure<StoneAgeStartProcedure>();
+  world.Step(2);
+  Click("mPvpBtn");
+  EXPECT_NE(Page<PVPSelectPage>(), nullptr);
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+}  // namespace
+}  // namespace orvo::stoneage
