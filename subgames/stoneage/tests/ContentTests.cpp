@@ -19,7 +19,7 @@
 #include "framework/pages/TemplateLogicBase.h"
 #include "framework/sound/Sound.h"
 #include "subgames/kit/glue/UICamera.h"
-#include "subgames/kit/testing/PackageFiles.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/stoneage/pages/StoneAgeProcedures.h"
 #include "subgames/stoneage/tests/StoneAgeWorld.h"
 
@@ -30,9 +30,8 @@ using nlohmann::json;
 using testing::kEntrance;
 using testing::kPackageDir;
 
-json Parse(const std::string& address) {
-  return json::parse(kit::testing::ReadFile(std::filesystem::path(kPackageDir) / address));
-}
+const kit::testing::PackageFolder kFolder(kPackageDir);
+json Parse(const std::string& address) { return kFolder.Parse(address); }
 
 // The nodes each page class uses by name.
 std::vector<std::string> NodesOf(const std::string& type) {
@@ -42,21 +41,21 @@ std::vector<std::string> NodesOf(const std::string& type) {
 
 TEST(StoneEraPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "StoneEraPackage");
-  EXPECT_TRUE(kit::testing::InPackage(kPackageDir, kEntrance));
-  EXPECT_TRUE(kit::testing::InPackage(kPackageDir, kStartBgm));
-  for (const auto& page : AllPages()) EXPECT_TRUE(kit::testing::InPackage(kPackageDir, page.address)) << page.address;
+  EXPECT_TRUE(kFolder.Holds(kEntrance));
+  EXPECT_TRUE(kFolder.Holds(kStartBgm));
+  for (const auto& page : AllPages()) EXPECT_TRUE(kFolder.Holds(page.address)) << page.address;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
-    for (const auto& file : kit::testing::PackageAddresses(kPackageDir, suffix)) kit::testing::CollectAddresses(Parse(file), named);
+    for (const auto& file : kFolder.Addresses(suffix)) kit::testing::CollectAddresses(Parse(file), named);
   }
   EXPECT_FALSE(named.empty());
-  for (const auto& address : named) EXPECT_TRUE(kit::testing::InPackage(kPackageDir, address)) << address;
+  for (const auto& address : named) EXPECT_TRUE(kFolder.Holds(address)) << address;
 }
 
 TEST(StoneEraPackageContent, PicturesAreDescriptorsThatSayWhatTheyShow) {
-  const auto pictures = kit::testing::PackageAddresses(kPackageDir, ".png.sprite");
+  const auto pictures = kFolder.Addresses(".png.sprite");
   EXPECT_FALSE(pictures.empty());
-  EXPECT_TRUE(kit::testing::PackageAddresses(kPackageDir, ".png").empty()) << "no flat picture stands in for art";
+  EXPECT_TRUE(kFolder.Addresses(".png").empty()) << "no flat picture stands in for art";
   std::set<std::string> labels;
   for (const auto& picture : pictures) {
     const json descriptor = Parse(picture);
@@ -72,7 +71,7 @@ TEST(StoneEraPackageContent, PicturesAreDescriptorsThatSayWhatTheyShow) {
 }
 
 TEST(StoneEraPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
-  kit::testing::ExpectPackedPackageListsEveryFile(kPackageDir, ORVO_BINARY_DIR, "StoneEraPackage",
+  kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "StoneEraPackage",
                                                   {".template", ".engine", ".clip", ".sprite"});
 }
 

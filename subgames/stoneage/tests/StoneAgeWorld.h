@@ -19,7 +19,7 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/testing/SceneJson.h"
 #include "subgames/kit/testing/FakeShell.h"
-#include "subgames/kit/testing/PackageFiles.h"
+#include "subgames/kit/testing/PackageContent.h"
 #include "subgames/stoneage/models/HomelandModels.h"
 #include "subgames/stoneage/models/ItemTable.h"
 #include "subgames/stoneage/models/PVPDataModel.h"
