@@ -1,7 +1,6 @@
 #pragma once
-// What every Bus drag piece shares: it follows the finger on its own plane, seen through the press camera,
-// plus the offset taken when the drag began (zero unless the piece keeps it); and it keeps the targets
-// its collider touches, in the order it entered them.
+// What every Bus drag piece shares: it follows the finger on its own plane (the kit's drag piece), and it
+// keeps the targets its collider touches, in the order it entered them.
 #include <algorithm>
 #include <vector>
 
@@ -9,25 +8,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider2D.h"
-
-namespace engine::ui {
-class PointerEventData;
-class RectTransform;
-}  // namespace engine::ui
+#include "subgames/kit/drag/DragPiece.h"
 
 namespace orvo::bus {
 
-class DragPiece {
- public:
-  DragPiece() = delete;
-  // The piece's position minus the finger's point when `precision`; zero otherwise or when the point
-  // does not map onto the plane.
-  static engine::Vec3 GrabOffset(const engine::ui::RectTransform& piece,
-                                 const engine::ui::PointerEventData& e, bool precision);
-  // Moves the piece under the finger; false (and no move) when the point does not map onto the plane.
-  static bool Follow(engine::ui::RectTransform& piece, const engine::ui::PointerEventData& e,
-                     engine::Vec3 offset);
-};
+using kit::DragPiece;
 
 // The targets of class Target a piece touches. `_isTrigger` holds while it touches one: leaving one
 // target while still on another keeps it.

@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "subgames/kit/drag/DragPiece.h"
 
 namespace orvo::rubbish {
 
@@ -19,13 +19,7 @@ void RDragItem::Start() {
 }
 
 void RDragItem::SetDraggedPosition(const engine::ui::PointerEventData& eventData) {
-  auto* rt = m_rt.get();
-  if (rt == nullptr) return;
-  engine::Vec3 point{0, 0, 0};
-  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
-                                                                           eventData.pressCamera(), point)) {
-    transform().SetPosition(point + m_offset);
-  }
+  if (auto* rt = m_rt.get()) kit::DragPiece::Follow(*rt, transform(), eventData, m_offset);
 }
 
 void RDragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
@@ -33,14 +27,8 @@ void RDragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   sceneObject()->SetActive(true);
   OnDragBegun();
   m_offset = {0, 0, 0};
-  if (!m_isPrecision) return;
-  if (auto* rt = m_rt.get()) {
-    engine::Vec3 point{0, 0, 0};
-    if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
-                                                                             eventData.pressCamera(), point)) {
-      m_offset = transform().position() - point;
-    }
-  }
+  if (auto* rt = m_rt.get())
+    m_offset = kit::DragPiece::GrabOffset(*rt, transform(), eventData.position, eventData.pressCamera(), m_isPrecision);
 }
 
 void RDragItem::OnDrag(engine::ui::PointerEventData& eventData) {

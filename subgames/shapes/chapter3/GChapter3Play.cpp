@@ -13,9 +13,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/assets/GameUtility.h"
+#include "subgames/kit/drag/DragPiece.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/shapes/chapter3/GChapter3MainUI.h"
 #include "subgames/shapes/play/ChapterEnd.h"
@@ -81,13 +81,7 @@ void GChapter3DragItem::Awake() {
 }
 
 void GChapter3DragItem::MoveTo(const engine::ui::PointerEventData& eventData) {
-  auto* rt = m_rt.get();
-  if (rt == nullptr) return;
-  engine::Vec3 point{0, 0, 0};
-  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
-                                                                           eventData.pressCamera(), point)) {
-    transform().SetPosition(point + m_offset);
-  }
+  if (auto* rt = m_rt.get()) kit::DragPiece::Follow(*rt, transform(), eventData, m_offset);
 }
 
 void GChapter3DragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
@@ -98,15 +92,8 @@ void GChapter3DragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   SetActive(ShowImg, true);
   SetActive(IconImg, false);
   m_offset = {0, 0, 0};
-  if (m_isPrecision) {
-    if (auto* rt = m_rt.get()) {
-      engine::Vec3 point{0, 0, 0};
-      if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-              *rt, eventData.position, eventData.pressCamera(), point)) {
-        m_offset = transform().position() - point;
-      }
-    }
-  }
+  if (auto* rt = m_rt.get())
+    m_offset = kit::DragPiece::GrabOffset(*rt, transform(), eventData.position, eventData.pressCamera(), m_isPrecision);
 }
 
 void GChapter3DragItem::OnDrag(engine::ui::PointerEventData& eventData) {

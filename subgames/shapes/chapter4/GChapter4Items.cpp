@@ -12,8 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Sprite.h"
+#include "subgames/kit/drag/DragPiece.h"
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 #include "subgames/shapes/chapter4/GChapter4LevelPlay.h"
 #include "subgames/shapes/shell/GraphConstants.h"
@@ -103,26 +103,15 @@ void GChapter4DragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
     if (GChapter4TriggerItem* cell = levelPlay->GetTriggerItemByUUID(uuid)) cell->SetCanvasGroup(false);
   }
   object().SetActive(true);
-  m_offset = engine::Vec3(0);
-  if (m_isPrecision) {
-    // The point where the finger went down: a drag only begins some pixels later, and the strip should
-    // not lag behind by them.
-    engine::Vec3 point(0);
-    if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-            *m_rt, eventData.pressPosition, eventData.pressEventCamera.get(), point)) {
-      m_offset = m_rt->position() - point;
-    }
-  }
+  // Grabbed at the point where the finger went down: a drag only begins some pixels later, and the strip
+  // should not lag behind by them.
+  m_offset = kit::DragPiece::GrabOffset(*m_rt, *m_rt, eventData.pressPosition, eventData.pressCamera(), m_isPrecision);
   transform().SetAsLastSibling();
 }
 
 void GChapter4DragItem::OnDrag(engine::ui::PointerEventData& eventData) {
   if (!CanDrag() || !dragging_ || !m_rt) return;
-  engine::Vec3 point(0);
-  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(
-          *m_rt, eventData.position, eventData.pressEventCamera.get(), point)) {
-    m_rt->SetPosition(point + m_offset);
-  }
+  kit::DragPiece::Follow(*m_rt, eventData, m_offset);
 }
 
 void GChapter4DragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {

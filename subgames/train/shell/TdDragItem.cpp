@@ -4,7 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "subgames/kit/drag/DragPiece.h"
 
 namespace orvo::train {
 
@@ -20,13 +20,8 @@ void TdDragItemBase::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   if (!CanDrag()) return;
   sceneObject()->SetActive(true);
   m_offset = {0, 0, 0};
-  if (auto* rt = m_rt.get(); rt != nullptr && m_isPrecision) {
-    engine::Vec3 point{0, 0, 0};
-    if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
-                                                                             eventData.pressCamera(), point)) {
-      m_offset = transform().position() - point;
-    }
-  }
+  if (auto* rt = m_rt.get())
+    m_offset = kit::DragPiece::GrabOffset(*rt, transform(), eventData.position, eventData.pressCamera(), m_isPrecision);
   Raise();
   OnDragBegan();
 }
@@ -44,13 +39,7 @@ void TdDragItemBase::OnEndDrag(engine::ui::PointerEventData& eventData) {
 }
 
 void TdDragItemBase::SetDraggedPosition(const engine::ui::PointerEventData& eventData) {
-  auto* rt = m_rt.get();
-  if (rt == nullptr) return;
-  engine::Vec3 point{0, 0, 0};
-  if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
-                                                                           eventData.pressCamera(), point)) {
-    transform().SetPosition(point + m_offset);
-  }
+  if (auto* rt = m_rt.get()) kit::DragPiece::Follow(*rt, transform(), eventData, m_offset);
 }
 
 }  // namespace orvo::train
