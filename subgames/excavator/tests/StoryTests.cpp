@@ -113,6 +113,10 @@ TEST_F(StoryFlowTest, AChapterTemplateThatIsMissingIsLoggedAndTheFlowStaysOnItsC
   EXPECT_EQ(Current(), 0);
   EXPECT_FALSE(canvas->IsStepWaiting());
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "[excavator] chapter 1 Chapter1 did not load"));
+  canvas->NextState(true);
+  world.Step(2);
+  EXPECT_EQ(Current(), 0);
+  EXPECT_FALSE(world.log().Contains("[excavator] chapter 0 destroyed"));
 }
 
 TEST_F(StoryFlowTest, EndAniWithStopSilencesOnlyTheMusic) {
