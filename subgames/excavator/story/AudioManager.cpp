@@ -33,6 +33,22 @@ engine::Routine WaitWhilePlaying(engine::Ref<AudioSource> source) {
   co_await stopped;
 }
 
+// Plays the clip (none leaves the source silent) and ends when the source next stops: the clip's end,
+// a stop, or another clip put on the source.
+engine::Routine PlayAndWait(engine::Ref<AudioSource> source, AudioManager::Clip clip, std::string clipName, float volume,
+                            bool isLoop) {
+  if (auto* s = source.get(); s && clip) {
+    engine::Log::Info("[excavator] clip " + clipName + " started");
+    s->SetClip(std::move(clip));
+    s->SetVolume(volume);
+    s->SetLoop(isLoop);
+    s->Play();
+  }
+  co_await engine::NextFrame();
+  co_await WaitWhilePlaying(source);
+  engine::Log::Info("[excavator] clip " + clipName + " stopped");
+}
+
 }  // namespace
 
 void AudioManager::Awake() {
@@ -60,16 +76,7 @@ engine::Routine AudioManager::PlayOn(engine::Ref<AudioSource> source, std::strin
   co_await LoadClip(clipName, clip);
   Remember(*clip);
   if (beginCallback) beginCallback();
-  if (auto* s = source.get(); s && *clip) {
-    engine::Log::Info("[excavator] clip " + clipName + " started");
-    s->SetClip(*clip);
-    s->SetVolume(volume);
-    s->SetLoop(isLoop);
-    s->Play();
-  }
-  co_await engine::NextFrame();
-  co_await WaitWhilePlaying(source);
-  engine::Log::Info("[excavator] clip " + clipName + " stopped");
+  co_await PlayAndWait(source, *clip, clipName, volume, isLoop);
   if (endCallback) endCallback();
 }
 
@@ -115,16 +122,7 @@ engine::Routine AudioManager::PlayPooled(std::string clipName, float volume, boo
   Remember(*clip);
   if (!sourceFirst) source = GetSoundAudio();
   if (beginCallback) beginCallback(source.get());
-  if (auto* s = source.get(); s && *clip) {
-    engine::Log::Info("[excavator] clip " + clipName + " started");
-    s->SetClip(*clip);
-    s->SetVolume(volume);
-    s->SetLoop(isLoop);
-    s->Play();
-  }
-  co_await engine::NextFrame();
-  co_await WaitWhilePlaying(source);
-  engine::Log::Info("[excavator] clip " + clipName + " stopped");
+  co_await PlayAndWait(source, *clip, clipName, volume, isLoop);
   RecycleSoundAudio(source.get());
   if (endCallback) endCallback();
 }
