@@ -1,56 +1,38 @@
 // The content check of the sub-game's package: the scene and every level template load, the level list
 // names the shipped templates, the pages carry the fields their classes use, every address named by code
-// or content is in the package, and each page keeps the layout rules when shown.
+// or content is in the package, the packed package lists every file, the car's art plays its skeletons,
+// and each page keeps the layout rules when shown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/balancebridge/tests/BalanceBridgeWorld.h"
+#include "subgames/kit/testing/PackageContent.h"
 
 namespace orvo::balancebridge {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::BalanceBridgeVisit;
 using testing::kPackageDir;
 
-json Parse(const std::string& address) {
-  std::ifstream in(fs::path(kPackageDir) / address);
-  std::stringstream s;
-  s << in.rdbuf();
-  return json::parse(s.str());
-}
-
-bool InPackage(const std::string& address) {
-  const fs::path path = fs::path(kPackageDir) / address;
-  return fs::exists(path) || fs::exists(path.string() + ".clip") || fs::exists(path.string() + ".sprite");
-}
-
-void CollectAddresses(const json& node, std::set<std::string>& out) {
-  if (node.is_string()) {
-    const auto& text = node.get_ref<const std::string&>();
-    if (text.rfind("Assets/", 0) == 0) out.insert(text);
-  } else if (node.is_array() || node.is_object()) {
-    for (const auto& child : node) CollectAddresses(child, out);
-  }
-}
+const kit::testing::PackageFolder kFolder(kPackageDir);
+bool InPackage(const std::string& address) { return kFolder.Holds(address); }
+json Parse(const std::string& address) { return kFolder.Parse(address); }
+using kit::testing::CollectAddresses;
 
 TEST(BalanceBridgePackageContent, EveryNamedAddressIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "BalanceBridgePackage");
   EXPECT_TRUE(InPackage(testing::kEntrance));
   std::set<std::string> named;
-  for (const auto& entry : fs::recursive_directory_iterator(kPackageDir)) {
-    const std::string file = entry.path().string();
-    for (const char* suffix : {".template", ".engine", ".asset"})
-      if (file.size() > 8 && file.ends_with(suffix)) CollectAddresses(Parse(fs::relative(entry.path(), kPackageDir).string()), named);
+  for (const char* suffix : {".template", ".engine", ".asset"}) {
+    for (const auto& file : kFolder.Addresses(suffix)) CollectAddresses(Parse(file), named);
   }
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
@@ -66,14 +48,15 @@ TEST(BalanceBridgePackageContent, EveryNamedAddressIsInThePackage) {
 }
 
 TEST(BalanceBridgePackageContent, TwelveClipsArePlaceholders) {
-  size_t clips = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(kPackageDir)) {
-    if (!entry.path().string().ends_with(".mp3.clip")) continue;
-    ++clips;
-    const double length = Parse(fs::relative(entry.path(), kPackageDir).string()).at("length").get<double>();
-    EXPECT_GT(length, 0.0) << entry.path();
-  }
-  EXPECT_EQ(clips, 12u);
+  const auto clips = kFolder.Addresses(".mp3.clip");
+  for (const auto& clip : clips) EXPECT_GT(Parse(clip).at("length").get<double>(), 0.0) << clip;
+  EXPECT_EQ(clips.size(), 12u);
+}
+
+// The package as the build packs it for offline mode lists every file of its folder under its address.
+TEST(BalanceBridgePackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
+  kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "BalanceBridgePackage",
+                                                  {".template", ".engine", ".asset", ".clip", ".sprite", ".skeleton"});
 }
 
 // Loaded through the shipped scene: every page field and car part is set, every level template
@@ -113,6 +96,41 @@ TEST_F(BalanceBridgeVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
     world.Step();
   }
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "[balancebridge]")) << world.log().Joined();
+}
+
+// The car's art carries skeletons: each agent loops "idle" while the car stands by, and the car's
+// animation view plays the first agent's action once, calling back when it completes.
+TEST_F(BalanceBridgeVisit, TheCarIdlesOnItsAgentsAndPlaysItsActionOnce) {
+  Enter();
+  auto* anim = Car()->GetView<BalanceBridgeCarAnim>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_FALSE(anim->_listCarAnimsAgent.empty());
+  auto current = [](kit::SkeletonAnimationAgent& agent) {
+    auto* skeleton = agent.GetComponent<engine::anim::SkeletonAnimation>();
+    auto* state = skeleton ? skeleton->state() : nullptr;
+    return state ? state->GetCurrent(0) : nullptr;
+  };
+  TouchWin();
+  ASSERT_TRUE(world.RunUntil([&] { return Car()->State() == BalanceBridgeCardState::Standby; }, 4.0));
+  for (const auto& agent : anim->_listCarAnimsAgent) {
+    ASSERT_TRUE(agent);
+    const auto entry = current(*agent);
+    ASSERT_TRUE(entry) << agent->objectName();
+    EXPECT_EQ(entry->animationName(), "idle");
+    EXPECT_TRUE(entry->loop);
+  }
+  int completed = 0;
+  anim->PlayAnim([&] { ++completed; });
+  const auto action = current(*anim->_listCarAnimsAgent.front());
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->animationName(), anim->_listCarAnimsAgent.front()->AnimName);
+  EXPECT_NE(action->animationName(), "idle");
+  EXPECT_FALSE(action->loop);
+  EXPECT_EQ(completed, 0);
+  world.RunFor(1.0);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Warning, "without skeleton")) << world.log().Joined();
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Warning, "has no animation agent")) << world.log().Joined();
 }
 
 TEST_F(BalanceBridgeVisit, EveryPageKeepsTheLayoutRulesWhenShown) {
