@@ -83,7 +83,11 @@ TEST(HuxGameUtilityTest, SafeFileOperationsAnswerEmptyPathsWithoutTouchingTheDis
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "failed")) << log.Joined();
 }
 
-TEST(HuxGameUtilityTest, FolderListingsWalkEveryDepthAndAnswerEmptyOrMissingPathsWithNone) {
+class HuxFilesTest : public testing::StoneAgeWorld {};
+
+TEST_F(HuxFilesTest, FolderListingsWalkEveryDepthAndAnswerEmptyOrMissingPathsWithNone) {
+  Enter();
+  world.log().Clear();
   engine::testing::TempDir dir;
   const testing::fs::path root = dir.path();
   for (const char* file : {"a.PNG", "b.txt", "sub/c.png", "sub/deeper/d.json", "sub/deeper/e.txt"}) {
@@ -121,12 +125,12 @@ TEST(HuxGameUtilityTest, FolderListingsWalkEveryDepthAndAnswerEmptyOrMissingPath
   };
   for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(names(rows[i].got), rows[i].want) << "row " << i;
   EXPECT_FALSE(testing::fs::exists(missing)) << "listing creates nothing";
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "failed"))
+      << "a missing folder is no failure: " << world.log().Joined();
 
   const std::string mac = U::GetMacAddress();
   EXPECT_TRUE(mac.empty() || (mac.size() == 17 && mac.find_first_not_of("0:") != std::string::npos)) << mac;
 }
-
-class HuxFilesTest : public testing::StoneAgeWorld {};
 
 TEST_F(HuxFilesTest, ClonesAndSceneQueriesPlaceAndFindObjects) {
   Enter();
