@@ -4,7 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include "engine/core/Base64.h"
+#include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "subgames/kit/glue/Expand.h"
 
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/Log.h"
@@ -54,7 +60,97 @@ bool Failed(const char* format, const std::string& path, const std::string& why)
   return false;
 }
 
+// Every regular file (or every folder) below `folder` at all depths that `keep` accepts, sorted; none
+// for an empty path or one that is not a readable folder.
+std::optional<std::vector<std::string>> Below(const std::string& folder, bool folders,
+                                              const std::function<bool(const fs::path&)>& keep) {
+  if (folder.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return std::nullopt;
+  std::vector<std::string> found;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const bool isFolder = it->is_directory(ec);
+    const bool isFile = !isFolder && it->is_regular_file(ec);
+    if ((folders ? isFolder : isFile) && keep(it->path())) found.push_back(it->path().string());
+  }
+  if (ec) {
+    Log::Error("GetFilesInFolder failed! path = {0} with err = {1}", folder, ec.message());
+    return std::nullopt;
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 }  // namespace
+
+engine::SceneObject* HuxGameUtility::Clone(const engine::SceneObject* source) { return Clone(source, nullptr, false); }
+engine::SceneObject* HuxGameUtility::Clone(const engine::SceneObject* source, engine::SceneObject* parent) {
+  return Clone(source, parent, false);
+}
+engine::SceneObject* HuxGameUtility::Clone(const engine::SceneObject* source, engine::SceneObject* parent,
+                                           bool worldPositionStays) {
+  return source == nullptr ? nullptr : engine::Instantiate(*source, parent, worldPositionStays);
+}
+engine::SceneObject* HuxGameUtility::Clone(const engine::SceneObject* source, const engine::Vec3& position,
+                                           const engine::Quat& rotation) {
+  return Clone(source, position, rotation, nullptr);
+}
+engine::SceneObject* HuxGameUtility::Clone(const engine::SceneObject* source, const engine::Vec3& position,
+                                           const engine::Quat& rotation, engine::SceneObject* parent) {
+  engine::SceneObject* copy = Clone(source, parent, false);
+  if (copy != nullptr) {
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+  }
+  return copy;
+}
+
+engine::SceneObject* HuxGameUtility::CloneSceneObject(const engine::SceneObject* original, bool isUI) {
+  engine::SceneObject* copy = Clone(original, original ? original->parent() : nullptr, true);
+  if (copy == nullptr) return nullptr;
+  auto* from = dynamic_cast<const engine::ui::RectTransform*>(&original->transform());
+  auto* to = dynamic_cast<engine::ui::RectTransform*>(&copy->transform());
+  if (isUI && from != nullptr && to != nullptr) {
+    to->SetAnchoredPosition3D(from->anchoredPosition3D());
+    to->SetSizeDelta(from->sizeDelta());
+    to->SetOffsetMin(from->offsetMin());
+    to->SetOffsetMax(from->offsetMax());
+    to->SetAnchorMin(from->anchorMin());
+    to->SetAnchorMax(from->anchorMax());
+    to->SetPivot(from->pivot());
+  } else {
+    copy->transform().SetLocalPosition(original->transform().localPosition());
+  }
+  copy->transform().SetLocalRotation(original->transform().localRotation());
+  copy->transform().SetLocalScale(original->transform().localScale());
+  copy->SetActive(true);
+  return copy;
+}
+
+engine::SceneObject* HuxGameUtility::FindChildren(const engine::SceneObject* obj, const std::string& name) {
+  return obj == nullptr || name.empty() ? nullptr : obj->FindChild(name);
+}
+engine::SceneObject* HuxGameUtility::FindBrother(const engine::SceneObject* obj, const std::string& name) {
+  return obj == nullptr ? nullptr : orvo::kit::Expand::FindBrother(obj->transform(), name);
+}
+engine::SceneObject* HuxGameUtility::Peer(const engine::SceneObject* go, const std::string& subnode) {
+  return go == nullptr ? nullptr : FindChildren(go->parent(), subnode);
+}
+std::string HuxGameUtility::FullName(const engine::SceneObject* obj) { return obj == nullptr ? "" : obj->Path(); }
+
+void HuxGameUtility::ClearChild(engine::SceneObject* go) {
+  if (go == nullptr) return;
+  const auto children = go->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) engine::Object::Destroy(*it);
+}
+void HuxGameUtility::SetActiveInverse(engine::SceneObject* obj) {
+  if (obj != nullptr) obj->SetActive(!obj->activeSelf());
+}
+
+std::string HuxGameUtility::Encode(const std::string& message) { return engine::Base64::Encode(message); }
+std::optional<std::string> HuxGameUtility::Decode(const std::string& message) {
+  return engine::Base64::Decode(message);
+}
 
 HuxGameUtility::ClipMap& HuxGameUtility::AudioClips() {
   static ClipMap* clips = new ClipMap();
@@ -180,6 +276,26 @@ std::string HuxGameUtility::GetFileNameWithoutExtension(const std::string& path)
   return FileToolkit::GetFileNameWithoutExtension(path);
 }
 
+std::optional<std::vector<std::string>> HuxGameUtility::GetSpecifyFilesInFolder(
+    const std::string& path, const std::vector<std::string>& extensions, bool exclude) {
+  return Below(path, false, [&](const fs::path& file) {
+    if (extensions.empty()) return true;
+    const bool listed = Contains(extensions, GetFileExtension(file.string()));
+    return exclude ? !listed : listed;
+  });
+}
+std::optional<std::vector<std::string>> HuxGameUtility::GetSpecifyFilesInFolder(const std::string& path,
+                                                                               const std::string& pattern) {
+  return Below(path, false,
+               [&](const fs::path& file) { return FileToolkit::MatchesPattern(file.filename().string(), pattern); });
+}
+std::optional<std::vector<std::string>> HuxGameUtility::GetAllFilesInFolder(const std::string& path) {
+  return GetSpecifyFilesInFolder(path);
+}
+std::optional<std::vector<std::string>> HuxGameUtility::GetAllDirsInFolder(const std::string& path) {
+  return Below(path, true, [](const fs::path&) { return true; });
+}
+
 bool HuxGameUtility::SafeWriteAllText(const std::string& outFile, const std::string& text) {
   return FileToolkit::SafeWriteAllText(outFile, text);
 }
@@ -213,5 +329,18 @@ bool HuxGameUtility::SafeCopyFile(const std::string& fromFile, const std::string
 }
 
 bool HuxGameUtility::SafeClearDir(const std::string& folderPath) { return FileToolkit::SafeClearDir(folderPath); }
+
+std::string HuxGameUtility::GetMacAddress() {
+  // Linux lists each interface's hardware address under /sys/class/net; the loopback's is all zeros.
+  auto found = Below("/sys/class/net", true, [](const fs::path&) { return true; });
+  if (!found) return "";
+  for (const std::string& dir : *found) {
+    std::ifstream in(fs::path(dir) / "address");
+    std::string address;
+    if (!std::getline(in, address)) continue;
+    if (!address.empty() && address.find_first_not_of("0:") != std::string::npos) return address;
+  }
+  return "";
+}
 
 }  // namespace OrvoFramework

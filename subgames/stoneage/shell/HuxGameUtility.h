@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 #include "subgames/kit/records/ProgressFiles.h"
 
@@ -44,6 +45,29 @@ class HuxGameUtility {
   // logs "未找到音频 {0}" and delivers none, so a waiting caller always goes on.
   static engine::Routine GetAudioClipByResources(std::string resourcesPath, std::function<void(AudioClipPtr)> audio);
 
+  // Copies of scene objects, placed as the arguments say (null for a null source).
+  static engine::SceneObject* Clone(const engine::SceneObject* source);
+  static engine::SceneObject* Clone(const engine::SceneObject* source, engine::SceneObject* parent);
+  static engine::SceneObject* Clone(const engine::SceneObject* source, engine::SceneObject* parent,
+                                    bool worldPositionStays);
+  static engine::SceneObject* Clone(const engine::SceneObject* source, const engine::Vec3& position,
+                                    const engine::Quat& rotation);
+  static engine::SceneObject* Clone(const engine::SceneObject* source, const engine::Vec3& position,
+                                    const engine::Quat& rotation, engine::SceneObject* parent);
+  // A copy beside the original (same parent, world position kept) with the original's local layout:
+  // the rectangle's anchors, offsets, size and pivot for a UI element, else the local position; then
+  // its local rotation and scale. The copy is active.
+  static engine::SceneObject* CloneSceneObject(const engine::SceneObject* original, bool isUI);
+
+  // Scene queries (null when nothing answers).
+  static engine::SceneObject* FindChildren(const engine::SceneObject* obj, const std::string& name);
+  static engine::SceneObject* FindBrother(const engine::SceneObject* obj, const std::string& name);
+  static engine::SceneObject* Peer(const engine::SceneObject* go, const std::string& subnode);
+  static std::string FullName(const engine::SceneObject* obj);
+  // Destroys every child, last first; null does nothing.
+  static void ClearChild(engine::SceneObject* go);
+  static void SetActiveInverse(engine::SceneObject* obj);
+
   // Text.
   static std::string ReplaceN(const std::string& str);
   static std::vector<std::string> DivisionStr(const std::string& str, char a);
@@ -54,6 +78,9 @@ class HuxGameUtility {
   // None unless the text is eight hexadecimal digits.
   static std::optional<engine::Color> HexSystemStringToColor(const std::string& hex);
   static engine::Color EngineFloatToColor(float r, float g, float b, float a);
+  static std::string Encode(const std::string& message);
+  // None unless `message` is strict Base64.
+  static std::optional<std::string> Decode(const std::string& message);
   static bool Contains(const std::vector<std::string>& array, const std::string& value);
   static bool Contains(const std::vector<int>& array, int value);
 
@@ -72,12 +99,24 @@ class HuxGameUtility {
   static std::string GetFileExtension(const std::string& path);
   static std::string GetFileName(const std::string& path);
   static std::string GetFileNameWithoutExtension(const std::string& path);
+  // Files (or folders) below `path` at all depths, sorted; an empty or missing path gives none.
+  // `extensions` are lower-case with their dot; with `exclude` they name the files left out.
+  static std::optional<std::vector<std::string>> GetSpecifyFilesInFolder(
+      const std::string& path, const std::vector<std::string>& extensions = {}, bool exclude = false);
+  static std::optional<std::vector<std::string>> GetSpecifyFilesInFolder(const std::string& path,
+                                                                        const std::string& pattern);
+  static std::optional<std::vector<std::string>> GetAllFilesInFolder(const std::string& path);
+  static std::optional<std::vector<std::string>> GetAllDirsInFolder(const std::string& path);
   static bool SafeWriteAllText(const std::string& outFile, const std::string& text);
   static std::optional<std::string> SafeReadAllText(const std::string& inFile);
   static bool SafeDeleteFile(const std::string& filePath);
   static bool SafeRenameFile(const std::string& sourceFileName, const std::string& destFileName);
   static bool SafeCopyFile(const std::string& fromFile, const std::string& toFile);
   static bool SafeClearDir(const std::string& folderPath);
+
+  // Device: the hardware address of the first network interface that has a non-zero one, as
+  // "aa:bb:cc:dd:ee:ff"; empty when there is none or it cannot be read.
+  static std::string GetMacAddress();
 };
 
 }  // namespace OrvoFramework
