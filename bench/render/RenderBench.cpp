@@ -10,6 +10,9 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -108,13 +111,24 @@ void BM_FrameHeadless1920x1080(benchmark::State& state) {
   builder.Build(list, 1920, 1080);
   gl->Draw(list);  // uploads the textures once
   size_t triangles = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration tb{}, td{}, tr{};
   for (auto _ : state) {
+    auto a = Clock::now();
     builder.Build(list, 1920, 1080);
+    auto b = Clock::now();
     gl->Draw(list);
+    auto c = Clock::now();
     auto pixels = gl->ReadScreen();
     benchmark::DoNotOptimize(pixels);
+    auto d = Clock::now();
+    tb += b - a; td += c - b; tr += d - c;
     triangles = list.vertices.size() / 3;
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["build"] = std::chrono::duration<double, std::milli>(tb).count() / n;
+  state.counters["draw"] = std::chrono::duration<double, std::milli>(td).count() / n;
+  state.counters["read"] = std::chrono::duration<double, std::milli>(tr).count() / n;
   state.counters["triangles"] = static_cast<double>(triangles);
   state.counters["draw_calls_per_frame"] =
       static_cast<double>(gl->drawCalls()) / static_cast<double>(state.iterations() + 1);
@@ -314,6 +328,46 @@ void BM_ReferenceMinimalGles1920x1080(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(list.vertices.size() / 3);
 }
 BENCHMARK(BM_ReferenceMinimalGles1920x1080)->Unit(benchmark::kMillisecond);
+
+// The project's frame and the reference's, one after the other in every iteration, so that both see the
+// same machine load: the counters give each one's mean wall time per frame and their ratio.
+void BM_FrameAgainstReference1920x1080(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Warning);
+  Runtime runtime;
+  std::shared_ptr<render::GlRenderer> gl = HeadlessWithScene(state);
+  if (!gl) return;
+  MinimalGles reference;
+  if (!reference.Open()) {
+    state.SkipWithError("no headless OpenGL ES");
+    return;
+  }
+  render::DrawListBuilder builder;
+  render::DrawList list;
+  builder.Build(list, 1920, 1080);
+  reference.Upload(list);
+  gl->Draw(list);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration project{}, minimal{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    builder.Build(list, 1920, 1080);
+    gl->Draw(list);
+    auto pixels = gl->ReadScreen();
+    benchmark::DoNotOptimize(pixels);
+    const auto middle = Clock::now();
+    reference.Frame(list);
+    benchmark::DoNotOptimize(reference.pixels().data());
+    minimal += Clock::now() - middle;
+    project += middle - start;
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  const double projectMs = std::chrono::duration<double, std::milli>(project).count() / n;
+  const double referenceMs = std::chrono::duration<double, std::milli>(minimal).count() / n;
+  state.counters["project_ms"] = projectMs;
+  state.counters["reference_ms"] = referenceMs;
+  state.counters["ratio"] = referenceMs > 0 ? projectMs / referenceMs : 0.0;
+}
+BENCHMARK(BM_FrameAgainstReference1920x1080)->Unit(benchmark::kMillisecond);
 
 void BM_GlyphAtlasWarmUp3000Cjk(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning);

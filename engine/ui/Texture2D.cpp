@@ -183,12 +183,24 @@ Texture2D::RenderTextureReader& Reader() {
 }
 }  // namespace
 
+namespace {
+bool FitsPixelData(int width, int height, size_t bytes) {
+  if (width < 0 || height < 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) return false;
+  return bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+}  // namespace
+
 bool Texture2D::SetPixelData(int width, int height, std::span<const uint8_t> rgba) {
-  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
-  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  if (!FitsPixelData(width, height, rgba.size())) return false;
+  std::vector<uint8_t> copy(rgba.begin(), rgba.end());
+  return SetPixelData(width, height, std::move(copy));
+}
+
+bool Texture2D::SetPixelData(int width, int height, std::vector<uint8_t>&& rgba) {
+  if (!FitsPixelData(width, height, rgba.size())) return false;
   width_ = width;
   height_ = height;
-  pixels_.assign(rgba.begin(), rgba.end());
+  pixels_ = std::move(rgba);
   if (format_ == TextureFormat::RGB24)
     for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
   ++revision_;

@@ -66,6 +66,8 @@ class Texture2D : public Asset {
   // Replaces every pixel, resizing the texture: `rgba` holds width x height pixels, rows from the bottom
   // up, four bytes each. False (texture unchanged) when the sizes do not match or a side is out of range.
   bool SetPixelData(int width, int height, std::span<const uint8_t> rgba);
+  // The same, taking the bytes over instead of copying them (left as they were when refused).
+  bool SetPixelData(int width, int height, std::vector<uint8_t>&& rgba);
   // Alpha (0..1) of the pixel under a UV coordinate, clamped to [0, 1]; 0 for an empty texture.
   float AlphaAtUV(Vec2 uv) const;
 

@@ -141,7 +141,7 @@ std::optional<ui::Texture2D> ReadFramebuffer(const Framebuffer& fb) {
   glReadPixels(0, 0, fb.width, fb.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   ui::Texture2D out;
   // GL rows run from the bottom, like Texture2D's.
-  if (!out.SetPixelData(fb.width, fb.height, pixels)) return std::nullopt;
+  if (!out.SetPixelData(fb.width, fb.height, std::move(pixels))) return std::nullopt;
   return out;
 }
 
@@ -420,7 +420,18 @@ struct GlRenderer::Impl {
     }
     glClearStencil(0);
     glClear(clear);
-    glEnable(GL_STENCIL_TEST);
+    // The stencil test only runs where a mask is in force: elsewhere it passes everywhere, and testing
+    // costs the software rasteriser a stencil read for every pixel.
+    bool stencilTest = false;
+    glDisable(GL_STENCIL_TEST);
+    const auto stencil = [&stencilTest](bool on) {
+      if (on == stencilTest) return;
+      stencilTest = on;
+      if (on)
+        glEnable(GL_STENCIL_TEST);
+      else
+        glDisable(GL_STENCIL_TEST);
+    };
 
     for (const DrawCommand& c : pass.commands) {
       if (c.kind == CommandKind::SpriteMaskClear) {
@@ -460,6 +471,7 @@ struct GlRenderer::Impl {
           } else if (c.spriteMask == SpriteMaskTest::Outside) {
             mask = 0xFF;
           }
+          stencil(c.maskLevel != 0 || c.spriteMask != SpriteMaskTest::None);
           glStencilFunc(GL_EQUAL, ref, mask);
           glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
           if (c.look.gray) features |= kGray;
@@ -472,6 +484,7 @@ struct GlRenderer::Impl {
         case CommandKind::MaskPop:
           glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
           glStencilMask(0x7F);
+          stencil(true);
           glStencilFunc(GL_EQUAL, c.maskLevel & 0x7F, 0x7F);
           glStencilOp(GL_KEEP, GL_KEEP, c.kind == CommandKind::MaskPush ? GL_INCR : GL_DECR);
           cutoff = 0.01f;  // the mask's shape is where its picture is not transparent
@@ -480,6 +493,7 @@ struct GlRenderer::Impl {
         case CommandKind::SpriteMaskWrite:
           glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
           glStencilMask(0x80);
+          stencil(true);
           glStencilFunc(GL_ALWAYS, 0x80, 0x80);
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           cutoff = std::max(0.001f, c.alphaCutoff);

@@ -128,5 +128,32 @@ TEST(Texture2D, PixelAccessClampsReadsAndIgnoresOutsideWrites) {
   EXPECT_FLOAT_EQ(Texture2D().AlphaAtUV({0.5f, 0.5f}), 0.0f);
 }
 
+// Whole pixel data comes in copied from a view or taken over from a vector; bytes that do not fit the
+// sizes leave the texture as it was (and a refused vector keeps its bytes).
+TEST(Texture2D, SetPixelDataReplacesOnlyWhatFitsItsSizes) {
+  for (const bool take : {false, true}) {
+    SCOPED_TRACE(take ? "taken over" : "copied");
+    Texture2D texture(1, 1, {7, 7, 7, 7});
+    const auto set = [&](int w, int h, std::vector<uint8_t>& bytes) {
+      return take ? texture.SetPixelData(w, h, std::move(bytes)) : texture.SetPixelData(w, h, std::span<const uint8_t>(bytes));
+    };
+    std::vector<uint8_t> wrong(12, 1);
+    EXPECT_FALSE(set(2, 2, wrong));
+    EXPECT_EQ(wrong.size(), 12u);
+    std::vector<uint8_t> huge;
+    EXPECT_FALSE(set(Texture2D::kMaxSide + 1, 0, huge));
+    EXPECT_EQ(texture.width(), 1);
+    EXPECT_EQ(texture.GetPixel32(0, 0), (Color32{7, 7, 7, 7}));
+
+    std::vector<uint8_t> two{1, 2, 3, 4, 5, 6, 7, 8};
+    const uint64_t before = texture.revision();
+    EXPECT_TRUE(set(2, 1, two));
+    EXPECT_EQ(texture.width(), 2);
+    EXPECT_EQ(texture.height(), 1);
+    EXPECT_EQ(texture.GetPixel32(1, 0), (Color32{5, 6, 7, 8}));
+    EXPECT_GT(texture.revision(), before);
+  }
+}
+
 }  // namespace
 }  // namespace engine::ui
