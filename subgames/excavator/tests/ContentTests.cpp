@@ -16,6 +16,7 @@
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -87,7 +88,8 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
       }
     }
   }
-  named.insert(ExcavatorPathHelper::AudiosDirectoryPath(Player::kArmMoveSound));
+  for (const char* clip : {Player::kArmMoveSound, EnterState::kMusic, EnterState::kVoice})
+    named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
 }
