@@ -120,6 +120,13 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
     ASSERT_NE(page, nullptr) << address << ": " << error;
     world.Step();
     EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+    if (file.parent_path().filename() == "MainStoryTemplates") {
+      // Saved hidden: a chapter loaded ahead starts only when the controller shows it.
+      EXPECT_FALSE(Parse(file).value("active", true)) << address << " is saved shown";
+      page->SetActive(true);
+      world.Step();
+      EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+    }
     if (file.parent_path().filename() == "PlayerBar") {
       auto* lever = page->transform().Find("GreenBtn");
       EXPECT_TRUE(lever && lever->object().GetComponent<engine::ui::Button>()) << address << " has no GreenBtn button";
