@@ -10,12 +10,16 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "subgames/excavator/chapters/ChooseClothesState.h"
 #include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
@@ -253,6 +257,41 @@ TEST_F(ExcavatorRigContentTest, TheLeverIsDrawnAboveTheChapterAndTheBucketAtTheR
   // The bucket at home (8.95, 6.68) under a camera 8 units high each way: 67.5 px a unit.
   const int x = static_cast<int>(960 + 8.95 * 67.5), y = static_cast<int>(540 + 6.68 * 67.5);
   EXPECT_TRUE(near(frame->GetPixel32(x, y - 35), ColourOf("Rig/Bucket0")));
+}
+
+TEST_F(ExcavatorRigContentTest, AChildDragsTheRightGarmentOfThePackagesFirstPanelOntoTheDriver) {
+  ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+  canvas->NextState(false);
+  ChooseClothesState* clothes = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (clothes = ChooseClothesState::Instance()) && static_cast<bool>(clothes->_curShowPanel); }, 2.0));
+  EXPECT_EQ(clothes->_panels.size(), 5u);
+  EXPECT_EQ(clothes->_ogSprites.size(), 5u);
+  ClothItem* right = nullptr;
+  int rights = 0;
+  for (size_t j = 0; j < clothes->_curShowPanel->transform().childCount(); ++j) {
+    auto* item = clothes->_curShowPanel->GetChild(j)->GetComponent<ClothItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->m_showSprite);
+    if (item->_rightAnswer) {
+      right = item;
+      ++rights;
+    }
+  }
+  ASSERT_EQ(rights, 1);
+  // On the overlay canvas world points are screen pixels.
+  const engine::Vec3 from = right->transform().position();
+  const engine::Vec3 to = right->_aim->transform().position();
+  engine::InputInjector in;
+  in.Press({from.x, from.y});
+  in.Drag({{from.x, from.y}, {to.x, to.y}}, 20);
+  in.Wait(3);
+  in.Release({to.x, to.y});
+  while (!in.Idle()) world.Step();
+  world.Step(2);
+  EXPECT_TRUE(world.log().Contains("_isTriggerTrue"));
+  EXPECT_EQ(right->_aim->sprite, right->m_showSprite);
+  EXPECT_TRUE(right->_aim->transform().Find("par")->object().activeSelf());
+  EXPECT_TRUE(world.RunUntil([&] { return clothes->_curLimbIndex == 1; }, 5.0));
 }
 
 }  // namespace
