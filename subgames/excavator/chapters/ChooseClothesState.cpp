@@ -196,7 +196,7 @@ void ClothItem::OnTriggerExit2D(engine::physics::Collider2D* other) {
 }
 
 engine::Routine ClothItem::WaitEnd() {
-  float length = 0;  // a clip that is missing waits nothing
+  float length = 0;  // a missing clip has length 0, so the wait ends at once
   if (auto* audio = AudioManager::Instance()) co_await audio->GetAudioLength(_audioName, [&length](float l) { length = l; });
   engine::Log::Info("等待时间：" + std::to_string(length));
   auto* chapter = ChooseClothesState::Instance();

@@ -190,6 +190,17 @@ TEST_F(ClothesTest, AWrongGarmentIsShownForItsNarrationsLengthThenTakenOff) {
   EXPECT_TRUE(Near(item->transform().position(), {3, 3, 0}));
 }
 
+TEST_F(ClothesTest, WithoutItsNarrationClipAGarmentIsJudgedAtOnceAndTheChildCanGoOn) {
+  for (const int garment : {2, 0}) {
+    SCOPED_TRACE("garment " + std::to_string(garment));
+    shell->assets.erase(ExcavatorPathHelper::AudiosDirectoryPath(Narration(0, garment)));
+    Drop(Item(0, garment), Over(0));
+    EXPECT_LT(world.SecondsUntil([&] { return chapter->m_isReady; }, 3), 0.2);
+  }
+  EXPECT_EQ(chapter->_curLimbIndex, 1);
+  EXPECT_TRUE(PanelShown(1));
+}
+
 TEST_F(ClothesTest, EachStartDrawsTheGarmentsPlacesAnewAndEveryPlaceIsTaken) {
   std::vector<std::vector<int>> draws;
   for (int start = 0; start < 3; ++start) {
