@@ -1,5 +1,6 @@
 #include "engine/anim/Animation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -46,6 +47,15 @@ bool Animation::Play(std::string_view name) {
 
 void Animation::Stop() { player_.Stop(); }
 void Animation::Stop(std::string_view name) { player_.Stop(name); }
+
+bool Animation::SampleAndStop(std::string_view name, float time) {
+  Gather();
+  const std::shared_ptr<const AnimationClip> found = player_.GetClip(name);
+  if (!found) return false;
+  player_.Stop();
+  found->Sample(std::clamp(time, 0.0f, found->length), binder_);
+  return true;
+}
 
 float Animation::GetClipLength(std::string_view name) {
   Gather();

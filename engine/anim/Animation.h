@@ -54,6 +54,9 @@ class Animation : public AnimatedBehaviour {
   void Stop(std::string_view name);
   bool isPlaying() const { return player_.IsPlaying(); }
   bool IsPlaying(std::string_view name) const { return player_.IsPlaying(name); }
+  // Puts the named clip at `time` (clamped to the clip), samples it on the object at once and stops
+  // playing, so that the object holds that frame. False (nothing changes) for an unknown name.
+  bool SampleAndStop(std::string_view name, float time);
   float GetClipLength(std::string_view name);
   bool HasClip(std::string_view name);
   // The state of the named clip (see AnimationClipState); it tests false for an unknown name.

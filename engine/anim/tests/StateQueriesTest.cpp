@@ -46,6 +46,31 @@ class LegacyClipState : public engine::testing::WorldTest {
   Animation* animation = nullptr;
 };
 
+TEST_F(LegacyClipState, AClipSetToATimeIsSampledAtOnceAndTheObjectHoldsThatFrame) {
+  animation->Play("S8Animation");
+  world.Step(30);
+  ASSERT_GT(object->transform().localPosition().x, 0.3f);
+  struct Case {
+    const char* clip;
+    float time, x;
+  };
+  // Times beyond a clip are held at its ends (the end of a looping clip is its start).
+  for (const Case& c : {Case{"S8Animation", 0, 0}, Case{"S8Animation", 1, 0.5f}, Case{"S8Animation", -3, 0},
+                        Case{"Once", 5, 1}, Case{"Once", 0.5f, 0.5f}}) {
+    EXPECT_TRUE(animation->SampleAndStop(c.clip, c.time));
+    EXPECT_NEAR(object->transform().localPosition().x, c.x, 1e-4f) << "at " << c.time;
+    EXPECT_FALSE(animation->isPlaying());
+    world.Step(10);
+    EXPECT_NEAR(object->transform().localPosition().x, c.x, 1e-4f) << "held after " << c.time;
+  }
+  animation->Play("Once");
+  world.Step(5);
+  const float x = object->transform().localPosition().x;
+  EXPECT_FALSE(animation->SampleAndStop("NoSuchClip", 0));
+  EXPECT_TRUE(animation->IsPlaying("Once"));
+  EXPECT_FLOAT_EQ(object->transform().localPosition().x, x);
+}
+
 TEST_F(LegacyClipState, ANamedStatePolledEachFrameReportsItsNormalisedTime) {
   // Taken before playing and kept, as a chapter keeps it in a field.
   const AnimationClipState state = (*animation)["S8Animation"];

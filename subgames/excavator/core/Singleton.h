@@ -56,6 +56,13 @@ class Singleton : public engine::Behaviour {
     }
   }
 
+ protected:
+  // For a type whose creation hook skips the registration: the object just created is looked for again
+  // by the next read, even when an earlier search (before it existed) found none.
+  static void AllowSearch() {
+    if (instance_ == nullptr) searchForInstance_ = true;
+  }
+
  private:
   static inline T* instance_ = nullptr;
   static inline bool searchForInstance_ = true;

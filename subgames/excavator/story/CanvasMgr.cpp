@@ -6,6 +6,10 @@
 #include "engine/tween/TweenSystem.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
+#include "subgames/excavator/rig/Player.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "subgames/excavator/story/AudioManager.h"
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 
@@ -33,6 +37,8 @@ void StopAudio() {
 
 void CanvasMgr::Start() {
   if (!IsRegistered()) return;
+  // The scene's own bucket serves until assembly chooses one.
+  if (auto* player = Rig(); player && CurPlayerShovel) player->TakeBucket(CurPlayerShovel.get());
   RecordManager.Init();
   FirstEnter();
   RefreshLeftAndRightBtnActive(false);
@@ -142,6 +148,7 @@ void CanvasMgr::NextState(bool) {
   ShowArrows(false, false);
   refreshLeft_ = false;
   RequestNext();
+  if (auto* player = Rig()) player->Init();
 }
 
 void CanvasMgr::LastState(bool) {
@@ -186,6 +193,102 @@ void CanvasMgr::RefreshLeftAndRightBtnActive(bool refreshLeft) {
              refreshLeft && _curStateIndex != 0);
 }
 
+Player* CanvasMgr::Rig() const {
+  // The rig may be hidden, where a look-up does not find it.
+  auto* rig = _player.get();
+  auto* player = rig ? rig->GetComponent<Player>() : nullptr;
+  return player ? player : Player::Instance();
+}
+
+void CanvasMgr::SetPlayerActive(bool baseActive, bool armActive, bool isLeft) {
+  Show(_playerCanvas, baseActive);
+  Show(_player, armActive);
+  if (auto* rig = _player.get()) rig->transform().SetEulerAngles(isLeft ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0});
+}
+
+void CanvasMgr::ResetPlayerBase(int index) {
+  if (CurPlayerBase) {
+    DestroyObject(CurPlayerBase);
+    kit::OrvolandMiddleWare::Unload();
+  }
+  const int mine = ++barToken_;
+  if (index < 0 || index >= static_cast<int>(_playerBarsLocation.size())) {
+    engine::Log::Error("[excavator] no player bar " + std::to_string(index) + " among " +
+                       std::to_string(_playerBarsLocation.size()));
+    return;
+  }
+  const std::string name = _playerBarsLocation[static_cast<size_t>(index)];
+  engine::Ref<CanvasMgr> self(this);
+  kit::OrvolandMiddleWare::InstantiateSceneObjectAsync(
+      ExcavatorPathHelper::PlayerBarTemplatesPath(name), [self, mine, name](engine::SceneObject* bar) {
+        CanvasMgr* mgr = self.get();
+        // A bar asked for before the latest request would be a second bar on the canvas.
+        if (mgr == nullptr || mgr->barToken_ != mine) {
+          if (bar != nullptr) engine::Object::Destroy(bar);
+          return;
+        }
+        if (bar == nullptr) {
+          engine::Log::Error("[excavator] player bar " + name + " did not load");
+          return;
+        }
+        // Placed by its anchors on the canvas, as the template lays it out.
+        auto* rect = dynamic_cast<engine::ui::RectTransform*>(&bar->transform());
+        const engine::Vec2 anchored = rect ? rect->anchoredPosition() : engine::Vec2{0, 0};
+        bar->SetParent(mgr->_playerCanvas.get(), false);
+        if (rect != nullptr) rect->SetAnchoredPosition(anchored);
+        bar->transform().SetLocalScale({1, 1, 1});
+        bar->transform().SetAsFirstSibling();
+        mgr->CurPlayerBase = bar;
+        auto* lever = bar->transform().Find("GreenBtn");
+        auto* button = lever ? lever->object().GetComponent<engine::ui::Button>() : nullptr;
+        if (button == nullptr) engine::Log::Error("[excavator] player bar " + name + " has no GreenBtn button");
+        // The canvas may be hidden (its lever not registered yet): its own component takes the lever.
+        auto* control = mgr->_playerCanvas ? mgr->_playerCanvas->GetComponent<ControlButton>() : nullptr;
+        if (control == nullptr) control = ControlButton::Instance();
+        if (control != nullptr) control->GreenBtn = button;
+      });
+}
+
+namespace {
+
+// Swaps the rig's part of one kind for the variant `index`.
+engine::SceneObject* SwapRigPart(const std::vector<std::shared_ptr<engine::TemplateAsset>>& variants, int index,
+                                 engine::Ref<engine::SceneObject>& current, engine::SceneObject* rig,
+                                 const char* kind) {
+  if (index < 0 || index >= static_cast<int>(variants.size()) || !variants[static_cast<size_t>(index)] || !rig) {
+    engine::Log::Error(std::string("[excavator] no ") + kind + " " + std::to_string(index) + " for the rig");
+    return nullptr;
+  }
+  if (current) {
+    DestroyObject(current);
+    kit::OrvolandMiddleWare::Unload();
+  }
+  std::string error;
+  auto* part = engine::Instantiate(*variants[static_cast<size_t>(index)], rig, &error);
+  if (part == nullptr) {
+    engine::Log::Error(std::string("[excavator] ") + kind + " " + std::to_string(index) + " did not load: " + error);
+    return nullptr;
+  }
+  part->SetActive(true);
+  current = part;
+  return part;
+}
+
+}  // namespace
+
+void CanvasMgr::UpdatePlayerDownArm(int index) { SwapRigPart(_playerArms, index, CurPlayerArm, _player.get(), "arm"); }
+
+void CanvasMgr::UpdatePlayerBasket(int index) {
+  auto* bucket = SwapRigPart(_playerShovels, index, CurPlayerShovel, _player.get(), "bucket");
+  if (bucket == nullptr) return;
+  if (auto* player = Rig()) player->TakeBucket(bucket);
+}
+
+void CanvasMgr::UpdateCar(engine::SceneObject* car) {
+  if (Car && Car.get() != car) DestroyObject(Car);
+  Car = car;
+}
+
 void CanvasMgr::ReturnStartScene() {
   if (auto* scenes = SceneMgr::Instance()) {
     scenes->ChangeScene("StartScene");
@@ -202,6 +305,13 @@ ENGINE_REGISTER_TYPE(orvo::excavator::CanvasMgr, "CanvasMgr") {
   t.Field("_curStateIndex", &C::_curStateIndex);
   t.Field("_frontButton", &C::_frontButton);
   t.Field("_backButton", &C::_backButton);
+  t.Field("_playerBarsLocation", &C::_playerBarsLocation);
+  t.Field("_playerArms", &C::_playerArms);
+  t.Field("_playerShovels", &C::_playerShovels);
+  t.Field("_player", &C::_player);
+  t.Field("_playerCanvas", &C::_playerCanvas);
+  t.Field("CurPlayerArm", &C::CurPlayerArm);
+  t.Field("CurPlayerShovel", &C::CurPlayerShovel);
   t.Method("NextState", &C::OnFrontArrow);
   t.Method("LastState", &C::OnBackArrow);
 }

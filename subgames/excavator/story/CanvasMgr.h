@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "subgames/excavator/core/Singleton.h"
 #include "subgames/kit/records/SubGameRecords.h"
 
 namespace orvo::excavator {
+
+class Player;
 
 // A chapter that has shared objects to finish or tidy when it is left.
 class IStateExit {
@@ -32,6 +35,17 @@ class CanvasMgr : public Singleton<CanvasMgr> {
   engine::Ref<engine::SceneObject> _preStory;
   ExcavatorRecordManager RecordManager;
 
+  // The excavator built in assembly: player bars by body variant, arms and buckets by their variants.
+  std::vector<std::string> _playerBarsLocation;
+  std::vector<std::shared_ptr<engine::TemplateAsset>> _playerArms;
+  std::vector<std::shared_ptr<engine::TemplateAsset>> _playerShovels;
+  engine::Ref<engine::SceneObject> _player;
+  engine::Ref<engine::SceneObject> _playerCanvas;
+  engine::Ref<engine::SceneObject> CurPlayerBase;
+  engine::Ref<engine::SceneObject> CurPlayerArm;
+  engine::Ref<engine::SceneObject> CurPlayerShovel;
+  engine::Ref<engine::SceneObject> Car;
+
   void Start() override;
   void OnDestroy() override;
 
@@ -49,11 +63,19 @@ class CanvasMgr : public Singleton<CanvasMgr> {
   void SetExcavatorSceneFinished(int sceneID, bool finished) { RecordManager.SetMainTaskSceneFinished(sceneID, finished); }
   void ReturnStartScene();
 
+  void SetPlayerActive(bool baseActive, bool armActive, bool isLeft);
+  void ResetPlayerBase(int index);
+  void UpdatePlayerDownArm(int index);
+  void UpdatePlayerBasket(int index);
+  void UpdateCar(engine::SceneObject* car);
+
   int ChapterCount() const { return static_cast<int>(_stateCanvasLocation.size()); }
   // A forward step asked for before the following chapter arrived, done when it does.
   bool IsStepWaiting() const { return stepWaiting_; }
 
  private:
+  // The rig's script, found through the rig object first.
+  Player* Rig() const;
   // Asks for chapter `index`'s template; `arrived` gets it unless a later request of the same kind or a
   // step superseded this one (the late object is destroyed then).
   void Request(int index, int* token, std::function<void(engine::SceneObject*)> arrived);
@@ -62,6 +84,7 @@ class CanvasMgr : public Singleton<CanvasMgr> {
   void StopEverything();
   void ShowArrows(bool front, bool back);
 
+  int barToken_ = 0;
   int nextToken_ = 0;
   int currentToken_ = 0;
   bool nextLoading_ = false;

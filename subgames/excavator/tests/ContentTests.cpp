@@ -10,13 +10,25 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MeshBuilder.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "subgames/excavator/chapters/ChooseClothesState.h"
+#include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
 #include "subgames/excavator/core/TotalMgr.h"
 #include "subgames/excavator/story/AudioManager.h"
+#include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/story/CanvasMgr.h"
+#include "subgames/excavator/story/Helpers.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
 
 namespace orvo::excavator {
@@ -73,9 +85,15 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
         for (const auto& chapter : component.at("_stateCanvasLocation"))
           named.insert(ExcavatorPathHelper::GetMainStoryTemplatesPath(chapter.get<std::string>()));
         EXPECT_EQ(component.at("_stateCanvasLocation").size(), 13u);
+        for (const auto& bar : component.at("_playerBarsLocation"))
+          named.insert(ExcavatorPathHelper::PlayerBarTemplatesPath(bar.get<std::string>()));
+        EXPECT_EQ(component.at("_playerBarsLocation").size(), component.at("_playerArms").size());
+        EXPECT_EQ(component.at("_playerArms").size(), component.at("_playerShovels").size());
       }
     }
   }
+  for (const char* clip : {Player::kArmMoveSound, EnterState::kMusic, EnterState::kVoice})
+    named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
 }
@@ -93,8 +111,12 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
       {"type": "Canvas", "renderMode": 0}, {"type": "CanvasScaler", "uiScaleMode": 1,
        "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}]})");
   ASSERT_NE(canvas, nullptr);
-  const auto templates = Files(".template");
-  EXPECT_EQ(templates.size(), 13u);
+  std::vector<fs::path> templates;
+  for (const auto& file : Files(".template")) {
+    const std::string folder = file.parent_path().filename().string();
+    if (folder == "MainStoryTemplates" || folder == "PlayerBar") templates.push_back(file);
+  }
+  EXPECT_EQ(templates.size(), 16u);
   for (const auto& file : templates) {
     const std::string address = fs::relative(file, kPackageDir).generic_string();
     std::string error;
@@ -102,6 +124,17 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
     ASSERT_NE(page, nullptr) << address << ": " << error;
     world.Step();
     EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+    if (file.parent_path().filename() == "MainStoryTemplates") {
+      // Saved hidden: a chapter loaded ahead starts only when the controller shows it.
+      EXPECT_FALSE(Parse(file).value("active", true)) << address << " is saved shown";
+      page->SetActive(true);
+      world.Step();
+      EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+    }
+    if (file.parent_path().filename() == "PlayerBar") {
+      auto* lever = page->transform().Find("GreenBtn");
+      EXPECT_TRUE(lever && lever->object().GetComponent<engine::ui::Button>()) << address << " has no GreenBtn button";
+    }
     engine::Object::Destroy(page);
     world.Step();
   }
@@ -142,6 +175,123 @@ TEST_F(ExcavatorContentTest, TheEntranceSceneBringsTheStorySceneWhoseControllerS
       EXPECT_EQ(engine::ui::testing::CheckLayout(*root), std::vector<std::string>{});
     }
   }
+}
+
+class ExcavatorRigContentTest : public ExcavatorContentTest {
+ protected:
+  void SetUp() override {
+    ExcavatorContentTest::SetUp();
+    world.runtime().scenes().LoadScene(kStory, engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(world.RunUntil([&] {
+      canvas = CanvasMgr::Instance();
+      return canvas && canvas->CurStory && canvas->_nextStory;
+    }, 3.0));
+  }
+  static engine::ui::Color32 ColourOf(const std::string& picture) {
+    const json descriptor = Parse(kPackageDir / ("Assets/ProjectSpace/Excavator/Artworks/Texture/" + picture + ".png.sprite"));
+    return engine::ui::ToColor32(engine::Color::FromHex(descriptor.at("color").get<std::string>()).value_or(engine::Color()));
+  }
+  CanvasMgr* canvas = nullptr;
+};
+
+TEST_F(ExcavatorRigContentTest, TheStorySceneHoldsTheRigTheBarCanvasAndTheTipAndEveryVariantServesThem) {
+  ASSERT_TRUE(canvas->_player && canvas->_playerCanvas);
+  EXPECT_FALSE(canvas->_player->activeSelf());
+  EXPECT_FALSE(canvas->_playerCanvas->activeSelf());
+  auto* player = canvas->_player->GetComponent<Player>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(canvas->_playerCanvas->GetComponent<ControlButton>(), nullptr);
+  // The scene's own bucket serves until assembly picks one.
+  ASSERT_TRUE(canvas->CurPlayerShovel && canvas->CurPlayerArm);
+  EXPECT_EQ(player->Shovels[0].get(), canvas->CurPlayerShovel->GetChild(0));
+  EXPECT_EQ(player->Shovels[1].get(), canvas->CurPlayerShovel->GetChild(1));
+  ASSERT_TRUE(player->Rope);
+  EXPECT_FALSE(player->Rope->activeSelf());
+  auto* tip = ActionTip::Instance();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->IsOpen());
+  auto* tipPicture = tip->GetComponent<engine::ui::RawImage>();
+  ASSERT_NE(tipPicture, nullptr);
+  EXPECT_NE(tipPicture->mainTexture(), nullptr);
+
+  canvas->SetPlayerActive(true, true, true);
+  for (int variant = 0; variant < static_cast<int>(canvas->_playerBarsLocation.size()); ++variant) {
+    SCOPED_TRACE("variant " + std::to_string(variant));
+    canvas->ResetPlayerBase(variant);
+    canvas->UpdatePlayerDownArm(variant);
+    canvas->UpdatePlayerBasket(variant);
+    world.Step(3);
+    ASSERT_TRUE(canvas->CurPlayerBase);
+    EXPECT_EQ(canvas->_playerCanvas->transform().childCount(), 1u);
+    ASSERT_NE(ControlButton::Instance(), nullptr);
+    EXPECT_TRUE(ControlButton::Instance()->GreenBtn);
+    EXPECT_EQ(canvas->_player->transform().childCount(), 2u);
+    ASSERT_TRUE(player->Shovels[0] && player->Shovels[1] && player->Rope);
+    EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas->_playerCanvas), std::vector<std::string>{});
+  }
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+TEST_F(ExcavatorRigContentTest, TheLeverIsDrawnAboveTheChapterAndTheBucketAtTheRigsHome) {
+  std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
+  if (!renderer) GTEST_SKIP() << "no headless OpenGL ES here";
+  auto* render = engine::render::RenderSystem::Current();
+  render->SetBackend(renderer);
+  canvas->SetPlayerActive(true, true, true);
+  canvas->ResetPlayerBase(0);
+  world.Step(3);
+  // The chapter page covers the world; the rig shows where a chapter leaves it room.
+  canvas->CurStory->SetActive(false);
+  world.Step();
+  render->RenderNow();
+  const auto frame = renderer->ReadScreen();
+  render->SetBackend(nullptr);
+  ASSERT_TRUE(frame.has_value());
+  auto near = [](engine::ui::Color32 a, engine::ui::Color32 b) {
+    return std::abs(a.r - b.r) <= 4 && std::abs(a.g - b.g) <= 4 && std::abs(a.b - b.b) <= 4;
+  };
+  // The bar sits 20 px from the lower left corner, 660 x 300; the lever's centre is 100 px in from its
+  // right edge, mid-height (pictures are sampled beside their centred labels).
+  EXPECT_TRUE(near(frame->GetPixel32(20 + 660 - 100, 20 + 150 + 45), ColourOf("PlayerBar/GreenBtn")));
+  EXPECT_TRUE(near(frame->GetPixel32(20 + 40, 20 + 150), ColourOf("PlayerBar/Body0")));
+  // The bucket at home (8.95, 6.68) under a camera 8 units high each way: 67.5 px a unit.
+  const int x = static_cast<int>(960 + 8.95 * 67.5), y = static_cast<int>(540 + 6.68 * 67.5);
+  EXPECT_TRUE(near(frame->GetPixel32(x, y - 35), ColourOf("Rig/Bucket0")));
+}
+
+TEST_F(ExcavatorRigContentTest, AChildDragsTheRightGarmentOfThePackagesFirstPanelOntoTheDriver) {
+  ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+  canvas->NextState(false);
+  ChooseClothesState* clothes = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (clothes = ChooseClothesState::Instance()) && static_cast<bool>(clothes->_curShowPanel); }, 2.0));
+  EXPECT_EQ(clothes->_panels.size(), 5u);
+  EXPECT_EQ(clothes->_ogSprites.size(), 5u);
+  ClothItem* right = nullptr;
+  int rights = 0;
+  for (size_t j = 0; j < clothes->_curShowPanel->transform().childCount(); ++j) {
+    auto* item = clothes->_curShowPanel->GetChild(j)->GetComponent<ClothItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->m_showSprite);
+    if (item->_rightAnswer) {
+      right = item;
+      ++rights;
+    }
+  }
+  ASSERT_EQ(rights, 1);
+  // On the overlay canvas world points are screen pixels.
+  const engine::Vec3 from = right->transform().position();
+  const engine::Vec3 to = right->_aim->transform().position();
+  engine::InputInjector in;
+  in.Press({from.x, from.y});
+  in.Drag({{from.x, from.y}, {to.x, to.y}}, 20);
+  in.Wait(3);
+  in.Release({to.x, to.y});
+  while (!in.Idle()) world.Step();
+  world.Step(2);
+  EXPECT_TRUE(world.log().Contains("_isTriggerTrue"));
+  EXPECT_EQ(right->_aim->sprite, right->m_showSprite);
+  EXPECT_TRUE(right->_aim->transform().Find("par")->object().activeSelf());
+  EXPECT_TRUE(world.RunUntil([&] { return clothes->_curLimbIndex == 1; }, 5.0));
 }
 
 }  // namespace
