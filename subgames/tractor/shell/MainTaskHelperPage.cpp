@@ -6,6 +6,7 @@
 #include "subgames/tractor/shell/GameConstants.h"
 #include "subgames/tractor/shell/TaskPage.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
+#include "subgames/tractor/task3/Task3ReloadingPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -21,7 +22,8 @@ MainTaskHelperPage::MainTaskHelperPage() : TaskNavigator(kit::TaskNavigatorConfi
 
 MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
   auto& catalogue = engine::TypeCatalogue::Instance();
-  return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()}};
+  return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()},
+          {3, catalogue.Find<Task3ReloadingPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

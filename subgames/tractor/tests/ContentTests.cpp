@@ -21,6 +21,10 @@
 #include "subgames/kit/glue/UICamera.h"
 #include "subgames/tractor/cabs/TractorCabs.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
+#include "subgames/tractor/task3/Task3ReloadingPage.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ParticleSystem.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
 namespace orvo::tractor {
@@ -80,8 +84,11 @@ TEST(TractorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
 
 TEST(TractorPackageContent, ClipsArePlaceholdersOfOneToFourSeconds) {
   const auto clips = Addresses(".mp3.clip");
-  EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kClipCount));
+  // Each is a clip the code names or one a template names (a garment's own line).
+  std::set<std::string> named(Constants::kAllClips, Constants::kAllClips + Constants::kClipCount);
+  for (const auto& file : Addresses(".template")) CollectAddresses(Parse(file), named);
   for (const auto& clip : clips) {
+    EXPECT_TRUE(named.count(clip.substr(0, clip.size() - std::string(".clip").size()))) << clip;
     const double length = Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 1.0) << clip;
     EXPECT_LE(length, 4.0) << clip;
@@ -101,6 +108,8 @@ TEST(TractorPackageContent, TheCharactersLookDifferent) {
   EXPECT_FALSE(labels.count(""));
 }
 
+constexpr double kLayoutCheckedAfter = 4.0;
+
 class TractorPackageLoad : public testing::TractorVisit {
  protected:
   size_t Errors() {
@@ -110,6 +119,48 @@ class TractorPackageLoad : public testing::TractorVisit {
     }));
   }
 };
+
+// Both looks of the wardrobe; five groups, all shown, of one right garment and one to three wrong ones,
+// each with its slot of the figure, its own line and its hanger; each slot has a look for every garment
+// of its group and a sparkle.
+void CheckWardrobe(const Task3ReloadingPage& page) {
+  ASSERT_EQ(page.DoorsSprites.size(), 2u);
+  EXPECT_TRUE(page.DoorsSprites[0] && page.DoorsSprites[1]);
+  ASSERT_EQ(page.DragItems.size(), static_cast<size_t>(Task3ReloadingPage::kSteps));
+  ASSERT_EQ(page.PlayerDragItems.size(), page.DragItems.size());
+  std::set<std::string> slotNames;
+  for (size_t step = 0; step < page.DragItems.size(); ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(page.DragItems[step]);
+    EXPECT_TRUE(page.DragItems[step]->activeSelf()) << "shown, so its pieces take the lock from the start";
+    auto* slot = page.PlayerDragItems[step].get();
+    ASSERT_NE(slot, nullptr);
+    slotNames.insert(slot->sceneObject()->name());
+    EXPECT_TRUE(slot->patSysObj && slot->patSysObj->GetComponent<engine::ui::ParticleSystem>() != nullptr);
+    const auto pieces = page.DragItems[step]->GetComponentsInChildren<EquipmentDragItem>(true);
+    EXPECT_GE(pieces.size(), 2u);
+    EXPECT_LE(pieces.size(), 4u);
+    int right = 0;
+    for (auto* piece : pieces) {
+      const std::string& name = piece->sceneObject()->name();
+      SCOPED_TRACE(name);
+      right += piece->IsRight() ? 1 : 0;
+      EXPECT_TRUE(name == "Correct" || name == "Error1" || name == "Error2" || name == "Error3");
+      EXPECT_EQ(piece->Slot(), slot) << "worn in its step's slot";
+      EXPECT_TRUE(piece->Mask);
+      EXPECT_FALSE(piece->Clip.empty());
+      EXPECT_NE(piece->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      EXPECT_NE(piece->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      const engine::Ref<engine::SceneObject>* look = name == "Correct"  ? &slot->Correct
+                                                     : name == "Error1" ? &slot->Error1
+                                                     : name == "Error2" ? &slot->Error2
+                                                                        : &slot->Error3;
+      EXPECT_TRUE(*look) << "the figure has a look for it";
+    }
+    EXPECT_EQ(right, 1);
+  }
+  EXPECT_EQ(slotNames.size(), page.DragItems.size()) << "slots are told apart by name";
+}
 
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
@@ -124,7 +175,8 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   }
   const std::vector<Page> pages = {{"MainTaskHelperPage", "MainTaskHelperPage", {"mBtnPre", "mBtnNext"}},
                                    {"Task1SelectCarsPage", "Task1SelectCarsPage", {}},
-                                   {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes}};
+                                   {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes},
+                                   {"Task3ReloadingPage", "Task3ReloadingPage", {}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -148,6 +200,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
         animator->SetTrigger("Play");
       }
     }
+    if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
     engine::Object::DestroyImmediate(root);
   }
 }
@@ -210,6 +263,21 @@ TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) 
   world.Step();
   for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
     ADD_FAILURE() << finding;
+  // Every later task page, a few seconds in, with both navigator buttons shown.
+  const int last = MainTaskHelperPage::Tasks().rbegin()->first;
+  for (int task = 3; task <= last; ++task) {
+    SCOPED_TRACE(task);
+    const int before = OpenTask();
+    Nav()->NextPage();
+    ASSERT_TRUE(world.RunUntil([&] { return OpenTask() > before; }, 5.0));
+    world.RunFor(kLayoutCheckedAfter);
+    Nav()->SetNodeActive("mBtnPre", true);
+    Nav()->SetNodeActive("mBtnNext", true);
+    world.Step();
+    for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
+      ADD_FAILURE() << finding;
+  }
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.

@@ -62,7 +62,6 @@ class Task2Test : public testing::TractorVisit {
       shown.push_back(hand != nullptr && hand->activeSelf());
     return shown;
   }
-  engine::InputInjector input;
 };
 
 TEST_F(Task2Test, EachPerformanceLastsTheLongerOfItsLineAndItsMinimum) {
