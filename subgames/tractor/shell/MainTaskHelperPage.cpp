@@ -7,6 +7,7 @@
 #include "subgames/tractor/shell/TaskPage.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
 #include "subgames/tractor/task3/Task3ReloadingPage.h"
+#include "subgames/tractor/task4/Task4CarModKnowPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -23,7 +24,8 @@ MainTaskHelperPage::MainTaskHelperPage() : TaskNavigator(kit::TaskNavigatorConfi
 MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
   auto& catalogue = engine::TypeCatalogue::Instance();
   return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()},
-          {3, catalogue.Find<Task3ReloadingPage>()}};
+          {3, catalogue.Find<Task3ReloadingPage>()},
+          {4, catalogue.Find<Task4CarModKnowPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

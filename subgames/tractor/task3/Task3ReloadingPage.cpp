@@ -19,16 +19,10 @@
 namespace orvo::tractor {
 
 namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-
-void Publish(OrvoFramework::EventHandlerBase* e) {
-  if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(e);
-}
-
+constexpr auto* SetActive = &Utility::SetActive;
+constexpr auto* Publish = &Utility::Publish;
 }  // namespace
+
 
 // ---- PlayerEquipmentItem ----
 

@@ -22,6 +22,7 @@
 #include "subgames/tractor/cabs/TractorCabs.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
 #include "subgames/tractor/task3/Task3ReloadingPage.h"
+#include "subgames/tractor/task4/Task4CarModKnowPage.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
@@ -162,6 +163,38 @@ void CheckWardrobe(const Task3ReloadingPage& page) {
   EXPECT_EQ(slotNames.size(), page.DragItems.size()) << "slots are told apart by name";
 }
 
+// Seven slots of distinct names, each an outline with its fitted picture, a sparkle and a collider; seven
+// pieces, each named as and belonging to one of them, with its highlight and its canvas group.
+void CheckTractorParts(const Task4CarModKnowPage& page) {
+  ASSERT_EQ(page.CarItems.size(), static_cast<size_t>(Task4CarModKnowPage::kParts));
+  ASSERT_EQ(page.DragItems.size(), page.CarItems.size());
+  std::set<std::string> slots;
+  for (const auto& slot : page.CarItems) {
+    ASSERT_TRUE(slot);
+    SCOPED_TRACE(slot->sceneObject()->name());
+    slots.insert(slot->sceneObject()->name());
+    EXPECT_NE(slot->sceneObject()->GetComponent<engine::ui::Image>(), nullptr) << "its outline";
+    EXPECT_NE(slot->sceneObject()->transform().Find("Icon"), nullptr);
+    EXPECT_TRUE(slot->patSysObj && slot->patSysObj->GetComponent<engine::ui::ParticleSystem>() != nullptr);
+    EXPECT_NE(slot->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  EXPECT_EQ(slots.size(), page.CarItems.size());
+  std::set<std::string> pieces;
+  for (const auto& piece : page.DragItems) {
+    ASSERT_TRUE(piece);
+    const std::string& name = piece->sceneObject()->name();
+    SCOPED_TRACE(name);
+    pieces.insert(name);
+    ASSERT_TRUE(piece->Posobj);
+    EXPECT_EQ(piece->Posobj->name(), name);
+    EXPECT_NE(piece->Posobj->GetComponent<Task4CarEquipmentItem>(), nullptr);
+    EXPECT_TRUE(piece->Selected);
+    EXPECT_NE(piece->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_NE(piece->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  EXPECT_EQ(pieces, slots);
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -176,7 +209,8 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   const std::vector<Page> pages = {{"MainTaskHelperPage", "MainTaskHelperPage", {"mBtnPre", "mBtnNext"}},
                                    {"Task1SelectCarsPage", "Task1SelectCarsPage", {}},
                                    {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes},
-                                   {"Task3ReloadingPage", "Task3ReloadingPage", {}}};
+                                   {"Task3ReloadingPage", "Task3ReloadingPage", {}},
+                                   {"Task4CarModKnowPage", "Task4CarModKnowPage", {"mEnd"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -201,6 +235,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       }
     }
     if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
+    if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
     engine::Object::DestroyImmediate(root);
   }
 }
