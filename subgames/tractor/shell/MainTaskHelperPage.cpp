@@ -8,6 +8,7 @@
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
 #include "subgames/tractor/task3/Task3ReloadingPage.h"
 #include "subgames/tractor/task4/Task4CarModKnowPage.h"
+#include "subgames/tractor/task5/Task5TireInflationPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -25,7 +26,8 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
   auto& catalogue = engine::TypeCatalogue::Instance();
   return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()},
           {3, catalogue.Find<Task3ReloadingPage>()},
-          {4, catalogue.Find<Task4CarModKnowPage>()}};
+          {4, catalogue.Find<Task4CarModKnowPage>()},
+          {5, catalogue.Find<Task5TireInflationPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

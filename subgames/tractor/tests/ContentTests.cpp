@@ -23,6 +23,8 @@
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
 #include "subgames/tractor/task3/Task3ReloadingPage.h"
 #include "subgames/tractor/task4/Task4CarModKnowPage.h"
+#include "subgames/tractor/task5/Task5TireInflationPage.h"
+#include "engine/ui/LineRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
@@ -195,6 +197,33 @@ void CheckTractorParts(const Task4CarModKnowPage& page) {
   EXPECT_EQ(pieces, slots);
 }
 
+// A hose of six points; the numbers 1 to 10 in order, each with its own clip, the needle, its text and a
+// mark further round than the one before.
+void CheckGauge(Task5TireInflationPage& page) {
+  auto* hose = page.GetVariableComponent<engine::ui::LineRenderer>("mTire");
+  ASSERT_NE(hose, nullptr);
+  EXPECT_EQ(hose->positions.size(), 6u);
+  const char* const clips[] = {Constants::Task5ReadNum1, Constants::Task5ReadNum2, Constants::Task5ReadNum3,
+                               Constants::Task5ReadNum4, Constants::Task5ReadNum5, Constants::Task5ReadNum6,
+                               Constants::Task5ReadNum7, Constants::Task5ReadNum8, Constants::Task5ReadNum9,
+                               Constants::Task5ReadNum10};
+  ASSERT_EQ(page.ReadNums.size(), 10u);
+  for (size_t i = 0; i < page.ReadNums.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* number = page.ReadNums[i].get();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->Num, std::to_string(i + 1));
+    EXPECT_EQ(number->Clip, clips[i]);
+    EXPECT_TRUE(number->ZhiZhen && number->ShuZi);
+    if (i > 0) {
+      EXPECT_LT(number->AngleZ, page.ReadNums[i - 1]->AngleZ);
+    }
+  }
+  auto* pump = page.sceneObject()->GetComponentInChildren<Task5EquipmentDragItem>(true);
+  ASSERT_NE(pump, nullptr);
+  EXPECT_TRUE(pump->Posobj && pump->Posobj->GetComponent<engine::physics::Collider2D>() != nullptr);
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -210,7 +239,10 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                    {"Task1SelectCarsPage", "Task1SelectCarsPage", {}},
                                    {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes},
                                    {"Task3ReloadingPage", "Task3ReloadingPage", {}},
-                                   {"Task4CarModKnowPage", "Task4CarModKnowPage", {"mEnd"}}};
+                                   {"Task4CarModKnowPage", "Task4CarModKnowPage", {"mEnd"}},
+                                   {"Task5TireInflationPage", "Task5TireInflationPage",
+                                    {"mTire", "mEndPos", "mStartPos", "mDefaultEndPos", "mTipsBtn", "mNumList", "mTrieParet"}},
+                                   {"CricelTemplate", nullptr, {}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -221,6 +253,11 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
     ASSERT_NE(root, nullptr) << error;
     EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    if (page.component == nullptr) {  // a piece the page clones, not a page
+      EXPECT_NE(root->GetComponent<engine::ui::RectTransform>(), nullptr);
+      engine::Object::DestroyImmediate(root);
+      continue;
+    }
     auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), std::string("Tractor.") + page.component);
@@ -236,6 +273,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     }
     if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
     if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
+    if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
     engine::Object::DestroyImmediate(root);
   }
 }

@@ -51,7 +51,7 @@ class Task4Test : public testing::TractorVisit {
   void Drop(Task4EquipmentDragItem* piece, engine::Vec2 at) { DragTo(CentreOf(piece->sceneObject()), at); }
   void Fit(Task4EquipmentDragItem* piece) { Drop(piece, CentreOf(piece->Posobj.get())); }
   static float Alpha(const Task4EquipmentDragItem* piece) { return piece->Group->alpha; }
-  bool EndShown() const { return Page4()->GetNodeActive("mEnd"); }
+  bool EndShown() const { return Page4() != nullptr && Page4()->GetNodeActive("mEnd"); }
   bool Recorded() { return RecordFile().find("\"SceneID\":4,\"Finished\":true") != std::string::npos; }
 
   double opened = 0;
@@ -99,6 +99,8 @@ TEST_F(Task4Test, PartsFitInAnyOrderAndTheSeventhEndsTheTask) {
     ASSERT_GE(world.SecondsUntil([&] { return Recorded(); }, 8.0), 0.0);
     EXPECT_NEAR(Now() - line, 5.0, 0.15) << "the line's length and 3 s, from the chime's load";
     EXPECT_FALSE(EndShown());
+    world.Step(3);
+    EXPECT_EQ(OpenTask(), 5) << "then task 5";
     Leave();
     testing::WriteFile(RecordPath(), "[]");
   }
