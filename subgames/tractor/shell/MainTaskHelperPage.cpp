@@ -9,6 +9,7 @@
 #include "subgames/tractor/task3/Task3ReloadingPage.h"
 #include "subgames/tractor/task4/Task4CarModKnowPage.h"
 #include "subgames/tractor/task5/Task5TireInflationPage.h"
+#include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -27,7 +28,8 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
   return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()},
           {3, catalogue.Find<Task3ReloadingPage>()},
           {4, catalogue.Find<Task4CarModKnowPage>()},
-          {5, catalogue.Find<Task5TireInflationPage>()}};
+          {5, catalogue.Find<Task5TireInflationPage>()},
+          {6, catalogue.Find<Task6CabIntroductionPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -24,6 +24,7 @@
 #include "subgames/tractor/task3/Task3ReloadingPage.h"
 #include "subgames/tractor/task4/Task4CarModKnowPage.h"
 #include "subgames/tractor/task5/Task5TireInflationPage.h"
+#include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
@@ -242,7 +243,9 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                    {"Task4CarModKnowPage", "Task4CarModKnowPage", {"mEnd"}},
                                    {"Task5TireInflationPage", "Task5TireInflationPage",
                                     {"mTire", "mEndPos", "mStartPos", "mDefaultEndPos", "mTipsBtn", "mNumList", "mTrieParet"}},
-                                   {"CricelTemplate", nullptr, {}}};
+                                   {"CricelTemplate", nullptr, {}},
+                                   {"Task6CabIntroductionPage", "Task6CabIntroductionPage",
+                                    {"mBtnYinQing", "mBtnQianDeng", "mBtnLaBa", "mYinQing", "mCheDengHand", "mLaBa", "mLight"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -274,6 +277,15 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
     if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
     if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
+    if (auto* task6 = dynamic_cast<Task6CabIntroductionPage*>(logic)) {
+      auto* cab = task6->sceneObject()->GetComponentInChildren<CabIntroduction>(true);
+      ASSERT_NE(cab, nullptr);
+      EXPECT_FALSE(cab->AutoPlay) << "the engine's tap starts the cab";
+      EXPECT_TRUE(cab->YinQing && cab->CheDeng && cab->LaBa);
+      EXPECT_TRUE(cab->YinQing->transform().Find("mBtnYinQing") && cab->CheDeng->transform().Find("mBtnQianDeng") &&
+                  cab->LaBa->transform().Find("mBtnLaBa"))
+          << "each control carries its button";
+    }
     engine::Object::DestroyImmediate(root);
   }
 }

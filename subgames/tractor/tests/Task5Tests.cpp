@@ -172,9 +172,10 @@ TEST_F(Task5Test, BubblesRunTheHoseEverySecondUntilTheLastNumberThenTheTaskEnds)
 TEST_F(Task5Test, ABubbleTemplateThatDoesNotLoadIsLoggedOnceAndTheCountGoesOn) {
   shell->assets[Task5TireInflationPage::BubbleTemplate()] = nullptr;
   OpenAndTapTheValve();
-  ASSERT_TRUE(world.RunUntil([&] { return Recorded(); }, 40.0));
-  EXPECT_EQ(world.log().Count("cannot make its bubbles"), 1u);
+  ASSERT_TRUE(world.RunUntil([&] { return Page5()->IsEnd; }, 40.0));
   EXPECT_TRUE(Page5()->CricleTemplates.empty());
+  ASSERT_TRUE(world.RunUntil([&] { return Recorded(); }, 10.0));
+  EXPECT_EQ(world.log().Count("cannot make its bubbles"), 1u);
   EXPECT_EQ(Started(Constants::Task5End), 1u);
 }
 

@@ -114,9 +114,10 @@ class TractorVisit : public engine::testing::WorldTest {
     return backdrop != nullptr && backdrop->activeSelf();
   }
 
-  // Enters and moves on with "next" until `task` is open (the tasks before it left unfinished).
+  // Enters (unless a task is open) and moves on with "next" until `task` is open (the tasks before it
+  // left unfinished).
   void GoTo(int task) {
-    Enter();
+    if (OpenTask() == 0) Enter();
     while (OpenTask() < task) {
       const int before = OpenTask();
       Nav()->NextPage();
