@@ -10,6 +10,7 @@
 #include "subgames/tractor/task4/Task4CarModKnowPage.h"
 #include "subgames/tractor/task5/Task5TireInflationPage.h"
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
+#include "subgames/tractor/task7/Task7AddFoodPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -29,7 +30,8 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
           {3, catalogue.Find<Task3ReloadingPage>()},
           {4, catalogue.Find<Task4CarModKnowPage>()},
           {5, catalogue.Find<Task5TireInflationPage>()},
-          {6, catalogue.Find<Task6CabIntroductionPage>()}};
+          {6, catalogue.Find<Task6CabIntroductionPage>()},
+          {7, catalogue.Find<Task7AddFoodPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -25,6 +25,8 @@
 #include "subgames/tractor/task4/Task4CarModKnowPage.h"
 #include "subgames/tractor/task5/Task5TireInflationPage.h"
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
+#include "subgames/tractor/task7/Task7AddFoodPage.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
@@ -245,7 +247,9 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                     {"mTire", "mEndPos", "mStartPos", "mDefaultEndPos", "mTipsBtn", "mNumList", "mTrieParet"}},
                                    {"CricelTemplate", nullptr, {}},
                                    {"Task6CabIntroductionPage", "Task6CabIntroductionPage",
-                                    {"mBtnYinQing", "mBtnQianDeng", "mBtnLaBa", "mYinQing", "mCheDengHand", "mLaBa", "mLight"}}};
+                                    {"mBtnYinQing", "mBtnQianDeng", "mBtnLaBa", "mYinQing", "mCheDengHand", "mLaBa", "mLight"}},
+                                   {"Task7AddFoodPage", "Task7AddFoodPage",
+                                    {"mAnimations", "mBtnHay1", "mBtnHay2", "mBtnHay3", "mShining", "mParSys"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -277,6 +281,13 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
     if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
     if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
+    if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
+      auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
+      ASSERT_NE(animation, nullptr);
+      EXPECT_NE(logic->GetVariableComponent<kit::KvAnimation>("mAnimations"), nullptr);
+      for (const char* clip : {"AddFood1", "AddFood2", "AddFood3"}) EXPECT_GT(animation->GetClipLength(clip), 0.0f) << clip;
+      EXPECT_NE(logic->GetVariable("mShining")->GetComponent<engine::ui::Image>(), nullptr);
+    }
     if (auto* task6 = dynamic_cast<Task6CabIntroductionPage*>(logic)) {
       auto* cab = task6->sceneObject()->GetComponentInChildren<CabIntroduction>(true);
       ASSERT_NE(cab, nullptr);
