@@ -11,6 +11,7 @@
 #include "subgames/tractor/task5/Task5TireInflationPage.h"
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
+#include "subgames/tractor/task8/Task8MilkChurnPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -31,7 +32,8 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
           {4, catalogue.Find<Task4CarModKnowPage>()},
           {5, catalogue.Find<Task5TireInflationPage>()},
           {6, catalogue.Find<Task6CabIntroductionPage>()},
-          {7, catalogue.Find<Task7AddFoodPage>()}};
+          {7, catalogue.Find<Task7AddFoodPage>()},
+          {8, catalogue.Find<Task8MilkChurnPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -26,6 +26,7 @@
 #include "subgames/tractor/task5/Task5TireInflationPage.h"
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
+#include "subgames/tractor/task8/Task8MilkChurnPage.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/physics/Collider2D.h"
@@ -249,7 +250,9 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                    {"Task6CabIntroductionPage", "Task6CabIntroductionPage",
                                     {"mBtnYinQing", "mBtnQianDeng", "mBtnLaBa", "mYinQing", "mCheDengHand", "mLaBa", "mLight"}},
                                    {"Task7AddFoodPage", "Task7AddFoodPage",
-                                    {"mAnimations", "mBtnHay1", "mBtnHay2", "mBtnHay3", "mShining", "mParSys"}}};
+                                    {"mAnimations", "mBtnHay1", "mBtnHay2", "mBtnHay3", "mShining", "mParSys"}},
+                                   {"Task8MilkChurnPage", "Task8MilkChurnPage",
+                                    {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -287,6 +290,19 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       EXPECT_NE(logic->GetVariableComponent<kit::KvAnimation>("mAnimations"), nullptr);
       for (const char* clip : {"AddFood1", "AddFood2", "AddFood3"}) EXPECT_GT(animation->GetClipLength(clip), 0.0f) << clip;
       EXPECT_NE(logic->GetVariable("mShining")->GetComponent<engine::ui::Image>(), nullptr);
+    }
+    if (auto* task8 = dynamic_cast<Task8MilkChurnPage*>(logic)) {
+      ASSERT_EQ(task8->CardCtls.size(), 5u) << "five churns, five cards";
+      for (const auto& card : task8->CardCtls) {
+        ASSERT_TRUE(card);
+        SCOPED_TRACE(card->objectName());
+        EXPECT_TRUE(card->cardManager && card->cardManager->paintIn);
+        EXPECT_TRUE(card->Num && card->Hand && card->PaySys);
+        ASSERT_TRUE(card->Ani);
+        EXPECT_GT(card->Ani->GetClipLength("MilkqRotate"), 0.0f);
+        EXPECT_NE(card->Ani->clip, nullptr) << "the demonstration";
+        EXPECT_FALSE(card->Clip.empty());
+      }
     }
     if (auto* task6 = dynamic_cast<Task6CabIntroductionPage*>(logic)) {
       auto* cab = task6->sceneObject()->GetComponentInChildren<CabIntroduction>(true);
