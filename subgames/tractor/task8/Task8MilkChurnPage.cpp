@@ -55,7 +55,8 @@ engine::Routine CardController::MoveAndOption() {
   SetImageAlpha(Num, 1);
   if (auto* num = Num.get()) num->SetActive(true);
   if (auto* rt = GetComponent<engine::ui::RectTransform>()) engine::tween::AnchorMove(*rt, kCentre, kMoveSeconds);
-  engine::tween::Scale(transform(), engine::Vec3(kScale, kScale, 0), kMoveSeconds);
+  // Depth stays 1: a card flattened to no depth cannot map a touch back onto its surface.
+  engine::tween::Scale(transform(), engine::Vec3(kScale, kScale, 1), kMoveSeconds);
   // The surface's own managing goes off here; its strokes are still taken.
   managing = false;
   co_await engine::Seconds(kMoveSeconds);

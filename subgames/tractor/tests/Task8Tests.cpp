@@ -151,6 +151,22 @@ TEST_F(Task8Test, AnUntouchedCardDemonstratesAgainEveryTenSecondsAndItsLineTheFi
   EXPECT_EQ(Lines(card), 3u) << "no more hints once touched";
 }
 
+// The centred card takes a finger's stroke: its cover comes back where the finger passes (a card flattened
+// to no depth could not map the touch back onto its surface).
+TEST_F(Task8Test, AFingerDraggedOverTheCentredCardBringsItsCoverBack) {
+  OpenAndStart();
+  auto* card = Card(0);
+  WaitStarted(card);
+  const engine::Vec2 centre = CentreOf(card->sceneObject());
+  std::vector<engine::Vec2> path;
+  for (int i = 0; i <= 10; ++i) path.push_back(centre + engine::Vec2(-150.0f + 30.0f * i, 0.0f));
+  input.Drag(path, 10);
+  world.Step(12);
+  EXPECT_LT(card->Progress(), 0.95f);
+  EXPECT_GT(card->Progress(), 0.3f) << "one stroke is not the whole number";
+  EXPECT_FALSE(card->Hand->activeSelf()) << "the stroke cut the demonstration";
+}
+
 TEST_F(Task8Test, AnEmptyCardListGoesStraightToTheEndLine) {
   Open8();
   Page8()->CardCtls.clear();
