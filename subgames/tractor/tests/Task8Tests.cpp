@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
+#include "subgames/kit/glue/UICamera.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
@@ -93,6 +94,9 @@ TEST_F(Task8Test, CardsRunStrictlyInTurnEachToTheCentreAtFourTimesItsSizeInASeco
   EXPECT_EQ(first->transform().GetSiblingIndex(), static_cast<int>(first->transform().parent()->childCount()) - 1)
       << "drawn on top";
   EXPECT_EQ(first->Progress(), 1.0f) << "filled: all clear";
+  ASSERT_NE(kit::UICamera::Instance(), nullptr);
+  EXPECT_EQ(first->camera.get(), kit::UICamera::Instance()->Camera.get()) << "strokes are mapped with the UI camera";
+  EXPECT_NE(first->camera.get(), nullptr);
   WaitStarted(first);
   Trace(first, 100);
   bool secondMoved = false;
