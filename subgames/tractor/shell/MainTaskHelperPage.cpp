@@ -6,6 +6,12 @@
 #include "subgames/tractor/shell/GameConstants.h"
 #include "subgames/tractor/shell/TaskPage.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
+#include "subgames/tractor/task3/Task3ReloadingPage.h"
+#include "subgames/tractor/task4/Task4CarModKnowPage.h"
+#include "subgames/tractor/task5/Task5TireInflationPage.h"
+#include "subgames/tractor/task6/Task6CabIntroductionPage.h"
+#include "subgames/tractor/task7/Task7AddFoodPage.h"
+#include "subgames/tractor/task8/Task8MilkChurnPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -21,7 +27,13 @@ MainTaskHelperPage::MainTaskHelperPage() : TaskNavigator(kit::TaskNavigatorConfi
 
 MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
   auto& catalogue = engine::TypeCatalogue::Instance();
-  return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()}};
+  return {{1, catalogue.Find<Task1SelectCarsPage>()}, {2, catalogue.Find<Task2PlayerAndDogPage>()},
+          {3, catalogue.Find<Task3ReloadingPage>()},
+          {4, catalogue.Find<Task4CarModKnowPage>()},
+          {5, catalogue.Find<Task5TireInflationPage>()},
+          {6, catalogue.Find<Task6CabIntroductionPage>()},
+          {7, catalogue.Find<Task7AddFoodPage>()},
+          {8, catalogue.Find<Task8MilkChurnPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

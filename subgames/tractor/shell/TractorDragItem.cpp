@@ -45,6 +45,7 @@ void TractorDragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
 void TractorDragItem::OnDrag(engine::ui::PointerEventData& eventData) {
   if (!CanDrag()) return;
   MoveTo(eventData);
+  OnDragStepped();
 }
 
 void TractorDragItem::OnEndDrag(engine::ui::PointerEventData& eventData) {

@@ -51,6 +51,8 @@ class TractorDragItem : public engine::Behaviour,
   // Members that stay below their siblings while dragged (task 5) clear it.
   virtual bool DrawnOnTopWhileDragged() const { return true; }
   virtual void OnDragBegun() {}
+  // After each step of a drag moved the piece.
+  virtual void OnDragStepped() {}
   // The drop, after the piece went back to StartPos.
   virtual void OnDropped() {}
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
+#include "framework/kernel/ReferencePool.h"
 #include "subgames/tractor/shell/GameConstants.h"
 
 namespace orvo::tractor {
@@ -16,6 +17,19 @@ namespace orvo::tractor {
 void Utility::SetSceneObjectGroupActive(const std::vector<engine::SceneObject*>& objects, bool active) {
   for (auto* object : objects) {
     if (object != nullptr) object->SetActive(active);
+  }
+}
+
+void Utility::SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (auto* o = object.get()) o->SetActive(active);
+}
+
+void Utility::Publish(OrvoFramework::EventHandlerBase* e) {
+  auto* events = OrvoFramework::GameMain::Event();
+  if (events != nullptr) {
+    events->Publish(e);
+  } else {
+    OrvoFramework::ReferencePool::Release(e);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "framework/kernel/EventHandlerBase.h"
 
 namespace orvo::tractor {
 
@@ -16,6 +17,11 @@ class Utility {
   static constexpr int kPulseLoops = 6;  // three shrink-and-grow pulses, 3 s
 
   static void SetSceneObjectGroupActive(const std::vector<engine::SceneObject*>& objects, bool active);
+  // Shows or hides the object when it is there.
+  static void SetActive(const engine::Ref<engine::SceneObject>& object, bool active);
+  static bool IsShown(const engine::Ref<engine::SceneObject>& object) { return object && object->activeSelf(); }
+  // Publishes on the scene's event component (dropped, with the pool, when there is none).
+  static void Publish(OrvoFramework::EventHandlerBase* e);
   // Shows `obj`, plays the flash sound looped while its image pulses in scale (to 0.6) and alpha (to 0.5)
   // three times, then leaves it hidden, at scale 1, its image white and clear, and stops the sound. Ends
   // then; an object without an image still shows, waits and hides.

@@ -21,6 +21,17 @@
 #include "subgames/kit/glue/UICamera.h"
 #include "subgames/tractor/cabs/TractorCabs.h"
 #include "subgames/tractor/task2/Task2PlayerAndDogPage.h"
+#include "subgames/tractor/task3/Task3ReloadingPage.h"
+#include "subgames/tractor/task4/Task4CarModKnowPage.h"
+#include "subgames/tractor/task5/Task5TireInflationPage.h"
+#include "subgames/tractor/task6/Task6CabIntroductionPage.h"
+#include "subgames/tractor/task7/Task7AddFoodPage.h"
+#include "subgames/tractor/task8/Task8MilkChurnPage.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/LineRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ParticleSystem.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
 namespace orvo::tractor {
@@ -80,8 +91,11 @@ TEST(TractorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
 
 TEST(TractorPackageContent, ClipsArePlaceholdersOfOneToFourSeconds) {
   const auto clips = Addresses(".mp3.clip");
-  EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kClipCount));
+  // Each is a clip the code names or one a template names (a garment's own line).
+  std::set<std::string> named(Constants::kAllClips, Constants::kAllClips + Constants::kClipCount);
+  for (const auto& file : Addresses(".template")) CollectAddresses(Parse(file), named);
   for (const auto& clip : clips) {
+    EXPECT_TRUE(named.count(clip.substr(0, clip.size() - std::string(".clip").size()))) << clip;
     const double length = Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 1.0) << clip;
     EXPECT_LE(length, 4.0) << clip;
@@ -101,6 +115,8 @@ TEST(TractorPackageContent, TheCharactersLookDifferent) {
   EXPECT_FALSE(labels.count(""));
 }
 
+constexpr double kLayoutCheckedAfter = 4.0;
+
 class TractorPackageLoad : public testing::TractorVisit {
  protected:
   size_t Errors() {
@@ -110,6 +126,107 @@ class TractorPackageLoad : public testing::TractorVisit {
     }));
   }
 };
+
+// Both looks of the wardrobe; five groups, all shown, of one right garment and one to three wrong ones,
+// each with its slot of the figure, its own line and its hanger; each slot has a look for every garment
+// of its group and a sparkle.
+void CheckWardrobe(const Task3ReloadingPage& page) {
+  ASSERT_EQ(page.DoorsSprites.size(), 2u);
+  EXPECT_TRUE(page.DoorsSprites[0] && page.DoorsSprites[1]);
+  ASSERT_EQ(page.DragItems.size(), static_cast<size_t>(Task3ReloadingPage::kSteps));
+  ASSERT_EQ(page.PlayerDragItems.size(), page.DragItems.size());
+  std::set<std::string> slotNames;
+  for (size_t step = 0; step < page.DragItems.size(); ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(page.DragItems[step]);
+    EXPECT_TRUE(page.DragItems[step]->activeSelf()) << "shown, so its pieces take the lock from the start";
+    auto* slot = page.PlayerDragItems[step].get();
+    ASSERT_NE(slot, nullptr);
+    slotNames.insert(slot->sceneObject()->name());
+    EXPECT_TRUE(slot->patSysObj && slot->patSysObj->GetComponent<engine::ui::ParticleSystem>() != nullptr);
+    const auto pieces = page.DragItems[step]->GetComponentsInChildren<EquipmentDragItem>(true);
+    EXPECT_GE(pieces.size(), 2u);
+    EXPECT_LE(pieces.size(), 4u);
+    int right = 0;
+    for (auto* piece : pieces) {
+      const std::string& name = piece->sceneObject()->name();
+      SCOPED_TRACE(name);
+      right += piece->IsRight() ? 1 : 0;
+      EXPECT_TRUE(name == "Correct" || name == "Error1" || name == "Error2" || name == "Error3");
+      EXPECT_EQ(piece->Slot(), slot) << "worn in its step's slot";
+      EXPECT_TRUE(piece->Mask);
+      EXPECT_FALSE(piece->Clip.empty());
+      EXPECT_NE(piece->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      EXPECT_NE(piece->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      const engine::Ref<engine::SceneObject>* look = name == "Correct"  ? &slot->Correct
+                                                     : name == "Error1" ? &slot->Error1
+                                                     : name == "Error2" ? &slot->Error2
+                                                                        : &slot->Error3;
+      EXPECT_TRUE(*look) << "the figure has a look for it";
+    }
+    EXPECT_EQ(right, 1);
+  }
+  EXPECT_EQ(slotNames.size(), page.DragItems.size()) << "slots are told apart by name";
+}
+
+// Seven slots of distinct names, each an outline with its fitted picture, a sparkle and a collider; seven
+// pieces, each named as and belonging to one of them, with its highlight and its canvas group.
+void CheckTractorParts(const Task4CarModKnowPage& page) {
+  ASSERT_EQ(page.CarItems.size(), static_cast<size_t>(Task4CarModKnowPage::kParts));
+  ASSERT_EQ(page.DragItems.size(), page.CarItems.size());
+  std::set<std::string> slots;
+  for (const auto& slot : page.CarItems) {
+    ASSERT_TRUE(slot);
+    SCOPED_TRACE(slot->sceneObject()->name());
+    slots.insert(slot->sceneObject()->name());
+    EXPECT_NE(slot->sceneObject()->GetComponent<engine::ui::Image>(), nullptr) << "its outline";
+    EXPECT_NE(slot->sceneObject()->transform().Find("Icon"), nullptr);
+    EXPECT_TRUE(slot->patSysObj && slot->patSysObj->GetComponent<engine::ui::ParticleSystem>() != nullptr);
+    EXPECT_NE(slot->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  EXPECT_EQ(slots.size(), page.CarItems.size());
+  std::set<std::string> pieces;
+  for (const auto& piece : page.DragItems) {
+    ASSERT_TRUE(piece);
+    const std::string& name = piece->sceneObject()->name();
+    SCOPED_TRACE(name);
+    pieces.insert(name);
+    ASSERT_TRUE(piece->Posobj);
+    EXPECT_EQ(piece->Posobj->name(), name);
+    EXPECT_NE(piece->Posobj->GetComponent<Task4CarEquipmentItem>(), nullptr);
+    EXPECT_TRUE(piece->Selected);
+    EXPECT_NE(piece->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_NE(piece->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  EXPECT_EQ(pieces, slots);
+}
+
+// A hose of six points; the numbers 1 to 10 in order, each with its own clip, the needle, its text and a
+// mark further round than the one before.
+void CheckGauge(Task5TireInflationPage& page) {
+  auto* hose = page.GetVariableComponent<engine::ui::LineRenderer>("mTire");
+  ASSERT_NE(hose, nullptr);
+  EXPECT_EQ(hose->positions.size(), 6u);
+  const char* const clips[] = {Constants::Task5ReadNum1, Constants::Task5ReadNum2, Constants::Task5ReadNum3,
+                               Constants::Task5ReadNum4, Constants::Task5ReadNum5, Constants::Task5ReadNum6,
+                               Constants::Task5ReadNum7, Constants::Task5ReadNum8, Constants::Task5ReadNum9,
+                               Constants::Task5ReadNum10};
+  ASSERT_EQ(page.ReadNums.size(), 10u);
+  for (size_t i = 0; i < page.ReadNums.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* number = page.ReadNums[i].get();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->Num, std::to_string(i + 1));
+    EXPECT_EQ(number->Clip, clips[i]);
+    EXPECT_TRUE(number->ZhiZhen && number->ShuZi);
+    if (i > 0) {
+      EXPECT_LT(number->AngleZ, page.ReadNums[i - 1]->AngleZ);
+    }
+  }
+  auto* pump = page.sceneObject()->GetComponentInChildren<Task5EquipmentDragItem>(true);
+  ASSERT_NE(pump, nullptr);
+  EXPECT_TRUE(pump->Posobj && pump->Posobj->GetComponent<engine::physics::Collider2D>() != nullptr);
+}
 
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
@@ -124,7 +241,18 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   }
   const std::vector<Page> pages = {{"MainTaskHelperPage", "MainTaskHelperPage", {"mBtnPre", "mBtnNext"}},
                                    {"Task1SelectCarsPage", "Task1SelectCarsPage", {}},
-                                   {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes}};
+                                   {"Task2PlayerAndDogPage", "Task2PlayerAndDogPage", task2Nodes},
+                                   {"Task3ReloadingPage", "Task3ReloadingPage", {}},
+                                   {"Task4CarModKnowPage", "Task4CarModKnowPage", {"mEnd"}},
+                                   {"Task5TireInflationPage", "Task5TireInflationPage",
+                                    {"mTire", "mEndPos", "mStartPos", "mDefaultEndPos", "mTipsBtn", "mNumList", "mTrieParet"}},
+                                   {"CricelTemplate", nullptr, {}},
+                                   {"Task6CabIntroductionPage", "Task6CabIntroductionPage",
+                                    {"mBtnYinQing", "mBtnQianDeng", "mBtnLaBa", "mYinQing", "mCheDengHand", "mLaBa", "mLight"}},
+                                   {"Task7AddFoodPage", "Task7AddFoodPage",
+                                    {"mAnimations", "mBtnHay1", "mBtnHay2", "mBtnHay3", "mShining", "mParSys"}},
+                                   {"Task8MilkChurnPage", "Task8MilkChurnPage",
+                                    {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -135,6 +263,11 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     engine::SceneObject* root = engine::Instantiate(*asset, nullptr, &error);
     ASSERT_NE(root, nullptr) << error;
     EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    if (page.component == nullptr) {  // a piece the page clones, not a page
+      EXPECT_NE(root->GetComponent<engine::ui::RectTransform>(), nullptr);
+      engine::Object::DestroyImmediate(root);
+      continue;
+    }
     auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), std::string("Tractor.") + page.component);
@@ -147,6 +280,38 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
         ASSERT_NE(animator, nullptr) << c.animator;
         animator->SetTrigger("Play");
       }
+    }
+    if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
+    if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
+    if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
+    if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
+      auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
+      ASSERT_NE(animation, nullptr);
+      EXPECT_NE(logic->GetVariableComponent<kit::KvAnimation>("mAnimations"), nullptr);
+      for (const char* clip : {"AddFood1", "AddFood2", "AddFood3"}) EXPECT_GT(animation->GetClipLength(clip), 0.0f) << clip;
+      EXPECT_NE(logic->GetVariable("mShining")->GetComponent<engine::ui::Image>(), nullptr);
+    }
+    if (auto* task8 = dynamic_cast<Task8MilkChurnPage*>(logic)) {
+      ASSERT_EQ(task8->CardCtls.size(), 5u) << "five churns, five cards";
+      for (const auto& card : task8->CardCtls) {
+        ASSERT_TRUE(card);
+        SCOPED_TRACE(card->objectName());
+        EXPECT_TRUE(card->cardManager && card->cardManager->paintIn);
+        EXPECT_TRUE(card->Num && card->Hand && card->PaySys);
+        ASSERT_TRUE(card->Ani);
+        EXPECT_GT(card->Ani->GetClipLength("MilkqRotate"), 0.0f);
+        EXPECT_NE(card->Ani->clip, nullptr) << "the demonstration";
+        EXPECT_FALSE(card->Clip.empty());
+      }
+    }
+    if (auto* task6 = dynamic_cast<Task6CabIntroductionPage*>(logic)) {
+      auto* cab = task6->sceneObject()->GetComponentInChildren<CabIntroduction>(true);
+      ASSERT_NE(cab, nullptr);
+      EXPECT_FALSE(cab->AutoPlay) << "the engine's tap starts the cab";
+      EXPECT_TRUE(cab->YinQing && cab->CheDeng && cab->LaBa);
+      EXPECT_TRUE(cab->YinQing->transform().Find("mBtnYinQing") && cab->CheDeng->transform().Find("mBtnQianDeng") &&
+                  cab->LaBa->transform().Find("mBtnLaBa"))
+          << "each control carries its button";
     }
     engine::Object::DestroyImmediate(root);
   }
@@ -210,6 +375,21 @@ TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) 
   world.Step();
   for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
     ADD_FAILURE() << finding;
+  // Every later task page, a few seconds in, with both navigator buttons shown.
+  const int last = MainTaskHelperPage::Tasks().rbegin()->first;
+  for (int task = 3; task <= last; ++task) {
+    SCOPED_TRACE(task);
+    const int before = OpenTask();
+    Nav()->NextPage();
+    ASSERT_TRUE(world.RunUntil([&] { return OpenTask() > before; }, 5.0));
+    world.RunFor(kLayoutCheckedAfter);
+    Nav()->SetNodeActive("mBtnPre", true);
+    Nav()->SetNodeActive("mBtnNext", true);
+    world.Step();
+    for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
+      ADD_FAILURE() << finding;
+  }
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.

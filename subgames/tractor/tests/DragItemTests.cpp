@@ -84,7 +84,6 @@ class DragItemTest : public testing::TractorVisit {
     world.Step(2);
   }
 
-  engine::InputInjector input;
 };
 
 TEST_F(DragItemTest, ALockedOrPlacedPieceIgnoresBeginStepAndEnd) {

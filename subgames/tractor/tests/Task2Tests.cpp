@@ -62,7 +62,6 @@ class Task2Test : public testing::TractorVisit {
       shown.push_back(hand != nullptr && hand->activeSelf());
     return shown;
   }
-  engine::InputInjector input;
 };
 
 TEST_F(Task2Test, EachPerformanceLastsTheLongerOfItsLineAndItsMinimum) {
@@ -121,9 +120,11 @@ TEST_F(Task2Test, MeetingAllFourInAnyOrderEndsTheTaskOnceAtTheEndOfTheFourth) {
     EXPECT_FALSE(fs::exists(RecordPath()));
     ASSERT_TRUE(world.RunUntil([&] { return fs::exists(RecordPath()); }, 10.0));
     EXPECT_EQ(RecordFile(), R"([{"SceneID":2,"Finished":true}])");
-    world.RunFor(15.0);
-    // Task 2 is the last task built, so its finish ends the visit.
-    EXPECT_EQ(shell->subTaskOverCalls, endsBefore + 1);
+    world.RunFor(1.0);
+    // Its finish moves on to task 3, once.
+    EXPECT_EQ(OpenTask(), 3);
+    EXPECT_EQ(world.log().Count("[tractor] task 3"), 1u);
+    EXPECT_EQ(shell->subTaskOverCalls, endsBefore);
     EXPECT_EQ(Saves(), 1u);
     Leave();
     fs::remove(RecordPath());

@@ -4,12 +4,17 @@
 // (stub pages for the tasks not built yet); the shipped table comes back after each test.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/assets/GameUtility.h"
@@ -109,10 +114,53 @@ class TractorVisit : public engine::testing::WorldTest {
     return backdrop != nullptr && backdrop->activeSelf();
   }
 
+  // Enters (unless a task is open) and moves on with "next" until `task` is open (the tasks before it
+  // left unfinished).
+  void GoTo(int task) {
+    if (OpenTask() == 0) Enter();
+    while (OpenTask() < task) {
+      const int before = OpenTask();
+      Nav()->NextPage();
+      ASSERT_TRUE(world.RunUntil([&] { return OpenTask() > before; }, 5.0)) << world.log().Joined();
+    }
+    ASSERT_EQ(OpenTask(), task);
+  }
+  // The clip at `address` lasts `seconds` from its next load on.
+  void ClipLasts(const std::string& address, double seconds) {
+    shell->assets[address] = engine::audio::AudioClip::Placeholder(ClipName(address), seconds);
+  }
+  static double Now() { return engine::Time::unscaledTimeAsDouble(); }
+  static engine::Vec2 CentreOf(const engine::SceneObject* object) {
+    const auto p = object->transform().position();
+    return {p.x, p.y};
+  }
+  // Presses at `from` and drags until a piece grabbed there lands at `to` (the drag starts a few pixels
+  // on, where a piece keeping its grab offset takes it), then releases.
+  void DragTo(engine::Vec2 from, engine::Vec2 to) {
+    const engine::Vec2 way = to - from;
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    const engine::Vec2 nudge = length > 0 ? way * (12.0f / length) : engine::Vec2(12, 0);
+    input.Press(from);
+    world.Step();
+    input.Move(from + nudge);
+    world.Step();
+    for (int i = 1; i <= 5; ++i) {
+      input.Move(from + nudge + way * (static_cast<float>(i) / 5.0f));
+      world.Step();
+    }
+    input.Release(to + nudge);
+    world.Step();
+  }
+  void Tap(const engine::SceneObject* object) {
+    input.Tap(CentreOf(object));
+    world.Step(2);
+  }
+
   size_t Started(const std::string& address) { return world.log().Count("[sound] single " + ClipName(address)); }
   size_t Saves() { return world.log().Count("成功存储对象"); }
 
   kit::testing::FakeShell shell;
+  engine::InputInjector input;
 };
 
 }  // namespace orvo::tractor::testing
