@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "shell/gamebox/GameBox.h"
+#include "shell/gamebox/HubActions.h"
 
 namespace orvo::shell {
 
@@ -23,7 +24,10 @@ void FastEntry::OnDisable() {
 void FastEntry::Update() {
   auto* group = GetComponent<engine::ui::CanvasGroup>();
   if (!group) return;
-  const bool shown = GameBox::Instance().BoxLevelModel.IsInSubLevel();
+  // The visit overlay carries its own home button; two of them side by side would only puzzle a child.
+  const HubActions& hub = HubActions::Current();
+  const bool shown = GameBox::Instance().BoxLevelModel.IsInSubLevel() &&
+                     !(hub.isPageOpen && hub.isPageOpen("subTaskMain"));
   group->alpha = shown ? 1.0f : 0.0f;
   group->blocksRaycasts = shown;
   group->interactable = shown;

@@ -499,7 +499,9 @@ TEST_F(HubPageTest, TheBubbleEmitterMakesNothingWithoutBubblesAndIsNotPartOfTheH
 
 TEST_F(HubPageTest, FastEntryGoesHomeOnlyFromASubLevel) {
   std::vector<std::string> loads;
+  bool overlayOpen = false;
   HubActions a;
+  a.isPageOpen = [&](const std::string& page) { return overlayOpen && page == "subTaskMain"; };
   a.recordScene = [&](const std::string& path, bool load) {
     if (load) loads.push_back(path);
   };
@@ -521,6 +523,13 @@ TEST_F(HubPageTest, FastEntryGoesHomeOnlyFromASubLevel) {
   world.Step();
   EXPECT_EQ(group->alpha, 1.0f);
   EXPECT_TRUE(group->blocksRaycasts);
+  overlayOpen = true;
+  world.Step();
+  EXPECT_EQ(group->alpha, 0.0f) << "shown beside the overlay's own home button";
+  EXPECT_FALSE(group->blocksRaycasts);
+  overlayOpen = false;
+  world.Step();
+  EXPECT_EQ(group->alpha, 1.0f);
   button->onClick.Invoke();
   EXPECT_EQ(loads, std::vector<std::string>{"Assets/ProjectSpace/0Main_Orvoland/Scenes/Home.engine"});
   EXPECT_FALSE(GameBox::Instance().BoxLevelModel.IsInSubLevel());
