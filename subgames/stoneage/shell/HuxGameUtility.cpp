@@ -595,6 +595,10 @@ engine::tween::Sequence& HuxGameUtility::AppendAction(engine::tween::Sequence& s
   return s.AppendInterval(interval).AppendCallback(std::move(callback));
 }
 
+const engine::TypeInfo* HuxGameUtility::GetTypeByName(std::string_view typeName) {
+  return typeName.empty() ? nullptr : engine::TypeCatalogue::Instance().FindByName(typeName);
+}
+
 engine::Color HuxGameUtility::RandomColor() {
   const float r = engine::Random::value();
   const float g = engine::Random::value();

@@ -281,6 +281,10 @@ class HuxGameUtility {
     return std::nullopt;
   }
 
+  // The catalogued type of that name (engine types go by their plain names, others with their
+  // namespace, "OrvoFramework.KvTemplate"); null for none.
+  static const engine::TypeInfo* GetTypeByName(std::string_view typeName);
+
   // Colours and identifiers: an opaque colour of random red, green and blue; a new random unique id
   // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" (lower-case hexadecimal).
   static engine::Color RandomColor();

@@ -151,6 +151,12 @@ TEST(HuxGameUtilityTest, DatesEnumsColoursAndIdentifiers) {
   for (float channel : {colour.r, colour.g, colour.b}) EXPECT_TRUE(channel >= 0.0f && channel <= 1.0f) << channel;
   EXPECT_FALSE(colour.r == colour.g && colour.g == colour.b) << "three separate draws";
 
+  ASSERT_NE(U::GetTypeByName("RectTransform"), nullptr);
+  EXPECT_EQ(U::GetTypeByName("RectTransform")->fullName, "RectTransform");
+  EXPECT_NE(U::GetTypeByName("OrvoFramework.KvTemplate"), nullptr);
+  EXPECT_EQ(U::GetTypeByName("NoSuchType"), nullptr);
+  EXPECT_EQ(U::GetTypeByName(""), nullptr);
+
   std::vector<int> shuffled = {1, 2, 3, 4, 5, 6, 7, 8};
   U::Disrupt(shuffled);
   EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}.begin()));
@@ -505,8 +511,11 @@ TEST_F(HuxFilesTest, FolderListingsWalkEveryDepthAndAnswerEmptyOrMissingPathsWit
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "failed"))
       << "a missing folder is no failure: " << world.log().Joined();
 
-  const std::string mac = U::GetMacAddress();
-  EXPECT_TRUE(mac.empty() || (mac.size() == 17 && mac.find_first_not_of("0:") != std::string::npos)) << mac;
+  for (const std::string& mac : {U::GetMacAddress(), U::GetMacAddress2()}) {
+    EXPECT_TRUE(mac.empty() || (mac.size() == 17 && mac.find_first_not_of("0:") != std::string::npos)) << mac;
+  }
+  const std::string device = U::GetDevicelID();
+  EXPECT_TRUE(device.empty() || device.find_first_not_of("0123456789abcdef") == std::string::npos) << device;
 }
 
 TEST_F(HuxFilesTest, ClonesAndSceneQueriesPlaceAndFindObjects) {
