@@ -151,6 +151,8 @@ TEST_F(StoneEraVisit, TheEntranceSceneStartsTheFrameworkItsModelsLayersAndTheUIC
   auto* camera = engine::SceneObject::Find("Main Camera")->GetComponent<kit::UICamera>();
   ASSERT_NE(camera, nullptr);
   EXPECT_NE(camera->Camera.get(), nullptr);
+  EXPECT_EQ(canvas->renderMode, engine::ui::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(canvas->worldCamera.get(), camera->Camera.get()) << "drawn through the UI camera";
   auto* models = OrvoFramework::GameMain::DataModel();
   ASSERT_NE(models, nullptr);
   EXPECT_NE(models->GetGlobalControl<SAStaticConfigGlobalControl>(), nullptr);

@@ -48,11 +48,9 @@ inline std::string PageJson(const std::string& type, const std::vector<std::stri
     {"type": "OrvoFramework.KvTemplate", "Variables": [)" + vars + R"(]}], "children": [)" + children + "]}";
 }
 
-// The framework root of the package's entrance scene (procedures, data models, layers).
-inline std::string SceneJson() {
-  const auto scene = nlohmann::json::parse(ReadFile(fs::path(kPackageDir) / kEntrance));
-  return scene.at("roots").at(0).dump();
-}
+// The package's entrance scene: the framework root (procedures, data models, layers) and the camera its
+// canvas draws through.
+inline nlohmann::json SceneJson() { return nlohmann::json::parse(ReadFile(fs::path(kPackageDir) / kEntrance)); }
 
 class StoneAgeWorld : public engine::testing::WorldTest {
  public:
@@ -75,11 +73,12 @@ class StoneAgeWorld : public engine::testing::WorldTest {
   // Loads the sub-game's scene and runs until the data models are ready and the start page is open;
   // `built` runs once the scene's objects exist, before the models read their files.
   void Enter(std::function<void()> built = {}) {
-    const std::string json = SceneJson();
+    const nlohmann::json json = SceneJson();
     const std::string scene = "StoneEraEntrance" + std::to_string(++entries_);
-    world.runtime().scenes().RegisterBuilder(scene, [json, built](engine::Scene&) {
-      std::string error;
-      ASSERT_NE(engine::InstantiateJson(json, nullptr, "<scene>", &error), nullptr) << error;
+    world.runtime().scenes().RegisterBuilder(scene, [json, built](engine::Scene& into) {
+      auto roots = engine::BuildSceneRoots(json, kEntrance);
+      ASSERT_FALSE(roots.empty());
+      engine::SceneObject::AttachRoots(std::move(roots), into);
       if (built) built();
     });
     world.runtime().scenes().LoadScene(scene);
