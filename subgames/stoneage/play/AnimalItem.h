@@ -18,6 +18,10 @@
 
 namespace orvo::stoneage {
 
+// The view's template: the picture, the button, the skeleton child, the four skeletons and five calls.
+inline constexpr const char* kAnimalItemTemplate =
+    "Assets/ProjectSpace/StoneEra/BundlePacks/Templates/Homeland/AnimalItem.template";
+
 class AnimalItem : public engine::Behaviour,
                    public engine::ui::IPointerDownHandler,
                    public engine::ui::IPointerUpHandler,
