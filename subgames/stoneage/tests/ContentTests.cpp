@@ -38,6 +38,10 @@ json Parse(const std::string& address) { return kFolder.Parse(address); }
 // The nodes each page class uses by name.
 std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "StartPage") return {"mHomelandBtn", "mPvpBtn"};
+  if (type == "HomelandPage") {
+    return {"mHomePageBtn", "mGMBtn",       "mDogBtn",     "mTaskBtn",        "mBagBtn",
+            "mHuntBtn",     "mExchangeBtn", "mToolHuntBtn", "mToolExchangeBtn"};
+  }
   return {};
 }
 
@@ -78,42 +82,7 @@ TEST(StoneEraPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
                                                   {".template", ".engine", ".clip", ".sprite", ".skeleton"});
 }
 
-class StoneEraVisit : public engine::testing::WorldTest {
- protected:
-  void SetUp() override {
-    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
-    world.AddContentRoot(kPackageDir);
-  }
-  void TearDown() override {
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
-    engine::storage::DataFolders::Reset();
-  }
-  void Enter() {
-    world.runtime().scenes().LoadScene(kEntrance);
-    ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0)) << world.log().Joined();
-    world.Step(2);
-  }
-  template <class P>
-  P* Page() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<P>();
-  }
-  size_t Errors() {
-    const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
-  }
-  void Click(const std::string& node) {
-    auto* page = Page<StartPage>();
-    ASSERT_NE(page, nullptr);
-    auto* button = page->GetVariableComponent<engine::ui::Button>(node);
-    ASSERT_NE(button, nullptr) << node;
-    button->onClick.Invoke();
-    world.Step(2);
-  }
-  kit::testing::FakeShell shell;
-};
+using StoneEraVisit = testing::StoneEraPackageWorld;
 
 TEST_F(StoneEraVisit, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
   Enter();

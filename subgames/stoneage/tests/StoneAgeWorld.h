@@ -2,6 +2,7 @@
 // A headless stone-age scene for tests: the framework root of the package's entrance scene (the three
 // procedures, the five data models, sound, timers and pages) and a template for every page (the start
 // page with its two buttons), served by the fake shell.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -122,6 +123,50 @@ class StoneAgeWorld : public engine::testing::WorldTest {
 
   kit::testing::FakeShell shell;
   int entries_ = 0;
+};
+
+// A visit through the real package: its content folder, a fresh data folder, the entrance scene.
+class StoneEraPackageWorld : public engine::testing::WorldTest {
+ public:
+  void SetUp() override {
+    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    world.AddContentRoot(kPackageDir);
+  }
+  void TearDown() override {
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    engine::storage::DataFolders::Reset();
+  }
+  void Enter() {
+    world.runtime().scenes().LoadScene(kEntrance);
+    ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0)) << world.log().Joined();
+    world.Step(2);
+  }
+  template <class P>
+  P* Page() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    return ui == nullptr ? nullptr : ui->GetUI<P>();
+  }
+  template <class M>
+  M* Model() const {
+    auto* models = OrvoFramework::GameMain::DataModel();
+    return models == nullptr ? nullptr : models->GetGlobalControl<M>();
+  }
+  size_t Errors() {
+    const auto entries = world.log().Entries();
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
+                                             [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
+  }
+  template <class P = StartPage>
+  void Click(const std::string& node) {
+    auto* page = Page<P>();
+    ASSERT_NE(page, nullptr);
+    auto* button = page->template GetVariableComponent<engine::ui::Button>(node);
+    ASSERT_NE(button, nullptr) << node;
+    button->onClick.Invoke();
+    world.Step(2);
+  }
+  kit::testing::FakeShell shell;
 };
 
 }  // namespace orvo::stoneage::testing
