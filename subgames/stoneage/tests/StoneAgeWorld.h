@@ -53,11 +53,44 @@ inline std::string PageJson(const std::string& type, const std::vector<std::stri
 // canvas draws through.
 inline nlohmann::json SceneJson() { return nlohmann::json::parse(ReadFile(fs::path(kPackageDir) / kEntrance)); }
 
-class StoneAgeWorld : public engine::testing::WorldTest {
+// What every stone-age test world has: the open pages, the data models, a tap on a page's button.
+class StoneAgeWorldBase : public engine::testing::WorldTest {
  public:
   void SetUp() override {
     engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
     OrvoFramework::HuxGameUtility::AudioClips().clear();
+  }
+  void TearDown() override {
+    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    engine::storage::DataFolders::Reset();
+  }
+  template <class P>
+  P* Page() const {
+    auto* ui = OrvoFramework::GameMain::UI();
+    return ui == nullptr ? nullptr : ui->GetUI<P>();
+  }
+  template <class M>
+  M* Model() const {
+    auto* models = OrvoFramework::GameMain::DataModel();
+    return models == nullptr ? nullptr : models->GetGlobalControl<M>();
+  }
+  template <class P = StartPage>
+  void Click(const std::string& node) {
+    auto* page = Page<P>();
+    ASSERT_NE(page, nullptr);
+    auto* button = page->template GetVariableComponent<engine::ui::Button>(node);
+    ASSERT_NE(button, nullptr) << node;
+    button->onClick.Invoke();
+    world.Step(2);
+  }
+
+  kit::testing::FakeShell shell;
+};
+
+class StoneAgeWorld : public StoneAgeWorldBase {
+ public:
+  void SetUp() override {
+    StoneAgeWorldBase::SetUp();
     for (const auto& page : AllPages()) {
       const std::vector<std::string> buttons =
           std::string(page.type) == "StartPage" ? std::vector<std::string>{"mHomelandBtn", "mPvpBtn"}
@@ -65,10 +98,6 @@ class StoneAgeWorld : public engine::testing::WorldTest {
       shell->assets[page.address] = OrvoFramework::Testing::TemplateFrom(page.address, PageJson(page.type, buttons));
     }
     shell->assets[kStartBgm] = engine::audio::AudioClip::Placeholder("start-bgm", 60.0);
-  }
-  void TearDown() override {
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
-    engine::storage::DataFolders::Reset();
   }
 
   // Loads the sub-game's scene and runs until the data models are ready and the start page is open;
@@ -93,25 +122,6 @@ class StoneAgeWorld : public engine::testing::WorldTest {
     world.Step(2);
   }
 
-  template <class P>
-  P* Page() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<P>();
-  }
-  template <class M>
-  M* Model() const {
-    auto* models = OrvoFramework::GameMain::DataModel();
-    return models == nullptr ? nullptr : models->GetGlobalControl<M>();
-  }
-  template <class P>
-  void Click(const std::string& node) {
-    auto* page = Page<P>();
-    ASSERT_NE(page, nullptr);
-    auto* button = page->template GetVariableComponent<engine::ui::Button>(node);
-    ASSERT_NE(button, nullptr) << node;
-    button->onClick.Invoke();
-    world.Step(2);
-  }
 
   fs::path Data(const std::string& relative) const {
     return fs::path(world.dataDir().path()) / "GameFiles/StoneAgeData" / relative;
@@ -121,52 +131,26 @@ class StoneAgeWorld : public engine::testing::WorldTest {
   fs::path ToolFile() const { return Data("HomeLand/HLToolData.json"); }
   fs::path PVPFile() const { return Data("PVP/PVEData.json"); }
 
-  kit::testing::FakeShell shell;
   int entries_ = 0;
 };
 
 // A visit through the real package: its content folder, a fresh data folder, the entrance scene.
-class StoneEraPackageWorld : public engine::testing::WorldTest {
+class StoneEraPackageWorld : public StoneAgeWorldBase {
  public:
   void SetUp() override {
-    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
+    StoneAgeWorldBase::SetUp();
     world.AddContentRoot(kPackageDir);
-  }
-  void TearDown() override {
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
-    engine::storage::DataFolders::Reset();
   }
   void Enter() {
     world.runtime().scenes().LoadScene(kEntrance);
     ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0)) << world.log().Joined();
     world.Step(2);
   }
-  template <class P>
-  P* Page() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<P>();
-  }
-  template <class M>
-  M* Model() const {
-    auto* models = OrvoFramework::GameMain::DataModel();
-    return models == nullptr ? nullptr : models->GetGlobalControl<M>();
-  }
   size_t Errors() {
     const auto entries = world.log().Entries();
     return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
                                              [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
   }
-  template <class P = StartPage>
-  void Click(const std::string& node) {
-    auto* page = Page<P>();
-    ASSERT_NE(page, nullptr);
-    auto* button = page->template GetVariableComponent<engine::ui::Button>(node);
-    ASSERT_NE(button, nullptr) << node;
-    button->onClick.Invoke();
-    world.Step(2);
-  }
-  kit::testing::FakeShell shell;
 };
 
 }  // namespace orvo::stoneage::testing
