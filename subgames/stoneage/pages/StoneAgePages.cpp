@@ -4,6 +4,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -306,6 +308,53 @@ void HomelandPage::OnDrag(engine::ui::PointerEventData* eventData) {
   mouseOffset = point;
 }
 
+void GMAddItemPage::OnInit() {
+  UILogicBase::OnInit();
+  engine::Ref<GMAddItemPage> self(this);
+  if (addBagItemBtn) {
+    addBagItemBtn->onClick.AddListener([self] {
+      if (self) self->Close();
+      Open<GMAddBagItemPage>();
+    });
+  }
+  if (setDogHpBtn) setDogHpBtn->onClick.AddListener([] {});
+}
+
+void GMAddItemPage::Close() { DestroyOpen<GMAddItemPage>(); }
+
+void GMBagItem::SetItemTableData(const ItemTableData& row) {
+  tableData = row;
+  if (nameText) nameText->text = row.name;
+}
+
+void GMBagItem::Start() {
+  engine::Ref<GMBagItem> self(this);
+  if (confirmBtn) confirmBtn->onClick.AddListener([self] {
+      if (self) self->OnClickConfirmBtn();
+    });
+}
+
+void GMAddBagItemPage::OnInit() {
+  UILogicBase::OnInit();
+  auto* table = Model<SAStaticConfigGlobalControl>();
+  if (table == nullptr || !bagItem || !contentGO) return;
+  for (const auto& row : table->GetAllItemTableData()) {
+    engine::SceneObject* copy = OrvoFramework::HuxGameUtility::CloneSceneObject(bagItem.get(), true);
+    if (copy == nullptr) continue;
+    copy->SetParent(contentGO.get(), true);
+    copy->transform().SetLocalPosition({0, 0, 0});
+    copy->transform().SetLocalScale({1, 1, 1});
+    if (auto* item = copy->GetComponent<GMBagItem>()) item->SetItemTableData(row);
+  }
+}
+
+void GMAddBagItemPage::OnClose() {
+  UILogicBase::OnClose();
+  SwitchTo<StoneAgeHomelandProcedure>();
+}
+
+void GMAddBagItemPage::Close() { DestroyOpen<GMAddBagItemPage>(); }
+
 void StoneAgeStartProcedure::OnEnter(OrvoFramework::ProcedureBase* last) {
   ProcedureBase::OnEnter(last);
   Open<StartPage>();
@@ -364,8 +413,24 @@ ENGINE_REGISTER_TYPE(S::HomelandPage, "HomelandPage") {
   t.Field("clickAudio", &S::HomelandPage::clickAudio);
   t.Field("startBgmClip", &S::HomelandPage::startBgmClip);
 }
-ENGINE_REGISTER_TYPE(S::GMAddItemPage, "GMAddItemPage") { RegisterPage(t, "GMAddItemPage"); }
-ENGINE_REGISTER_TYPE(S::GMAddBagItemPage, "GMAddBagItemPage") { RegisterPage(t, "GMAddBagItemPage"); }
+ENGINE_REGISTER_TYPE(S::GMAddItemPage, "GMAddItemPage") {
+  RegisterPage(t, "GMAddItemPage");
+  t.Field("addBagItemBtn", &S::GMAddItemPage::addBagItemBtn);
+  t.Field("setDogHpBtn", &S::GMAddItemPage::setDogHpBtn);
+  t.Method("Close", &S::GMAddItemPage::Close);
+}
+ENGINE_REGISTER_TYPE(S::GMAddBagItemPage, "GMAddBagItemPage") {
+  RegisterPage(t, "GMAddBagItemPage");
+  t.Field("bagItem", &S::GMAddBagItemPage::bagItem);
+  t.Field("contentGO", &S::GMAddBagItemPage::contentGO);
+  t.Method("Close", &S::GMAddBagItemPage::Close);
+}
+ENGINE_REGISTER_TYPE(S::GMBagItem, "GMBagItem") {
+  t.Base<engine::Behaviour>();
+  t.Field("nameText", &S::GMBagItem::nameText);
+  t.Field("numText", &S::GMBagItem::numText);
+  t.Field("confirmBtn", &S::GMBagItem::confirmBtn);
+}
 ENGINE_REGISTER_TYPE(S::HLTaskPage, "HLTaskPage") { RegisterPage(t, "HLTaskPage"); }
 ENGINE_REGISTER_TYPE(S::HLWinPage, "HLWinPage") { RegisterPage(t, "HLWinPage"); }
 ENGINE_REGISTER_TYPE(S::HLToolsPage, "HLToolsPage") { RegisterPage(t, "HLToolsPage"); }

@@ -11,9 +11,13 @@
 #include "framework/pages/UILogicBase.h"
 #include "framework/pages/UIType.h"
 #include "subgames/stoneage/models/HomelandModels.h"
+#include "subgames/stoneage/models/ItemTable.h"
 
 namespace engine::ui {
+class Button;
+class InputField;
 class RectTransform;
+class Text;
 struct PointerEventData;
 }  // namespace engine::ui
 
@@ -101,8 +105,35 @@ class HomelandPage : public OrvoFramework::UILogicBase {
   std::vector<engine::RoutineHandle> herd_;
   OrvoFramework::EventObjectCallback onFood_, onEnergy_, onGetDog_, onDogRestart_, onTaskRestart_;
 };
-class GMAddItemPage : public OrvoFramework::UILogicBase {};
-class GMAddBagItemPage : public OrvoFramework::UILogicBase {};
+// The debug pages: the first leads to the item list; the list shows one row per item-table row.
+class GMAddItemPage : public OrvoFramework::UILogicBase {
+ public:
+  engine::Ref<engine::ui::Button> addBagItemBtn;
+  engine::Ref<engine::ui::Button> setDogHpBtn;
+  void OnInit() override;
+  void Close();
+};
+
+class GMBagItem : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::Text> nameText;
+  engine::Ref<engine::ui::InputField> numText;
+  engine::Ref<engine::ui::Button> confirmBtn;
+  ItemTableData tableData;
+  void SetItemTableData(const ItemTableData& row);
+  void Start() override;
+  void OnClickConfirmBtn() {}
+};
+
+class GMAddBagItemPage : public OrvoFramework::UILogicBase {
+ public:
+  engine::Ref<engine::SceneObject> bagItem;
+  engine::Ref<engine::SceneObject> contentGO;
+  void OnInit() override;
+  // Leaving the list opens the homeland afresh.
+  void OnClose() override;
+  void Close();
+};
 class HLTaskPage : public OrvoFramework::UILogicBase {};
 class HLWinPage : public OrvoFramework::UILogicBase {};
 class HLToolsPage : public OrvoFramework::UILogicBase {};
