@@ -18,7 +18,7 @@ class Button;
 class InputField;
 class RectTransform;
 class Text;
-struct PointerEventData;
+class PointerEventData;
 }  // namespace engine::ui
 
 namespace orvo::stoneage {
