@@ -28,12 +28,15 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
@@ -57,15 +60,25 @@ struct ScreenBox {
 
 namespace layout_detail {
 
+// The camera a screen-space camera canvas is drawn through, or null where world units are screen pixels
+// (an overlay canvas, or a camera canvas without its camera).
+inline const Camera* ScreenCamera(const RectTransform& rect) {
+  const Canvas* canvas = rect.object().GetComponentInParent<Canvas>(true);
+  const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+  return root && root->renderMode == RenderMode::ScreenSpaceCamera ? root->worldCamera.get() : nullptr;
+}
+
 inline ScreenBox BoxOf(const RectTransform& rect, const Rect& local) {
   ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+  const Camera* camera = ScreenCamera(rect);
   const Vec2 corners[] = {{local.x, local.y}, {local.xMax(), local.y}, {local.x, local.yMax()}, {local.xMax(), local.yMax()}};
   for (const Vec2& c : corners) {
-    const Vec3 world = rect.TransformPoint(Vec3(c, 0.0f));
-    box.xMin = std::min(box.xMin, world.x);
-    box.yMin = std::min(box.yMin, world.y);
-    box.xMax = std::max(box.xMax, world.x);
-    box.yMax = std::max(box.yMax, world.y);
+    const Vec3 at = rect.TransformPoint(Vec3(c, 0.0f));
+    const Vec2 screen = camera ? RectTransformUtility::WorldToScreenPoint(camera, at) : Vec2(at.x, at.y);
+    box.xMin = std::min(box.xMin, screen.x);
+    box.yMin = std::min(box.yMin, screen.y);
+    box.xMax = std::max(box.xMax, screen.x);
+    box.yMax = std::max(box.yMax, screen.y);
   }
   return box;
 }

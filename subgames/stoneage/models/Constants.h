@@ -1,8 +1,10 @@
 #pragma once
 // Where the stone-age sub-game keeps its save files, and the item identifiers its models pass around.
+#include <span>
 #include <string>
 
 #include "subgames/kit/records/ProgressFiles.h"
+#include "subgames/stoneage/shell/EnumMember.h"
 
 namespace orvo::stoneage {
 
@@ -18,6 +20,9 @@ enum class ItemID : int {
   Pig = 103,
   Row = 104,  // the cow
 };
+
+// The named members, for HuxGameUtility::StringToEnum.
+std::span<const OrvoFramework::EnumMember<ItemID>> EnumMembers(ItemID);
 
 // The enumerator's name, or the decimal number of an id without one (the prey 201 and 202).
 std::string ItemName(ItemID id);

@@ -35,18 +35,18 @@ const ItemTableData& SAStaticConfigGlobalControl::GetItemTableData(int id) const
   return it == itemTablesDatas.end() ? none : it->second;
 }
 
+std::span<const OrvoFramework::EnumMember<ItemID>> EnumMembers(ItemID) {
+  static constexpr OrvoFramework::EnumMember<ItemID> kMembers[] = {
+      {"Bone", ItemID::Bone},   {"Arrow", ItemID::Arrow},     {"StoneAxe", ItemID::StoneAxe}, {"Stick", ItemID::Stick},
+      {"Spear", ItemID::Spear}, {"Dog", ItemID::Dog},         {"Chicken", ItemID::Chicken},   {"Sheep", ItemID::Sheep},
+      {"Pig", ItemID::Pig},     {"Row", ItemID::Row},
+  };
+  return kMembers;
+}
+
 std::string ItemName(ItemID id) {
-  switch (id) {
-    case ItemID::Bone: return "Bone";
-    case ItemID::Arrow: return "Arrow";
-    case ItemID::StoneAxe: return "StoneAxe";
-    case ItemID::Stick: return "Stick";
-    case ItemID::Spear: return "Spear";
-    case ItemID::Dog: return "Dog";
-    case ItemID::Chicken: return "Chicken";
-    case ItemID::Sheep: return "Sheep";
-    case ItemID::Pig: return "Pig";
-    case ItemID::Row: return "Row";
+  for (const auto& member : EnumMembers(id)) {
+    if (member.value == id) return std::string(member.name);
   }
   return std::to_string(static_cast<int>(id));
 }

@@ -1,12 +1,22 @@
 #include "subgames/stoneage/pages/StoneAgePages.h"
 
+#include "engine/camera/Screen.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "framework/kernel/EventComponent.h"
 #include "framework/kernel/GameComponentEntry.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/sound/Sound.h"
 #include "subgames/stoneage/models/PVPDataModel.h"
 #include "subgames/stoneage/pages/StoneAgeProcedures.h"
+#include "subgames/stoneage/play/AnimalItem.h"
 #include "subgames/stoneage/shell/HuxGameUtility.h"
 #include "subgames/stoneage/shell/TimeToolkit.h"
 
@@ -36,6 +46,12 @@ void SwitchTo() {
   if (auto* procedures = OrvoFramework::GameComponentEntry::GetComponent<OrvoFramework::ProcedureComponent>()) {
     procedures->SwitchProcedure<T>();
   }
+}
+
+template <class M>
+M* Model() {
+  auto* models = OrvoFramework::GameMain::DataModel();
+  return models == nullptr ? nullptr : models->GetGlobalControl<M>();
 }
 
 }  // namespace
@@ -115,6 +131,230 @@ void StartPage1::OnClose() {
   CurrentProcedure = DefaultProcedure;
 }
 
+float HomelandPage::DragFactor(bool mobile, float screenWidth) {
+  return (mobile ? 1.0f : 5.0f) * 1280.0f / std::max(screenWidth, 1.0f);
+}
+
+void HomelandPage::OnInit() {
+  UILogicBase::OnInit();
+  taskDataModel = Model<HLTaskDataModel>();
+  auto* bg = GetVariable("mBg");
+  bgRectTran = bg == nullptr ? nullptr : bg->GetComponent<engine::ui::RectTransform>();
+}
+
+void HomelandPage::PlayClick() const {
+  if (clickAudio) OrvoFramework::Sound::PlaySingleSound(clickAudio, false, 1.0f);
+}
+
+void HomelandPage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  engine::Ref<HomelandPage> self(this);
+  AddButtonClick("mHomePageBtn", [] { SwitchTo<StoneAgeStartProcedure>(); });
+  AddButtonClick("mGMBtn", [] { Open<GMAddItemPage>(); });
+  AddButtonClick("mDogBtn", [self] {
+    if (self) self->PlayClick();
+    Open<FeedDogPage>();
+  });
+  AddButtonClick("mTaskBtn", [self] {
+    if (self) self->PlayClick();
+    Open<HLTaskPage>();
+  });
+  AddButtonClick("mBagBtn", [self] {
+    if (self) self->PlayClick();
+    Open<HLToolsPage>({std::any(true)});
+  });
+  // Leaving for the hunt or the exchange: this page goes, and comes back new.
+  for (const char* hunt : {"mToolHuntBtn", "mHuntBtn"}) {
+    AddButtonClick(hunt, [] {
+      DestroyOpen<HomelandPage>();
+      Open<HuntingPage>();
+    });
+  }
+  for (const char* exchange : {"mExchangeBtn", "mToolExchangeBtn"}) {
+    AddButtonClick(exchange, [] {
+      DestroyOpen<HomelandPage>();
+      Open<ExchangePage>();
+    });
+  }
+  AddOnPointerDown("mBg", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnPointerDown(e);
+  }));
+  AddOnPointerUp("mBg", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnPointerUp(e);
+  }));
+  AddOnPointerExit("mBg", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnPointerUp(e);
+  }));
+  AddOnDrag("mBg", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnDrag(e);
+  }));
+  if (bgRectTran != nullptr) {
+    heightMax = std::abs((bgRectTran->rect().height - static_cast<float>(engine::Screen::height())) * 0.5f);
+    widthMax = std::abs((bgRectTran->rect().width - static_cast<float>(engine::Screen::width())) * 0.5f);
+  }
+  isClickBgDown = false;
+  if (startBgmClip) OrvoFramework::Sound::PlayBackgroundMusic(startBgmClip, true, 1.0f);
+  InitAllAnimals();
+  RefreshFeedButton();
+  onFood_ = OrvoFramework::EventObjectCallback([self](OrvoFramework::EventHandlerBase&) {
+    if (self) self->RefreshFeedButton();
+  });
+  onEnergy_ = OrvoFramework::EventObjectCallback([](OrvoFramework::EventHandlerBase&) {});
+  onGetDog_ = OrvoFramework::EventObjectCallback([self](OrvoFramework::EventHandlerBase&) {
+    if (self) self->ShowDog();
+  });
+  onDogRestart_ = OrvoFramework::EventObjectCallback([self](OrvoFramework::EventHandlerBase&) {
+    if (!self) return;
+    self->ShowDog();
+    self->RefreshFeedButton();
+  });
+  onTaskRestart_ = OrvoFramework::EventObjectCallback([self](OrvoFramework::EventHandlerBase&) {
+    if (self) self->RestartHerd();
+  });
+  if (auto* events = OrvoFramework::GameMain::Event()) {
+    events->AddListener<EventDogFoodNumChanged>(onFood_);
+    events->AddListener<EventDogEnergyChanged>(onEnergy_);
+    events->AddListener<EventGetDogChanged>(onGetDog_);
+    events->AddListener<EventHomeLandDogRestart>(onDogRestart_);
+    events->AddListener<EventHomeLandTaskRestart>(onTaskRestart_);
+  }
+}
+
+void HomelandPage::OnClose() {
+  UILogicBase::OnClose();
+  if (auto* events = OrvoFramework::GameMain::Event()) {
+    events->RemoveListener<EventDogFoodNumChanged>(onFood_);
+    events->RemoveListener<EventDogEnergyChanged>(onEnergy_);
+    events->RemoveListener<EventGetDogChanged>(onGetDog_);
+    events->RemoveListener<EventHomeLandDogRestart>(onDogRestart_);
+    events->RemoveListener<EventHomeLandTaskRestart>(onTaskRestart_);
+  }
+  OrvoFramework::Sound::StopBackgroundMusic();
+}
+
+void HomelandPage::ShowDog() {
+  auto* dog = Model<HLDogDataModel>();
+  SetNodeActive("mDog", dog != nullptr && dog->HasDog());
+}
+
+void HomelandPage::RefreshFeedButton() {
+  auto* dog = Model<HLDogDataModel>();
+  SetButtonInteractable("mDogBtn", dog != nullptr && dog->HasDog() && dog->HasDogFood());
+}
+
+void HomelandPage::InitAllAnimals() {
+  ShowDog();
+  herd_.clear();
+  for (int i = 0; i < 4; ++i) {
+    const auto id = static_cast<ItemID>(101 + i);
+    const int count = taskDataModel == nullptr ? 0 : taskDataModel->GetCurItemNum(101 + i);
+    if (count < 0) {
+      OrvoFramework::Log::Error("AnimalID {0} 数量不能小于0", 101 + i);
+      continue;
+    }
+    if (count == 0) continue;
+    herd_.push_back(StartRoutine(AddAnimals(id, count, engine::Ref<engine::SceneObject>(GetVariable(kPens[i])))));
+  }
+}
+
+engine::Routine HomelandPage::AddAnimals(ItemID id, int count, engine::Ref<engine::SceneObject> pen) {
+  for (int i = 0; i < count; ++i) {
+    if (!pen || animalGO == nullptr) co_return;
+    engine::SceneObject* animal = engine::Instantiate(*animalGO, pen.get());
+    if (animal == nullptr) co_return;
+    animal->SetActive(true);
+    if (auto* view = animal->GetComponent<AnimalItem>()) view->SetData(id, true);
+    animal->transform().SetLocalPosition({0, 0, 0});
+    animal->transform().SetLocalScale({1, 1, 1});
+    co_await engine::Seconds(kAnimalSeconds);
+  }
+}
+
+void HomelandPage::RestartHerd() {
+  // The pens are refilled from the new counts: herds still being built stop first, so none of the old
+  // counts is added after the pens were emptied.
+  for (const auto& routine : herd_) StopRoutine(routine);
+  herd_.clear();
+  for (const char* name : kPens) {
+    if (auto* pen = GetVariable(name)) OrvoFramework::HuxGameUtility::ClearChild(pen);
+  }
+  InitAllAnimals();
+}
+
+bool HomelandPage::PointerInPage(const engine::ui::PointerEventData& eventData, engine::Vec2& point) const {
+  auto* page = object().GetComponent<engine::ui::RectTransform>();
+  return page != nullptr && engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                                *page, eventData.position, eventData.pressEventCamera.get(), point);
+}
+
+void HomelandPage::OnPointerDown(engine::ui::PointerEventData* eventData) {
+  if (eventData == nullptr || eventData->IsPointerMoving()) return;
+  isClickBgDown = true;
+  if (PointerInPage(*eventData, mouseOffset)) {
+    if (auto* page = object().GetComponent<engine::ui::RectTransform>()) bgStartPos = page->anchoredPosition();
+  }
+}
+
+void HomelandPage::OnPointerUp(engine::ui::PointerEventData*) { isClickBgDown = false; }
+
+void HomelandPage::OnDrag(engine::ui::PointerEventData* eventData) {
+  engine::Vec2 point;
+  if (eventData == nullptr || !isClickBgDown || bgRectTran == nullptr || !PointerInPage(*eventData, point)) return;
+  const float factor = DragFactor(engine::platform::Platform::IsMobile(), static_cast<float>(engine::Screen::width()));
+  engine::Vec2 moved = bgRectTran->anchoredPosition() + (point - mouseOffset) / factor;
+  moved.x = std::clamp(moved.x, -widthMax, widthMax);
+  moved.y = std::clamp(moved.y, -heightMax, heightMax);
+  bgRectTran->SetAnchoredPosition(moved);
+  mouseOffset = point;
+}
+
+void GMAddItemPage::OnInit() {
+  UILogicBase::OnInit();
+  engine::Ref<GMAddItemPage> self(this);
+  if (addBagItemBtn) {
+    addBagItemBtn->onClick.AddListener([self] {
+      if (self) self->Close();
+      Open<GMAddBagItemPage>();
+    });
+  }
+  if (setDogHpBtn) setDogHpBtn->onClick.AddListener([] {});
+}
+
+void GMAddItemPage::Close() { DestroyOpen<GMAddItemPage>(); }
+
+void GMBagItem::SetItemTableData(const ItemTableData& row) {
+  tableData = row;
+  if (nameText) nameText->text = row.name;
+}
+
+void GMBagItem::Start() {
+  engine::Ref<GMBagItem> self(this);
+  if (confirmBtn) confirmBtn->onClick.AddListener([self] {
+      if (self) self->OnClickConfirmBtn();
+    });
+}
+
+void GMAddBagItemPage::OnInit() {
+  UILogicBase::OnInit();
+  auto* table = Model<SAStaticConfigGlobalControl>();
+  if (table == nullptr || !bagItem || !contentGO) return;
+  for (const auto& row : table->GetAllItemTableData()) {
+    engine::SceneObject* copy = OrvoFramework::HuxGameUtility::CloneSceneObject(bagItem.get(), true);
+    if (copy == nullptr) continue;
+    copy->SetParent(contentGO.get(), true);
+    copy->transform().SetLocalPosition({0, 0, 0});
+    copy->transform().SetLocalScale({1, 1, 1});
+    if (auto* item = copy->GetComponent<GMBagItem>()) item->SetItemTableData(row);
+  }
+}
+
+void GMAddBagItemPage::OnClose() {
+  UILogicBase::OnClose();
+  SwitchTo<StoneAgeHomelandProcedure>();
+}
+
+void GMAddBagItemPage::Close() { DestroyOpen<GMAddBagItemPage>(); }
+
 void StoneAgeStartProcedure::OnEnter(OrvoFramework::ProcedureBase* last) {
   ProcedureBase::OnEnter(last);
   Open<StartPage>();
@@ -167,9 +407,30 @@ void RegisterPage(engine::TypeBuilder<P>& t, const std::string& name) {
 ENGINE_REGISTER_TYPE(S::StartPage, "StartPage") { RegisterPage(t, "StartPage"); }
 ENGINE_REGISTER_TYPE(S::StartPage1, "StartPage1") { RegisterPage(t, "StartPage1"); }
 ENGINE_REGISTER_TYPE(S::ContinuePage, "ContinuePage") { RegisterPage(t, "ContinuePage"); }
-ENGINE_REGISTER_TYPE(S::HomelandPage, "HomelandPage") { RegisterPage(t, "HomelandPage"); }
-ENGINE_REGISTER_TYPE(S::GMAddItemPage, "GMAddItemPage") { RegisterPage(t, "GMAddItemPage"); }
-ENGINE_REGISTER_TYPE(S::GMAddBagItemPage, "GMAddBagItemPage") { RegisterPage(t, "GMAddBagItemPage"); }
+ENGINE_REGISTER_TYPE(S::HomelandPage, "HomelandPage") {
+  RegisterPage(t, "HomelandPage");
+  t.Field("animalGO", &S::HomelandPage::animalGO);
+  t.Field("clickAudio", &S::HomelandPage::clickAudio);
+  t.Field("startBgmClip", &S::HomelandPage::startBgmClip);
+}
+ENGINE_REGISTER_TYPE(S::GMAddItemPage, "GMAddItemPage") {
+  RegisterPage(t, "GMAddItemPage");
+  t.Field("addBagItemBtn", &S::GMAddItemPage::addBagItemBtn);
+  t.Field("setDogHpBtn", &S::GMAddItemPage::setDogHpBtn);
+  t.Method("Close", &S::GMAddItemPage::Close);
+}
+ENGINE_REGISTER_TYPE(S::GMAddBagItemPage, "GMAddBagItemPage") {
+  RegisterPage(t, "GMAddBagItemPage");
+  t.Field("bagItem", &S::GMAddBagItemPage::bagItem);
+  t.Field("contentGO", &S::GMAddBagItemPage::contentGO);
+  t.Method("Close", &S::GMAddBagItemPage::Close);
+}
+ENGINE_REGISTER_TYPE(S::GMBagItem, "GMBagItem") {
+  t.Base<engine::Behaviour>();
+  t.Field("nameText", &S::GMBagItem::nameText);
+  t.Field("numText", &S::GMBagItem::numText);
+  t.Field("confirmBtn", &S::GMBagItem::confirmBtn);
+}
 ENGINE_REGISTER_TYPE(S::HLTaskPage, "HLTaskPage") { RegisterPage(t, "HLTaskPage"); }
 ENGINE_REGISTER_TYPE(S::HLWinPage, "HLWinPage") { RegisterPage(t, "HLWinPage"); }
 ENGINE_REGISTER_TYPE(S::HLToolsPage, "HLToolsPage") { RegisterPage(t, "HLToolsPage"); }

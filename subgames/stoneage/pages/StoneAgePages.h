@@ -6,8 +6,20 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "framework/kernel/IEventManager.h"
 #include "framework/pages/UILogicBase.h"
 #include "framework/pages/UIType.h"
+#include "subgames/stoneage/models/HomelandModels.h"
+#include "subgames/stoneage/models/ItemTable.h"
+
+namespace engine::ui {
+class Button;
+class InputField;
+class RectTransform;
+class Text;
+class PointerEventData;
+}  // namespace engine::ui
 
 namespace orvo::stoneage {
 
@@ -49,10 +61,79 @@ class StartPage1 : public OrvoFramework::UILogicBase {
 
 class ContinuePage : public OrvoFramework::UILogicBase {};
 
-// Pages of the homeland and the two-player game.
-class HomelandPage : public OrvoFramework::UILogicBase {};
-class GMAddItemPage : public OrvoFramework::UILogicBase {};
-class GMAddBagItemPage : public OrvoFramework::UILogicBase {};
+// The homeland: a background larger than the screen that the child drags about, the herd (one walking
+// animal per owned chicken, sheep, pig and cow, each kind in its pen), the dog when owned, and the
+// buttons to the other homeland pages and back to the start.
+class HomelandPage : public OrvoFramework::UILogicBase {
+ public:
+  static constexpr float kAnimalSeconds = 0.4f;  // between two animals of one kind
+  // The pens of 101 to 104, in that order.
+  static constexpr const char* kPens[4] = {"mChickenNode", "mSheepNode", "mPigNode", "mRowNode"};
+
+  // Set on the template.
+  std::shared_ptr<engine::TemplateAsset> animalGO;
+  std::shared_ptr<engine::audio::AudioClip> clickAudio;
+  std::shared_ptr<engine::audio::AudioClip> startBgmClip;
+
+  engine::ui::RectTransform* bgRectTran = nullptr;
+  engine::Vec2 mouseOffset{0, 0};
+  engine::Vec2 bgStartPos{0, 0};
+  bool isClickBgDown = false;
+  float widthMax = 0;
+  float heightMax = 0;
+  HLTaskDataModel* taskDataModel = nullptr;
+
+  // How many pointer pixels move the background by one unit: 5 times as many off a phone.
+  static float DragFactor(bool mobile, float screenWidth);
+
+  void OnInit() override;
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void OnClose() override;
+  void InitAllAnimals();
+  void OnPointerDown(engine::ui::PointerEventData* eventData);
+  void OnPointerUp(engine::ui::PointerEventData* eventData);
+  void OnDrag(engine::ui::PointerEventData* eventData);
+
+ private:
+  void ShowDog();
+  void RefreshFeedButton();
+  void RestartHerd();
+  bool PointerInPage(const engine::ui::PointerEventData& eventData, engine::Vec2& point) const;
+  engine::Routine AddAnimals(ItemID id, int count, engine::Ref<engine::SceneObject> pen);
+  void PlayClick() const;
+
+  std::vector<engine::RoutineHandle> herd_;
+  OrvoFramework::EventObjectCallback onFood_, onEnergy_, onGetDog_, onDogRestart_, onTaskRestart_;
+};
+// The debug pages: the first leads to the item list; the list shows one row per item-table row.
+class GMAddItemPage : public OrvoFramework::UILogicBase {
+ public:
+  engine::Ref<engine::ui::Button> addBagItemBtn;
+  engine::Ref<engine::ui::Button> setDogHpBtn;
+  void OnInit() override;
+  void Close();
+};
+
+class GMBagItem : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::Text> nameText;
+  engine::Ref<engine::ui::InputField> numText;
+  engine::Ref<engine::ui::Button> confirmBtn;
+  ItemTableData tableData;
+  void SetItemTableData(const ItemTableData& row);
+  void Start() override;
+  void OnClickConfirmBtn() {}
+};
+
+class GMAddBagItemPage : public OrvoFramework::UILogicBase {
+ public:
+  engine::Ref<engine::SceneObject> bagItem;
+  engine::Ref<engine::SceneObject> contentGO;
+  void OnInit() override;
+  // Leaving the list opens the homeland afresh.
+  void OnClose() override;
+  void Close();
+};
 class HLTaskPage : public OrvoFramework::UILogicBase {};
 class HLWinPage : public OrvoFramework::UILogicBase {};
 class HLToolsPage : public OrvoFramework::UILogicBase {};

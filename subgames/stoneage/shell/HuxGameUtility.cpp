@@ -5,11 +5,31 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <system_error>
 
+#include "engine/assets/AssetSystem.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Base64.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "framework/kernel/GameMain.h"
 #include "subgames/kit/glue/Expand.h"
 
 #include "framework/assets/GameUtility.h"
@@ -79,6 +99,37 @@ std::optional<std::vector<std::string>> Below(const std::string& folder, bool fo
   }
   std::sort(found.begin(), found.end());
   return found;
+}
+
+// One line of text per line of the file, without the line ends ("\r\n" too).
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string FirstLine(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Every descendant of `obj` and the object itself, inactive ones included.
+void EachInTree(engine::SceneObject* obj, const std::function<void(engine::SceneObject&)>& visit) {
+  if (obj == nullptr) return;
+  visit(*obj);
+  for (engine::SceneObject* child : obj->children()) EachInTree(child, visit);
+}
+
+// The running game's wall clock (a test's settable one), else the system's.
+int64_t UnixMillis() {
+  if (engine::Runtime* runtime = engine::Runtime::TryCurrent()) return runtime->wallClock().UnixMillis();
+  return engine::SystemWallClock().UnixMillis();
 }
 
 }  // namespace
@@ -328,7 +379,350 @@ bool HuxGameUtility::SafeCopyFile(const std::string& fromFile, const std::string
   return false;
 }
 
-bool HuxGameUtility::SafeClearDir(const std::string& folderPath) { return FileToolkit::SafeClearDir(folderPath); }
+bool HuxGameUtility::SafeClearDir(const std::string& folderPath) {
+  if (folderPath.empty()) return true;
+  std::error_code ec;
+  if (fs::is_directory(folderPath, ec) && !DeleteDirectory(folderPath)) {
+    return Failed("SafeClearDir failed! path = {0} with err = {1}", folderPath, "the folder was not deleted");
+  }
+  fs::create_directories(folderPath, ec);
+  return !ec || Failed("SafeClearDir failed! path = {0} with err = {1}", folderPath, ec.message());
+}
+
+bool HuxGameUtility::SafeDeleteDir(const std::string& folderPath) {
+  if (folderPath.empty()) return true;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(folderPath, ec))) return true;
+  return DeleteDirectory(folderPath) ||
+         Failed("SafeDeleteDir failed! path = {0} with err: {1}", folderPath, "the folder was not deleted");
+}
+
+const char* HuxGameUtility::DeleteDirectoryRefusal(const std::string& dirPath) {
+  if (dirPath.empty()) return "an empty path";
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(dirPath, ec), ec);
+  if (ec) return "a path that cannot be resolved";
+  if (folder == folder.root_path()) return "the root folder";
+  if (!fs::is_directory(fs::symlink_status(dirPath, ec))) return "not a folder";
+  return nullptr;
+}
+
+bool HuxGameUtility::DeleteDirectory(const std::string& dirPath) {
+  if (const char* refusal = DeleteDirectoryRefusal(dirPath)) {
+    engine::Log::Error("DeleteDirectory refused " + dirPath + ": " + refusal);
+    return false;
+  }
+  try {
+    // Links inside are removed as links, so nothing outside the folder is touched.
+    FileToolkit::DeleteDirectory(dirPath);
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Error("DeleteDirectory failed! path = " + dirPath + " with err = " + e.what());
+    return false;
+  }
+}
+
+bool HuxGameUtility::SafeWriteAllBytes(const std::string& outFile, const std::vector<uint8_t>& outBytes) {
+  return !outFile.empty() && FileToolkit::SafeWriteAllText(outFile, std::string(outBytes.begin(), outBytes.end()));
+}
+
+bool HuxGameUtility::SafeWriteAllLines(const std::string& outFile, const std::vector<std::string>& outLines) {
+  std::string text;
+  for (const std::string& line : outLines) text += line + "\n";
+  return FileToolkit::SafeWriteAllText(outFile, text);
+}
+
+std::optional<std::vector<uint8_t>> HuxGameUtility::SafeReadAllBytes(const std::string& inFile) {
+  if (inFile.empty()) return std::nullopt;
+  std::ifstream in(inFile, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    Failed("SafeReadAllBytes failed! path = {0} with err = {1}", inFile, "cannot be read");
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::vector<std::string>> HuxGameUtility::SafeReadAllLines(const std::string& inFile) {
+  if (inFile.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(inFile, ec)) {
+    Failed("SafeReadAllLines failed! path = {0} with err = {1}", inFile, "no such file");
+    return std::nullopt;
+  }
+  const auto text = orvo::kit::ProgressFiles::SafeReadAllText(inFile, true);
+  if (!text) {
+    Failed("SafeReadAllLines failed! path = {0} with err = {1}", inFile, "cannot be read");
+    return std::nullopt;
+  }
+  return Lines(*text);
+}
+
+std::optional<std::vector<uint8_t>> HuxGameUtility::ReadTexture(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  return SafeReadAllBytes(path);
+}
+
+std::shared_ptr<engine::ui::Sprite> HuxGameUtility::LoadSprite(const std::string& path) {
+  const auto bytes = ReadTexture(path);
+  if (!bytes) return nullptr;
+  auto texture = engine::ui::Texture2D::DecodeImage(*bytes, path);
+  if (!texture) return nullptr;
+  return engine::ui::Sprite::Create(std::make_shared<engine::ui::Texture2D>(std::move(*texture)));
+}
+
+std::optional<std::string> HuxGameUtility::FullPathToAssetPath(const std::string& full_path) {
+  const std::string content = FormatToEnginePath(engine::storage::DataFolders::Content().string());
+  const std::string path = FormatToEnginePath(full_path);
+  if (content.empty() || path.compare(0, content.size(), content) != 0) return std::nullopt;
+  const std::string rest = path.substr(content.size());
+  // Only the folder itself or a path inside it, not a sibling that merely starts with the same letters.
+  if (!rest.empty() && rest.front() != '/' && content.back() != '/') return std::nullopt;
+  return std::string(AssetsFolderName) + (rest.empty() || rest.front() == '/' ? "" : "/") + rest;
+}
+
+bool HuxGameUtility::WriteBin(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (!SafeWriteAllBytes(path, bytes)) return BinFailed("the file could not be written: " + path);
+  Log::Info("成功存储对象 {0}", path);
+  return true;
+}
+bool HuxGameUtility::BinFailed(const std::string& why) {
+  engine::Log::Error("存储失败----" + why);
+  return false;
+}
+void HuxGameUtility::BinUnreadable(const std::string& path, const std::string& why) {
+  Log::Error("OpenBin failed! path = {0} with err = {1}", path, why);
+}
+
+std::string HuxGameUtility::GetMacAddress2() {
+  auto found = Below("/sys/class/net", true, [](const fs::path&) { return true; });
+  if (!found) return "";
+  for (const std::string& dir : *found) {
+    const std::string address = FirstLine(fs::path(dir) / "address");
+    std::error_code ec;
+    if (fs::exists(fs::path(dir) / "wireless", ec) && FirstLine(fs::path(dir) / "operstate") == "up") {
+      Log::Info("Current MAC address: " + address);
+      return address;
+    }
+    if (!address.empty()) Log::Info("没网的 MAC address: " + address);
+  }
+  return "";
+}
+
+std::string HuxGameUtility::GetDevicelID() {
+  for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    if (std::string id = FirstLine(file); !id.empty()) return id;
+  }
+  return "";
+}
+
+void HuxGameUtility::GetRootSceneObjectsInAllScene(std::vector<engine::SceneObject*>& Result) {
+  Result.clear();
+  engine::Runtime* runtime = engine::Runtime::TryCurrent();
+  if (runtime == nullptr) return;
+  for (size_t i = 0; i < runtime->scenes().sceneCount(); ++i) {
+    engine::Scene* scene = runtime->scenes().GetSceneAt(i);
+    if (scene == nullptr || !scene->isLoaded()) continue;
+    for (engine::SceneObject* root : scene->GetRootGameObjects()) Result.push_back(root);
+  }
+}
+
+std::vector<engine::SceneObject*> HuxGameUtility::ActiveSceneRoots() {
+  engine::Runtime* runtime = engine::Runtime::TryCurrent();
+  engine::Scene* scene = runtime == nullptr ? nullptr : runtime->scenes().activeScene();
+  return scene == nullptr ? std::vector<engine::SceneObject*>{} : scene->GetRootGameObjects();
+}
+
+engine::SceneObject* HuxGameUtility::CreateSceneObject(const std::string& name, engine::SceneObject* parent) {
+  std::string error;
+  auto asset = engine::Runtime::TryCurrent() == nullptr
+                   ? nullptr
+                   : engine::assets::AssetSystem::Current().LoadBuiltin<engine::TemplateAsset>(name, &error);
+  if (asset == nullptr) {
+    engine::Log::Error("CreateSceneObject: no built-in template " + name + (error.empty() ? "" : ": " + error));
+    return nullptr;
+  }
+  return engine::Instantiate(*asset, parent);
+}
+
+void HuxGameUtility::KillImmediate(engine::Object* obj) {
+  if (obj != nullptr) engine::Object::DestroyImmediate(obj);
+}
+
+void HuxGameUtility::SetLayerIncludeChildren(engine::SceneObject* obj, int layer) {
+  EachInTree(obj, [layer](engine::SceneObject& each) { each.SetLayer(layer); });
+}
+
+void HuxGameUtility::ActivateCollider(engine::SceneObject* obj, bool on) {
+  // The engine's colliders are its 2D ones.
+  EachInTree(obj, [on](engine::SceneObject& each) {
+    for (auto* collider : each.GetComponents<engine::physics::Collider2D>()) collider->SetEnabled(on);
+  });
+}
+
+void HuxGameUtility::SetRectTransformXIncrement(engine::ui::RectTransform* rect, int increment) {
+  if (rect != nullptr) rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vec2(static_cast<float>(increment), 0));
+}
+void HuxGameUtility::SetRectTransformYIncrement(engine::ui::RectTransform* rect, int increment) {
+  if (rect != nullptr) rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vec2(0, static_cast<float>(increment)));
+}
+
+std::optional<engine::Vec3> HuxGameUtility::WorldPointToScenePoint(const engine::SceneObject* position1) {
+  engine::Camera* camera = engine::Runtime::TryCurrent() == nullptr ? nullptr : engine::Camera::main();
+  if (position1 == nullptr || camera == nullptr) return std::nullopt;
+  return camera->WorldToScreenPoint(position1->transform().position());
+}
+
+bool HuxGameUtility::IsPointerOverUIObject() {
+  engine::ui::UISystem* ui = engine::ui::UISystem::Current();
+  return ui != nullptr && ui->IsPointerOverUIAt(engine::Input::mousePosition());
+}
+
+engine::tween::Tween& HuxGameUtility::DoTextBeginsNull(engine::ui::Text& target, const std::string& endValue,
+                                                       float duration) {
+  target.text.clear();
+  return engine::tween::TypeText(target, endValue, duration, true);
+}
+
+engine::tween::Sequence& HuxGameUtility::AppendAction(engine::tween::Sequence& s, std::function<void()> callback,
+                                                      float interval) {
+  return s.AppendCallback(std::move(callback)).AppendInterval(interval);
+}
+engine::tween::Sequence& HuxGameUtility::AppendAction(engine::tween::Sequence& s, float interval,
+                                                      std::function<void()> callback) {
+  return s.AppendInterval(interval).AppendCallback(std::move(callback));
+}
+
+const engine::TypeInfo* HuxGameUtility::GetTypeByName(std::string_view typeName) {
+  return typeName.empty() ? nullptr : engine::TypeCatalogue::Instance().FindByName(typeName);
+}
+
+engine::Color HuxGameUtility::RandomColor() {
+  const float r = engine::Random::value();
+  const float g = engine::Random::value();
+  const float b = engine::Random::value();
+  return {r, g, b, 1.0f};
+}
+
+std::string HuxGameUtility::CreatSoleStr() {
+  // From the system's entropy, not the seeded game source: two runs with one seed still get new ids.
+  static std::mt19937_64 source{std::random_device{}()};
+  uint8_t bytes[16];
+  for (int i = 0; i < 16; i += 8) {
+    const uint64_t word = source();
+    for (int k = 0; k < 8; ++k) bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
+  }
+  bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // the standard variant
+  std::string text;
+  char pair[3];
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+    text += pair;
+  }
+  return text;
+}
+
+std::string HuxGameUtility::ToDefaultDateString(const DateTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", time.Year, time.Month, time.Day, time.Hour,
+                time.Minute, time.Second);
+  return text;
+}
+
+bool HuxGameUtility::CompareDate(const DateTime& date1, const DateTime& date2) {
+  auto key = [](const DateTime& d) {
+    return std::make_tuple(d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second, d.Millisecond);
+  };
+  return key(date1) > key(date2);
+}
+
+std::optional<DateTime> HuxGameUtility::ParseDate(const std::string& text) {
+  DateTime d;
+  char tail = 0;
+  const int read = std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &d.Year, &d.Month, &d.Day, &d.Hour, &d.Minute,
+                               &d.Second, &tail);
+  const bool dateOnly = read == 3;
+  if (read != 6 && !dateOnly) return std::nullopt;
+  if (dateOnly) d.Hour = d.Minute = d.Second = 0;
+  const bool valid = d.Year >= 1 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 && d.Day <= 31 && d.Hour >= 0 &&
+                     d.Hour <= 23 && d.Minute >= 0 && d.Minute <= 59 && d.Second >= 0 && d.Second <= 59;
+  return valid ? std::optional<DateTime>(d) : std::nullopt;
+}
+
+bool HuxGameUtility::CompareDateStr(const std::string& date1, const std::string& date2) {
+  const auto a = ParseDate(date1);
+  const auto b = ParseDate(date2);
+  if (!a || !b) {
+    Log::Error("CompareDateStr: not a date: {0}", !a ? date1 : date2);
+    return false;
+  }
+  return CompareDate(*a, *b);
+}
+
+int64_t HuxGameUtility::GetTimeStampSecond() {
+  const int64_t ms = UnixMillis();
+  return (ms + (ms >= 0 ? 500 : -500)) / 1000;
+}
+int64_t HuxGameUtility::GetTimeStampMilliSecond() { return UnixMillis(); }
+int64_t HuxGameUtility::GetTimeStampNanos() { return GetTimeStampMilliSecond() * 1000000; }
+int64_t HuxGameUtility::GetTime() { return UnixMillis(); }
+
+engine::Routine HuxGameUtility::BtnShining(engine::Ref<engine::SceneObject> obj) {
+  if (!obj) co_return;
+  obj->SetActive(true);
+  AudioClipPtr clip;
+  std::function<void(AudioClipPtr)> take = [&clip](AudioClipPtr c) { clip = std::move(c); };
+  engine::Routine load = GetAudioClipByResources(kFlashSound, take);
+  co_await load;
+  if (!obj) co_return;
+  auto* sound = GameMain::Audio();
+  if (clip && sound != nullptr) sound->PlayMultipleSound(clip, true, 1.0f);
+  constexpr double kHalf = 0.5;
+  constexpr int kLoops = 6;
+  auto* image = obj->GetComponent<engine::ui::Image>();
+  if (image == nullptr) {
+    co_await engine::Seconds(kHalf * kLoops);
+  } else {
+    image->color = engine::Color(1, 1, 1, 1);
+    auto done = std::make_shared<bool>(false);
+    engine::tween::Scale(obj->transform(), 0.6f, kHalf).SetLoops(kLoops, engine::tween::LoopType::Yoyo);
+    engine::tween::FadeTo(*image, 0.5f, kHalf).SetLoops(kLoops, engine::tween::LoopType::Yoyo).OnComplete([done] {
+      *done = true;
+    });
+    std::function<bool()> over = [done, obj] { return *done || !obj; };
+    co_await engine::Until(over);
+  }
+  if (clip && (sound = GameMain::Audio()) != nullptr) sound->StopMultipleSound(clip);
+  if (!obj) co_return;
+  if (auto* shown = obj->GetComponent<engine::ui::Image>()) shown->color = engine::Color(1, 1, 1, 0);
+  obj->transform().SetLocalScale(engine::Vec3(1, 1, 1));
+  obj->SetActive(false);
+}
+
+engine::Routine HuxGameUtility::GetAudioClip(std::string path, std::function<void(AudioClipPtr)> callBack) {
+  const std::string url = "file://" + path;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    engine::Log::Error("uwrERROR:cannot open " + url);
+    co_return;
+  }
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  AudioClipPtr clip = engine::audio::AudioClip::Decode(engine::audio::AudioClip::NameFromAddress(path), bytes);
+  if (clip == nullptr) {
+    engine::Log::Error("uwrERROR:not a sound " + url);
+    co_return;
+  }
+  if (callBack) callBack(std::move(clip));
+}
+
+void HuxGameUtility::PlayBtnClickMusic(const AudioClipPtr& vClip) {
+  auto* sound = GameMain::Audio();
+  if (vClip && sound != nullptr) sound->PlayMultipleSound(vClip, false, 1.0f);
+}
 
 std::string HuxGameUtility::GetMacAddress() {
   // Linux lists each interface's hardware address under /sys/class/net; the loopback's is all zeros.

@@ -14,6 +14,7 @@
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/pages/TemplateLogicBase.h"
@@ -21,6 +22,7 @@
 #include "subgames/kit/glue/UICamera.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/stoneage/pages/StoneAgeProcedures.h"
+#include "subgames/stoneage/play/AnimalItem.h"
 #include "subgames/stoneage/tests/StoneAgeWorld.h"
 
 namespace orvo::stoneage {
@@ -36,6 +38,10 @@ json Parse(const std::string& address) { return kFolder.Parse(address); }
 // The nodes each page class uses by name.
 std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "StartPage") return {"mHomelandBtn", "mPvpBtn"};
+  if (type == "HomelandPage") {
+    return {"mHomePageBtn", "mGMBtn",       "mDogBtn",     "mTaskBtn",        "mBagBtn",
+            "mHuntBtn",     "mExchangeBtn", "mToolHuntBtn", "mToolExchangeBtn"};
+  }
   return {};
 }
 
@@ -43,6 +49,7 @@ TEST(StoneEraPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "StoneEraPackage");
   EXPECT_TRUE(kFolder.Holds(kEntrance));
   EXPECT_TRUE(kFolder.Holds(kStartBgm));
+  EXPECT_TRUE(kFolder.Holds(kAnimalItemTemplate));
   for (const auto& page : AllPages()) EXPECT_TRUE(kFolder.Holds(page.address)) << page.address;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -72,45 +79,10 @@ TEST(StoneEraPackageContent, PicturesAreDescriptorsThatSayWhatTheyShow) {
 
 TEST(StoneEraPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "StoneEraPackage",
-                                                  {".template", ".engine", ".clip", ".sprite"});
+                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton"});
 }
 
-class StoneEraVisit : public engine::testing::WorldTest {
- protected:
-  void SetUp() override {
-    engine::storage::DataFolders::SetPersistentData(world.dataDir().path());
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
-    world.AddContentRoot(kPackageDir);
-  }
-  void TearDown() override {
-    OrvoFramework::HuxGameUtility::AudioClips().clear();
-    engine::storage::DataFolders::Reset();
-  }
-  void Enter() {
-    world.runtime().scenes().LoadScene(kEntrance);
-    ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0)) << world.log().Joined();
-    world.Step(2);
-  }
-  template <class P>
-  P* Page() const {
-    auto* ui = OrvoFramework::GameMain::UI();
-    return ui == nullptr ? nullptr : ui->GetUI<P>();
-  }
-  size_t Errors() {
-    const auto entries = world.log().Entries();
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
-  }
-  void Click(const std::string& node) {
-    auto* page = Page<StartPage>();
-    ASSERT_NE(page, nullptr);
-    auto* button = page->GetVariableComponent<engine::ui::Button>(node);
-    ASSERT_NE(button, nullptr) << node;
-    button->onClick.Invoke();
-    world.Step(2);
-  }
-  kit::testing::FakeShell shell;
-};
+using StoneEraVisit = testing::StoneEraPackageWorld;
 
 TEST_F(StoneEraVisit, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
   Enter();
@@ -151,6 +123,8 @@ TEST_F(StoneEraVisit, TheEntranceSceneStartsTheFrameworkItsModelsLayersAndTheUIC
   auto* camera = engine::SceneObject::Find("Main Camera")->GetComponent<kit::UICamera>();
   ASSERT_NE(camera, nullptr);
   EXPECT_NE(camera->Camera.get(), nullptr);
+  EXPECT_EQ(canvas->renderMode, engine::ui::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(canvas->worldCamera.get(), camera->Camera.get()) << "drawn through the UI camera";
   auto* models = OrvoFramework::GameMain::DataModel();
   ASSERT_NE(models, nullptr);
   EXPECT_NE(models->GetGlobalControl<SAStaticConfigGlobalControl>(), nullptr);
@@ -175,6 +149,51 @@ TEST_F(StoneEraVisit, EachStartButtonOpensItsFlowFromThePackage) {
   Click("mPvpBtn");
   EXPECT_NE(Page<PVPSelectPage>(), nullptr);
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+TEST_F(StoneEraVisit, TheAnimalViewCarriesItsSkeletonsAndCallsAndEveryItemPictureLoads) {
+  Enter();
+  const auto* table = OrvoFramework::GameMain::DataModel()->GetGlobalControl<SAStaticConfigGlobalControl>();
+  std::set<std::string> icons, labels;
+  for (const auto& row : table->GetAllItemTableData()) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(kFolder.Holds(row.icon)) << row.icon;
+    std::string error;
+    EXPECT_NE(world.runtime().assets().LoadAs<engine::ui::Sprite>(row.icon, &error), nullptr) << error;
+    if (icons.insert(row.icon).second) labels.insert(Parse(row.icon + ".sprite").at("label").get<std::string>());
+  }
+  EXPECT_EQ(icons.size(), 11u);
+  EXPECT_EQ(labels.size(), icons.size()) << "each picture says what it shows";
+
+  const size_t errors = Errors();
+  std::string error;
+  auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(kAnimalItemTemplate, &error);
+  ASSERT_NE(asset, nullptr) << error;
+  engine::SceneObject* view = engine::Instantiate(*asset, engine::SceneObject::Find("GameFramework/UIRoot/RootUINode"));
+  ASSERT_NE(view, nullptr);
+  auto* item = view->GetComponent<AnimalItem>();
+  ASSERT_NE(item, nullptr);
+  for (ItemID id : {ItemID::Chicken, ItemID::Sheep, ItemID::Pig, ItemID::Row}) {
+    AnimalItem::SkeletonData data;
+    ASSERT_TRUE(item->GetAnimalSkeleton(static_cast<int>(id), data)) << ItemName(id);
+    ASSERT_TRUE(data && data->data) << ItemName(id);
+    EXPECT_NE(data->data->FindAnimation("walk"), nullptr) << ItemName(id);
+    EXPECT_NE(data->data->FindAnimation("idle"), nullptr) << ItemName(id);
+  }
+  for (ItemID id : {ItemID::Dog, ItemID::Chicken, ItemID::Sheep, ItemID::Pig, ItemID::Row}) {
+    EXPECT_NE(item->ClipOf(id), nullptr) << ItemName(id);
+  }
+  ASSERT_TRUE(item->skeleton);
+  item->SetData(ItemID::Sheep, true);
+  world.Step(2);
+  EXPECT_TRUE(item->skeleton->object().activeSelf());
+  ASSERT_NE(item->skeleton->state(), nullptr);
+  EXPECT_EQ(item->skeleton->state()->GetCurrent(0)->animationName(), "walk");
+  item->SetData(ItemID::Dog, false);
+  auto* image = view->GetComponent<engine::ui::Image>();
+  ASSERT_TRUE(world.RunUntil([&] { return image->sprite != nullptr && image->rectTransform().sizeDelta().x == 200; }, 2.0));
+  EXPECT_FALSE(item->skeleton->object().activeSelf());
+  EXPECT_EQ(Errors(), errors) << world.log().Joined();
 }
 
 }  // namespace

@@ -4,7 +4,17 @@
 
 #include <fstream>
 
+#include "engine/assets/AssetSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/tween/ObjectTweens.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/services/OrvoCoroutine.h"
 #include "subgames/stoneage/tests/StoneAgeWorld.h"
@@ -83,7 +93,380 @@ TEST(HuxGameUtilityTest, SafeFileOperationsAnswerEmptyPathsWithoutTouchingTheDis
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "failed")) << log.Joined();
 }
 
+TEST(HuxGameUtilityTest, DatesEnumsColoursAndIdentifiers) {
+  using OrvoFramework::DateTime;
+  const DateTime morning{2024, 3, 5, 7, 8, 9};
+  const DateTime later{2024, 3, 5, 7, 8, 10};
+  EXPECT_EQ(U::ToDefaultDateString(morning), "2024/03/05 07:08:09");
+  struct DateRow {
+    std::string first, second;
+    bool later;
+  };
+  const DateRow dates[] = {
+      {"2024/03/05 07:08:10", "2024/03/05 07:08:09", true},
+      {"2024/03/05 07:08:09", "2024/03/05 07:08:10", false},
+      {"2024/03/05 07:08:09", "2024/03/05 07:08:09", false},
+      {"2025/01/01 00:00:00", "2024/12/31 23:59:59", true},
+      {"2024/03/06", "2024/03/05 23:00:00", true},
+      {"not a date", "2024/03/05 07:08:09", false},
+      {"2024/13/05 07:08:09", "2024/03/05 07:08:09", false},
+  };
+  for (const auto& row : dates) EXPECT_EQ(U::CompareDateStr(row.first, row.second), row.later) << row.first;
+  EXPECT_TRUE(U::CompareDate(later, morning));
+  EXPECT_FALSE(U::CompareDate(morning, morning));
+  ASSERT_TRUE(U::ParseDate(U::ToDefaultDateString(morning)).has_value());
+  EXPECT_EQ(*U::ParseDate(U::ToDefaultDateString(morning)), morning) << "the written form reads back";
+
+  struct EnumRow {
+    std::string name;
+    std::optional<ItemID> want;
+  };
+  const EnumRow names[] = {
+      {"Chicken", ItemID::Chicken}, {"Row", ItemID::Row}, {"Bone", ItemID::Bone},
+      {"chicken", std::nullopt},    {"", std::nullopt},   {"201", std::nullopt},
+  };
+  for (const auto& row : names) EXPECT_EQ(U::StringToEnum<ItemID>(row.name), row.want) << row.name;
+  EXPECT_EQ(ItemName(ItemID::Spear), "Spear");
+  EXPECT_EQ(ItemName(static_cast<ItemID>(201)), "201");
+
+  // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx", lower-case hexadecimal, y one of 8, 9, a, b.
+  auto isGuid = [](const std::string& id) {
+    if (id.size() != 36 || id[14] != '4' || std::string("89ab").find(id[19]) == std::string::npos) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+      const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      if (dash ? id[i] != '-' : std::string("0123456789abcdef").find(id[i]) == std::string::npos) return false;
+    }
+    return true;
+  };
+  const std::string first = U::CreatSoleStr();
+  EXPECT_TRUE(isGuid(first)) << first;
+  EXPECT_NE(U::CreatSoleStr(), first);
+
+  engine::Random::InitState(7);
+  const engine::Color colour = U::RandomColor();
+  engine::Random::InitState(7);
+  const engine::Color again = U::RandomColor();
+  EXPECT_EQ(colour, again) << "drawn from the seeded source";
+  EXPECT_FLOAT_EQ(colour.a, 1.0f);
+  for (float channel : {colour.r, colour.g, colour.b}) EXPECT_TRUE(channel >= 0.0f && channel <= 1.0f) << channel;
+  EXPECT_FALSE(colour.r == colour.g && colour.g == colour.b) << "three separate draws";
+
+  ASSERT_NE(U::GetTypeByName("RectTransform"), nullptr);
+  EXPECT_EQ(U::GetTypeByName("RectTransform")->fullName, "RectTransform");
+  EXPECT_NE(U::GetTypeByName("OrvoFramework.KvTemplate"), nullptr);
+  EXPECT_EQ(U::GetTypeByName("NoSuchType"), nullptr);
+  EXPECT_EQ(U::GetTypeByName(""), nullptr);
+
+  std::vector<int> shuffled = {1, 2, 3, 4, 5, 6, 7, 8};
+  U::Disrupt(shuffled);
+  EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}.begin()));
+  EXPECT_EQ(U::GetRandomElement(std::vector<int>{1, 2}, 3), std::nullopt);
+}
+
 class HuxFilesTest : public testing::StoneAgeWorld {};
+
+TEST_F(HuxFilesTest, TimeStampsReadTheGamesWallClock) {
+  Enter();
+  world.wallClock().SetUnixMillis(1704067200499);
+  EXPECT_EQ(U::GetTimeStampSecond(), 1704067200);
+  EXPECT_EQ(U::GetTimeStampMilliSecond(), 1704067200499);
+  EXPECT_EQ(U::GetTimeStampNanos(), 1704067200499 * 1000000);
+  EXPECT_EQ(U::GetTime(), 1704067200499);
+  world.wallClock().SetUnixMillis(1704067200500);
+  EXPECT_EQ(U::GetTimeStampSecond(), 1704067201) << "rounded to the nearest second";
+}
+
+TEST_F(HuxFilesTest, DeletingAFolderRefusesRootEmptyOrLinkedPathsAndNeverReachesOutside) {
+  Enter();
+  // Judged without deleting anything, so a broken refusal cannot harm the machine.
+  struct Row {
+    std::string path;
+    bool refused;
+  };
+  engine::testing::TempDir dir;
+  const testing::fs::path root = dir.path();
+  testing::fs::create_directories(root / "inside/deeper");
+  testing::fs::create_directories(root / "outside");
+  std::ofstream(root / "inside/a.txt") << "a";
+  std::ofstream(root / "inside/deeper/b.txt") << "b";
+  std::ofstream(root / "outside/keep.txt") << "keep";
+  testing::fs::create_directory_symlink(root / "outside", root / "inside/link");
+  testing::fs::create_directory_symlink(root / "outside", root / "linkToOutside");
+  const Row rows[] = {
+      {"", true},
+      {"/", true},
+      {"//", true},
+      {"/..", true},
+      {(root / "inside/a.txt").string(), true},
+      {(root / "missing").string(), true},
+      {(root / "linkToOutside").string(), true},
+      {(root / "inside").string(), false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(U::DeleteDirectoryRefusal(row.path) != nullptr, row.refused) << row.path;
+  }
+  EXPECT_FALSE(U::DeleteDirectory(""));
+  EXPECT_FALSE(U::DeleteDirectory((root / "linkToOutside").string()));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "DeleteDirectory refused"));
+
+  EXPECT_TRUE(U::DeleteDirectory((root / "inside").string()));
+  EXPECT_FALSE(testing::fs::exists(root / "inside"));
+  EXPECT_EQ(testing::ReadFile(root / "outside/keep.txt"), "keep") << "a link inside is removed, not followed";
+
+  EXPECT_TRUE(U::SafeDeleteDir(""));
+  EXPECT_TRUE(U::SafeDeleteDir((root / "missing").string()));
+  testing::fs::create_directories(root / "clear/sub");
+  std::ofstream(root / "clear/sub/x.txt") << "x";
+  EXPECT_TRUE(U::SafeClearDir((root / "clear").string()));
+  EXPECT_TRUE(testing::fs::is_empty(root / "clear")) << "cleared and made again";
+  EXPECT_FALSE(U::SafeClearDir((root / "linkToOutside").string())) << "a link to a folder is not cleared";
+  EXPECT_TRUE(testing::fs::exists(root / "outside/keep.txt"));
+}
+
+TEST_F(HuxFilesTest, BytesLinesPicturesAndBinaryFilesRoundTripAndBadInputGivesNone) {
+  Enter();
+  const testing::fs::path root = world.dataDir().path();
+  const std::string bytesFile = (root / "b/bytes.bin").string();
+  const std::string linesFile = (root / "l/lines.txt").string();
+  const std::vector<uint8_t> bytes = {0, 255, 10, 13, 65};
+  ASSERT_TRUE(U::SafeWriteAllBytes(bytesFile, bytes));
+  EXPECT_EQ(U::SafeReadAllBytes(bytesFile), bytes);
+  EXPECT_EQ(U::ReadTexture(bytesFile), bytes);
+  ASSERT_TRUE(U::SafeWriteAllLines(linesFile, {"a", "石器", ""}));
+  EXPECT_EQ(U::SafeReadAllLines(linesFile), (std::vector<std::string>{"a", "石器", ""}));
+  U::SafeWriteAllText(linesFile, "x\r\ny");
+  EXPECT_EQ(U::SafeReadAllLines(linesFile), (std::vector<std::string>{"x", "y"}));
+
+  world.log().Clear();
+  const std::string missing = (root / "none/missing.bin").string();
+  EXPECT_FALSE(U::SafeWriteAllBytes("", bytes));
+  EXPECT_FALSE(U::SafeWriteAllLines("", {"a"}));
+  EXPECT_EQ(U::SafeReadAllBytes(""), std::nullopt);
+  EXPECT_EQ(U::SafeReadAllLines(""), std::nullopt);
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "failed")) << "empty paths are answered quietly";
+  EXPECT_EQ(U::SafeReadAllBytes(missing), std::nullopt);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "SafeReadAllBytes failed! path = " + missing));
+  EXPECT_EQ(U::SafeReadAllLines(missing), std::nullopt);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "SafeReadAllLines failed! path = " + missing));
+  EXPECT_EQ(U::ReadTexture(missing), std::nullopt);
+  EXPECT_FALSE(testing::fs::exists(root / "none")) << "reading creates nothing";
+
+  engine::ui::Texture2D picture(3, 2, engine::ui::Color32{255, 0, 0, 255});
+  const auto png = picture.EncodeToPng();
+  ASSERT_TRUE(U::SafeWriteAllBytes((root / "pic.png").string(), png));
+  const auto sprite = U::LoadSprite((root / "pic.png").string());
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(sprite->texture, nullptr);
+  EXPECT_EQ(sprite->texture->width(), 3);
+  EXPECT_EQ(sprite->rect.width, 3.0f);
+  EXPECT_EQ(sprite->rect.height, 2.0f);
+  EXPECT_EQ(sprite->pivot, engine::Vec2(0.5f, 0.5f));
+  EXPECT_EQ(U::LoadSprite(missing), nullptr);
+  EXPECT_EQ(U::LoadSprite(bytesFile), nullptr) << "bytes that are no picture";
+
+  const std::string bin = (root / "save/items.bin").string();
+  ItemTableData row{7, true, "剑齿虎", "Hunting/剑齿虎.png", 18};
+  ASSERT_TRUE(U::SaveBin(bin, row));
+  EXPECT_TRUE(world.log().Contains("成功存储对象 " + bin));
+  const auto back = U::OpenBin<ItemTableData>(bin);
+  EXPECT_EQ(back.id, 7);
+  EXPECT_EQ(back.name, "剑齿虎");
+  EXPECT_EQ(back.weight, 18);
+  EXPECT_EQ(U::OpenBin<ItemTableData>(missing).id, 0);
+  U::SafeWriteAllText(bin, "\xff\xfe not cbor");
+  EXPECT_EQ(U::OpenBin<ItemTableData>(bin).id, 0) << "a damaged file reads as new";
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "OpenBin failed! path = " + bin));
+  EXPECT_EQ(testing::ReadFile(bin), "\xff\xfe not cbor") << "and stays for a look";
+
+  auto copy = U::DeepClone(&row);
+  ASSERT_TRUE(copy.has_value());
+  copy->name = "changed";
+  EXPECT_EQ(row.name, "剑齿虎") << "the copy is independent";
+  EXPECT_EQ(copy->icon, row.icon);
+  EXPECT_EQ(U::DeepClone<ItemTableData>(nullptr), std::nullopt);
+
+  engine::storage::DataFolders::SetContent(root / "app");
+  struct AssetRow {
+    std::string full;
+    std::optional<std::string> want;
+  };
+  const AssetRow assets[] = {
+      {(root / "app/Textures/a.png").string(), "Assets/Textures/a.png"},
+      {(root / "app").string(), "Assets"},
+      {(root / "apple/a.png").string(), std::nullopt},
+      {"/elsewhere/a.png", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& r : assets) EXPECT_EQ(U::FullPathToAssetPath(r.full), r.want) << r.full;
+}
+
+TEST_F(HuxFilesTest, ComponentQueriesLayersCollidersAndKillsReachTheObjectsTheyName) {
+  Enter();
+  engine::SceneObject* top = world.Create("HuxQueries");
+  engine::SceneObject* first = world.Create("First", top);
+  engine::SceneObject* hidden = world.Create("Hidden", top);
+  engine::SceneObject* plain = world.Create("Plain", top);
+  engine::SceneObject* grand = world.Create("Grand", first);
+  auto* firstBox = first->AddComponent<engine::physics::BoxCollider2D>();
+  auto* hiddenBox = hidden->AddComponent<engine::physics::BoxCollider2D>();
+  auto* grandBox = grand->AddComponent<engine::physics::BoxCollider2D>();
+  hidden->SetActive(false);
+
+  EXPECT_EQ(U::GetComponentByChild<engine::physics::BoxCollider2D>(top, "First/Grand"), grandBox);
+  EXPECT_EQ(U::GetComponentByChild<engine::physics::BoxCollider2D>(top, "Plain"), nullptr);
+  EXPECT_EQ(U::GetComponentByChild<engine::physics::BoxCollider2D>(nullptr, "First"), nullptr);
+  std::vector<engine::physics::BoxCollider2D*> found = {grandBox};
+  U::GetComponentsInSons(top, found, false);
+  EXPECT_EQ(found, (std::vector<engine::physics::BoxCollider2D*>{firstBox})) << "direct children only, active ones";
+  U::GetComponentsInSons(top, found, true);
+  EXPECT_EQ(found, (std::vector<engine::physics::BoxCollider2D*>{firstBox, hiddenBox}));
+  U::GetComponentsInSons<engine::physics::BoxCollider2D>(nullptr, found, true);
+  EXPECT_TRUE(found.empty());
+  U::FindObjectsOfType(found);
+  EXPECT_EQ(found, (std::vector<engine::physics::BoxCollider2D*>{firstBox, grandBox, hiddenBox}))
+      << "every depth, inactive included";
+  std::vector<engine::SceneObject*> roots = {plain};
+  U::GetRootSceneObjectsInAllScene(roots);
+  EXPECT_NE(std::find(roots.begin(), roots.end(), top), roots.end());
+  EXPECT_EQ(std::find(roots.begin(), roots.end(), plain), roots.end()) << "the list is emptied first";
+
+  hidden->SetLayer(3);
+  U::SetLayerIncludeChildren(top, 5);
+  for (auto* each : {top, first, hidden, plain, grand}) EXPECT_EQ(each->layer(), 5) << each->name();
+  U::ActivateCollider(top, false);
+  for (auto* box : {firstBox, hiddenBox, grandBox}) EXPECT_FALSE(box->enabled()) << box->sceneObject()->name();
+  U::ActivateCollider(first, true);
+  EXPECT_TRUE(firstBox->enabled());
+  EXPECT_TRUE(grandBox->enabled());
+  EXPECT_FALSE(hiddenBox->enabled()) << "only below the object given";
+  U::SetLayerIncludeChildren(nullptr, 1);
+  U::ActivateCollider(nullptr, true);
+
+  engine::SceneObject* ui = world.Create("Ui", top);
+  auto* rect = ui->AddComponent<engine::ui::RectTransform>();
+  rect->SetAnchoredPosition({5, 6});
+  U::SetRectTransformXIncrement(rect, 3);
+  U::SetRectTransformYIncrement(rect, -2);
+  EXPECT_EQ(rect->anchoredPosition(), engine::Vec2(8, 4));
+  U::SetRectTransformXIncrement(nullptr, 1);
+  engine::SceneObject* frame = world.Create("Frame", top);
+  frame->AddComponent<engine::ui::RectTransform>();
+  rect->SetLocalScale({2, 2, 2});
+  U::SetUIParent(rect, frame);
+  EXPECT_EQ(ui->parent(), frame);
+  EXPECT_EQ(rect->anchorMin(), engine::Vec2(0, 0));
+  EXPECT_EQ(rect->anchorMax(), engine::Vec2(1, 1));
+  EXPECT_EQ(rect->sizeDelta(), engine::Vec2(0, 0));
+  EXPECT_EQ(rect->localScale(), engine::Vec3(1, 1, 1));
+
+  EXPECT_EQ(U::WorldPointToScenePoint(nullptr), std::nullopt);
+  EXPECT_EQ(U::WorldPointToScenePoint(grand), std::nullopt) << "no main camera yet";
+  engine::SceneObject* eye = world.Create("Main Camera");
+  eye->SetTag("MainCamera");
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->orthographicSize = 3.0f;
+  grand->transform().SetPosition({1, 2, 0});
+  const auto point = U::WorldPointToScenePoint(grand);
+  ASSERT_TRUE(point.has_value());
+  EXPECT_EQ(*point, camera->WorldToScreenPoint({1, 2, 0}));
+  EXPECT_FALSE(U::IsPointerOverUIObject()) << "no pointer over the empty start page's corner";
+
+  world.log().Clear();
+  EXPECT_EQ(U::CreateSceneObject("NoSuch.template", top), nullptr);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "CreateSceneObject: no built-in template NoSuch.template"));
+  engine::testing::TempDir content;
+  testing::fs::create_directories(content.path() / "builtin");
+  std::ofstream(content.path() / "builtin/Box.template") << R"({"name": "Box", "children": [{"name": "Lid"}]})";
+  engine::assets::AssetSystem::Current().SetContentRoot(content.path());
+  engine::SceneObject* box = U::CreateSceneObject("Box.template", top);
+  ASSERT_NE(box, nullptr) << world.log().Joined();
+  EXPECT_EQ(box->parent(), top);
+  EXPECT_NE(box->FindChild("Lid"), nullptr);
+  engine::SceneObject* copied = U::CreateSceneObject(box, plain);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->parent(), plain);
+
+  std::vector<engine::physics::BoxCollider2D*> boxes = {grandBox};
+  U::KillBehaviours(boxes);
+  EXPECT_TRUE(boxes.empty());
+  std::vector<engine::SceneObject*> objects = {copied};
+  U::Kills(objects);
+  EXPECT_TRUE(objects.empty());
+  engine::Ref<engine::SceneObject> soon(box);
+  U::Kill(box);
+  EXPECT_TRUE(soon) << "gone at the end of the frame, not at once";
+  world.Step();
+  EXPECT_FALSE(soon);
+  EXPECT_EQ(first->childCount(), 0u) << "the collider's object went with it";
+  EXPECT_EQ(plain->childCount(), 0u);
+  engine::Ref<engine::SceneObject> now(hidden);
+  U::KillImmediate(hidden);
+  EXPECT_FALSE(now);
+  U::KillImmediate(nullptr);
+}
+
+TEST_F(HuxFilesTest, TypingSequencesTheFlashAndDiskClipsRunOnTheGameClock) {
+  Enter();
+  auto* label = world.Create("Label")->AddComponent<engine::ui::Text>();
+  label->text = "old";
+  U::DoTextBeginsNull(*label, "abcd", 1.0f);
+  EXPECT_EQ(label->text, "") << "emptied at once";
+  world.RunFor(0.5);
+  EXPECT_TRUE(label->text.size() > 0u && label->text.size() < 4u) << "partly typed: " << label->text;
+  world.RunFor(0.6);
+  EXPECT_EQ(label->text, "abcd");
+
+  std::vector<std::string> order;
+  auto& sequence = engine::tween::CreateSequence();
+  U::AppendAction(sequence, [&] { order.push_back("first"); }, 1.0f);
+  U::AppendAction(sequence, 1.0f, [&] { order.push_back("second"); });
+  world.Step();
+  EXPECT_EQ(order, std::vector<std::string>{"first"}) << "the callback comes before its pause";
+  world.RunFor(1.5);
+  EXPECT_EQ(order, std::vector<std::string>{"first"}) << "the second pause comes before its callback";
+  world.RunFor(0.6);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+  shell->assets[U::kFlashSound] = engine::audio::AudioClip::Placeholder("flash", 1.0);
+  engine::SceneObject* star = world.Create("Star");
+  auto* image = star->AddComponent<engine::ui::Image>();
+  star->SetActive(false);
+  OrvoFramework::OrvoCoroutine::StartCoroutine(U::BtnShining(star));
+  world.Step(2);
+  EXPECT_TRUE(star->activeSelf()) << "shown while it flashes";
+  world.RunFor(1.0);
+  EXPECT_LT(star->transform().localScale().x, 0.99f) << "pulsing";
+  world.RunFor(2.2);
+  EXPECT_FALSE(star->activeSelf()) << "hidden after three flashes";
+  EXPECT_EQ(star->transform().localScale(), engine::Vec3(1, 1, 1));
+  EXPECT_EQ(image->color, engine::Color(1, 1, 1, 0));
+  engine::SceneObject* bare = world.Create("Bare");
+  OrvoFramework::OrvoCoroutine::StartCoroutine(U::BtnShining(bare));
+  world.RunFor(3.3);
+  EXPECT_FALSE(bare->activeSelf()) << "an object without an image still ends hidden";
+
+  const testing::fs::path root = world.dataDir().path();
+  world.log().Clear();
+  bool called = false;
+  OrvoFramework::OrvoCoroutine::StartCoroutine(
+      U::GetAudioClip((root / "none.wav").string(), [&](HuxGameUtility::AudioClipPtr) { called = true; }));
+  world.Step(2);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "uwrERROR:")) << world.log().Joined();
+  // A one-channel 8-bit WAV of four samples.
+  const std::string wav = std::string("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0", 36) +
+                          std::string("data\x04\0\0\0\x80\x90\x70\x80", 12);
+  U::SafeWriteAllText((root / "beep.wav").string(), wav);
+  HuxGameUtility::AudioClipPtr beep;
+  OrvoFramework::OrvoCoroutine::StartCoroutine(
+      U::GetAudioClip((root / "beep.wav").string(), [&](HuxGameUtility::AudioClipPtr clip) { beep = std::move(clip); }));
+  world.Step(2);
+  ASSERT_NE(beep, nullptr) << world.log().Joined();
+  EXPECT_FLOAT_EQ(U::GetAudioClipLength(beep), 4.0f / 8000.0f);
+  EXPECT_EQ(U::GetAudioClipLength(nullptr), 0.0f);
+  U::PlayBtnClickMusic(beep);
+  U::PlayBtnClickMusic(nullptr);
+}
 
 TEST_F(HuxFilesTest, FolderListingsWalkEveryDepthAndAnswerEmptyOrMissingPathsWithNone) {
   Enter();
@@ -128,8 +511,11 @@ TEST_F(HuxFilesTest, FolderListingsWalkEveryDepthAndAnswerEmptyOrMissingPathsWit
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "failed"))
       << "a missing folder is no failure: " << world.log().Joined();
 
-  const std::string mac = U::GetMacAddress();
-  EXPECT_TRUE(mac.empty() || (mac.size() == 17 && mac.find_first_not_of("0:") != std::string::npos)) << mac;
+  for (const std::string& mac : {U::GetMacAddress(), U::GetMacAddress2()}) {
+    EXPECT_TRUE(mac.empty() || (mac.size() == 17 && mac.find_first_not_of("0:") != std::string::npos)) << mac;
+  }
+  const std::string device = U::GetDevicelID();
+  EXPECT_TRUE(device.empty() || device.find_first_not_of("0123456789abcdef") == std::string::npos) << device;
 }
 
 TEST_F(HuxFilesTest, ClonesAndSceneQueriesPlaceAndFindObjects) {
