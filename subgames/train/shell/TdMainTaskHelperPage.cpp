@@ -5,6 +5,7 @@
 #include "framework/pages/UIType.h"
 #include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/chapter2/Chapter2MainUI.h"
+#include "subgames/train/chapter3/Chapter3.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -16,7 +17,8 @@ void TdMainTaskHelperPage::RegisterPages() {
   auto& catalogue = engine::TypeCatalogue::Instance();
   MainTaskProcedureDic = {{1, catalogue.Find<TdMainTaskStart>()},
                           {2, catalogue.Find<Chapter1MainUI>()},
-                          {3, catalogue.Find<Chapter2MainUI>()}};
+                          {3, catalogue.Find<Chapter2MainUI>()},
+                          {4, catalogue.Find<Chapter3MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

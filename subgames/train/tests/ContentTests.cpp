@@ -104,7 +104,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"TdMainTaskHelperPage", "TdMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
       {"InitWindow", "TdMainTaskStart", {"mStartGameBtn"}},
       {"Chapter1UI", "Chapter1MainUI", {"mMainPlay", "mMask", "mUpBtn", "mLeftBtn", "mRightBtn", "mGuideClick", "mGuideDrag"}},
-      {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}}};
+      {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}},
+      {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -116,6 +117,30 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
     logic->SetVariables();
     for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+// Each state a chapter plays is in the controller of the node that plays it.
+TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
+  struct Row {
+    const char* file;
+    const char* node;
+    const char* state;
+  };
+  const Row rows[] = {
+      {"Chapter3UI", "mMainPlay/roleAnim", "RoleScaleAnim"},
+      {"Chapter3UI", "guideDrag", "Chapter3HandDragAnim"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.file) + " " + row.node);
+    engine::SceneObject* root = Load(row.file);
+    ASSERT_NE(root, nullptr);
+    auto* node = root->transform().Find(row.node);
+    ASSERT_NE(node, nullptr);
+    auto* animator = node->object().GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->HasState(0, engine::anim::Animator::StringToHash(row.state))) << row.state;
     engine::Object::DestroyImmediate(root);
   }
 }
@@ -280,6 +305,23 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
   Goto(3);
   ASSERT_TRUE(world.RunUntil([&] { return !Page<Chapter2MainUI>()->MaskActive(); }, 10.0));
   ExpectEveryLevelKept<Chapter2MainPlay>("chapter 2");
+}
+
+// The later chapters as the child sees them once their opening is over.
+TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
+  Enter();
+  for (int page : {4}) {
+    SCOPED_TRACE(page);
+    Goto(page);
+    auto chapter = [&]() -> TdChapterPage* {
+      for (const auto& [type, ref] : OrvoFramework::GameMain::UI()->Manager()->OpendUIs()) {
+        if (auto* p = dynamic_cast<TdChapterPage*>(ref.get())) return p;
+      }
+      return nullptr;
+    };
+    ASSERT_TRUE(world.RunUntil([&] { return chapter() != nullptr && !chapter()->MaskActive(); }, 20.0));
+    ExpectLayoutKept("page " + std::to_string(page));
+  }
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
