@@ -6,6 +6,7 @@
 #include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/chapter2/Chapter2MainUI.h"
 #include "subgames/train/chapter3/Chapter3.h"
+#include "subgames/train/chapter4/Chapter4.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -18,7 +19,8 @@ void TdMainTaskHelperPage::RegisterPages() {
   MainTaskProcedureDic = {{1, catalogue.Find<TdMainTaskStart>()},
                           {2, catalogue.Find<Chapter1MainUI>()},
                           {3, catalogue.Find<Chapter2MainUI>()},
-                          {4, catalogue.Find<Chapter3MainUI>()}};
+                          {4, catalogue.Find<Chapter3MainUI>()},
+                          {5, catalogue.Find<Chapter4MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

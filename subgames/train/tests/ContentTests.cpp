@@ -17,6 +17,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -25,6 +29,8 @@
 #include "subgames/train/chapter2/Chapter2MainUI.h"
 #include "subgames/train/chapter2/Chapter2Play.h"
 #include "subgames/train/shell/TdLevels.h"
+#include "subgames/train/chapter3/Chapter3.h"
+#include "subgames/train/chapter4/Chapter4.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
 
@@ -105,7 +111,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"InitWindow", "TdMainTaskStart", {"mStartGameBtn"}},
       {"Chapter1UI", "Chapter1MainUI", {"mMainPlay", "mMask", "mUpBtn", "mLeftBtn", "mRightBtn", "mGuideClick", "mGuideDrag"}},
       {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}},
-      {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}}};
+      {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}},
+      {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -117,6 +124,54 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
     logic->SetVariables();
     for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+// The scene data the later chapters' play relies on.
+TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) {
+  {
+    SCOPED_TRACE("chapter 3");
+    engine::SceneObject* root = Load("Chapter3UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter3LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->items.size(), 4u) << "four clothing slots";
+    EXPECT_TRUE(play->errorRole && play->errorImg && play->scrollViewRect);
+    EXPECT_NE(play->scrollViewRect->sceneObject()->GetComponent<engine::ui::ScrollRect>(), nullptr);
+    EXPECT_NE(root->transform().Find("mMainPlay/TriggerArea"), nullptr);
+    std::set<const Chapter3ResponseItem*> owned;
+    for (auto* piece : root->GetComponentsInChildren<Chapter3DragItem>(true)) {
+      ASSERT_TRUE(piece->Posobj && piece->play) << piece->sceneObject()->name();
+      owned.insert(piece->Posobj.get());
+      EXPECT_NE(piece->transform().parent()->parent()->object().GetComponent<engine::ui::RectMask2D>(), nullptr)
+          << "in the list's content, under its clipping view";
+    }
+    for (const auto& slot : play->items) {
+      EXPECT_TRUE(owned.count(slot.get())) << "every slot has its piece";
+      EXPECT_TRUE(slot->Image && slot->effNode1 && slot->play);
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 4");
+    engine::SceneObject* root = Load("Chapter4UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter4LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->CompleteCounts, 2);
+    ASSERT_EQ(play->rowList.size(), 5u);
+    for (const auto& row : play->rowList) {
+      ASSERT_EQ(row->transform().childCount(), 5u);
+      for (size_t c = 0; c < 5; ++c) {
+        auto& seat = row->transform().GetChild(c)->object();
+        EXPECT_TRUE(seat.GetComponent<Chapter4ResponseItem>() && seat.GetComponent<engine::ui::CanvasGroup>() &&
+                    seat.GetComponent<engine::ui::Image>());
+      }
+    }
+    EXPECT_GE(play->dragList.size(), 4u);
+    for (const auto& item : play->dragList) EXPECT_TRUE(item && item->parent);
+    EXPECT_TRUE(play->successObj && play->effNode && play->endEffNode && play->main);
     engine::Object::DestroyImmediate(root);
   }
 }
@@ -310,7 +365,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // The later chapters as the child sees them once their opening is over.
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  for (int page : {4}) {
+  for (int page : {4, 5}) {
     SCOPED_TRACE(page);
     Goto(page);
     auto chapter = [&]() -> TdChapterPage* {
