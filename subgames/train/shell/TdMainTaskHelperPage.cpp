@@ -7,6 +7,7 @@
 #include "subgames/train/chapter2/Chapter2MainUI.h"
 #include "subgames/train/chapter3/Chapter3.h"
 #include "subgames/train/chapter4/Chapter4.h"
+#include "subgames/train/chapter5/Chapter5.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -20,7 +21,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {2, catalogue.Find<Chapter1MainUI>()},
                           {3, catalogue.Find<Chapter2MainUI>()},
                           {4, catalogue.Find<Chapter3MainUI>()},
-                          {5, catalogue.Find<Chapter4MainUI>()}};
+                          {5, catalogue.Find<Chapter4MainUI>()},
+                          {6, catalogue.Find<Chapter5MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

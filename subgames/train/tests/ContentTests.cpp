@@ -31,6 +31,8 @@
 #include "subgames/train/shell/TdLevels.h"
 #include "subgames/train/chapter3/Chapter3.h"
 #include "subgames/train/chapter4/Chapter4.h"
+#include "subgames/train/chapter5/Chapter5.h"
+#include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
 
@@ -112,7 +114,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter1UI", "Chapter1MainUI", {"mMainPlay", "mMask", "mUpBtn", "mLeftBtn", "mRightBtn", "mGuideClick", "mGuideDrag"}},
       {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}},
       {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}},
-      {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}},
+      {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -174,6 +177,35 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_TRUE(play->successObj && play->effNode && play->endEffNode && play->main);
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 5");
+    engine::SceneObject* root = Load("Chapter5UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter5LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->points.size(), 8u) << "eight cities";
+    std::set<int> indices;
+    for (const auto& city : play->points) indices.insert(city->index);
+    EXPECT_EQ(indices.size(), 8u) << "each city its own number";
+    for (const auto& city : play->points) {
+      EXPECT_TRUE(city->btn && city->activation && city->play) << city->index;
+      for (int link : city->linkPoints) EXPECT_TRUE(indices.count(link)) << city->index << " -> " << link;
+    }
+    ASSERT_EQ(play->includePoints.size(), 2u);
+    EXPECT_TRUE(play->car && play->footItemTemplate && play->footParent && play->startBtn && play->refreshBtn && play->succImg);
+    // The route the child is asked for: six cities, found among all eight.
+    for (const auto& city : play->points) city->isActive = true;
+    ASSERT_TRUE(play->FindPath());
+    EXPECT_EQ(play->path.size(), 6u);
+    // The opening's two map positions lie inside the scroll bounds, so the limiter leaves the moves alone.
+    auto* limit = root->GetComponentInChildren<Chapter5ScrollLimit>(true);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->content.get(), play->sceneObject()->GetComponent<engine::ui::RectTransform>());
+    for (engine::Vec2 p : {engine::Vec2{-40, -511}, engine::Vec2{-356, -77}}) {
+      EXPECT_TRUE(p.x > limit->minX && p.x < limit->maxX && p.y > limit->minY && p.y < limit->maxY) << p.x << "," << p.y;
+    }
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -186,6 +218,8 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
   const Row rows[] = {
       {"Chapter3UI", "mMainPlay/roleAnim", "RoleScaleAnim"},
       {"Chapter3UI", "guideDrag", "Chapter3HandDragAnim"},
+      {"Chapter5UI", "MapView/mMainPlay/lineV", "ClickAnim1"},
+      {"Chapter5UI", "MapView/mMainPlay/lineH", "ClickAnim1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -365,7 +399,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // The later chapters as the child sees them once their opening is over.
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  for (int page : {4, 5}) {
+  for (int page : {4, 5, 6}) {
     SCOPED_TRACE(page);
     Goto(page);
     auto chapter = [&]() -> TdChapterPage* {
