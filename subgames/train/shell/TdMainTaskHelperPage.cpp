@@ -8,6 +8,7 @@
 #include "subgames/train/chapter3/Chapter3.h"
 #include "subgames/train/chapter4/Chapter4.h"
 #include "subgames/train/chapter5/Chapter5.h"
+#include "subgames/train/chapter6/Chapter6.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -22,7 +23,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {3, catalogue.Find<Chapter2MainUI>()},
                           {4, catalogue.Find<Chapter3MainUI>()},
                           {5, catalogue.Find<Chapter4MainUI>()},
-                          {6, catalogue.Find<Chapter5MainUI>()}};
+                          {6, catalogue.Find<Chapter5MainUI>()},
+                          {7, catalogue.Find<Chapter6MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

@@ -32,6 +32,7 @@
 #include "subgames/train/chapter3/Chapter3.h"
 #include "subgames/train/chapter4/Chapter4.h"
 #include "subgames/train/chapter5/Chapter5.h"
+#include "subgames/train/chapter6/Chapter6.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
@@ -115,7 +116,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}},
       {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}},
       {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}},
-      {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}}};
+      {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}},
+      {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -206,6 +208,25 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 6");
+    engine::SceneObject* root = Load("Chapter6UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter6LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->items.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(play->items[i]->index, i) << "the spots in corner order";
+      EXPECT_TRUE(play->items[i]->play);
+      EXPECT_NE(play->items[i]->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    }
+    EXPECT_GE(play->effNodes.size(), 4u);
+    EXPECT_TRUE(play->endEffNode && play->succImg && play->shuaziGo && play->trainMoveAnim);
+    auto* brush = play->shuaziGo->GetComponent<Chapter6DragItem>();
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush->Posobj.size(), 4u) << "the brush cleans every spot";
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -220,6 +241,7 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter3UI", "guideDrag", "Chapter3HandDragAnim"},
       {"Chapter5UI", "MapView/mMainPlay/lineV", "ClickAnim1"},
       {"Chapter5UI", "MapView/mMainPlay/lineH", "ClickAnim1"},
+      {"Chapter6UI", "mMainPlay/Train", "Chapter6_che_out"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -399,7 +421,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // The later chapters as the child sees them once their opening is over.
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  for (int page : {4, 5, 6}) {
+  for (int page : {4, 5, 6, 7}) {
     SCOPED_TRACE(page);
     Goto(page);
     auto chapter = [&]() -> TdChapterPage* {
