@@ -9,6 +9,7 @@
 #include "subgames/train/chapter4/Chapter4.h"
 #include "subgames/train/chapter5/Chapter5.h"
 #include "subgames/train/chapter6/Chapter6.h"
+#include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -24,7 +25,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {4, catalogue.Find<Chapter3MainUI>()},
                           {5, catalogue.Find<Chapter4MainUI>()},
                           {6, catalogue.Find<Chapter5MainUI>()},
-                          {7, catalogue.Find<Chapter6MainUI>()}};
+                          {7, catalogue.Find<Chapter6MainUI>()},
+                          {8, catalogue.Find<Chapter7MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

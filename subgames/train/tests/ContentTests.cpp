@@ -33,6 +33,7 @@
 #include "subgames/train/chapter4/Chapter4.h"
 #include "subgames/train/chapter5/Chapter5.h"
 #include "subgames/train/chapter6/Chapter6.h"
+#include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
@@ -117,7 +118,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}},
       {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}},
       {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}},
-      {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}},
+      {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -227,6 +229,25 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_EQ(brush->Posobj.size(), 4u) << "the brush cleans every spot";
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 7");
+    engine::SceneObject* root = Load("Chapter7UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter7LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->guideBtns.size(), 6u);
+    const auto& mask = root->transform().Find("mask")->object();
+    for (const auto& button : play->guideBtns) {
+      ASSERT_TRUE(button);
+      // Drawn after the mask, so the mask that covers the cab does not cover them.
+      const auto* holder = &button->transform();
+      while (holder->parent() != &root->transform()) holder = holder->parent();
+      EXPECT_GT(holder->GetSiblingIndex(), mask.transform().GetSiblingIndex());
+    }
+    EXPECT_TRUE(play->shakeBg && play->moveBg && play->lightImg && play->powerState1 && play->powerState2 &&
+                play->acceleratorState1 && play->acceleratorState2 && play->succImg && play->mainUI && play->animator);
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -242,6 +263,7 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter5UI", "MapView/mMainPlay/lineV", "ClickAnim1"},
       {"Chapter5UI", "MapView/mMainPlay/lineH", "ClickAnim1"},
       {"Chapter6UI", "mMainPlay/Train", "Chapter6_che_out"},
+      {"Chapter7UI", "mMainPlay/Wheel", "RotateAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -385,8 +407,9 @@ class TraindriverPackageLayout : public testing::TrainVisit {
  protected:
   void SetUp() override {
     TrainVisit::SetUp();
-    testing::WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},)"
-                                     R"({"SceneID":3,"Finished":true}])");
+    std::string record;
+    for (int page = 1; page <= 8; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
     Nav()->RefreshLeftAndRightBtnActive();
@@ -418,19 +441,15 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
   ExpectEveryLevelKept<Chapter2MainPlay>("chapter 2");
 }
 
-// The later chapters as the child sees them once their opening is over.
+// The later chapters as the child sees them once their opening is over (chapter 7 keeps its mask and
+// shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  for (int page : {4, 5, 6, 7}) {
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}};
+  for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
-    auto chapter = [&]() -> TdChapterPage* {
-      for (const auto& [type, ref] : OrvoFramework::GameMain::UI()->Manager()->OpendUIs()) {
-        if (auto* p = dynamic_cast<TdChapterPage*>(ref.get())) return p;
-      }
-      return nullptr;
-    };
-    ASSERT_TRUE(world.RunUntil([&] { return chapter() != nullptr && !chapter()->MaskActive(); }, 20.0));
+    world.RunFor(opening);
     ExpectLayoutKept("page " + std::to_string(page));
   }
 }
