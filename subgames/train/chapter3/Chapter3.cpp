@@ -14,15 +14,13 @@
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdNodes.h"
 
 namespace orvo::train {
 
 using OrvoFramework::GameUtility;
 
 namespace {
-void Show(const engine::Ref<engine::SceneObject>& node, bool active) {
-  if (auto* n = node.get()) n->SetActive(active);
-}
 // Plays a state from its start; a missing animator is logged and the sequence goes on without it.
 void PlayState(const engine::Ref<engine::anim::Animator>& animator, const char* state, const char* what) {
   auto* a = animator.get();
@@ -37,9 +35,7 @@ void PlayState(const engine::Ref<engine::anim::Animator>& animator, const char* 
 
 // ---- the page ----
 
-Chapter3LevelPlay* Chapter3MainUI::Play() const {
-  return mainPlay != nullptr ? mainPlay->GetComponent<Chapter3LevelPlay>() : nullptr;
-}
+Chapter3LevelPlay* Chapter3MainUI::Play() const { return MainPlayAs<Chapter3LevelPlay>(); }
 
 void Chapter3MainUI::ResolveNodes() {
   roleAnim = engine::Ref<engine::anim::Animator>(GetVariableComponent<engine::anim::Animator>("roleAnim"));

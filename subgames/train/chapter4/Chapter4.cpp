@@ -14,15 +14,13 @@
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdNodes.h"
 
 namespace orvo::train {
 
 using OrvoFramework::GameUtility;
 
 namespace {
-void Show(const engine::Ref<engine::SceneObject>& node, bool active) {
-  if (auto* n = node.get()) n->SetActive(active);
-}
 void SetAlpha(engine::SceneObject* object, float alpha) {
   if (object == nullptr) return;
   if (auto* group = object->GetComponent<engine::ui::CanvasGroup>()) group->alpha = alpha;
@@ -37,19 +35,13 @@ std::array<int, 5> Shuffled() {
 
 // ---- the page ----
 
-Chapter4LevelPlay* Chapter4MainUI::Play() const {
-  return mainPlay != nullptr ? mainPlay->GetComponent<Chapter4LevelPlay>() : nullptr;
-}
+Chapter4LevelPlay* Chapter4MainUI::Play() const { return MainPlayAs<Chapter4LevelPlay>(); }
 
 void Chapter4MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
 }
 
-engine::Routine Chapter4MainUI::StartGame() {
-  engine::Routine narration = GameUtility::PlayAndWaitAudioClip(TdConstants::Chapter4KCB);
-  co_await narration;
-  SetMaskActive(false);
-}
+engine::Routine Chapter4MainUI::StartGame() { return NarrateThenUnmask(TdConstants::Chapter4KCB); }
 
 // ---- a seat ----
 

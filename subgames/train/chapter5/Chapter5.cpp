@@ -42,9 +42,7 @@ float AngleFromUp(engine::Vec3 dir) { return static_cast<float>(std::atan2(-dir.
 
 // ---- the page ----
 
-Chapter5LevelPlay* Chapter5MainUI::Play() const {
-  return mainPlay != nullptr ? mainPlay->GetComponent<Chapter5LevelPlay>() : nullptr;
-}
+Chapter5LevelPlay* Chapter5MainUI::Play() const { return MainPlayAs<Chapter5LevelPlay>(); }
 
 void Chapter5MainUI::ResolveNodes() {
   lineV = GetVariable("lineV");

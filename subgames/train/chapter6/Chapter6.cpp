@@ -11,32 +11,21 @@
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdNodes.h"
 
 namespace orvo::train {
 
 using OrvoFramework::GameUtility;
 
-namespace {
-void Show(const engine::Ref<engine::SceneObject>& node, bool active) {
-  if (auto* n = node.get()) n->SetActive(active);
-}
-}  // namespace
-
 // ---- the page ----
 
-Chapter6LevelPlay* Chapter6MainUI::Play() const {
-  return mainPlay != nullptr ? mainPlay->GetComponent<Chapter6LevelPlay>() : nullptr;
-}
+Chapter6LevelPlay* Chapter6MainUI::Play() const { return MainPlayAs<Chapter6LevelPlay>(); }
 
 void Chapter6MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
 }
 
-engine::Routine Chapter6MainUI::StartGame() {
-  engine::Routine intro = GameUtility::PlayAndWaitAudioClip(TdConstants::Chapter6KCB);
-  co_await intro;
-  SetMaskActive(false);
-}
+engine::Routine Chapter6MainUI::StartGame() { return NarrateThenUnmask(TdConstants::Chapter6KCB); }
 
 // ---- a spot ----
 

@@ -11,22 +11,15 @@
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdNodes.h"
 
 namespace orvo::train {
 
 using OrvoFramework::GameUtility;
 
-namespace {
-void Show(const engine::Ref<engine::SceneObject>& node, bool active) {
-  if (auto* n = node.get()) n->SetActive(active);
-}
-}  // namespace
-
 // ---- the page ----
 
-Chapter7LevelPlay* Chapter7MainUI::Play() const {
-  return mainPlay != nullptr ? mainPlay->GetComponent<Chapter7LevelPlay>() : nullptr;
-}
+Chapter7LevelPlay* Chapter7MainUI::Play() const { return MainPlayAs<Chapter7LevelPlay>(); }
 
 void Chapter7MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
