@@ -10,6 +10,7 @@
 #include "subgames/train/chapter5/Chapter5.h"
 #include "subgames/train/chapter6/Chapter6.h"
 #include "subgames/train/chapter7/Chapter7.h"
+#include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -26,7 +27,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {5, catalogue.Find<Chapter4MainUI>()},
                           {6, catalogue.Find<Chapter5MainUI>()},
                           {7, catalogue.Find<Chapter6MainUI>()},
-                          {8, catalogue.Find<Chapter7MainUI>()}};
+                          {8, catalogue.Find<Chapter7MainUI>()},
+                          {9, catalogue.Find<Chapter8MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

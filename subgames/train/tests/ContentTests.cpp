@@ -34,6 +34,7 @@
 #include "subgames/train/chapter5/Chapter5.h"
 #include "subgames/train/chapter6/Chapter6.h"
 #include "subgames/train/chapter7/Chapter7.h"
+#include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
@@ -119,7 +120,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}},
       {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}},
       {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}},
-      {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}},
+      {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -248,6 +250,23 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
                 play->acceleratorState1 && play->acceleratorState2 && play->succImg && play->mainUI && play->animator);
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 8");
+    engine::SceneObject* root = Load("Chapter8UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter8LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->levels.size(), play->audioNames.size()) << "a prompt for each level";
+    EXPECT_TRUE(play->anim);
+    for (const auto& level : play->levels) {
+      ASSERT_TRUE(level);
+      EXPECT_TRUE(level->correctBtn && level->effNode && level->play);
+      EXPECT_FALSE(level->errorBtn.empty());
+      for (const auto& wrong : level->errorBtn) EXPECT_NE(wrong.get(), level->correctBtn.get());
+      EXPECT_TRUE(play->anim->HasState(0, engine::anim::Animator::StringToHash(level->errorAnimName))) << level->errorAnimName;
+    }
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -264,6 +283,9 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter5UI", "MapView/mMainPlay/lineH", "ClickAnim1"},
       {"Chapter6UI", "mMainPlay/Train", "Chapter6_che_out"},
       {"Chapter7UI", "mMainPlay/Wheel", "RotateAnim"},
+      {"Chapter8UI", "mMainPlay/ErrorMark", "Level1Error"},
+      {"Chapter8UI", "mMainPlay/ErrorMark", "Level2Error"},
+      {"Chapter8UI", "mMainPlay/ErrorMark", "Level3Error"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -408,7 +430,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 8; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 9; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -445,7 +467,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
