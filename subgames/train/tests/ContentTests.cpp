@@ -35,6 +35,7 @@
 #include "subgames/train/chapter6/Chapter6.h"
 #include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/chapter8/Chapter8.h"
+#include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
@@ -121,7 +122,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}},
       {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}},
       {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}},
-      {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}},
+      {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -267,6 +269,27 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 9");
+    engine::SceneObject* root = Load("Chapter9UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter9LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->items.size(), 6u) << "six passengers";
+    ASSERT_EQ(play->dragItems.size(), 6u);
+    EXPECT_EQ(play->effNodes.size(), 6u) << "an effect per passenger";
+    EXPECT_TRUE(play->ZhanZhangBtn && play->ZZState1 && play->ZZState2);
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(play->items[i]->index, static_cast<int>(i));
+      const auto& drag = play->dragItems[i];
+      EXPECT_EQ(drag->index, static_cast<int>(i));
+      ASSERT_TRUE(drag->Posobj) << i;
+      EXPECT_TRUE(drag->Posobj->play);
+      // The safe passenger stands on its own place, which stays when the passenger is in danger.
+      EXPECT_EQ(play->items[i]->transform().parent(), &drag->Posobj->transform());
+    }
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -286,6 +309,8 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter8UI", "mMainPlay/ErrorMark", "Level1Error"},
       {"Chapter8UI", "mMainPlay/ErrorMark", "Level2Error"},
       {"Chapter8UI", "mMainPlay/ErrorMark", "Level3Error"},
+      {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineAnim"},
+      {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineIdleAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -430,7 +455,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 9; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 10; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -467,7 +492,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
