@@ -13,18 +13,13 @@
 #include "subgames/kit/glue/TimeToolkit.h"
 #include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdNodes.h"
 #include "subgames/train/shell/TdLevels.h"
 #include "subgames/train/shell/TdSound.h"
 
 namespace orvo::train {
 
 using OrvoFramework::GameUtility;
-
-namespace {
-void Show(const engine::Ref<engine::SceneObject>& node, bool active) {
-  if (auto* n = node.get()) n->SetActive(active);
-}
-}  // namespace
 
 // ---- a slot ----
 

@@ -21,6 +21,13 @@ class ChapterCompleteEvent : public OrvoFramework::EventHandlerBase {
 
 using Chapter1CompleteEvent = ChapterCompleteEvent<1>;
 using Chapter2CompleteEvent = ChapterCompleteEvent<2>;
+using Chapter3CompleteEvent = ChapterCompleteEvent<3>;
+using Chapter4CompleteEvent = ChapterCompleteEvent<4>;
+using Chapter5CompleteEvent = ChapterCompleteEvent<5>;
+using Chapter6CompleteEvent = ChapterCompleteEvent<6>;
+using Chapter7CompleteEvent = ChapterCompleteEvent<7>;
+using Chapter8CompleteEvent = ChapterCompleteEvent<8>;
+using Chapter9CompleteEvent = ChapterCompleteEvent<9>;
 using Chapter19CompleteEvent = ChapterCompleteEvent<19>;
 
 }  // namespace orvo::train

@@ -47,6 +47,12 @@ engine::Routine TdChapterPage::StartGame() {
   co_return;
 }
 
+engine::Routine TdChapterPage::NarrateThenUnmask(std::string clip) {
+  engine::Routine narration = OrvoFramework::GameUtility::PlayAndWaitAudioClip(std::move(clip));
+  co_await narration;
+  SetMaskActive(false);
+}
+
 void TdChapterPage::StartDelayedEnd(std::string clip, std::string nodeName) {
   // A second completion while the ending runs would record and move on twice.
   if (ending_) return;

@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "framework/kernel/IEventManager.h"
 #include "framework/pages/UILogicBase.h"
 
@@ -28,6 +29,12 @@ class TdChapterPage : public OrvoFramework::UILogicBase {
   int PageId() const { return chapter_ + 1; }
 
   engine::SceneObject* mainPlay = nullptr;
+
+  // The chapter's play script on "mMainPlay".
+  template <class Play>
+  Play* MainPlayAs() const {
+    return mainPlay != nullptr ? mainPlay->GetComponent<Play>() : nullptr;
+  }
   engine::SceneObject* mask = nullptr;
 
  protected:
@@ -45,6 +52,8 @@ class TdChapterPage : public OrvoFramework::UILogicBase {
   // The ending that waits for a closing narration: plays the clip, shows the node, waits the clip's
   // length and 3 s more, then records and moves on. Runs once per open.
   void StartDelayedEnd(std::string clip, std::string nodeName);
+  // An opening that is one narration: it plays to its end, then the mask goes.
+  engine::Routine NarrateThenUnmask(std::string clip);
 
  private:
   engine::Routine DelayedEnd(std::string clip, std::string nodeName);

@@ -34,6 +34,7 @@ void TdDragItemBase::OnDrag(engine::ui::PointerEventData& eventData) {
 void TdDragItemBase::OnEndDrag(engine::ui::PointerEventData& eventData) {
   if (!CanDrag()) return;
   SetDraggedPosition(eventData);
+  Lower();
   if (auto* rt = m_rt.get()) rt->SetAnchoredPosition(StartPos);
   OnDropped();
 }

@@ -51,6 +51,8 @@ class TdDragItemBase : public engine::Behaviour,
   // Raised as the last sibling; a chapter with another way of drawing the item on top says so here.
   virtual void Raise();
   virtual void OnDragBegan() {}
+  // On release, before the item goes back to its start position: undoes what Raise changed.
+  virtual void Lower() {}
   // After the item is back at its start position: the chapter judges the target.
   virtual void OnDropped() = 0;
   virtual void Touch(engine::physics::Collider2D* other) = 0;

@@ -5,6 +5,13 @@
 #include "framework/pages/UIType.h"
 #include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/chapter2/Chapter2MainUI.h"
+#include "subgames/train/chapter3/Chapter3.h"
+#include "subgames/train/chapter4/Chapter4.h"
+#include "subgames/train/chapter5/Chapter5.h"
+#include "subgames/train/chapter6/Chapter6.h"
+#include "subgames/train/chapter7/Chapter7.h"
+#include "subgames/train/chapter8/Chapter8.h"
+#include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
 
@@ -16,7 +23,14 @@ void TdMainTaskHelperPage::RegisterPages() {
   auto& catalogue = engine::TypeCatalogue::Instance();
   MainTaskProcedureDic = {{1, catalogue.Find<TdMainTaskStart>()},
                           {2, catalogue.Find<Chapter1MainUI>()},
-                          {3, catalogue.Find<Chapter2MainUI>()}};
+                          {3, catalogue.Find<Chapter2MainUI>()},
+                          {4, catalogue.Find<Chapter3MainUI>()},
+                          {5, catalogue.Find<Chapter4MainUI>()},
+                          {6, catalogue.Find<Chapter5MainUI>()},
+                          {7, catalogue.Find<Chapter6MainUI>()},
+                          {8, catalogue.Find<Chapter7MainUI>()},
+                          {9, catalogue.Find<Chapter8MainUI>()},
+                          {10, catalogue.Find<Chapter9MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

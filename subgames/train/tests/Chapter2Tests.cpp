@@ -123,12 +123,16 @@ TEST_F(Chapter2Test, TheFourthLevelCompletesTheChapterAndRecordsPageThree) {
     EXPECT_EQ(Single(C::Chapter2Error), static_cast<size_t>(level + 1)) << "unsolved";
     Solve(level);
     Start(level);
+    if (level == 3) {
+      EXPECT_EQ(Level(3)->search().pathDic.size(), 2u) << "two trains";
+    }
     world.RunFor(5.3);
   }
+  // The page is gone from here: the navigator has moved on to chapter 3.
   ASSERT_TRUE(world.RunUntil([&] { return testing::fs::exists(RecordPath()); }, 1.0));
   EXPECT_EQ(RecordFile(), R"([{"SceneID":3,"Finished":true}])");
   EXPECT_EQ(Single(C::Chapter2WeiQi4), 1u);
-  EXPECT_EQ(Level(3)->search().pathDic.size(), 2u) << "two trains";
+  EXPECT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 4; }, 2.0));
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -25,6 +29,14 @@
 #include "subgames/train/chapter2/Chapter2MainUI.h"
 #include "subgames/train/chapter2/Chapter2Play.h"
 #include "subgames/train/shell/TdLevels.h"
+#include "subgames/train/chapter3/Chapter3.h"
+#include "subgames/train/chapter4/Chapter4.h"
+#include "subgames/train/chapter5/Chapter5.h"
+#include "subgames/train/chapter6/Chapter6.h"
+#include "subgames/train/chapter7/Chapter7.h"
+#include "subgames/train/chapter8/Chapter8.h"
+#include "subgames/train/chapter9/Chapter9.h"
+#include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/train/tests/TrainWorld.h"
 
@@ -104,7 +116,14 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"TdMainTaskHelperPage", "TdMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
       {"InitWindow", "TdMainTaskStart", {"mStartGameBtn"}},
       {"Chapter1UI", "Chapter1MainUI", {"mMainPlay", "mMask", "mUpBtn", "mLeftBtn", "mRightBtn", "mGuideClick", "mGuideDrag"}},
-      {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}}};
+      {"Chapter2UI", "Chapter2MainUI", {"mMainPlay", "mask", "guideClick"}},
+      {"Chapter3UI", "Chapter3MainUI", {"mMainPlay", "mask", "roleAnim", "guideDrag"}},
+      {"Chapter4UI", "Chapter4MainUI", {"mMainPlay", "mask"}},
+      {"Chapter5UI", "Chapter5MainUI", {"mMainPlay", "mask", "lineV", "lineH", "smallMap"}},
+      {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}},
+      {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}},
+      {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}},
+      {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -116,6 +135,192 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
     logic->SetVariables();
     for (const auto& name : page.nodes) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+// The scene data the later chapters' play relies on.
+TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) {
+  {
+    SCOPED_TRACE("chapter 3");
+    engine::SceneObject* root = Load("Chapter3UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter3LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->items.size(), 4u) << "four clothing slots";
+    EXPECT_TRUE(play->errorRole && play->errorImg && play->scrollViewRect);
+    EXPECT_NE(play->scrollViewRect->sceneObject()->GetComponent<engine::ui::ScrollRect>(), nullptr);
+    EXPECT_NE(root->transform().Find("mMainPlay/TriggerArea"), nullptr);
+    std::set<const Chapter3ResponseItem*> owned;
+    for (auto* piece : root->GetComponentsInChildren<Chapter3DragItem>(true)) {
+      ASSERT_TRUE(piece->Posobj && piece->play) << piece->sceneObject()->name();
+      owned.insert(piece->Posobj.get());
+      EXPECT_NE(piece->transform().parent()->parent()->object().GetComponent<engine::ui::RectMask2D>(), nullptr)
+          << "in the list's content, under its clipping view";
+    }
+    for (const auto& slot : play->items) {
+      EXPECT_TRUE(owned.count(slot.get())) << "every slot has its piece";
+      EXPECT_TRUE(slot->Image && slot->effNode1 && slot->play);
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 4");
+    engine::SceneObject* root = Load("Chapter4UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter4LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->CompleteCounts, 2);
+    ASSERT_EQ(play->rowList.size(), 5u);
+    for (const auto& row : play->rowList) {
+      ASSERT_EQ(row->transform().childCount(), 5u);
+      for (size_t c = 0; c < 5; ++c) {
+        auto& seat = row->transform().GetChild(c)->object();
+        EXPECT_TRUE(seat.GetComponent<Chapter4ResponseItem>() && seat.GetComponent<engine::ui::CanvasGroup>() &&
+                    seat.GetComponent<engine::ui::Image>());
+      }
+    }
+    EXPECT_GE(play->dragList.size(), 4u);
+    for (const auto& item : play->dragList) EXPECT_TRUE(item && item->parent);
+    EXPECT_TRUE(play->successObj && play->effNode && play->endEffNode && play->main);
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 5");
+    engine::SceneObject* root = Load("Chapter5UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter5LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->points.size(), 8u) << "eight cities";
+    std::set<int> indices;
+    for (const auto& city : play->points) indices.insert(city->index);
+    EXPECT_EQ(indices.size(), 8u) << "each city its own number";
+    for (const auto& city : play->points) {
+      EXPECT_TRUE(city->btn && city->activation && city->play) << city->index;
+      for (int link : city->linkPoints) EXPECT_TRUE(indices.count(link)) << city->index << " -> " << link;
+    }
+    ASSERT_EQ(play->includePoints.size(), 2u);
+    EXPECT_TRUE(play->car && play->footItemTemplate && play->footParent && play->startBtn && play->refreshBtn && play->succImg);
+    // The route the child is asked for: six cities, found among all eight.
+    for (const auto& city : play->points) city->isActive = true;
+    ASSERT_TRUE(play->FindPath());
+    EXPECT_EQ(play->path.size(), 6u);
+    // The opening's two map positions lie inside the scroll bounds, so the limiter leaves the moves alone.
+    auto* limit = root->GetComponentInChildren<Chapter5ScrollLimit>(true);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->content.get(), play->sceneObject()->GetComponent<engine::ui::RectTransform>());
+    for (engine::Vec2 p : {engine::Vec2{-40, -511}, engine::Vec2{-356, -77}}) {
+      EXPECT_TRUE(p.x > limit->minX && p.x < limit->maxX && p.y > limit->minY && p.y < limit->maxY) << p.x << "," << p.y;
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 6");
+    engine::SceneObject* root = Load("Chapter6UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter6LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->items.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(play->items[i]->index, i) << "the spots in corner order";
+      EXPECT_TRUE(play->items[i]->play);
+      EXPECT_NE(play->items[i]->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    }
+    EXPECT_GE(play->effNodes.size(), 4u);
+    EXPECT_TRUE(play->endEffNode && play->succImg && play->shuaziGo && play->trainMoveAnim);
+    auto* brush = play->shuaziGo->GetComponent<Chapter6DragItem>();
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush->Posobj.size(), 4u) << "the brush cleans every spot";
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 7");
+    engine::SceneObject* root = Load("Chapter7UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter7LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->guideBtns.size(), 6u);
+    const auto& mask = root->transform().Find("mask")->object();
+    for (const auto& button : play->guideBtns) {
+      ASSERT_TRUE(button);
+      // Drawn after the mask, so the mask that covers the cab does not cover them.
+      const auto* holder = &button->transform();
+      while (holder->parent() != &root->transform()) holder = holder->parent();
+      EXPECT_GT(holder->GetSiblingIndex(), mask.transform().GetSiblingIndex());
+    }
+    EXPECT_TRUE(play->shakeBg && play->moveBg && play->lightImg && play->powerState1 && play->powerState2 &&
+                play->acceleratorState1 && play->acceleratorState2 && play->succImg && play->mainUI && play->animator);
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 8");
+    engine::SceneObject* root = Load("Chapter8UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter8LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->levels.size(), play->audioNames.size()) << "a prompt for each level";
+    EXPECT_TRUE(play->anim);
+    for (const auto& level : play->levels) {
+      ASSERT_TRUE(level);
+      EXPECT_TRUE(level->correctBtn && level->effNode && level->play);
+      EXPECT_FALSE(level->errorBtn.empty());
+      for (const auto& wrong : level->errorBtn) EXPECT_NE(wrong.get(), level->correctBtn.get());
+      EXPECT_TRUE(play->anim->HasState(0, engine::anim::Animator::StringToHash(level->errorAnimName))) << level->errorAnimName;
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 9");
+    engine::SceneObject* root = Load("Chapter9UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter9LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->items.size(), 6u) << "six passengers";
+    ASSERT_EQ(play->dragItems.size(), 6u);
+    EXPECT_EQ(play->effNodes.size(), 6u) << "an effect per passenger";
+    EXPECT_TRUE(play->ZhanZhangBtn && play->ZZState1 && play->ZZState2);
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(play->items[i]->index, static_cast<int>(i));
+      const auto& drag = play->dragItems[i];
+      EXPECT_EQ(drag->index, static_cast<int>(i));
+      ASSERT_TRUE(drag->Posobj) << i;
+      EXPECT_TRUE(drag->Posobj->play);
+      // The safe passenger stands on its own place, which stays when the passenger is in danger.
+      EXPECT_EQ(play->items[i]->transform().parent(), &drag->Posobj->transform());
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+}
+
+// Each state a chapter plays is in the controller of the node that plays it.
+TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
+  struct Row {
+    const char* file;
+    const char* node;
+    const char* state;
+  };
+  const Row rows[] = {
+      {"Chapter3UI", "mMainPlay/roleAnim", "RoleScaleAnim"},
+      {"Chapter3UI", "guideDrag", "Chapter3HandDragAnim"},
+      {"Chapter5UI", "MapView/mMainPlay/lineV", "ClickAnim1"},
+      {"Chapter5UI", "MapView/mMainPlay/lineH", "ClickAnim1"},
+      {"Chapter6UI", "mMainPlay/Train", "Chapter6_che_out"},
+      {"Chapter7UI", "mMainPlay/Wheel", "RotateAnim"},
+      {"Chapter8UI", "mMainPlay/ErrorMark", "Level1Error"},
+      {"Chapter8UI", "mMainPlay/ErrorMark", "Level2Error"},
+      {"Chapter8UI", "mMainPlay/ErrorMark", "Level3Error"},
+      {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineAnim"},
+      {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineIdleAnim"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.file) + " " + row.node);
+    engine::SceneObject* root = Load(row.file);
+    ASSERT_NE(root, nullptr);
+    auto* node = root->transform().Find(row.node);
+    ASSERT_NE(node, nullptr);
+    auto* animator = node->object().GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->HasState(0, engine::anim::Animator::StringToHash(row.state))) << row.state;
     engine::Object::DestroyImmediate(root);
   }
 }
@@ -249,8 +454,9 @@ class TraindriverPackageLayout : public testing::TrainVisit {
  protected:
   void SetUp() override {
     TrainVisit::SetUp();
-    testing::WriteFile(RecordPath(), R"([{"SceneID":1,"Finished":true},{"SceneID":2,"Finished":true},)"
-                                     R"({"SceneID":3,"Finished":true}])");
+    std::string record;
+    for (int page = 1; page <= 10; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
     Nav()->RefreshLeftAndRightBtnActive();
@@ -280,6 +486,19 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
   Goto(3);
   ASSERT_TRUE(world.RunUntil([&] { return !Page<Chapter2MainUI>()->MaskActive(); }, 10.0));
   ExpectEveryLevelKept<Chapter2MainPlay>("chapter 2");
+}
+
+// The later chapters as the child sees them once their opening is over (chapter 7 keeps its mask and
+// shows its first control).
+TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
+  Enter();
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}};
+  for (const auto& [page, opening] : pages) {
+    SCOPED_TRACE(page);
+    Goto(page);
+    world.RunFor(opening);
+    ExpectLayoutKept("page " + std::to_string(page));
+  }
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
