@@ -1,0 +1,366 @@
+#include "subgames/balancebridge/bridge/BalanceBridgeElement.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/tween/TransformTweens.h"
+#include "foundation/elements/InjectElement.h"
+#include "foundation/elements/SceneElementManager.h"
+#include "subgames/balancebridge/bridge/BalanceBridgeAnimalPlacing.h"
+#include "subgames/balancebridge/bridge/BalanceBridgeGenAnimal.h"
+#include "subgames/balancebridge/pages/BalanceBridgePages.h"
+#include "subgames/balancebridge/scene/BalanceBridgeScene.h"
+#include "subgames/balancebridge/shell/BalanceBridgeConstants.h"
+
+namespace orvo::balancebridge {
+
+using BridgeState = BalanceBridgeElementState;
+
+// Chains.
+
+int Level1IronChain::GetWeight() const { return WeightOf(GetWeightList()); }
+
+AnimalList Level1IronChain::GetWeightList() const {
+  AnimalList kinds;
+  if (!sceneObject()) return kinds;
+  for (auto* child : object().children()) {
+    auto* animal = child->GetComponent<Level1Animal>();
+    if (!animal) {
+      engine::Log::Warning(std::string(kAnimalWeightNull) + " (" + child->name() + ")");
+      continue;
+    }
+    kinds.push_back(animal->animalType);
+  }
+  return kinds;
+}
+
+void Level1IronChain::UpdatePosition() {
+  if (!sceneObject()) return;
+  const auto children = object().children();
+  float y = BalanceBridgeCommonFunc::GetSpriteRendererHeight(transform()) / 2 - kChainTopGap;
+  for (auto* child : children) {
+    const float h = BalanceBridgeCommonFunc::GetSpriteRendererHeight(child->transform());
+    child->transform().SetLocalPosition({0, y - h / 2, 0});
+    y -= h + kChainAnimalGap;
+  }
+}
+
+bool BalanceBridgeIronChain::CanResponseDrag() const { return IronChainView && IronChainView->IsPlaying() && !IsLock; }
+
+void BalanceBridgeElementIronChainView::UpdatePosition() {
+  if (LeftIronChain) LeftIronChain->UpdatePosition();
+  if (RightIronChain) RightIronChain->UpdatePosition();
+}
+
+bool BalanceBridgeElementIronChainView::IsPlaying() const { return _context && _context->IsPlaying(); }
+
+void BalanceBridgeElementIronChainView::Hang(BalanceBridgeIronChain* chain, const AnimalList& list) {
+  if (!chain || !chain->IronChain) {
+    if (!list.empty()) engine::Log::Error("[balancebridge] a chain of " + objectName() + " is missing");
+    return;
+  }
+  if (!_context || !_context->LevelTemplates) {
+    if (!list.empty()) engine::Log::Error("[balancebridge] " + objectName() + " has no LevelTemplates");
+    return;
+  }
+  for (auto kind : list) {
+    auto* made = _context->LevelTemplates->GenAnimal(kind);
+    if (!made) continue;
+    if (auto* animal = made->GetComponent<Level1Animal>()) {
+      animal->mElement = _context;
+      animal->IsLock = true;
+    }
+    made->SetParent(&chain->IronChain->object(), false);
+    made->SetActive(true);
+  }
+  chain->UpdatePosition();
+}
+
+// Beam.
+
+void BalanceBridgeElementView::TurnTo(float degrees, float t, bool easeOut) {
+  if (t <= 0) {
+    auto euler = transform().localEulerAngles();
+    transform().SetLocalEulerAngles({euler.x, euler.y, degrees});
+    return;
+  }
+  auto& tween = engine::tween::LocalRotateZ(transform(), degrees, t);
+  if (easeOut) tween.SetEase(engine::tween::Ease::OutCirc);
+}
+
+engine::Task<> BalanceBridgeElementView::SetBridgeBalance(float t) {
+  std::function<bool()> turned = [] { return true; };
+  if (t <= 0) {
+    TurnTo(0, 0);
+  } else {
+    // The tween library's default ease.
+    turned = engine::tween::WaitForCompletion(engine::tween::LocalRotateZ(transform(), 0, t));
+  }
+  return Settle(engine::CancelOnDestroy(&object()), std::move(turned), t);
+}
+
+engine::Task<> BalanceBridgeElementView::Settle(engine::CancellationToken token, std::function<bool()> turned, double t) {
+  (void)token;
+  co_await engine::Until(std::move(turned));
+  co_await engine::Seconds(t);
+}
+
+void BalanceBridgeElementView::SetSkeletonStarActive(bool on) {
+  for (auto& control : SkeletonControls) {
+    if (!control) continue;
+    if (on) {
+      control->object().SetActive(true);
+      control->SkeletonPlay(0, std::string(kStarAnimation), true);
+    } else {
+      control->SkeletonStop();
+      control->object().SetActive(false);
+    }
+  }
+}
+
+// Wall and end area.
+
+void BalanceBridgeElementTriggerWallView::CarTriggerStartCollider(BalanceBridgeCar& car) {
+  mCar = &car;
+  if (_context) _context->SetBalanceBridgeElementPlaying();
+}
+void BalanceBridgeElementTriggerWallView::CarTriggerEndColliderEnter(BalanceBridgeCar&) {
+  if (_context && _context->BeamView()) _context->BeamView()->SetSkeletonStarActive(true);
+}
+void BalanceBridgeElementTriggerWallView::CarTriggerEndColliderExit(BalanceBridgeCar&) {
+  if (_context && _context->BeamView()) _context->BeamView()->SetSkeletonStarActive(false);
+}
+void BalanceBridgeElementTriggerWallView::HideTriggerStartCollider() {
+  mCar = nullptr;
+  if (mStartTriggerCollider) mStartTriggerCollider->SetActive(false);
+}
+
+void BalanceBridgeWallTriggerStartCollider::Awake() {
+  View = GetComponentInParent<BalanceBridgeElementTriggerWallView>(true);
+}
+void BalanceBridgeWallTriggerStartCollider::HandleCarBlocked(BalanceBridgeCar& car) {
+  if (View) View->CarTriggerStartCollider(car);
+}
+
+void BalanceBridgeWallTriggerEndCollider::Awake() {
+  View = GetComponentInParent<BalanceBridgeElementTriggerWallView>(true);
+}
+void BalanceBridgeWallTriggerEndCollider::HandlePlayerEnter(BalanceBridgeCar& car) {
+  if (View) View->CarTriggerEndColliderEnter(car);
+}
+void BalanceBridgeWallTriggerEndCollider::HandlePlayerExit(BalanceBridgeCar& car) {
+  if (View) View->CarTriggerEndColliderExit(car);
+}
+
+// The element.
+
+namespace {
+template <class V>
+void AddOwnView(BalanceBridgeElement& element) {
+  element.Views().Add(element.GetComponentInChildren<V>(true));
+}
+template <class V>
+void AddOwnController(BalanceBridgeElement& element) {
+  element.Controllers().Add(element.GetComponent<V>());
+}
+template <class V>
+V* Part(const Dox44::SElement::ElementComponents<BalanceBridgeElement>& parts) {
+  return parts.Contains<V>() ? parts.Get<V>() : nullptr;
+}
+}  // namespace
+
+void BalanceBridgeElement::OnInit(std::any) {
+  PartModel = Models().Add(std::make_unique<BalanceBridgePartModel>());
+  AddOwnController<BalanceBridgeDragAnimalController>(*this);
+  AddOwnController<BalanceBridgeAnimalController>(*this);
+  AddOwnController<BalanceBridgeGenAnimalController>(*this);
+  AddOwnView<BalanceBridgeElementTriggerWallView>(*this);
+  AddOwnView<BalanceBridgeElementIronChainView>(*this);
+  AddOwnView<BalanceBridgeElementView>(*this);
+  AddOwnView<AnimalWeightView>(*this);
+  AddState<BalanceBridgeElementStandyState>(BridgeState::Standby);
+  AddState<BalanceBridgeElementPlayingState>(BridgeState::Playing);
+  AddState<BalanceBridgeElementWinState>(BridgeState::Win);
+  AddStateTransition<BalanceBridgeElementStandyState, BalanceBridgeElementPlayingState>();
+  AddStateTransition<BalanceBridgeElementPlayingState, BalanceBridgeElementWinState>();
+  AddStateTransition<BalanceBridgeElementStandyState, BalanceBridgeElementWinState>();
+  GenAnimal();
+  InitBalanceBridgeLock();
+  InitBalanceBridgeElement();
+}
+
+BalanceBridgeElementIronChainView* BalanceBridgeElement::ChainView() const {
+  return IsInit ? Part<BalanceBridgeElementIronChainView>(const_cast<BalanceBridgeElement*>(this)->Views()) : nullptr;
+}
+BalanceBridgeElementView* BalanceBridgeElement::BeamView() const {
+  return IsInit ? Part<BalanceBridgeElementView>(const_cast<BalanceBridgeElement*>(this)->Views()) : nullptr;
+}
+BalanceBridgeElementTriggerWallView* BalanceBridgeElement::WallView() const {
+  return IsInit ? Part<BalanceBridgeElementTriggerWallView>(const_cast<BalanceBridgeElement*>(this)->Views()) : nullptr;
+}
+
+void BalanceBridgeElement::SetState(BalanceBridgeElementState state) {
+  if (IsInit) StateModel().SetCurrentState(state);
+}
+
+BalanceBridgeElementState BalanceBridgeElement::State() const {
+  return IsInit ? const_cast<BalanceBridgeElement*>(this)->StateModel().CurrentState() : BridgeState::Null;
+}
+
+void BalanceBridgeElement::GenAnimal() {
+  auto* generator = Part<BalanceBridgeGenAnimalController>(Controllers());
+  auto* chains = ChainView();
+  if (!generator || !chains) return;
+  AnimalList left, right;
+  if (StartEquality) {
+    generator->InternalBalanceData(kBalancedMaxCount, kBalancedMaxCount, left, right);
+  } else if (ID.empty() || !ID.starts_with(kBridgeIdPrefix)) {
+    // Not a generated bridge: both chains start empty.
+  } else if (const char last = ID.back(); last >= '1' && last <= '3') {
+    left = generator->GenLeftAnimal();
+  } else {
+    generator->GenLeftAndRightAnimal(left, right);
+  }
+  engine::Log::Info("[balancebridge] " + ID + " starts with left " + ToString(left) + " right " + ToString(right));
+  chains->GenAnimalLeft(left);
+  chains->GenAnimalRight(right);
+}
+
+void BalanceBridgeElement::InitBalanceBridgeLock() {
+  auto* chains = ChainView();
+  if (!chains || !chains->LeftIronChain) return;
+  // An empty ID or a last character that is not a digit counts as -1.
+  const int last = !ID.empty() && ID.back() >= '0' && ID.back() <= '9' ? ID.back() - '0' : -1;
+  chains->LeftIronChain->IsLock = last < 4;
+}
+
+void BalanceBridgeElement::InitBalanceBridgeElement() {
+  SetState(BridgeState::Standby);
+  UpdateModelWeight();
+  if (CheckWin()) {
+    PartModel->StartEquality = true;
+    SetWinState();
+    return;
+  }
+  auto* beam = BeamView();
+  if (!beam) return;
+  if (PartModel->LeftWeight > PartModel->RightWeight) {
+    beam->SetBridgeBalance2Left(0);
+  } else if (PartModel->LeftWeight < PartModel->RightWeight) {
+    beam->SetBridgeBalance2Right(0);
+  } else {
+    beam->SetBridgeBalance(0);
+  }
+}
+
+void BalanceBridgeElement::UpdateModelWeight() {
+  if (!PartModel) return;
+  PartModel->SetLeftWeightList(GetSourceLeftWeightList());
+  PartModel->SetLeftWeight(GetSourceLeftWeight());
+  PartModel->SetRightWeightList(GetSourceRightWeightList());
+  PartModel->SetRightWeight(GetSourceRightWeight());
+}
+
+AnimalList BalanceBridgeElement::GetSourceLeftWeightList() const {
+  return ChainView() ? ChainView()->GetLeftWeightList() : AnimalList{};
+}
+int BalanceBridgeElement::GetSourceLeftWeight() const { return ChainView() ? ChainView()->GetLeftWeight() : 0; }
+AnimalList BalanceBridgeElement::GetSourceRightWeightList() const {
+  return ChainView() ? ChainView()->GetRightWeightList() : AnimalList{};
+}
+int BalanceBridgeElement::GetSourceRightWeight() const { return ChainView() ? ChainView()->GetRightWeight() : 0; }
+
+bool BalanceBridgeElement::CheckWin() const {
+  return PartModel && PartModel->LeftWeight == PartModel->RightWeight && !PartModel->IsSame();
+}
+
+void BalanceBridgeElement::UpdateBalanceBridge() {
+  if (!IsInit) return;
+  UpdateModelWeight();
+  if (CheckWin()) {
+    SetWinState();
+    return;
+  }
+  auto* beam = BeamView();
+  if (PartModel->LeftWeight == PartModel->RightWeight) {
+    auto* scene = Dox44::SElement::SceneElementManager::Instance().Resolve<BalanceBridgeScene>();
+    if (scene && scene->IsInit && scene->Views().Contains<BalanceBridgeWarningHintUI>()) {
+      scene->GetView<BalanceBridgeWarningHintUI>()->ShowWarning(PartModel->LeftWeight == 0
+                                                                   ? BalanceBridgeWarningHintType::LeftAndRightEmpty
+                                                                   : BalanceBridgeWarningHintType::BothSideSame);
+    } else {
+      engine::Log::Warning("[balancebridge] no warning page to show for " + ID);
+    }
+    if (beam) beam->SetBridgeBalance(kBeamTurnTime);
+    return;
+  }
+  if (!beam) return;
+  if (PartModel->LeftWeight > PartModel->RightWeight) {
+    beam->SetBridgeBalance2Left(kBeamTurnTime);
+  } else {
+    beam->SetBridgeBalance2Right(kBeamTurnTime);
+  }
+}
+
+void BalanceBridgeElement::SetBalanceBridgeElementPlaying() {
+  if (State() == BridgeState::Standby) SetState(BridgeState::Playing);
+}
+
+void BalanceBridgeElement::SetWinState() { SetState(BridgeState::Win); }
+
+void BalanceBridgeElementWinState::begin() { _context->OnWin(); }
+
+void BalanceBridgeElement::OnWin() {
+  // Hosted on the bridge: a level restarted or left drops the rest.
+  if (sceneObject() && object().activeInHierarchy()) StartRoutine(WinSequence());
+}
+
+engine::Routine BalanceBridgeElement::WinSequence() {
+  engine::Log::Info(std::string(kWinStateLog));
+  auto* beam = BeamView();
+  if (beam && !PartModel->StartEquality) beam->SetSkeletonStarActive(true);
+  if (beam) co_await beam->SetBridgeBalance(kBeamWinTime);
+  if (auto* wall = WallView()) wall->HideTriggerStartCollider();
+  PartModel->SetComplete(true);
+}
+
+}  // namespace orvo::balancebridge
+
+namespace B = orvo::balancebridge;
+
+ENGINE_REGISTER_TYPE(B::BalanceBridgeElement, "BalanceBridgeElement") {
+  t.Base<Dox44::SElement::SceneElement>();
+  t.Field("PrintStateLog", &B::BalanceBridgeElement::PrintStateLog);
+  t.Field("GlobalEffects", &B::BalanceBridgeElement::GlobalEffects);
+  t.Field("LevelTemplates", &B::BalanceBridgeElement::LevelTemplates);
+  t.Field("StartEquality", &B::BalanceBridgeElement::StartEquality);
+  Dox44::SElement::InjectElement(t, "Car", &B::BalanceBridgeElement::Car);
+}
+ENGINE_REGISTER_TYPE(B::Level1IronChain, "Level1IronChain") { t.Base<engine::Behaviour>(); }
+ENGINE_REGISTER_TYPE(B::BalanceBridgeIronChain, "BalanceBridgeIronChain") {
+  t.Base<engine::Behaviour>();
+  t.Field("IsLock", &B::BalanceBridgeIronChain::IsLock);
+  t.Field("IronChainView", &B::BalanceBridgeIronChain::IronChainView);
+  t.Field("IronChain", &B::BalanceBridgeIronChain::IronChain);
+}
+ENGINE_REGISTER_TYPE(B::BalanceBridgeElementIronChainView, "BalanceBridgeElementIronChainView") {
+  t.Base<engine::Behaviour>();
+  t.Field("LeftIronChain", &B::BalanceBridgeElementIronChainView::LeftIronChain);
+  t.Field("RightIronChain", &B::BalanceBridgeElementIronChainView::RightIronChain);
+}
+ENGINE_REGISTER_TYPE(B::BalanceBridgeElementView, "BalanceBridgeElementView") {
+  t.Base<engine::Behaviour>();
+  t.Field("SkeletonControls", &B::BalanceBridgeElementView::SkeletonControls);
+}
+ENGINE_REGISTER_TYPE(B::BalanceBridgeElementTriggerWallView, "BalanceBridgeElementTriggerWallView") {
+  t.Base<engine::Behaviour>();
+  t.Field("mStartTriggerCollider", &B::BalanceBridgeElementTriggerWallView::mStartTriggerCollider);
+  t.Field("mEndTriggerCollider", &B::BalanceBridgeElementTriggerWallView::mEndTriggerCollider);
+}
+ENGINE_REGISTER_TYPE(B::BalanceBridgeWallTriggerStartCollider, "BalanceBridgeWallTriggerStartCollider") {
+  t.Base<B::LevelWallCollider>();
+}
+ENGINE_REGISTER_TYPE(B::BalanceBridgeWallTriggerEndCollider, "BalanceBridgeWallTriggerEndCollider") {
+  t.Base<B::BalanceBridgeCarTrigger>();
+}
+ENGINE_REGISTER_TYPE(B::AnimalWeightView, "AnimalWeightView") { t.Base<engine::Behaviour>(); }
