@@ -14,7 +14,7 @@ namespace {
 
 using Kind = BalanceBridgeLevel1AnimalType;
 
-class Generator : public engine::testing::WorldTest {
+class StartingAnimals : public engine::testing::WorldTest {
  protected:
   BalanceBridgeGenAnimalController* gen = world.CreateWith<BalanceBridgeGenAnimalController>("Generator");
   static int Count(const AnimalList& list, Kind kind) {
@@ -25,7 +25,7 @@ class Generator : public engine::testing::WorldTest {
   }
 };
 
-TEST_F(Generator, EnumeratesEverySetOnceGroupedByWeightInDrawOrder) {
+TEST_F(StartingAnimals, EnumeratesEverySetOnceGroupedByWeightInDrawOrder) {
   const auto& groups = gen->GetOrGenerateCombos(4);
   EXPECT_EQ(groups.Count(), 125u);
   EXPECT_EQ(groups.byWeight.size(), 47u);
@@ -49,7 +49,7 @@ TEST_F(Generator, EnumeratesEverySetOnceGroupedByWeightInDrawOrder) {
   EXPECT_EQ(gen->Combos().CachedMaxima(), 1u);
 }
 
-TEST_F(Generator, ABalancedStartGivesTheLeftTheSetEnumeratedFirst) {
+TEST_F(StartingAnimals, ABalancedStartGivesTheLeftTheSetEnumeratedFirst) {
   const auto& groups = gen->GetOrGenerateCombos(4);
   auto position = [&](const AnimalList& set) {
     const auto& group = groups.byWeight.at(WeightOf(set));
@@ -67,7 +67,7 @@ TEST_F(Generator, ABalancedStartGivesTheLeftTheSetEnumeratedFirst) {
 }
 
 // Over a thousand seeds, each draw keeps its rules.
-TEST_F(Generator, DrawsKeepTheirRulesOverManySeeds) {
+TEST_F(StartingAnimals, DrawsKeepTheirRulesOverManySeeds) {
   int lone = 0, balancedRightAlone = 0;
   for (uint64_t seed = 1; seed <= 1000; ++seed) {
     engine::Random::InitState(seed);
@@ -106,7 +106,7 @@ TEST_F(Generator, DrawsKeepTheirRulesOverManySeeds) {
   EXPECT_TRUE(gen->RandomAnimal(0).empty());
 }
 
-TEST_F(Generator, NoPairFitsTooSmallMaxima) {
+TEST_F(StartingAnimals, NoPairFitsTooSmallMaxima) {
   AnimalList left{Kind::猪}, right{Kind::猪};
   gen->InternalBalanceData(1, 1, left, right);
   EXPECT_TRUE(left.empty());
