@@ -72,11 +72,6 @@ bool IsChainOf(const BalanceBridgeElement* element, const BalanceBridgeIronChain
   return chains && (chains->LeftIronChain == &chain || chains->RightIronChain == &chain);
 }
 
-void DestroyHeld(engine::Ref<Level1Animal>& animal) {
-  if (animal && animal->sceneObject()) engine::Object::DestroyImmediate(&animal->object());
-  animal = nullptr;
-}
-
 }  // namespace
 
 bool PressedOwnCollider(const engine::Component& self, const engine::Camera* camera, uint32_t mask) {
@@ -157,14 +152,26 @@ void Level1Animal::OnTriggerExit2D(P::Collider2D* other) {
     mElement->GetController<BalanceBridgeAnimalController>()->TriggerExitIronChain(*this, *chain);
 }
 
-// New animals from the palette.
+// Both hands.
 
-bool BalanceBridgeDragAnimalController::BalanceBridgeIronChainIsSelf(const BalanceBridgeIronChain& chain) const {
+bool BalanceBridgeHandController::BalanceBridgeIronChainIsSelf(const BalanceBridgeIronChain& chain) const {
   return IsChainOf(_context, chain);
 }
-engine::Vec3 BalanceBridgeDragAnimalController::GetMouseWorldPosition() const {
+engine::Vec3 BalanceBridgeHandController::GetMouseWorldPosition() const {
   return PointerWorldPosition(engine::Camera::main());
 }
+void BalanceBridgeHandController::Follow() {
+  if (!mAnimal) return;
+  mAnimal->transform().SetPosition(GetMouseWorldPosition());
+  if (!mAnimal->object().activeSelf()) mAnimal->object().SetActive(true);
+}
+void BalanceBridgeHandController::DropHeld() {
+  if (mAnimal && mAnimal->sceneObject()) engine::Object::DestroyImmediate(&mAnimal->object());
+  mAnimal = nullptr;
+}
+void BalanceBridgeHandController::OnDisable() { DropHeld(); }
+
+// New animals from the palette.
 
 void BalanceBridgeDragAnimalController::AnimalClickedDown(Level1DragAnimal& item) {
   mDragging = true;
@@ -213,27 +220,17 @@ void BalanceBridgeDragAnimalController::TriggerExitIronChain(Level1Animal& anima
 }
 
 void BalanceBridgeDragAnimalController::HandleUpdate() {
-  if (!mDragging || !mDragAnimal || !mAnimal) return;
-  mAnimal->transform().SetPosition(GetMouseWorldPosition());
-  if (!mAnimal->object().activeSelf()) mAnimal->object().SetActive(true);
+  if (mDragging && mDragAnimal) Follow();
 }
 
 void BalanceBridgeDragAnimalController::OnEnable() {
   mDragging = false;
   mTriggerObjects.Clear();
   mDragAnimal = nullptr;
-  DestroyHeld(mAnimal);
+  DropHeld();
 }
-void BalanceBridgeDragAnimalController::OnDisable() { DestroyHeld(mAnimal); }
 
 // Animals the child hung.
-
-bool BalanceBridgeAnimalController::BalanceBridgeIronChainIsSelf(const BalanceBridgeIronChain& chain) const {
-  return IsChainOf(_context, chain);
-}
-engine::Vec3 BalanceBridgeAnimalController::GetMouseWorldPosition() const {
-  return PointerWorldPosition(engine::Camera::main());
-}
 
 void BalanceBridgeAnimalController::AnimalClickedDown(Level1Animal& animal) {
   mDragging = true;
@@ -259,7 +256,7 @@ void BalanceBridgeAnimalController::AnimalClickedUp(Level1Animal& animal) {
     return;
   }
   // Gone before the chains close up and weigh.
-  DestroyHeld(mAnimal);
+  DropHeld();
   AfterRemoval(*_context);
 }
 
@@ -273,17 +270,14 @@ void BalanceBridgeAnimalController::TriggerExitIronChain(Level1Animal& animal, B
 }
 
 void BalanceBridgeAnimalController::HandleUpdate() {
-  if (!mDragging || !mAnimal) return;
-  mAnimal->transform().SetPosition(GetMouseWorldPosition());
-  if (!mAnimal->object().activeSelf()) mAnimal->object().SetActive(true);
+  if (mDragging) Follow();
 }
 
 void BalanceBridgeAnimalController::OnEnable() {
   mDragging = false;
   mTriggerObjects.Clear();
-  DestroyHeld(mAnimal);
+  DropHeld();
 }
-void BalanceBridgeAnimalController::OnDisable() { DestroyHeld(mAnimal); }
 
 }  // namespace orvo::balancebridge
 
@@ -297,9 +291,13 @@ ENGINE_REGISTER_TYPE(B::Level1Animal, "Level1Animal") {
   t.Base<engine::Behaviour>();
   t.Field("animalType", &B::Level1Animal::animalType);
 }
-ENGINE_REGISTER_TYPE(B::BalanceBridgeDragAnimalController, "BalanceBridgeDragAnimalController") {
+ENGINE_REGISTER_TYPE(B::BalanceBridgeHandController, "BalanceBridgeHandController") {
   t.Base<engine::Behaviour>();
+  t.Abstract();
+}
+ENGINE_REGISTER_TYPE(B::BalanceBridgeDragAnimalController, "BalanceBridgeDragAnimalController") {
+  t.Base<B::BalanceBridgeHandController>();
 }
 ENGINE_REGISTER_TYPE(B::BalanceBridgeAnimalController, "BalanceBridgeAnimalController") {
-  t.Base<engine::Behaviour>();
+  t.Base<B::BalanceBridgeHandController>();
 }

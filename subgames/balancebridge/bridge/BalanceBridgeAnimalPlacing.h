@@ -67,39 +67,44 @@ class Level1Animal : public engine::Behaviour,
   void OnTriggerExit2D(engine::physics::Collider2D* other) override;
 };
 
-class BalanceBridgeDragAnimalController : public Dox44::SElement::ElementBehavior<BalanceBridgeElement> {
+// What both of a bridge's hands share: the drag flag, the touched chains, the pointer on the plane.
+class BalanceBridgeHandController : public Dox44::SElement::ElementBehavior<BalanceBridgeElement> {
  public:
   bool mDragging = false;
   TouchedChains mTriggerObjects;
-  engine::Ref<Level1DragAnimal> mDragAnimal;
   engine::Ref<Level1Animal> mAnimal;
+
+  bool BalanceBridgeIronChainIsSelf(const BalanceBridgeIronChain& chain) const;
+  engine::Vec3 GetMouseWorldPosition() const;
+  // An animal still in the hand goes at once.
+  void OnDisable() override;
+
+ protected:
+  // Keeps the animal in the hand under the finger, shown.
+  void Follow();
+  void DropHeld();
+};
+
+class BalanceBridgeDragAnimalController : public BalanceBridgeHandController {
+ public:
+  engine::Ref<Level1DragAnimal> mDragAnimal;
 
   void AnimalClickedDown(Level1DragAnimal& item);
   void AnimalClickedUp(Level1DragAnimal& item);
   void TriggerEnterIronChain(Level1Animal& animal, BalanceBridgeIronChain& chain);
   void TriggerExitIronChain(Level1Animal& animal, BalanceBridgeIronChain& chain);
-  bool BalanceBridgeIronChainIsSelf(const BalanceBridgeIronChain& chain) const;
-  engine::Vec3 GetMouseWorldPosition() const;
   void HandleUpdate() override;
   void OnEnable() override;
-  void OnDisable() override;
 };
 
-class BalanceBridgeAnimalController : public Dox44::SElement::ElementBehavior<BalanceBridgeElement> {
+class BalanceBridgeAnimalController : public BalanceBridgeHandController {
  public:
-  bool mDragging = false;
-  TouchedChains mTriggerObjects;
-  engine::Ref<Level1Animal> mAnimal;
-
   void AnimalClickedDown(Level1Animal& animal);
   void AnimalClickedUp(Level1Animal& animal);
   void TriggerEnterIronChain(Level1Animal& animal, BalanceBridgeIronChain& chain);
   void TriggerExitIronChain(Level1Animal& animal, BalanceBridgeIronChain& chain);
-  bool BalanceBridgeIronChainIsSelf(const BalanceBridgeIronChain& chain) const;
-  engine::Vec3 GetMouseWorldPosition() const;
   void HandleUpdate() override;
   void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace orvo::balancebridge
