@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/tween/TransformTweens.h"
 #include "foundation/elements/InjectElement.h"
 #include "foundation/elements/SceneElementManager.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeAnimalPlacing.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeGenAnimal.h"
+#include "subgames/balancebridge/bridge/BridgeParts.h"
 #include "subgames/balancebridge/pages/BalanceBridgePages.h"
 #include "subgames/balancebridge/scene/BalanceBridgeScene.h"
 #include "subgames/balancebridge/shell/BalanceBridgeConstants.h"
@@ -21,28 +21,11 @@ using BridgeState = BalanceBridgeElementState;
 int Level1IronChain::GetWeight() const { return WeightOf(GetWeightList()); }
 
 AnimalList Level1IronChain::GetWeightList() const {
-  AnimalList kinds;
-  if (!sceneObject()) return kinds;
-  for (auto* child : object().children()) {
-    auto* animal = child->GetComponent<Level1Animal>();
-    if (!animal) {
-      engine::Log::Warning(std::string(kAnimalWeightNull) + " (" + child->name() + ")");
-      continue;
-    }
-    kinds.push_back(animal->animalType);
-  }
-  return kinds;
+  return sceneObject() ? KindsOfChildren<Level1Animal>(object(), kAnimalWeightNull) : AnimalList{};
 }
 
 void Level1IronChain::UpdatePosition() {
-  if (!sceneObject()) return;
-  const auto children = object().children();
-  float y = BalanceBridgeCommonFunc::GetSpriteRendererHeight(transform()) / 2 - kChainTopGap;
-  for (auto* child : children) {
-    const float h = BalanceBridgeCommonFunc::GetSpriteRendererHeight(child->transform());
-    child->transform().SetLocalPosition({0, y - h / 2, 0});
-    y -= h + kChainAnimalGap;
-  }
+  if (sceneObject()) StackChildren(transform(), kChainTopGap);
 }
 
 bool BalanceBridgeIronChain::CanResponseDrag() const { return IronChainView && IronChainView->IsPlaying() && !IsLock; }
@@ -78,45 +61,9 @@ void BalanceBridgeElementIronChainView::Hang(BalanceBridgeIronChain* chain, cons
 
 // Beam.
 
-void BalanceBridgeElementView::TurnTo(float degrees, float t, bool easeOut) {
-  if (t <= 0) {
-    auto euler = transform().localEulerAngles();
-    transform().SetLocalEulerAngles({euler.x, euler.y, degrees});
-    return;
-  }
-  auto& tween = engine::tween::LocalRotateZ(transform(), degrees, t);
-  if (easeOut) tween.SetEase(engine::tween::Ease::OutCirc);
-}
+engine::Task<> BalanceBridgeElementView::SetBridgeBalance(float t) { return LevelBeam(transform(), t); }
 
-engine::Task<> BalanceBridgeElementView::SetBridgeBalance(float t) {
-  std::function<bool()> turned = [] { return true; };
-  if (t <= 0) {
-    TurnTo(0, 0);
-  } else {
-    // The tween library's default ease.
-    turned = engine::tween::WaitForCompletion(engine::tween::LocalRotateZ(transform(), 0, t));
-  }
-  return Settle(engine::CancelOnDestroy(&object()), std::move(turned), t);
-}
-
-engine::Task<> BalanceBridgeElementView::Settle(engine::CancellationToken token, std::function<bool()> turned, double t) {
-  (void)token;
-  co_await engine::Until(std::move(turned));
-  co_await engine::Seconds(t);
-}
-
-void BalanceBridgeElementView::SetSkeletonStarActive(bool on) {
-  for (auto& control : SkeletonControls) {
-    if (!control) continue;
-    if (on) {
-      control->object().SetActive(true);
-      control->SkeletonPlay(0, std::string(kStarAnimation), true);
-    } else {
-      control->SkeletonStop();
-      control->object().SetActive(false);
-    }
-  }
-}
+void BalanceBridgeElementView::SetSkeletonStarActive(bool on) { SetStars(SkeletonControls, on); }
 
 // Wall and end area.
 

@@ -13,6 +13,7 @@
 #include "foundation/elements/ElementParts.h"
 #include "foundation/elements/GenericSceneElement.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeVocabulary.h"
+#include "subgames/balancebridge/bridge/BridgeParts.h"
 #include "subgames/balancebridge/car/BalanceBridgeCar.h"
 #include "subgames/balancebridge/level/BalanceBridgeLevelHelpers.h"
 #include "subgames/balancebridge/shell/BalanceBridgeConstants.h"
@@ -78,15 +79,11 @@ class BalanceBridgeElementView : public Dox44::SElement::ElementBehavior<Balance
 
   // To +15° (left end down) or -15° over `t` seconds the short way, easing out; at once for 0. A new
   // turn does not stop one that is still running.
-  void SetBridgeBalance2Left(float t) { TurnTo(kBeamTilt, t); }
-  void SetBridgeBalance2Right(float t) { TurnTo(-kBeamTilt, t); }
+  void SetBridgeBalance2Left(float t) { TurnBeam(transform(), kBeamTilt, t); }
+  void SetBridgeBalance2Right(float t) { TurnBeam(transform(), -kBeamTilt, t); }
   // Level over `t` seconds, then `t` seconds more of scaled time; the task ends with the beam.
   engine::Task<> SetBridgeBalance(float t);
   void SetSkeletonStarActive(bool on);
-
- private:
-  void TurnTo(float degrees, float t, bool easeOut = true);
-  static engine::Task<> Settle(engine::CancellationToken token, std::function<bool()> turned, double t);
 };
 
 class BalanceBridgeElementTriggerWallView : public Dox44::SElement::ElementBehavior<BalanceBridgeElement> {
