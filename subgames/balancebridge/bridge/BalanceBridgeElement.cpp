@@ -230,14 +230,7 @@ void BalanceBridgeElement::UpdateBalanceBridge() {
   }
   auto* beam = BeamView();
   if (PartModel->LeftWeight == PartModel->RightWeight) {
-    auto* scene = Dox44::SElement::SceneElementManager::Instance().Resolve<BalanceBridgeScene>();
-    if (scene && scene->IsInit && scene->Views().Contains<BalanceBridgeWarningHintUI>()) {
-      scene->GetView<BalanceBridgeWarningHintUI>()->ShowWarning(PartModel->LeftWeight == 0
-                                                                   ? BalanceBridgeWarningHintType::LeftAndRightEmpty
-                                                                   : BalanceBridgeWarningHintType::BothSideSame);
-    } else {
-      engine::Log::Warning("[balancebridge] no warning page to show for " + ID);
-    }
+    ShowBalancedWarning(PartModel->LeftWeight == 0, ID);
     if (beam) beam->SetBridgeBalance(kBeamTurnTime);
     return;
   }

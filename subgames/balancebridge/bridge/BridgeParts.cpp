@@ -1,6 +1,9 @@
 #include "subgames/balancebridge/bridge/BridgeParts.h"
 
 #include "engine/tween/TransformTweens.h"
+#include "foundation/elements/SceneElementManager.h"
+#include "subgames/balancebridge/pages/BalanceBridgePages.h"
+#include "subgames/balancebridge/scene/BalanceBridgeScene.h"
 #include "subgames/balancebridge/level/BalanceBridgeLevelHelpers.h"
 #include "subgames/balancebridge/shell/BalanceBridgeConstants.h"
 
@@ -45,6 +48,16 @@ void SetStars(const std::vector<engine::Ref<kit::WorldSkeletonControl>>& stars, 
       control->object().SetActive(false);
     }
   }
+}
+
+void ShowBalancedWarning(bool bothEmpty, const std::string& who) {
+  auto* scene = Dox44::SElement::SceneElementManager::Instance().Resolve<BalanceBridgeScene>();
+  if (!scene || !scene->IsInit || !scene->Views().Contains<BalanceBridgeWarningHintUI>()) {
+    engine::Log::Warning("[balancebridge] no warning page to show for " + who);
+    return;
+  }
+  scene->GetView<BalanceBridgeWarningHintUI>()->ShowWarning(bothEmpty ? BalanceBridgeWarningHintType::LeftAndRightEmpty
+                                                                      : BalanceBridgeWarningHintType::BothSideSame);
 }
 
 void StackChildren(engine::Transform& chain, float topGap) {

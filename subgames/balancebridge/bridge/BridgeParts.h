@@ -26,6 +26,10 @@ void SetStars(const std::vector<engine::Ref<kit::WorldSkeletonControl>>& stars, 
 // The children top to bottom from `topGap` under the top of the chain's sprite, 0.05 apart.
 void StackChildren(engine::Transform& chain, float topGap);
 
+// The warning page of the scene: both sides empty, or the same animals on both; `who` names the bridge
+// in the log when there is no page to show.
+void ShowBalancedWarning(bool bothEmpty, const std::string& who);
+
 // The kinds of the children that carry a `Piece`, in sibling order; others are logged and skipped.
 template <class Piece>
 AnimalList KindsOfChildren(const engine::SceneObject& chain, std::string_view missing) {
