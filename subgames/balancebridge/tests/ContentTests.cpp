@@ -12,6 +12,8 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "subgames/balancebridge/balloon/Level2Bridge.h"
+#include "subgames/balancebridge/balloon/Level2BridgeGenAnimal.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeAnimalPlacing.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeElement.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeGenAnimal.h"
@@ -170,6 +172,54 @@ TEST_F(BalanceBridgeVisit, TheFirstLevelsBridgesCarryTheirParts) {
     engine::Object::DestroyImmediate(made);
   }
   EXPECT_EQ(labels, (std::set<std::string>{"老鼠", "鸡", "猪", "狮子", "大象"})) << "each animal shows its name";
+}
+
+// The second level's three balloon bridges with their parts, and the five balloons.
+TEST_F(BalanceBridgeVisit, TheSecondLevelsBridgesCarryTheirParts) {
+  Enter();
+  Scene()->ChangeNextLevel();
+  ASSERT_TRUE(WaitForMap(2));
+  const std::vector<std::pair<std::string, bool>> bridges{{"Balloon1", false}, {"Balloon2", false}, {"Balloon3", true}};
+  for (const auto& [id, startEquality] : bridges) {
+    SCOPED_TRACE(id);
+    auto* b = Dox44::SElement::SceneElementManager::Instance().Resolve<Level2BridgeElement>(id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->StartEquality, startEquality);
+    ASSERT_TRUE(b->TemplateGenControl);
+    EXPECT_TRUE(b->Controllers().Contains<Level2BridgeGenAnimalController>());
+    ASSERT_TRUE(b->Controllers().Contains<Level2BridgeAnimalOperationController>());
+    auto* taps = b->GetController<Level2BridgeAnimalOperationController>();
+    EXPECT_TRUE(taps->mGlobalEffects && taps->mGlobalEffects->smoke);
+    auto* points = b->PointView();
+    ASSERT_TRUE(points && points->mStartPointCollider && points->mEndPointTrigger);
+    EXPECT_FALSE(points->mStartPointCollider->GetComponent<engine::physics::Collider2D>()->isTrigger());
+    EXPECT_TRUE(points->mStartPointCollider->GetComponent<Level2BridgeStartPointCollider>());
+    EXPECT_TRUE(points->mEndPointTrigger->GetComponent<Level2BridgeEndPointTrigger>());
+    EXPECT_EQ(points->mEndPointTrigger->layer(), engine::Layers::NameToLayer("PlayerTrigger"));
+    ASSERT_TRUE(b->BeamView());
+    EXPECT_EQ(b->BeamView()->SkeletonControls.size(), 3u);
+    auto* chains = b->ChainView();
+    ASSERT_TRUE(chains && chains->LeftIronChain && chains->RightIronChain);
+    EXPECT_TRUE(chains->LeftIronChain->IronChain && chains->RightIronChain->IronChain);
+    EXPECT_FALSE(b->PartModel->LeftWeightList.empty());
+  }
+  auto* templates = Dox44::SElement::SceneElementManager::Instance().Resolve<Level2BridgeElement>("Balloon1")->TemplateGenControl.get();
+  std::set<std::string> labels;
+  for (int kind : {1, 2, 4, 8, 16}) {
+    SCOPED_TRACE(kind);
+    auto* made = templates->GenAnimal(static_cast<BalanceBridgeLevel1AnimalType>(kind));
+    ASSERT_NE(made, nullptr);
+    auto* piece = made->GetComponent<Level2AnimalOperation>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(static_cast<int>(piece->animalType), kind);
+    EXPECT_NE(made->layer(), engine::Layers::NameToLayer("PlayerTrigger"));
+    EXPECT_TRUE(made->GetComponent<engine::physics::Collider2D>());
+    auto* sprite = made->GetComponent<engine::ui::SpriteRenderer>();
+    ASSERT_TRUE(sprite && sprite->sprite);
+    labels.insert(Parse(sprite->sprite->address + ".sprite").at("label"));
+    engine::Object::DestroyImmediate(made);
+  }
+  EXPECT_EQ(labels.size(), 5u) << "each balloon shows its animal";
 }
 
 // The car's art carries skeletons: each agent loops "idle" while the car stands by, and the car's
