@@ -126,13 +126,6 @@ void Level2BridgeEndPointTrigger::HandlePlayerExit(BalanceBridgeCar& car) {
 
 // The element.
 
-namespace {
-template <class V>
-V* Part(const Dox44::SElement::ElementComponents<Level2BridgeElement>& parts) {
-  return parts.Contains<V>() ? parts.Get<V>() : nullptr;
-}
-}  // namespace
-
 void Level2BridgeElement::OnInit(std::any) {
   PartModel = Models().Add(std::make_unique<BalanceBridgePartModel>());
   PartModel->StartEquality = StartEquality;
@@ -150,27 +143,11 @@ void Level2BridgeElement::OnInit(std::any) {
   InitLevel2BridgeElement();
 }
 
-Level2BridgeIronChainView* Level2BridgeElement::ChainView() const {
-  return IsInit ? Part<Level2BridgeIronChainView>(const_cast<Level2BridgeElement*>(this)->Views()) : nullptr;
-}
-Level2BridgeView* Level2BridgeElement::BeamView() const {
-  return IsInit ? Part<Level2BridgeView>(const_cast<Level2BridgeElement*>(this)->Views()) : nullptr;
-}
-Level2BridgeTriggerAndColliderView* Level2BridgeElement::PointView() const {
-  return IsInit ? Part<Level2BridgeTriggerAndColliderView>(const_cast<Level2BridgeElement*>(this)->Views()) : nullptr;
-}
-
-BalanceBridgeElementState Level2BridgeElement::State() const {
-  return IsInit ? const_cast<Level2BridgeElement*>(this)->StateModel().CurrentState() : BridgeState::Null;
-}
-void Level2BridgeElement::SetState(BalanceBridgeElementState state) {
-  if (IsInit) StateModel().SetCurrentState(state);
-}
-
 void Level2BridgeElement::InitLevel2BridgeElement() {
   SetState(BridgeState::Standby);
   AnimalList left, right;
-  if (auto* generator = Part<Level2BridgeGenAnimalController>(Controllers())) {
+  if (Controllers().Contains<Level2BridgeGenAnimalController>()) {
+    auto* generator = Controllers().Get<Level2BridgeGenAnimalController>();
     if (PartModel->StartEquality) {
       generator->InternalBalanceData(kBalancedMaxCount, kBalancedMaxCount, left, right);
     } else {
@@ -188,67 +165,10 @@ void Level2BridgeElement::GenIronChainAnimal(const AnimalList& leftWeightList, c
   if (auto* chains = ChainView()) chains->GenIronAnimal(leftWeightList, rightWeightList);
 }
 
-void Level2BridgeElement::UpdateModelWeight() {
-  PartModel->SetLeftWeightList(GetSourceLeftWeightList());
-  PartModel->SetLeftWeight(GetSourceLeftWeight());
-  PartModel->SetRightWeightList(GetSourceRightWeightList());
-  PartModel->SetRightWeight(GetSourceRightWeight());
-}
-
-AnimalList Level2BridgeElement::GetSourceLeftWeightList() const {
-  return ChainView() ? ChainView()->GetLeftWeightList() : AnimalList{};
-}
-int Level2BridgeElement::GetSourceLeftWeight() const { return ChainView() ? ChainView()->GetLeftWeight() : 0; }
-AnimalList Level2BridgeElement::GetSourceRightWeightList() const {
-  return ChainView() ? ChainView()->GetRightWeightList() : AnimalList{};
-}
-int Level2BridgeElement::GetSourceRightWeight() const { return ChainView() ? ChainView()->GetRightWeight() : 0; }
-
-bool Level2BridgeElement::CheckWin() const {
-  return PartModel && PartModel->LeftWeight == PartModel->RightWeight && !PartModel->IsSame() &&
-         !PartModel->HasNullAnimal();
-}
-
-void Level2BridgeElement::UpdateBalanceBridge(float duration) {
-  if (!IsInit) return;
-  UpdateModelWeight();
-  if (CheckWin()) {
-    SetWinState();
-    return;
-  }
-  auto* beam = BeamView();
-  if (PartModel->LeftWeight == PartModel->RightWeight) {
-    ShowBalancedWarning(PartModel->LeftWeight == 0, ID);
-    if (beam) beam->SetBridgeBalanceMiddle(duration);
-    return;
-  }
-  if (!beam) return;
-  if (PartModel->LeftWeight > PartModel->RightWeight) {
-    beam->SetBridgeBalance2Left(duration);
-  } else {
-    beam->SetBridgeBalance2Right(duration);
-  }
-}
-
-void Level2BridgeElement::SetPlayingState() {
-  if (State() == BridgeState::Standby) SetState(BridgeState::Playing);
-}
-void Level2BridgeElement::SetWinState() { SetState(BridgeState::Win); }
-
 void Level2BridgeWinState::begin() { _context->OnWin(); }
 
-void Level2BridgeElement::OnWin() {
-  // Hosted on the bridge: a level restarted or left drops the rest.
-  if (sceneObject() && object().activeInHierarchy()) StartRoutine(WinSequence());
-}
-
-engine::Routine Level2BridgeElement::WinSequence() {
-  engine::Log::Info(std::string(kWinStateLog));
-  auto* beam = BeamView();
-  if (beam && !PartModel->StartEquality) beam->SetSkeletonStarActive(true);
-  if (beam) co_await beam->SetBridgeBalanceMiddle(kBeamWinTime);
+void Level2BridgeElement::OpenRoad() {
   if (auto* points = PointView()) points->HideStartPointCollider();
-  PartModel->SetComplete(true);
 }
 
 }  // namespace orvo::balancebridge
@@ -260,7 +180,8 @@ ENGINE_REGISTER_TYPE(B::Level2BridgeElement, "Level2BridgeElement") {
   t.Field("PrintStateLog", &B::Level2BridgeElement::PrintStateLog);
   t.Field("TemplateGenControl", &B::Level2BridgeElement::TemplateGenControl);
   t.Field("StartEquality", &B::Level2BridgeElement::StartEquality);
-  Dox44::SElement::InjectElement(t, "Car", &B::Level2BridgeElement::Car);
+  Dox44::SElement::InjectElement(
+      t, "Car", static_cast<engine::Ref<B::BalanceBridgeCar> B::Level2BridgeElement::*>(&B::Level2BridgeElement::Car));
 }
 ENGINE_REGISTER_TYPE(B::Level2AnimalOperation, "Level2AnimalOperation") {
   t.Base<engine::Behaviour>();

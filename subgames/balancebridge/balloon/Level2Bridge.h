@@ -13,6 +13,7 @@
 #include "foundation/elements/ElementParts.h"
 #include "foundation/elements/GenericSceneElement.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeVocabulary.h"
+#include "subgames/balancebridge/bridge/BridgeElementBase.h"
 #include "subgames/balancebridge/bridge/BridgeParts.h"
 #include "subgames/balancebridge/car/BalanceBridgeCar.h"
 #include "subgames/balancebridge/level/BalanceBridgeLevelHelpers.h"
@@ -133,40 +134,21 @@ class Level2BridgeWinState : public Dox44::StateKit::SKState<Level2BridgeElement
   void begin() override;
 };
 
-class Level2BridgeElement
-    : public Dox44::SElement::GenericSceneElement<Level2BridgeElement, BalanceBridgeElementState> {
+class Level2BridgeElement : public BridgeElementBase<Level2BridgeElement, Level2BridgeIronChainView, Level2BridgeView> {
  public:
-  engine::Ref<BalanceBridgeCar> Car;  // injected; not used
-  BalanceBridgePartModel* PartModel = nullptr;
   engine::Ref<LevelTemplates> TemplateGenControl;
-  bool StartEquality = false;
 
   void OnInit(std::any data) override;
 
   void InitLevel2BridgeElement();
   void GenIronChainAnimal(const AnimalList& leftWeightList, const AnimalList& rightWeightList);
-  void UpdateModelWeight();
-  AnimalList GetSourceLeftWeightList() const;
-  int GetSourceLeftWeight() const;
-  AnimalList GetSourceRightWeightList() const;
-  int GetSourceRightWeight() const;
-  // Equal sums, not the same balloons, not both empty.
-  bool CheckWin() const;
-  void UpdateBalanceBridge(float duration);
-  void SetPlayingState();
-  void SetWinState();
-  bool IsPlaying() const { return State() == BalanceBridgeElementState::Playing; }
-  bool IsWin() const { return State() == BalanceBridgeElementState::Win; }
-  BalanceBridgeElementState State() const;
-  void SetState(BalanceBridgeElementState state);
-  void OnWin();
+  // The heavier side rises over `duration`, or the beam levels out with a warning, or the bridge wins.
+  void UpdateBalanceBridge(float duration) { Reweigh(duration); }
+  void SetPlayingState() { StartPlaying(); }
 
-  Level2BridgeIronChainView* ChainView() const;
-  Level2BridgeView* BeamView() const;
-  Level2BridgeTriggerAndColliderView* PointView() const;
-
- private:
-  engine::Routine WinSequence();
+  Level2BridgeTriggerAndColliderView* PointView() const { return View<Level2BridgeTriggerAndColliderView>(); }
+  // The end of the win sequence: the obstacle goes.
+  void OpenRoad();
 };
 
 }  // namespace orvo::balancebridge

@@ -110,10 +110,6 @@ template <class V>
 void AddOwnController(BalanceBridgeElement& element) {
   element.Controllers().Add(element.GetComponent<V>());
 }
-template <class V>
-V* Part(const Dox44::SElement::ElementComponents<BalanceBridgeElement>& parts) {
-  return parts.Contains<V>() ? parts.Get<V>() : nullptr;
-}
 }  // namespace
 
 void BalanceBridgeElement::OnInit(std::any) {
@@ -136,26 +132,10 @@ void BalanceBridgeElement::OnInit(std::any) {
   InitBalanceBridgeElement();
 }
 
-BalanceBridgeElementIronChainView* BalanceBridgeElement::ChainView() const {
-  return IsInit ? Part<BalanceBridgeElementIronChainView>(const_cast<BalanceBridgeElement*>(this)->Views()) : nullptr;
-}
-BalanceBridgeElementView* BalanceBridgeElement::BeamView() const {
-  return IsInit ? Part<BalanceBridgeElementView>(const_cast<BalanceBridgeElement*>(this)->Views()) : nullptr;
-}
-BalanceBridgeElementTriggerWallView* BalanceBridgeElement::WallView() const {
-  return IsInit ? Part<BalanceBridgeElementTriggerWallView>(const_cast<BalanceBridgeElement*>(this)->Views()) : nullptr;
-}
-
-void BalanceBridgeElement::SetState(BalanceBridgeElementState state) {
-  if (IsInit) StateModel().SetCurrentState(state);
-}
-
-BalanceBridgeElementState BalanceBridgeElement::State() const {
-  return IsInit ? const_cast<BalanceBridgeElement*>(this)->StateModel().CurrentState() : BridgeState::Null;
-}
-
 void BalanceBridgeElement::GenAnimal() {
-  auto* generator = Part<BalanceBridgeGenAnimalController>(Controllers());
+  auto* generator = Controllers().Contains<BalanceBridgeGenAnimalController>()
+                        ? Controllers().Get<BalanceBridgeGenAnimalController>()
+                        : nullptr;
   auto* chains = ChainView();
   if (!generator || !chains) return;
   AnimalList left, right;
@@ -200,68 +180,10 @@ void BalanceBridgeElement::InitBalanceBridgeElement() {
   }
 }
 
-void BalanceBridgeElement::UpdateModelWeight() {
-  if (!PartModel) return;
-  PartModel->SetLeftWeightList(GetSourceLeftWeightList());
-  PartModel->SetLeftWeight(GetSourceLeftWeight());
-  PartModel->SetRightWeightList(GetSourceRightWeightList());
-  PartModel->SetRightWeight(GetSourceRightWeight());
-}
-
-AnimalList BalanceBridgeElement::GetSourceLeftWeightList() const {
-  return ChainView() ? ChainView()->GetLeftWeightList() : AnimalList{};
-}
-int BalanceBridgeElement::GetSourceLeftWeight() const { return ChainView() ? ChainView()->GetLeftWeight() : 0; }
-AnimalList BalanceBridgeElement::GetSourceRightWeightList() const {
-  return ChainView() ? ChainView()->GetRightWeightList() : AnimalList{};
-}
-int BalanceBridgeElement::GetSourceRightWeight() const { return ChainView() ? ChainView()->GetRightWeight() : 0; }
-
-bool BalanceBridgeElement::CheckWin() const {
-  return PartModel && PartModel->LeftWeight == PartModel->RightWeight && !PartModel->IsSame();
-}
-
-void BalanceBridgeElement::UpdateBalanceBridge() {
-  if (!IsInit) return;
-  UpdateModelWeight();
-  if (CheckWin()) {
-    SetWinState();
-    return;
-  }
-  auto* beam = BeamView();
-  if (PartModel->LeftWeight == PartModel->RightWeight) {
-    ShowBalancedWarning(PartModel->LeftWeight == 0, ID);
-    if (beam) beam->SetBridgeBalance(kBeamTurnTime);
-    return;
-  }
-  if (!beam) return;
-  if (PartModel->LeftWeight > PartModel->RightWeight) {
-    beam->SetBridgeBalance2Left(kBeamTurnTime);
-  } else {
-    beam->SetBridgeBalance2Right(kBeamTurnTime);
-  }
-}
-
-void BalanceBridgeElement::SetBalanceBridgeElementPlaying() {
-  if (State() == BridgeState::Standby) SetState(BridgeState::Playing);
-}
-
-void BalanceBridgeElement::SetWinState() { SetState(BridgeState::Win); }
-
 void BalanceBridgeElementWinState::begin() { _context->OnWin(); }
 
-void BalanceBridgeElement::OnWin() {
-  // Hosted on the bridge: a level restarted or left drops the rest.
-  if (sceneObject() && object().activeInHierarchy()) StartRoutine(WinSequence());
-}
-
-engine::Routine BalanceBridgeElement::WinSequence() {
-  engine::Log::Info(std::string(kWinStateLog));
-  auto* beam = BeamView();
-  if (beam && !PartModel->StartEquality) beam->SetSkeletonStarActive(true);
-  if (beam) co_await beam->SetBridgeBalance(kBeamWinTime);
+void BalanceBridgeElement::OpenRoad() {
   if (auto* wall = WallView()) wall->HideTriggerStartCollider();
-  PartModel->SetComplete(true);
 }
 
 }  // namespace orvo::balancebridge
@@ -274,7 +196,8 @@ ENGINE_REGISTER_TYPE(B::BalanceBridgeElement, "BalanceBridgeElement") {
   t.Field("GlobalEffects", &B::BalanceBridgeElement::GlobalEffects);
   t.Field("LevelTemplates", &B::BalanceBridgeElement::LevelTemplates);
   t.Field("StartEquality", &B::BalanceBridgeElement::StartEquality);
-  Dox44::SElement::InjectElement(t, "Car", &B::BalanceBridgeElement::Car);
+  Dox44::SElement::InjectElement(
+      t, "Car", static_cast<engine::Ref<B::BalanceBridgeCar> B::BalanceBridgeElement::*>(&B::BalanceBridgeElement::Car));
 }
 ENGINE_REGISTER_TYPE(B::Level1IronChain, "Level1IronChain") { t.Base<engine::Behaviour>(); }
 ENGINE_REGISTER_TYPE(B::BalanceBridgeIronChain, "BalanceBridgeIronChain") {

@@ -13,6 +13,7 @@
 #include "foundation/elements/ElementParts.h"
 #include "foundation/elements/GenericSceneElement.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeVocabulary.h"
+#include "subgames/balancebridge/bridge/BridgeElementBase.h"
 #include "subgames/balancebridge/bridge/BridgeParts.h"
 #include "subgames/balancebridge/car/BalanceBridgeCar.h"
 #include "subgames/balancebridge/level/BalanceBridgeLevelHelpers.h"
@@ -126,46 +127,24 @@ class BalanceBridgeElementWinState : public Dox44::StateKit::SKState<BalanceBrid
   void begin() override;
 };
 
-class BalanceBridgeElement
-    : public Dox44::SElement::GenericSceneElement<BalanceBridgeElement, BalanceBridgeElementState> {
+class BalanceBridgeElement : public BridgeElementBase<BalanceBridgeElement, BalanceBridgeElementIronChainView,
+                                                     BalanceBridgeElementView> {
  public:
-  engine::Ref<BalanceBridgeCar> Car;  // injected; the bridge itself does not use it
-  BalanceBridgePartModel* PartModel = nullptr;
   engine::Ref<::orvo::balancebridge::GlobalEffects> GlobalEffects;
   engine::Ref<::orvo::balancebridge::LevelTemplates> LevelTemplates;
-  bool StartEquality = false;
 
   void OnInit(std::any data) override;
 
   void GenAnimal();
   void InitBalanceBridgeLock();
   void InitBalanceBridgeElement();
-  void UpdateModelWeight();
-  AnimalList GetSourceLeftWeightList() const;
-  int GetSourceLeftWeight() const;
-  AnimalList GetSourceRightWeightList() const;
-  int GetSourceRightWeight() const;
-  // Equal weights with different animals.
-  bool CheckWin() const;
   // After every drop and removal: win, warn and level out, or tilt toward the heavier end.
-  void UpdateBalanceBridge();
-  void SetBalanceBridgeElementPlaying();
-  void SetWinState();
-  bool IsPlaying() const { return State() == BalanceBridgeElementState::Playing; }
-  bool IsWin() const { return State() == BalanceBridgeElementState::Win; }
-  BalanceBridgeElementState State() const;
-  void SetState(BalanceBridgeElementState state);
+  void UpdateBalanceBridge() { Reweigh(kBeamTurnTime); }
+  void SetBalanceBridgeElementPlaying() { StartPlaying(); }
 
-  // The win state's entry: starts the win sequence on the bridge.
-  void OnWin();
-
-  // The views, null when the template lacks one.
-  BalanceBridgeElementIronChainView* ChainView() const;
-  BalanceBridgeElementView* BeamView() const;
-  BalanceBridgeElementTriggerWallView* WallView() const;
-
- private:
-  engine::Routine WinSequence();
+  BalanceBridgeElementTriggerWallView* WallView() const { return View<BalanceBridgeElementTriggerWallView>(); }
+  // The end of the win sequence: the wall goes.
+  void OpenRoad();
 };
 
 }  // namespace orvo::balancebridge
