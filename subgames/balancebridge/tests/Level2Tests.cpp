@@ -202,6 +202,61 @@ TEST_F(BalloonBridges, ATapLooksThroughThePlayerTriggerLayer) {
   EXPECT_EQ(Pieces(LeftOf(*b)).size(), 1u) << "the cover is hit first";
 }
 
+// The balloons to take away so that what stays balances: the fewest taps, sides left not the same.
+std::vector<Level2AnimalOperation*> Solution(const std::vector<Level2AnimalOperation*>& left,
+                                             const std::vector<Level2AnimalOperation*>& right) {
+  std::vector<Level2AnimalOperation*> all = left;
+  all.insert(all.end(), right.begin(), right.end());
+  std::vector<Level2AnimalOperation*> best;
+  bool found = false;
+  for (unsigned keep = 0; keep < (1u << all.size()); ++keep) {
+    AnimalList l, r;
+    std::vector<Level2AnimalOperation*> taps;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (keep & (1u << i)) {
+        (i < left.size() ? l : r).push_back(all[i]->animalType);
+      } else {
+        taps.push_back(all[i]);
+      }
+    }
+    if (l.empty() || WeightOf(l) != WeightOf(r) || AnimalCombinations::AreCombosIdentical(l, r)) continue;
+    if (!found || taps.size() < best.size()) best = taps, found = true;
+  }
+  EXPECT_TRUE(found);
+  return best;
+}
+
+// The second level's road in the physics world: taps solve each bridge the car waits at, the car crosses
+// them all and reaches the flag.
+TEST_F(BalloonBridges, TheCarCrossesEveryBalloonBridgeTheChildSolves) {
+  EnterLevel2();
+  auto* car = Car();
+  for (const char* id : {"Balloon1", "Balloon2"}) {
+    SCOPED_TRACE(id);
+    auto* b = Balloon(id);
+    car->MoveModel->SetInputEngine(-1);
+    ASSERT_TRUE(world.RunUntil([&] { return car->MoveModel->IsBlocked && b->IsPlaying(); }, 15.0));
+    car->MoveModel->SetInputEngine(0);
+    world.RunFor(1.5);
+    for (auto* piece : Solution(Pieces(LeftOf(*b)), Pieces(RightOf(*b)))) {
+      TapAt(piece->transform().position());
+      world.RunFor(0.3);
+    }
+    ASSERT_EQ(b->State(), State::Win) << ToString(b->PartModel->LeftWeightList) << " "
+                                      << ToString(b->PartModel->RightWeightList);
+    ASSERT_TRUE(world.RunUntil([&] { return !PointUp(*b); }, 2.5));
+    EXPECT_FALSE(car->MoveModel->IsBlocked);
+    car->MoveModel->SetInputEngine(-1);
+    ASSERT_TRUE(world.RunUntil([&] { return StarsOn(*b); }, 10.0)) << "stars while the car leaves the bridge";
+    const float endX = b->PointView()->mEndPointTrigger->transform().position().x;
+    ASSERT_TRUE(world.RunUntil([&] { return car->transform().position().x > endX + 2.5f; }, 10.0));
+    EXPECT_FALSE(StarsOn(*b));
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return Shown(View<BalanceBridgeSettlementUI>()); }, 20.0))
+      << "the car reaches the level's end";
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "[balancebridge]")) << world.log().Joined();
+}
+
 // The generator on a scripted source: each draw is the next number of the script.
 class BalloonStart : public BalanceBridgeVisit {
  protected:
