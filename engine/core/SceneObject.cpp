@@ -369,7 +369,8 @@ std::vector<SceneObject*> SceneObject::LoadedRoots() {
 namespace {
 std::map<int, std::string>& LayerNames() {
   static std::map<int, std::string> names = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"},
-                                             {4, "Water"},   {5, "UI"}};
+                                             {4, "Water"},   {5, "UI"},
+                                             {8, "Enemy"},   {9, "PlayerTrigger"}};
   return names;
 }
 }  // namespace

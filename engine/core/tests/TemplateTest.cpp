@@ -124,6 +124,22 @@ TEST_F(TemplateTest, LoadErrorsNameFileObjectAndField) {
   }
 }
 
+// Layers by name: the built-in table, the game's own layers, and a name nobody defined.
+TEST_F(TemplateTest, LayersAreNamedFromTheLayerTable) {
+  const std::vector<std::pair<std::string, int>> layers{
+      {"Default", 0}, {"Ignore Raycast", 2}, {"UI", 5}, {"Enemy", 8}, {"PlayerTrigger", 9}};
+  for (const auto& [name, number] : layers) {
+    SCOPED_TRACE(name);
+    SceneObject* o = world.FromJson(R"({"name": "A", "layer": ")" + name + R"("})");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->layer(), number);
+    EXPECT_EQ(Layers::LayerToName(number), name);
+  }
+  std::string error;
+  EXPECT_EQ(InstantiateJson(R"({"name": "A", "layer": "Nobody"})", nullptr, "<test>", &error), nullptr);
+  EXPECT_NE(error.find("unknown layer 'Nobody'"), std::string::npos) << error;
+}
+
 TEST_F(TemplateTest, CloneKeepsFieldsAndRemapsInnerReferences) {
   SceneObject* root = world.FromJson(R"({
     "name": "Item",

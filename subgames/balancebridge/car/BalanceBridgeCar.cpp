@@ -238,9 +238,10 @@ void LevelWallCollider::OnCollisionEnter2D(const engine::physics::Collision2D& c
   auto* car = CarOfCollider(collision.collider);
   if (!car || !car->MoveModel) return;
   car->MoveModel->SetBlocked(true);
-  for (auto& held : _touching)
-    if (held == car) return;
-  _touching.emplace_back(car);
+  bool known = false;
+  for (auto& held : _touching) known = known || held == car;
+  if (!known) _touching.emplace_back(car);
+  HandleCarBlocked(*car);
 }
 
 void LevelWallCollider::OnCollisionExit2D(const engine::physics::Collision2D& collision) {

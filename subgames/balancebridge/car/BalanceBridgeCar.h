@@ -157,6 +157,10 @@ class LevelWallCollider : public engine::Behaviour,
   void OnCollisionExit2D(const engine::physics::Collision2D& collision) override;
   void OnDisable() override;
 
+ protected:
+  // After a car touching the wall was blocked.
+  virtual void HandleCarBlocked(BalanceBridgeCar&) {}
+
  private:
   // Cars this wall blocked, so that a wall hidden or removed while touched unblocks them.
   std::vector<engine::Ref<BalanceBridgeCar>> _touching;

@@ -158,8 +158,10 @@ std::string BalanceBridgeWarningHintUI::TextFor(int mapID, BalanceBridgeWarningH
 
 void BalanceBridgeWarningHintUI::ShowWarning(BalanceBridgeWarningHintType warningType) {
   const int mapID = BalanceBridgeGameStage::IsInited() ? BalanceBridgeGameStage::Instance()->mapID : -1;
-  SetText(WarningText, TextFor(mapID, warningType), "BalanceBridgeWarningHintUI", "WarningText");
+  const std::string text = TextFor(mapID, warningType);
+  SetText(WarningText, text, "BalanceBridgeWarningHintUI", "WarningText");
   Activate();
+  engine::Log::Info("[balancebridge] warning: " + text);
 }
 
 void BalanceBridgeWarningHintUI::OnEnable() {

@@ -271,7 +271,10 @@ void BalanceBridgeSceneLevelLoader::Arrived(engine::SceneObject* level, std::sha
     return;
   }
   Loading = false;
-  if (LevelObject) engine::Object::Destroy(LevelObject.get());
+  if (LevelObject) {
+    if (auto* map = LevelObject->GetComponent<BalanceBridgeStageMap>()) map->UnregisterElements();
+    engine::Object::Destroy(LevelObject.get());
+  }
   LevelObject = level;
   auto* map = level ? level->GetComponent<BalanceBridgeStageMap>() : nullptr;
   if (!map) {
@@ -302,7 +305,10 @@ void BalanceBridgeSceneLevelLoader::Arrived(engine::SceneObject* level, std::sha
 
 void BalanceBridgeSceneLevelLoader::UnLoad() {
   if (auto* stage = BalanceBridgeGameStage::Instance()) stage->UnLoad();
-  if (LevelObject && !LevelObject->IsDestroyPending()) engine::Object::Destroy(LevelObject.get());
+  if (LevelObject && !LevelObject->IsDestroyPending()) {
+    if (auto* map = LevelObject->GetComponent<BalanceBridgeStageMap>()) map->UnregisterElements();
+    engine::Object::Destroy(LevelObject.get());
+  }
   LevelObject = nullptr;
 }
 
@@ -317,19 +323,25 @@ void BalanceBridgeGameStage::InstallMap(BalanceBridgeStageMap& map) {
 }
 
 void BalanceBridgeGameStage::UnLoad() {
-  if (Map) engine::Object::Destroy(&Map->object());
+  if (Map) {
+    Map->UnregisterElements();
+    engine::Object::Destroy(&Map->object());
+  }
   Map = nullptr;
   mapID = -1;
   MapTemplateName.clear();
 }
 
 void BalanceBridgeStageMap::Awake() {
+  _registered = true;
   auto& manager = SceneElementManager::Instance();
   for (auto& element : SceneElements)
     if (element) manager.RegisterElement(element.get());
 }
 
-void BalanceBridgeStageMap::OnDestroy() {
+void BalanceBridgeStageMap::UnregisterElements() {
+  if (!_registered) return;
+  _registered = false;
   auto& manager = SceneElementManager::Instance();
   for (auto& element : SceneElements)
     if (element) manager.UnregisterElement(element.get());

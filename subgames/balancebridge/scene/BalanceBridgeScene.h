@@ -119,7 +119,13 @@ class BalanceBridgeStageMap : public engine::Behaviour {
   float CameraFieldofView = 60;
 
   void Awake() override;
-  void OnDestroy() override;
+  void OnDestroy() override { UnregisterElements(); }
+  // Once, when the level leaves the stage: a level that replaces it may register the same IDs before
+  // this one is really destroyed.
+  void UnregisterElements();
+
+ private:
+  bool _registered = false;
 };
 
 class BalanceBridgeSceneEnter : public engine::Behaviour {

@@ -44,6 +44,24 @@ inline constexpr double kWinDelay = 3.0;
 inline constexpr double kTransitionPause = 0.3;
 inline constexpr double kSmokeTime = 1.0;
 
+// Bridges.
+inline constexpr std::string_view kBridgeIdPrefix = "Bridge";
+inline constexpr std::string_view kStarAnimation = "idle";
+inline constexpr std::string_view kEnemyLayer = "Enemy";
+inline constexpr std::string_view kPlayerTriggerLayer = "PlayerTrigger";
+inline constexpr std::string_view kIgnoreRaycastLayer = "Ignore Raycast";
+inline constexpr std::string_view kWinStateLog = "开始win状态";
+inline constexpr std::string_view kAnimalDestroyedLog = "销毁";
+inline constexpr std::string_view kAnimalWeightNull = "AnimalWeight is null";
+inline constexpr std::string_view kAnimalOperationNull = "animalOperation is null";
+inline constexpr std::string_view kInvalidAnimalType = "animalType is invalid";
+inline constexpr float kBeamTilt = 15.0f;      // degrees toward the heavier end
+inline constexpr float kBeamTurnTime = 0.5f;   // after a change
+inline constexpr float kBeamWinTime = 1.0f;    // levelling out when solved
+inline constexpr float kChainTopGap = 0.15f;   // above the first animal of a chain
+inline constexpr float kChainAnimalGap = 0.05f;
+inline constexpr int kBalancedMaxCount = 4;    // animals per side of a bridge that starts solved
+
 // Car.
 inline constexpr float kFreeTiltLimit = 45.0f;
 inline constexpr float kBlockedTiltLimit = 10.0f;

@@ -12,6 +12,11 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "subgames/balancebridge/balloon/Level2Bridge.h"
+#include "subgames/balancebridge/balloon/Level2BridgeGenAnimal.h"
+#include "subgames/balancebridge/bridge/BalanceBridgeAnimalPlacing.h"
+#include "subgames/balancebridge/bridge/BalanceBridgeElement.h"
+#include "subgames/balancebridge/bridge/BalanceBridgeGenAnimal.h"
 #include "subgames/balancebridge/tests/BalanceBridgeWorld.h"
 #include "subgames/kit/testing/PackageContent.h"
 
@@ -81,6 +86,9 @@ TEST_F(BalanceBridgeVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
 #define X(name) EXPECT_TRUE(BalanceBridgeAudioClip::name) << #name;
   BALANCEBRIDGE_CLIPS(X)
 #undef X
+  // The shipped level leaves the stage first: its bridges' IDs are taken while it lives.
+  Scene()->GetController<BalanceBridgeSceneLevelLoader>()->UnLoad();
+  world.Step();
   for (const char* name : {"Level1", "Level2", "Level3"}) {
     SCOPED_TRACE(name);
     auto* level = engine::InstantiateAddress(testing::kLevels + name + ".template");
@@ -96,6 +104,122 @@ TEST_F(BalanceBridgeVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
     world.Step();
   }
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "[balancebridge]")) << world.log().Joined();
+}
+
+// The first level's three bridges with every part their classes use, and the five animals each hands out.
+TEST_F(BalanceBridgeVisit, TheFirstLevelsBridgesCarryTheirParts) {
+  Enter();
+  EXPECT_GE(engine::Layers::NameToLayer("Enemy"), 0);
+  EXPECT_GE(engine::Layers::NameToLayer("PlayerTrigger"), 0);
+  const std::vector<std::pair<std::string, bool>> bridges{{"Bridge1", false}, {"Bridge5", false}, {"Bridge8", true}};
+  for (const auto& [id, startEquality] : bridges) {
+    SCOPED_TRACE(id);
+    auto* b = Dox44::SElement::SceneElementManager::Instance().Resolve<BalanceBridgeElement>(id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->StartEquality, startEquality);
+    ASSERT_TRUE(b->GlobalEffects && b->GlobalEffects->smoke);
+    ASSERT_TRUE(b->LevelTemplates);
+    EXPECT_TRUE(b->Controllers().Contains<BalanceBridgeDragAnimalController>());
+    EXPECT_TRUE(b->Controllers().Contains<BalanceBridgeAnimalController>());
+    EXPECT_TRUE(b->Controllers().Contains<BalanceBridgeGenAnimalController>());
+    EXPECT_TRUE(b->Views().Contains<AnimalWeightView>());
+    auto* wall = b->WallView();
+    ASSERT_TRUE(wall && wall->mStartTriggerCollider && wall->mEndTriggerCollider);
+    auto* start = wall->mStartTriggerCollider->GetComponent<engine::physics::Collider2D>();
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->isTrigger()) << "the wall stops the car";
+    EXPECT_TRUE(wall->mStartTriggerCollider->GetComponent<BalanceBridgeWallTriggerStartCollider>());
+    EXPECT_TRUE(wall->mEndTriggerCollider->GetComponent<engine::physics::Collider2D>()->isTrigger());
+    EXPECT_TRUE(wall->mEndTriggerCollider->GetComponent<BalanceBridgeWallTriggerEndCollider>());
+    ASSERT_TRUE(b->BeamView());
+    ASSERT_FALSE(b->BeamView()->SkeletonControls.empty());
+    for (auto& star : b->BeamView()->SkeletonControls) {
+      ASSERT_TRUE(star);
+      star->object().SetActive(true);
+      EXPECT_GT(star->GetSkeletonClipLength("idle"), 0.0f);
+    }
+    auto* chains = b->ChainView();
+    ASSERT_TRUE(chains && chains->LeftIronChain && chains->RightIronChain);
+    for (auto* chain : {chains->LeftIronChain.get(), chains->RightIronChain.get()}) {
+      EXPECT_TRUE(chain->GetComponent<engine::physics::Collider2D>()->isTrigger());
+      ASSERT_TRUE(chain->IronChain);
+      EXPECT_GT(BalanceBridgeCommonFunc::GetSpriteRendererHeight(chain->IronChain->transform()), 3.0f);
+      EXPECT_EQ(chain->IronChainView.get(), chains);
+    }
+    std::set<int> kinds;
+    for (auto* item : b->object().GetComponentsInChildren<Level1DragAnimal>(true)) {
+      EXPECT_TRUE(item->GetComponent<engine::physics::Collider2D>());
+      kinds.insert(static_cast<int>(item->animalType));
+    }
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 4, 8, 16}));
+  }
+  auto* templates = Dox44::SElement::SceneElementManager::Instance().Resolve<BalanceBridgeElement>("Bridge1")->LevelTemplates.get();
+  std::set<std::string> labels;
+  for (int kind : {1, 2, 4, 8, 16}) {
+    SCOPED_TRACE(kind);
+    auto* made = templates->GenAnimal(static_cast<BalanceBridgeLevel1AnimalType>(kind));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->activeSelf()) << "shown once it hangs or follows the finger";
+    EXPECT_EQ(made->layer(), engine::Layers::NameToLayer("Enemy"));
+    auto* animal = made->GetComponent<Level1Animal>();
+    ASSERT_NE(animal, nullptr);
+    EXPECT_EQ(static_cast<int>(animal->animalType), kind);
+    ASSERT_TRUE(made->GetComponent<engine::physics::Collider2D>());
+    EXPECT_TRUE(made->GetComponent<engine::physics::Collider2D>()->isTrigger());
+    auto* sprite = made->GetComponent<engine::ui::SpriteRenderer>();
+    ASSERT_TRUE(sprite && sprite->sprite);
+    labels.insert(Parse(sprite->sprite->address + ".sprite").at("label"));
+    engine::Object::DestroyImmediate(made);
+  }
+  EXPECT_EQ(labels, (std::set<std::string>{"老鼠", "鸡", "猪", "狮子", "大象"})) << "each animal shows its name";
+}
+
+// The second level's three balloon bridges with their parts, and the five balloons.
+TEST_F(BalanceBridgeVisit, TheSecondLevelsBridgesCarryTheirParts) {
+  Enter();
+  Scene()->ChangeNextLevel();
+  ASSERT_TRUE(WaitForMap(2));
+  const std::vector<std::pair<std::string, bool>> bridges{{"Balloon1", false}, {"Balloon2", false}, {"Balloon3", true}};
+  for (const auto& [id, startEquality] : bridges) {
+    SCOPED_TRACE(id);
+    auto* b = Dox44::SElement::SceneElementManager::Instance().Resolve<Level2BridgeElement>(id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->StartEquality, startEquality);
+    ASSERT_TRUE(b->TemplateGenControl);
+    EXPECT_TRUE(b->Controllers().Contains<Level2BridgeGenAnimalController>());
+    ASSERT_TRUE(b->Controllers().Contains<Level2BridgeAnimalOperationController>());
+    auto* taps = b->GetController<Level2BridgeAnimalOperationController>();
+    EXPECT_TRUE(taps->mGlobalEffects && taps->mGlobalEffects->smoke);
+    auto* points = b->PointView();
+    ASSERT_TRUE(points && points->mStartPointCollider && points->mEndPointTrigger);
+    EXPECT_FALSE(points->mStartPointCollider->GetComponent<engine::physics::Collider2D>()->isTrigger());
+    EXPECT_TRUE(points->mStartPointCollider->GetComponent<Level2BridgeStartPointCollider>());
+    EXPECT_TRUE(points->mEndPointTrigger->GetComponent<Level2BridgeEndPointTrigger>());
+    EXPECT_EQ(points->mEndPointTrigger->layer(), engine::Layers::NameToLayer("PlayerTrigger"));
+    ASSERT_TRUE(b->BeamView());
+    EXPECT_EQ(b->BeamView()->SkeletonControls.size(), 3u);
+    auto* chains = b->ChainView();
+    ASSERT_TRUE(chains && chains->LeftIronChain && chains->RightIronChain);
+    EXPECT_TRUE(chains->LeftIronChain->IronChain && chains->RightIronChain->IronChain);
+    EXPECT_FALSE(b->PartModel->LeftWeightList.empty());
+  }
+  auto* templates = Dox44::SElement::SceneElementManager::Instance().Resolve<Level2BridgeElement>("Balloon1")->TemplateGenControl.get();
+  std::set<std::string> labels;
+  for (int kind : {1, 2, 4, 8, 16}) {
+    SCOPED_TRACE(kind);
+    auto* made = templates->GenAnimal(static_cast<BalanceBridgeLevel1AnimalType>(kind));
+    ASSERT_NE(made, nullptr);
+    auto* piece = made->GetComponent<Level2AnimalOperation>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(static_cast<int>(piece->animalType), kind);
+    EXPECT_NE(made->layer(), engine::Layers::NameToLayer("PlayerTrigger"));
+    EXPECT_TRUE(made->GetComponent<engine::physics::Collider2D>());
+    auto* sprite = made->GetComponent<engine::ui::SpriteRenderer>();
+    ASSERT_TRUE(sprite && sprite->sprite);
+    labels.insert(Parse(sprite->sprite->address + ".sprite").at("label"));
+    engine::Object::DestroyImmediate(made);
+  }
+  EXPECT_EQ(labels.size(), 5u) << "each balloon shows its animal";
 }
 
 // The car's art carries skeletons: each agent loops "idle" while the car stands by, and the car's

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "subgames/balancebridge/bridge/BalanceBridgeElement.h"
 #include "subgames/balancebridge/tests/BalanceBridgeWorld.h"
 
 namespace orvo::balancebridge {
@@ -168,6 +169,11 @@ TEST_F(BalanceBridgeVisit, RestartResetsTimerAndCarAndKeepsMusicAndVelocity) {
   EXPECT_EQ(Car()->MoveModel->LooseSpeedDirection, BalanceBridgeCarLooseSpeedDirection::Null);
   EXPECT_NEAR(Car()->transform().position().x, LevelNode("SpawnPoint")->transform().position().x, 0.3f);
   EXPECT_EQ(Scene()->State(), BalanceBridgeSceneState::Playing);
+  // The new level's bridges took their IDs while the old level was still going.
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "already exists")) << world.log().Joined();
+  auto* bridge = Dox44::SElement::SceneElementManager::Instance().Resolve<BalanceBridgeElement>("Bridge1");
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_TRUE(bridge->object().IsChildOf(&Stage()->Map->object()));
 }
 
 TEST_F(BalanceBridgeVisit, AMissingLevelLogsStopsTheTimerAndRestartTriesAgain) {
