@@ -25,6 +25,9 @@
 #include "subgames/bus/act1/Task1ResponseItem.h"
 #include "subgames/bus/act2/Task2Items.h"
 #include "subgames/bus/act2/Task2Page.h"
+#include "subgames/bus/act3/Task3Page.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
 #include "subgames/bus/shell/CabControl.h"
 #include "subgames/bus/tests/BusWorld.h"
@@ -54,7 +57,8 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_GT(named.size(), 40u);
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
-       {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "Page/BusMessageBoxPage"})
+       {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
+        "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
@@ -108,6 +112,17 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
     rows.push_back({"Task2/pancake_" + std::to_string(n), "circle", false, std::to_string(n)});
   for (int n = 0; n <= 9; ++n)
     rows.push_back({"Task2/key_" + std::to_string(n), "rounded rectangle", false, std::to_string(n)});
+  std::set<std::string> carColours;
+  for (int n = 1; n <= 9; ++n) {
+    rows.push_back({"Task3/car_" + std::to_string(n), "rounded rectangle", false, "car " + std::to_string(n)});
+    carColours.insert(descriptor("Task3/car_" + std::to_string(n)).at("color").get<std::string>());
+  }
+  EXPECT_EQ(carColours.size(), 9u) << "the cars differ in colour as well as in number";
+  rows.push_back({"Task3/car_highlight", "rounded rectangle", true, ""});
+  for (const char* face : {"Task3/face_happy", "Task3/face_laugh", "Task3/face_wow"})
+    rows.push_back({face, "circle", false, "*"});
+  rows.push_back({"Task3/btn_replay", "circle", false, "*"});
+  rows.push_back({"Task3/time_up", "rounded rectangle", false, "*"});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
     const json d = descriptor(row.picture);
@@ -126,6 +141,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   // The pages show these pictures where the things are.
   const json act1 = kPackage.Parse(kTemplates + "MainTask/Task1Page.template");
   const json act2 = kPackage.Parse(kTemplates + "MainTask/Task2Page.template");
+  const json act3 = kPackage.Parse(kTemplates + "MainTask/Task3Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -138,7 +154,12 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act2, {"MinuteTable/Row1", "Task2/pancake_1"}},
       {&act2, {"mPot", "Task2/pan"}},
       {&act2, {"mPot/mBtnStart", "Task2/lever"}},
-      {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}}};
+      {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}},
+      {&act3, {"mCarParent4/Car3", "Task3/car_3"}},
+      {&act3, {"mCarParent9/Car9", "Task3/car_9"}},
+      {&act3, {"mCarParent6/Car2/Alpha", "Task3/car_highlight"}},
+      {&act3, {"mBtnRestartGame", "Task3/btn_replay"}},
+      {&act3, {"mTimeUp", "Task3/time_up"}}};
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -192,7 +213,10 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        "BusMessageBoxPage",
        {"mTitle", "mMessage", "mSureBtnTxt", "mCancelBtnTxt", "mBtnSure", "mBtnCancel", "mBtnClose"}},
       {"MainTask/Task1Page", "Task1Page", {"mBoySkeleton", "mHintClickBoyHand", "mOperationPanel"}},
-      {"MainTask/Task2Page", "Task2Page", task2}};
+      {"MainTask/Task2Page", "Task2Page", task2},
+      {"MainTask/Task3Page",
+       "Task3Page",
+       {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -272,6 +296,54 @@ TEST_F(BusPackageLoad, ActTwoHasThreePancakesAPanAndATenKeyPad) {
   std::set<std::string> keys;
   for (const auto& key : keypad->Nums) keys.insert(key->ID);
   EXPECT_EQ(keys, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActThreeHasBoardsOfFourSixAndNineCarsAndItsClock) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task3Page.template");
+  ASSERT_NE(root, nullptr);
+  bool someSilent = false;
+  bool someSounding = false;
+  for (size_t cars : {4u, 6u, 9u}) {
+    SCOPED_TRACE(cars);
+    auto* boardNode = Node(root->GetComponent<Task3Page>(), "mCarParent" + std::to_string(cars));
+    ASSERT_NE(boardNode, nullptr);
+    EXPECT_FALSE(boardNode->activeSelf()) << "a board shows when its turn comes";
+    auto* board = boardNode->GetComponent<CarConntrol>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Cars.size(), cars);
+    EXPECT_EQ(board->LoopSelectNumberOfTimes, 2);
+    EXPECT_EQ(board->RandomNumCount, 3);
+    std::set<int> ids;
+    for (const auto& car : board->Cars) {
+      ASSERT_TRUE(car);
+      SCOPED_TRACE(car->CarID);
+      ids.insert(car->CarID);
+      EXPECT_EQ(car->sceneObject()->transform().parent(), &boardNode->transform());
+      EXPECT_NE(car->sceneObject()->transform().Find("Alpha"), nullptr);
+      EXPECT_NE(car->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+      auto* animator = car->sceneObject()->GetComponent<engine::anim::Animator>();
+      ASSERT_NE(animator, nullptr);
+      ASSERT_NE(animator->machine(), nullptr);
+      EXPECT_TRUE(animator->HasState(0, engine::anim::Animator::StringToHash("Shake")));
+      EXPECT_EQ(car->ExpressionList.size(), 3u);
+      for (const auto& face : car->ExpressionList) {
+        ASSERT_TRUE(face);
+        EXPECT_FALSE(face->activeSelf()) << "no face before the car is highlighted";
+      }
+      EXPECT_TRUE(HasAnimations(car->SmallBoomStarSkeletonControl.get(), {"animation"}));
+      (car->HighLightClip.empty() ? someSilent : someSounding) = true;
+    }
+    EXPECT_EQ(ids.size(), cars) << "distinct ids on a board";
+  }
+  EXPECT_TRUE(someSilent && someSounding) << "some cars are highlighted silently";
+  auto* clock = Node(root->GetComponent<Task3Page>(), "mTimeSlider")->GetComponent<Task3TimeControl>();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(clock->ProgressTxt);
+  EXPECT_TRUE(clock->ProgressImage);
+  EXPECT_NE(clock->CenterColor, clock->EndColor);
+  EXPECT_NE(clock->CenterColor, engine::Color::White());
+  EXPECT_FALSE(Node(root->GetComponent<Task3Page>(), "mTimeUp")->activeSelf());
   engine::Object::DestroyImmediate(root);
 }
 
@@ -391,9 +463,34 @@ TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
   }
 }
 
+TEST_F(BusPageLayout, EveryScreenOfActThreeKeepsTheLayoutRules) {
+  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3}));
+  Enter();
+  Nav()->BtnNextClicked();
+  ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 2; }, 3.0));
+  Nav()->BtnNextClicked();
+  ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 3; }, 3.0));
+  auto* act = Act<Task3Page>();
+  ASSERT_TRUE(PreShown() && NextShown());
+  for (CarConntrol* board : {act->Car4Control, act->Car6Control, act->Car9Control}) {
+    const std::string what = "act 3, the board of " + std::to_string(board->Cars.size()) + " cars";
+    ASSERT_TRUE(world.RunUntil([&] { return board->IsCanRest(); }, 30.0)) << what;
+    ExpectLayout(Screen(), what);
+    // A car highlighted shows its ring and a face.
+    Tap(act->GetVariable("mBtnRestartGame"));
+    world.RunFor(0.1);
+    ExpectLayout(Screen(), what + ", a car highlighted");
+    board->GameEnd = true;  // on to the next board
+    board->OnClose();
+  }
+  act->TimeControl->CurTime = act->TimeControl->TotalTime;
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mTimeUp"); }, 3.0));
+  ExpectLayout(Screen(), "act 3, time up");
+}
+
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kPackage, "BusPackage",
-                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton"});
+                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton", ".controller", ".anim"});
 }
 
 }  // namespace
