@@ -137,7 +137,7 @@ TEST_P(Act3Seeds, EachBoardShowsTwoSequencesOfThreeDistinctCarsAndTheActEndsWith
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Act3Seeds, ::testing::Values(1u, 7u, 2024u));
 
-TEST_F(Act3Test, AWrongTapShakesTheCarAsksToThinkAgainAfterTwoSecondsAndKeepsThePosition) {
+TEST_F(Act3Test, AWrongTapShakesTheCarAndKeepsThePositionAndTapsAfterTheLastRightCarDoNothing) {
   UntilWaiting();
   CarConntrol* board = Board(4);
   TapCar(board, Expected(board));
@@ -159,6 +159,14 @@ TEST_F(Act3Test, AWrongTapShakesTheCarAsksToThinkAgainAfterTwoSecondsAndKeepsThe
   TapCar(board, Expected(board));
   EXPECT_EQ(board->ClickedCarIDs.size(), 2u);
   EXPECT_EQ(Multiple(C::CommonSucc), 2u);
+  // Once the turn is complete, taps before the next turn do nothing.
+  TapCar(board, Expected(board));
+  ASSERT_EQ(board->ClickedCarIDs.size(), 3u);
+  for (const auto& car : board->Cars) TapCar(board, car->CarID);
+  EXPECT_EQ(board->ClickedCarIDs.size(), 3u);
+  EXPECT_EQ(Multiple(C::CommonSucc), 3u);
+  EXPECT_EQ(Multiple(C::CommonError), 1u);
+  EXPECT_FALSE(board->CheckLoopEnd()) << "the turn ends 2.7 s after its last right car";
 }
 
 TEST_F(Act3Test, TheReplayShowsTheSequenceAgainOnlyWhileTheBoardWaitsForTaps) {
@@ -195,6 +203,7 @@ TEST_F(Act3Test, TheReplayShowsTheSequenceAgainOnlyWhileTheBoardWaitsForTaps) {
   TapCar(board, Expected(board));
   EXPECT_EQ(board->ClickedCarIDs.size(), 2u) << "one tap, one car";
   EXPECT_EQ(Multiple(C::CommonSucc), 2u);
+  EXPECT_EQ(Multiple(C::CommonError), 0u) << "a right tap is not answered a second time as a wrong one";
 
   // After the turn's last right car: nothing, and the next turn starts as usual.
   TapCar(board, Expected(board));
@@ -206,6 +215,7 @@ TEST_F(Act3Test, TheReplayShowsTheSequenceAgainOnlyWhileTheBoardWaitsForTaps) {
   EXPECT_EQ(AllShown(), before + 3);
   TapCar(board, Expected(board));
   EXPECT_EQ(board->ClickedCarIDs.size(), 1u) << "the new turn's taps count once";
+  EXPECT_EQ(Multiple(C::CommonError), 0u);
 
   // During the end: nothing.
   FinishTurn(board);
