@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -11,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/assets/GameUtility.h"
@@ -20,7 +18,6 @@
 #include "subgames/bus/shell/BusConstants.h"
 #include "subgames/bus/shell/BusEvents.h"
 #include "subgames/bus/shell/BusTaskPage.h"
-#include "subgames/kit/animation/SkeletonControl.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 
 namespace orvo::bus {
@@ -30,28 +27,11 @@ using OrvoFramework::GameUtility;
 
 // ---------------------------------------------------------------- car
 
-void Task3Car::Awake() {
-  engine::Transform* alpha = transform().Find("Alpha");
-  alpha_ = engine::Ref<engine::SceneObject>(alpha == nullptr ? nullptr : &alpha->object());
-  ani_ = engine::Ref<engine::anim::Animator>(sceneObject()->GetComponent<engine::anim::Animator>());
-}
-
-void Task3Car::Start() {
-  ShowAlpha(false);
-  if (auto* star = SmallBoomStarSkeletonControl.get()) star->sceneObject()->SetActive(false);
-}
-
-engine::ui::Button* Task3Car::Button() const { return sceneObject()->GetComponent<engine::ui::Button>(); }
-
 engine::SceneObject* Task3Car::ShownFace() const {
   for (const auto& face : ExpressionList) {
     if (face && face->activeSelf()) return face.get();
   }
   return nullptr;
-}
-
-void Task3Car::ShowAlpha(bool shown) {
-  if (auto* alpha = alpha_.get()) alpha->SetActive(shown);
 }
 
 void Task3Car::HideFaces() {
@@ -104,21 +84,6 @@ void Task3Car::ShowHighLit1S() {
       engine::Ref<engine::Object>(this));
 }
 
-void Task3Car::PlaySkeleton() {
-  auto* star = SmallBoomStarSkeletonControl.get();
-  if (star == nullptr) return;
-  star->sceneObject()->SetActive(true);
-  star->SkeletonPlay(0, "animation", false);
-}
-
-void Task3Car::PlayErrorAnimator() {
-  if (auto* ani = ani_.get()) {
-    ani->SetTrigger("Play");
-  } else {
-    engine::Log::Warning("[bus] act 3 car " + std::to_string(CarID) + " has no animator to shake");
-  }
-}
-
 // ---------------------------------------------------------------- board
 
 void CarConntrol::StartGame() { LoopRunGame = StartRoutine(IeLoopRunGame()); }
@@ -141,31 +106,11 @@ bool CarConntrol::SetRandomCarIDs() {
   return true;
 }
 
-Task3Car* CarConntrol::GetCarByID(int id) const {
-  for (const auto& car : Cars) {
-    if (car && car->CarID == id) return car.get();
-  }
-  return nullptr;
-}
+Task3Car* CarConntrol::GetCarByID(int id) const { return CarByID(Cars, id); }
 
-void CarConntrol::AddCarsClickedEvent() {
-  RemoveCarsClickedEvent();
-  engine::Ref<CarConntrol> self(this);
-  for (const auto& car : Cars) {
-    auto* button = car ? car->Button() : nullptr;
-    if (button == nullptr) continue;
-    engine::Ref<Task3Car> tapped(car.get());
-    button->onClick.AddListener([self, tapped] {
-      if (self && tapped) self->OnCarClicked(tapped.get());
-    });
-  }
-}
+void CarConntrol::AddCarsClickedEvent() { AddCarTaps(this, Cars); }
 
-void CarConntrol::RemoveCarsClickedEvent() {
-  for (const auto& car : Cars) {
-    if (auto* button = car ? car->Button() : nullptr) button->onClick.RemoveAllListeners();
-  }
-}
+void CarConntrol::RemoveCarsClickedEvent() { RemoveCarTaps(Cars); }
 
 void CarConntrol::OnCarClicked(Task3Car* car) {
   if (ClickedCarIDs.size() >= RandomCarIDs.size()) return;
@@ -287,11 +232,9 @@ void Task3TimeControl::SetUIElement() {
 
 ENGINE_REGISTER_TYPE(orvo::bus::Task3Car, "Task3Car") {
   using T = orvo::bus::Task3Car;
-  t.Base<engine::Behaviour>();
-  t.Field("CarID", &T::CarID);
+  t.Base<orvo::bus::BusCar>();
   t.Field("ExpressionList", &T::ExpressionList);
   t.Field("HighLightClip", &T::HighLightClip);
-  t.Field("SmallBoomStarSkeletonControl", &T::SmallBoomStarSkeletonControl);
 }
 
 ENGINE_REGISTER_TYPE(orvo::bus::CarConntrol, "CarConntrol") {

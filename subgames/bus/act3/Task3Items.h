@@ -10,60 +10,38 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
+#include "subgames/bus/shell/BusCar.h"
 
-namespace engine {
-class SceneObject;
-namespace anim {
-class Animator;
-}  // namespace anim
-namespace ui {
-class Button;
+namespace engine::ui {
 class Image;
 class Text;
-}  // namespace ui
-}  // namespace engine
-
-namespace orvo::kit {
-class SkeletonControl;
-}  // namespace orvo::kit
+}  // namespace engine::ui
 
 namespace orvo::bus {
 
 // The page's phase.
 enum class CurTaskProgress : int { Init = 0, StartCar4 = 1, StartCar6 = 2, StartCar9 = 3, End = 4 };
 
-class Task3Car : public engine::Behaviour {
+class Task3Car : public BusCar {
  public:
   static constexpr float kShakeSeconds = 0.9f;
   static constexpr float kFlashSeconds = 0.3f;
 
-  int CarID = 0;
   std::vector<engine::Ref<engine::SceneObject>> ExpressionList;
   std::string HighLightClip;  // may be empty: the car is highlighted silently
-  engine::Ref<kit::SkeletonControl> SmallBoomStarSkeletonControl;
-
-  void Awake() override;
-  void Start() override;
 
   void ShowHighLit();
   void HideHighLit();
   // The highlight for a moment, as a right tap's answer.
   void ShowHighLit1S();
-  void PlaySkeleton();
-  void PlayErrorAnimator();
 
-  engine::SceneObject* AlphaObj() const { return alpha_.get(); }
-  engine::ui::Button* Button() const;
   // The face now shown, or null.
   engine::SceneObject* ShownFace() const;
 
  private:
   void RandomExpressionList();
   void HideFaces();
-  void ShowAlpha(bool shown);
 
-  engine::Ref<engine::SceneObject> alpha_;
-  engine::Ref<engine::anim::Animator> ani_;
   std::shared_ptr<engine::audio::AudioClip> clip_;
   bool highlighted_ = false;
 };
