@@ -26,6 +26,7 @@
 #include "subgames/bus/act2/Task2Items.h"
 #include "subgames/bus/act2/Task2Page.h"
 #include "subgames/bus/act3/Task3Page.h"
+#include "subgames/bus/act4/Task4Page.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
@@ -58,7 +59,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "Page/BusMessageBoxPage"})
+        "MainTask/Task4Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
@@ -67,8 +68,11 @@ TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDes
   std::vector<std::string> clips = kPackage.Addresses(".mp3.clip");
   const auto wav = kPackage.Addresses(".wav.clip");
   clips.insert(clips.end(), wav.begin(), wav.end());
-  EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kAddressCount));
+  // Every clip is one the code or a template names (a scene-data clip of a board, for instance).
+  std::set<std::string> named(Constants::kAllAddresses, Constants::kAllAddresses + Constants::kAddressCount);
+  for (const auto& file : kPackage.Addresses(".template")) kit::testing::CollectAddresses(kPackage.Parse(file), named);
   for (const auto& clip : clips) {
+    EXPECT_TRUE(named.count(clip.substr(0, clip.size() - std::string(".clip").size())) == 1) << clip;
     const double length = kPackage.Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 1.0) << clip;
     EXPECT_LE(length, 3.0) << clip;
@@ -118,11 +122,18 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
     carColours.insert(descriptor("Task3/car_" + std::to_string(n)).at("color").get<std::string>());
   }
   EXPECT_EQ(carColours.size(), 9u) << "the cars differ in colour as well as in number";
-  rows.push_back({"Task3/car_highlight", "rounded rectangle", true, ""});
+  rows.push_back({"Common/car_highlight", "rounded rectangle", true, ""});
   for (const char* face : {"Task3/face_happy", "Task3/face_laugh", "Task3/face_wow"})
     rows.push_back({face, "circle", false, "*"});
-  rows.push_back({"Task3/btn_replay", "circle", false, "*"});
+  rows.push_back({"Common/btn_replay", "circle", false, "*"});
   rows.push_back({"Task3/time_up", "rounded rectangle", false, "*"});
+  std::set<std::string> vehicleNames;
+  for (int n = 1; n <= 9; ++n) {
+    rows.push_back({"Task4/vehicle_" + std::to_string(n), "rounded rectangle", false, "*"});
+    vehicleNames.insert(descriptor("Task4/vehicle_" + std::to_string(n)).at("label").get<std::string>());
+  }
+  EXPECT_EQ(vehicleNames.size(), 9u) << "each vehicle says what it is";
+  rows.push_back({"Task4/wrong_mark", "circle", false, "X"});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
     const json d = descriptor(row.picture);
@@ -142,6 +153,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act1 = kPackage.Parse(kTemplates + "MainTask/Task1Page.template");
   const json act2 = kPackage.Parse(kTemplates + "MainTask/Task2Page.template");
   const json act3 = kPackage.Parse(kTemplates + "MainTask/Task3Page.template");
+  const json act4 = kPackage.Parse(kTemplates + "MainTask/Task4Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -157,9 +169,11 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}},
       {&act3, {"mCarParent4/Car3", "Task3/car_3"}},
       {&act3, {"mCarParent9/Car9", "Task3/car_9"}},
-      {&act3, {"mCarParent6/Car2/Alpha", "Task3/car_highlight"}},
-      {&act3, {"mBtnRestartGame", "Task3/btn_replay"}},
-      {&act3, {"mTimeUp", "Task3/time_up"}}};
+      {&act3, {"mCarParent6/Car2/Alpha", "Common/car_highlight"}},
+      {&act3, {"mBtnRestartGame", "Common/btn_replay"}},
+      {&act3, {"mTimeUp", "Task3/time_up"}},
+      {&act4, {"mCar9Control/Car5", "Task4/vehicle_5"}},
+      {&act4, {"mCar6Control/Car3/Error", "Task4/wrong_mark"}}};
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -216,7 +230,8 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"MainTask/Task2Page", "Task2Page", task2},
       {"MainTask/Task3Page",
        "Task3Page",
-       {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}}};
+       {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}},
+      {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -344,6 +359,45 @@ TEST_F(BusPackageLoad, ActThreeHasBoardsOfFourSixAndNineCarsAndItsClock) {
   EXPECT_NE(clock->CenterColor, clock->EndColor);
   EXPECT_NE(clock->CenterColor, engine::Color::White());
   EXPECT_FALSE(Node(root->GetComponent<Task3Page>(), "mTimeUp")->activeSelf());
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActFourHasBoardsOfSixAndNineCarsEachAnsweringTwoQuestionsWithItsOwnCars) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task4Page.template");
+  ASSERT_NE(root, nullptr);
+  int emptyClosings = 0;
+  for (size_t cars : {6u, 9u}) {
+    SCOPED_TRACE(cars);
+    auto* boardNode = Node(root->GetComponent<Task4Page>(), "mCar" + std::to_string(cars) + "Control");
+    ASSERT_NE(boardNode, nullptr);
+    EXPECT_FALSE(boardNode->activeSelf());
+    auto* board = boardNode->GetComponent<Task4ClickCarControl>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Cars.size(), cars);
+    std::set<int> ids;
+    for (const auto& car : board->Cars) {
+      ASSERT_TRUE(car);
+      SCOPED_TRACE(car->CarID);
+      ids.insert(car->CarID);
+      for (const char* child : {"Alpha", "Error"})
+        EXPECT_NE(car->sceneObject()->transform().Find(child), nullptr) << child;
+      EXPECT_NE(car->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+      auto* animator = car->sceneObject()->GetComponent<engine::anim::Animator>();
+      ASSERT_NE(animator, nullptr);
+      ASSERT_NE(animator->machine(), nullptr);
+      EXPECT_TRUE(animator->HasState(0, engine::anim::Animator::StringToHash("Shake")));
+      EXPECT_TRUE(HasAnimations(car->SmallBoomStarSkeletonControl.get(), {"animation"}));
+    }
+    EXPECT_EQ(ids.size(), cars) << "distinct ids on a board";
+    EXPECT_EQ(ids.count(board->OneStateCorrectID), 1u) << "the first answer is one of the board's cars";
+    EXPECT_EQ(ids.count(board->TwoStateCorrectID), 1u) << "the second answer is one of the board's cars";
+    EXPECT_NE(board->OneStateCorrectID, board->TwoStateCorrectID);
+    EXPECT_FALSE(board->OneStateHintClickClip.empty());
+    EXPECT_FALSE(board->TwoStateHintClickClip.empty());
+    EXPECT_NE(board->OneStateHintClickClip, board->TwoStateHintClickClip);
+    emptyClosings += (board->OneEndHintClip.empty() ? 1 : 0) + (board->TwoEndHintClip.empty() ? 1 : 0);
+  }
+  EXPECT_EQ(emptyClosings, 1) << "one question closes without a clip";
   engine::Object::DestroyImmediate(root);
 }
 
@@ -486,6 +540,26 @@ TEST_F(BusPageLayout, EveryScreenOfActThreeKeepsTheLayoutRules) {
   act->TimeControl->CurTime = act->TimeControl->TotalTime;
   ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mTimeUp"); }, 3.0));
   ExpectLayout(Screen(), "act 3, time up");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFourKeepsTheLayoutRules) {
+  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4}));
+  Enter();
+  for (int act = 2; act <= 4; ++act) {
+    Nav()->BtnNextClicked();
+    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
+  }
+  auto* act = Act<Task4Page>();
+  ASSERT_TRUE(PreShown() && NextShown());
+  for (Task4ClickCarControl* board : {act->Car6Control, act->Car9Control}) {
+    const std::string what = "act 4, the board of " + std::to_string(board->Cars.size()) + " cars";
+    ASSERT_TRUE(world.RunUntil([&] { return board->CanClick; }, 30.0)) << what;
+    ExpectLayout(Screen(), what + ", every car lit");
+    Tap(board->GetCarByID(board->CorrectID() == 1 ? 2 : 1)->sceneObject());
+    ExpectLayout(Screen(), what + ", a wrong car marked");
+    ASSERT_TRUE(world.RunUntil([&] { return board->CanClick; }, 10.0));
+    board->GameEnd = true;  // on to the next board
+  }
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
