@@ -133,17 +133,22 @@ TEST_F(Act4Test, ARightTapIsPraisedTwiceThenTheClosingClipPlaysOrTheQuestionEnds
 
   AnswerRight(six);
   ASSERT_TRUE(six->IsGameEnd());
-  Task4ClickCarControl* nine = Board(9);
-  AnswerRight(nine);
+  // Held weakly: a fault that ends the act early must fail here, not read a destroyed board.
+  engine::Ref<Task4ClickCarControl> nine(Board(9));
+  AnswerRight(nine.get());
+  ASSERT_TRUE(nine);
   ASSERT_EQ(nine->State, State::TWO);
   ASSERT_TRUE(nine->TwoEndHintClip.empty());
-  UntilFree(nine);
+  UntilFree(nine.get());
+  ASSERT_TRUE(nine);
   const size_t praised = Multiple(C::CommonSucc);
-  TapCar(nine, nine->CorrectID());
+  TapCar(nine.get(), nine->CorrectID());
   world.RunFor(1.9);
+  ASSERT_TRUE(nine);
   EXPECT_FALSE(nine->IsGameEnd());
   world.RunFor(0.2);
   EXPECT_EQ(Multiple(C::CommonSucc), praised + 2);
+  ASSERT_TRUE(nine);
   EXPECT_TRUE(nine->IsGameEnd()) << "no closing clip: the question ends after the praise";
   // The act moves on 1 s after its last board.
   world.RunFor(0.9);
@@ -216,7 +221,8 @@ TEST_F(Act4Test, MissingClipsAndAnAnswerTheBoardLacksAreLoggedAndTheNavigatorSta
   AnswerRight(six);
   ASSERT_TRUE(six->IsGameEnd()) << world.log().Joined();
   ASSERT_TRUE(world.RunUntil([&] { return Board(9)->CanClick; }, 10.0));
-  EXPECT_TRUE(world.log().Contains("[bus] act 4 board mCar9Control answers with a car it does not have"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
+                                   "[bus] act 4 board mCar9Control answers with a car it does not have"));
   AnswerRight(Board(9));
   ASSERT_EQ(Board(9)->State, State::TWO);
   Nav()->BtnPreClicked();
