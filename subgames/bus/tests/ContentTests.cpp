@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "subgames/bus/act2/Task2Page.h"
 #include "subgames/bus/act3/Task3Page.h"
 #include "subgames/bus/act4/Task4Page.h"
+#include "subgames/bus/act5/Task5Page.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
@@ -59,7 +61,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "MainTask/Task4Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task4Page", "MainTask/Task5Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
@@ -93,7 +95,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   auto descriptor = [&](const std::string& picture) { return kPackage.Parse(art + picture + ".png.sprite"); };
   struct Row {
     std::string picture;
-    const char* shape;
+    const char* shape;  // null: any
     bool outline;
     std::string label;  // "*": any text that names it
   };
@@ -134,10 +136,22 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   }
   EXPECT_EQ(vehicleNames.size(), 9u) << "each vehicle says what it is";
   rows.push_back({"Task4/wrong_mark", "circle", false, "X"});
+  for (const char* part : {"body", "window", "door", "light", "mirror", "wheel"}) {
+    // Any shape, as long as the part, its tray picture and its place share it.
+    const std::string shape = descriptor(std::string("Task5/part_") + part).value("shape", "rectangle");
+    rows.push_back({std::string("Task5/part_") + part, nullptr, false, part});
+    rows.push_back({std::string("Task5/tray_") + part, nullptr, false, part});
+    rows.push_back({std::string("Task5/place_") + part, nullptr, true, ""});
+    // A place is the outline of its part.
+    EXPECT_EQ(descriptor(std::string("Task5/place_") + part).value("shape", "rectangle"), shape) << part;
+    EXPECT_EQ(descriptor(std::string("Task5/tray_") + part).value("shape", "rectangle"), shape) << part;
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
     const json d = descriptor(row.picture);
-    EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    if (row.shape != nullptr) {
+      EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    }
     EXPECT_EQ(d.contains("outline"), row.outline);
     ASSERT_TRUE(d.contains("label")) << "without one the file's name is written across it";
     if (row.label == "*") {
@@ -154,6 +168,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act2 = kPackage.Parse(kTemplates + "MainTask/Task2Page.template");
   const json act3 = kPackage.Parse(kTemplates + "MainTask/Task3Page.template");
   const json act4 = kPackage.Parse(kTemplates + "MainTask/Task4Page.template");
+  const json act5 = kPackage.Parse(kTemplates + "MainTask/Task5Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -173,7 +188,10 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act3, {"mBtnRestartGame", "Common/btn_replay"}},
       {&act3, {"mTimeUp", "Task3/time_up"}},
       {&act4, {"mCar9Control/Car5", "Task4/vehicle_5"}},
-      {&act4, {"mCar6Control/Car3/Error", "Task4/wrong_mark"}}};
+      {&act4, {"mCar6Control/Car3/Error", "Task4/wrong_mark"}},
+      {&act5, {"mBus/Front/Wheel", "Task5/place_wheel"}},
+      {&act5, {"mBus/Door/Icon", "Task5/part_door"}},
+      {&act5, {"mTray/Slot1/Wheel/DefaultIcon", "Task5/tray_wheel"}}};
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -231,7 +249,8 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"MainTask/Task3Page",
        "Task3Page",
        {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}},
-      {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}}};
+      {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}},
+      {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -401,6 +420,42 @@ TEST_F(BusPackageLoad, ActFourHasBoardsOfSixAndNineCarsEachAnsweringTwoQuestions
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActFiveHasSevenPartsEachWithItsPlaceAndItsColliderChild) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task5Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task5Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->ResponseItems.size(), 7u);
+  ASSERT_EQ(page->DragItems.size(), 7u);
+  std::set<const Task5ResponseItem*> owned;
+  for (const auto& part : page->DragItems) {
+    ASSERT_TRUE(part);
+    SCOPED_TRACE(part->sceneObject()->name());
+    ASSERT_TRUE(part->Posobj);
+    owned.insert(part->Posobj.get());
+    EXPECT_EQ(part->Posobj->sceneObject()->name(), part->sceneObject()->name()) << "a part fits places of its name";
+    EXPECT_TRUE(part->Group);
+    EXPECT_TRUE(part->Selected && part->SelectIcon && part->DefaultIcon);
+    // The collider sits on the moving picture, which passes its contacts to the part.
+    EXPECT_NE(part->SelectIcon->GetComponent<Task5SelectIcon>(), nullptr);
+    EXPECT_TRUE(HasCollider(part->SelectIcon->GetComponent<Task5SelectIcon>()));
+    EXPECT_FALSE(part->SelectIcon->activeSelf());
+  }
+  EXPECT_EQ(owned.size(), 7u) << "every place has its own part";
+  std::map<std::string, int> names;
+  for (const auto& place : page->ResponseItems) {
+    ASSERT_TRUE(place);
+    ++names[place->sceneObject()->name()];
+    EXPECT_TRUE(HasCollider(place.get()));
+    EXPECT_NE(place->sceneObject()->transform().Find("Icon"), nullptr);
+    EXPECT_TRUE(place->patSysObj);
+  }
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const auto& n) { return n.second == 2; }))
+      << "two places bear one name";
+  EXPECT_FALSE(Node(page, "mEnd")->activeSelf());
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -560,6 +615,21 @@ TEST_F(BusPageLayout, EveryScreenOfActFourKeepsTheLayoutRules) {
     ASSERT_TRUE(world.RunUntil([&] { return board->CanClick; }, 10.0));
     board->GameEnd = true;  // on to the next board
   }
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFiveKeepsTheLayoutRules) {
+  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4, 5}));
+  Enter();
+  for (int act = 2; act <= 5; ++act) {
+    Nav()->BtnNextClicked();
+    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
+  }
+  auto* act = Act<Task5Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->DragItems.front()->isDrag; }, 10.0));
+  ExpectLayout(Screen(), "act 5, the parts in the tray");
+  for (const auto& part : act->DragItems) DragAlong(At(part.get()), {At(part->Posobj.get())});
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mEnd"); }, 3.0));
+  ExpectLayout(Screen(), "act 5, the bus built");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
