@@ -29,6 +29,7 @@
 #include "subgames/bus/act3/Task3Page.h"
 #include "subgames/bus/act4/Task4Page.h"
 #include "subgames/bus/act5/Task5Page.h"
+#include "subgames/bus/act6/Task6Page.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
@@ -61,7 +62,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "MainTask/Task4Page", "MainTask/Task5Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
@@ -169,6 +170,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act3 = kPackage.Parse(kTemplates + "MainTask/Task3Page.template");
   const json act4 = kPackage.Parse(kTemplates + "MainTask/Task4Page.template");
   const json act5 = kPackage.Parse(kTemplates + "MainTask/Task5Page.template");
+  const json act6 = kPackage.Parse(kTemplates + "MainTask/Task6Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -191,7 +193,10 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act4, {"mCar6Control/Car3/Error", "Task4/wrong_mark"}},
       {&act5, {"mBus/Front/Wheel", "Task5/place_wheel"}},
       {&act5, {"mBus/Door/Icon", "Task5/part_door"}},
-      {&act5, {"mTray/Slot1/Wheel/DefaultIcon", "Task5/tray_wheel"}}};
+      {&act5, {"mTray/Slot1/Wheel/DefaultIcon", "Task5/tray_wheel"}},
+      {&act6, {"Wardrobe/StageHat/Correct", "Task6/piece_hat_1"}},
+      {&act6, {"Driver/Hat/Correct", "Task6/worn_hat_1"}},
+      {&act6, {"Wardrobe/DoorClosed", "Task6/wardrobe_closed"}}};
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -250,7 +255,8 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        "Task3Page",
        {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}},
       {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}},
-      {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}}};
+      {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}},
+      {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -456,6 +462,42 @@ TEST_F(BusPackageLoad, ActFiveHasSevenPartsEachWithItsPlaceAndItsColliderChild) 
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActSixHasFourStagesOfFourPiecesEachWornOnItsPlaceOfTheDriver) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task6Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task6Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->DoorsSprites.size(), 2u);
+  ASSERT_EQ(page->DragItems.size(), 4u);
+  ASSERT_EQ(page->Task6ResponseItems.size(), 4u);
+  std::set<std::string> placeNames;
+  for (const auto& place : page->Task6ResponseItems) {
+    ASSERT_TRUE(place);
+    placeNames.insert(place->sceneObject()->name());
+    EXPECT_TRUE(place->Error1 && place->Error2 && place->Error3 && place->Correct);
+    EXPECT_TRUE(HasAnimations(place->patSysObj.get(), {"animation"}));
+    EXPECT_NE(place->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  EXPECT_EQ(placeNames.size(), 4u) << "a piece fits only the place of its name";
+  std::set<std::string> clips;
+  for (int stage = 0; stage < 4; ++stage) {
+    SCOPED_TRACE(stage);
+    // Every stage group is active when the page opens, so its pieces take the busy event from the start.
+    EXPECT_TRUE(page->DragItems[static_cast<size_t>(stage)]->activeSelf());
+    for (const char* name : {"Correct", "Error1", "Error2", "Error3"}) {
+      Task6DragItem* piece = page->Piece(stage, name);
+      ASSERT_NE(piece, nullptr) << name;
+      EXPECT_EQ(piece->Posobj.get(), page->Task6ResponseItems[static_cast<size_t>(stage)].get()) << name;
+      EXPECT_TRUE(HasCollider(piece)) << name;
+      EXPECT_TRUE(piece->Mask) << name;
+      EXPECT_FALSE(piece->Clip.empty()) << name;
+      clips.insert(piece->Clip);
+    }
+  }
+  EXPECT_EQ(clips.size(), 16u) << "every piece has its own narration";
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -630,6 +672,27 @@ TEST_F(BusPageLayout, EveryScreenOfActFiveKeepsTheLayoutRules) {
   for (const auto& part : act->DragItems) DragAlong(At(part.get()), {At(part->Posobj.get())});
   ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mEnd"); }, 3.0));
   ExpectLayout(Screen(), "act 5, the bus built");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActSixKeepsTheLayoutRules) {
+  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4, 5, 6}));
+  Enter();
+  for (int act = 2; act <= 6; ++act) {
+    Nav()->BtnNextClicked();
+    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
+  }
+  auto* act = Act<Task6Page>();
+  Settle();
+  ExpectLayout(Screen(), "act 6, the wardrobe closed");
+  for (int stage = 0; stage < 4; ++stage) {
+    const std::string what = "act 6, stage " + std::to_string(stage + 1);
+    Task6DragItem* right = act->Piece(stage, "Correct");
+    ASSERT_TRUE(world.RunUntil([&] { return right->Draggable() && right->sceneObject()->activeInHierarchy(); }, 15.0))
+        << what;
+    ExpectLayout(Screen(), what);
+    DragAlong(At(right), {At(right->Posobj.get())});
+    ExpectLayout(Screen(), what + ", the right piece worn");
+  }
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
