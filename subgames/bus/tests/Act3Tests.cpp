@@ -29,12 +29,7 @@ class Act3Test : public testing::BusVisit {
 
   // Opens act 3 (acts 1 and 2 recorded).
   void OpenActThree() {
-    testing::WriteFile(RecordPath(), testing::RecordOf({1, 2}));
-    Enter();
-    Nav()->BtnNextClicked();
-    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 2; }, 3.0));
-    Nav()->BtnNextClicked();
-    ASSERT_TRUE(world.RunUntil([&] { return Act() != nullptr; }, 3.0));
+    EnterAndOpen(3, 2);
   }
   // Opens act 3 and waits until the first board takes taps.
   void UntilWaiting(int cars = 4) {

@@ -19,12 +19,7 @@ class Act4Test : public testing::BusVisit {
 
   // Opens act 4 (acts 1 to 3 recorded).
   void OpenActFour() {
-    testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3}));
-    Enter();
-    for (int act = 2; act <= 4; ++act) {
-      Nav()->BtnNextClicked();
-      ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
-    }
+    EnterAndOpen(4, 3);
   }
   // Opens act 4 and waits until the first question takes taps.
   void UntilTaps() {

@@ -18,12 +18,7 @@ class Act5Test : public testing::BusVisit {
   Task5Page* Act() const { return Page<Task5Page>(); }
 
   void OpenActFive() {
-    testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4}));
-    Enter();
-    for (int act = 2; act <= 5; ++act) {
-      Nav()->BtnNextClicked();
-      ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
-    }
+    EnterAndOpen(5, 4);
   }
   void UntilFree() {
     OpenActFive();

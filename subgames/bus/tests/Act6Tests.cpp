@@ -15,12 +15,7 @@ class Act6Test : public testing::BusVisit {
   Task6Page* Act() const { return Page<Task6Page>(); }
 
   void OpenActSix() {
-    testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4, 5}));
-    Enter();
-    for (int act = 2; act <= 6; ++act) {
-      Nav()->BtnNextClicked();
-      ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
-    }
+    EnterAndOpen(6, 5);
   }
   Task6DragItem* Piece(const char* name) const { return Act()->Piece(Act()->CurrentEquipmentIndex, name); }
   // Waits until the current stage's pieces can be dragged.
@@ -35,6 +30,17 @@ class Act6Test : public testing::BusVisit {
   }
   engine::Vec2 At(const engine::Component* c) const { return ScreenOf(*c->sceneObject()); }
   void Wear(Task6DragItem* piece) { DragAlong(At(piece), {At(piece->Posobj.get())}); }
+  // Wears the right piece of every stage, up to the closing narration.
+  void WearEveryRightPiece() {
+    for (int stage = 0; stage < 4; ++stage) {
+      UntilFree();
+      Wear(Piece("Correct"));
+      if (stage < 3) {
+        ASSERT_TRUE(world.RunUntil([&] { return Act()->CurrentEquipmentIndex == stage + 1; }, 10.0));
+      }
+    }
+    ASSERT_TRUE(world.RunUntil([&] { return Single(C::Task6QuanBuChuanHao) == 1; }, 10.0));
+  }
   size_t Named(const Task6DragItem* piece) { return Single(piece->Clip); }
 };
 
@@ -121,14 +127,7 @@ TEST_F(Act6Test, DropsAreLockedDuringTheIntroAndEachAnswerAndTheWardrobeClosesHa
 
 TEST_F(Act6Test, TheFourthRightPieceEndsTheActAfterTheClosingNarration) {
   OpenActSix();
-  for (int stage = 0; stage < 4; ++stage) {
-    UntilFree();
-    Wear(Piece("Correct"));
-    if (stage < 3) {
-      ASSERT_TRUE(world.RunUntil([&] { return Act()->CurrentEquipmentIndex == stage + 1; }, 10.0));
-    }
-  }
-  ASSERT_TRUE(world.RunUntil([&] { return Single(C::Task6QuanBuChuanHao) == 1; }, 10.0));
+  WearEveryRightPiece();
   EXPECT_EQ(Act()->CurrentEquipmentIndex, 3) << "no further stage";
   EXPECT_EQ(RecordFile().find(R"({"SceneID":6,)"), std::string::npos);
   ASSERT_TRUE(world.RunUntil([&] { return Nav()->CurrentProcedure == 7; }, 5.0));
@@ -137,14 +136,7 @@ TEST_F(Act6Test, TheFourthRightPieceEndsTheActAfterTheClosingNarration) {
 
 TEST_F(Act6Test, LeavingDuringTheClosingNarrationRecordsNothing) {
   OpenActSix();
-  for (int stage = 0; stage < 4; ++stage) {
-    UntilFree();
-    Wear(Piece("Correct"));
-    if (stage < 3) {
-      ASSERT_TRUE(world.RunUntil([&] { return Act()->CurrentEquipmentIndex == stage + 1; }, 10.0));
-    }
-  }
-  ASSERT_TRUE(world.RunUntil([&] { return Single(C::Task6QuanBuChuanHao) == 1; }, 10.0));
+  WearEveryRightPiece();
   Nav()->BtnPreClicked();
   ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 5; }, 3.0));
   world.RunFor(5.0);

@@ -615,12 +615,8 @@ TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
 }
 
 TEST_F(BusPageLayout, EveryScreenOfActThreeKeepsTheLayoutRules) {
-  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3}));
-  Enter();
-  Nav()->BtnNextClicked();
-  ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 2; }, 3.0));
-  Nav()->BtnNextClicked();
-  ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == 3; }, 3.0));
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(3, 3);
   auto* act = Act<Task3Page>();
   ASSERT_TRUE(PreShown() && NextShown());
   for (CarConntrol* board : {act->Car4Control, act->Car6Control, act->Car9Control}) {
@@ -640,12 +636,8 @@ TEST_F(BusPageLayout, EveryScreenOfActThreeKeepsTheLayoutRules) {
 }
 
 TEST_F(BusPageLayout, EveryScreenOfActFourKeepsTheLayoutRules) {
-  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4}));
-  Enter();
-  for (int act = 2; act <= 4; ++act) {
-    Nav()->BtnNextClicked();
-    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
-  }
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(4, 4);
   auto* act = Act<Task4Page>();
   ASSERT_TRUE(PreShown() && NextShown());
   for (Task4ClickCarControl* board : {act->Car6Control, act->Car9Control}) {
@@ -660,12 +652,8 @@ TEST_F(BusPageLayout, EveryScreenOfActFourKeepsTheLayoutRules) {
 }
 
 TEST_F(BusPageLayout, EveryScreenOfActFiveKeepsTheLayoutRules) {
-  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4, 5}));
-  Enter();
-  for (int act = 2; act <= 5; ++act) {
-    Nav()->BtnNextClicked();
-    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
-  }
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(5, 5);
   auto* act = Act<Task5Page>();
   ASSERT_TRUE(world.RunUntil([&] { return act->DragItems.front()->isDrag; }, 10.0));
   ExpectLayout(Screen(), "act 5, the parts in the tray");
@@ -675,12 +663,8 @@ TEST_F(BusPageLayout, EveryScreenOfActFiveKeepsTheLayoutRules) {
 }
 
 TEST_F(BusPageLayout, EveryScreenOfActSixKeepsTheLayoutRules) {
-  testing::WriteFile(RecordPath(), testing::RecordOf({1, 2, 3, 4, 5, 6}));
-  Enter();
-  for (int act = 2; act <= 6; ++act) {
-    Nav()->BtnNextClicked();
-    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
-  }
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(6, 6);
   auto* act = Act<Task6Page>();
   Settle();
   ExpectLayout(Screen(), "act 6, the wardrobe closed");
