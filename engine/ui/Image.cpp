@@ -99,6 +99,8 @@ ENGINE_REGISTER_TYPE(Image, "Image") {
   t.Field("sprite", &Image::sprite);
   t.Field("overrideSprite", &Image::overrideSprite);
   t.Field("type", &Image::type);
+  // A template's component entry spends "type" on the component's own type, so content names it so.
+  t.Field("imageType", &Image::type);
   t.Field("fillMethod", &Image::fillMethod);
   t.Field("fillOrigin", &Image::fillOrigin);
   t.Field("fillClockwise", &Image::fillClockwise);

@@ -493,6 +493,26 @@ TEST_F(Widgets, ButtonFromTemplateClicksThroughAHeadlessScript) {
   EXPECT_EQ(world.log().Count("clicked mBtn"), 2u);
 }
 
+TEST_F(Widgets, ATemplateMakesAFilledImageThatShowsItsShare) {
+  SceneObject* bar = world.FromJson(R"({
+    "name": "Bar",
+    "components": [
+      {"type": "RectTransform", "sizeDelta": [200, 40]},
+      {"type": "Image", "color": "#4CAF50", "imageType": 3, "fillMethod": 0, "fillAmount": 0.25}
+    ]
+  })", root());
+  ASSERT_NE(bar, nullptr);
+  auto* image = bar->GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->type, Image::Type::Filled);
+  EXPECT_EQ(image->fillMethod, Image::FillMethod::Horizontal);
+  // A quarter of the bar from its left edge.
+  const Rect r = image->rectTransform().rect();
+  float right = r.x;
+  for (const auto& v : image->BuildMesh()) right = std::max(right, v.position.x);
+  EXPECT_NEAR(right - r.x, 0.25f * r.width, 1e-3);
+}
+
 TEST_F(Widgets, PngSpritesLoadWithSideFileAndAlphaHitThreshold) {
   // A 4x2 image: left half transparent, right half opaque; the side file picks the right 2x2.
   Texture2D tex(4, 2, {255, 255, 255, 0});

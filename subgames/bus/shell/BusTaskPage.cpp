@@ -36,6 +36,8 @@ void BusTaskPage::OnClose() {
 }
 
 void BusTaskPage::AutoNextTask() {
+  if (ended_) return;
+  ended_ = true;
   if (auto* models = OrvoFramework::GameMain::DataModel()) {
     if (auto* record = models->GetGlobalControl<BusMainTaskRecordGlobalControl>())
       record->SetBusMainTaskSceneFinished(act_, true);

@@ -16,6 +16,8 @@ class BusTaskPage : public OrvoFramework::UILogicBase {
 
   void OnClose() override;
   // Records this act finished, then opens the next act (the navigator reports the end after act 15).
+  // Once per page: an act with two ways to end (the last answer, the clock) may reach it twice in one
+  // frame, and a second call would skip the next act.
   void AutoNextTask();
 
   // Publishes on the scene's event component (nothing when there is none; the object goes back to the
@@ -31,6 +33,7 @@ class BusTaskPage : public OrvoFramework::UILogicBase {
 
  private:
   int act_;
+  bool ended_ = false;
   EventListeners listeners_;
 };
 

@@ -5,11 +5,10 @@
 #include "framework/kernel/GameMain.h"
 
 namespace orvo::bus {
-namespace {
 
 using OrvoFramework::GameUtility;
 
-engine::Routine PlayOnce(std::string clipName, bool single, std::function<void(float)> clipLength) {
+engine::Routine PlayClipThen(std::string clipName, bool single, std::function<void(float)> clipLength) {
   GameUtility::AudioClipPtr clip;
   // Named before the co_await: GCC 12 destroys a temporary made inside a co_await expression twice.
   std::function<void(GameUtility::AudioClipPtr)> keep = [&clip](GameUtility::AudioClipPtr c) {
@@ -30,8 +29,6 @@ engine::Routine PlayOnce(std::string clipName, bool single, std::function<void(f
   if (clipLength) clipLength(length);
 }
 
-}  // namespace
-
 engine::Routine TaskNodeBase::PlayAndWaitAudioClip(std::string clipName) {
   return GameUtility::PlayAndWaitAudioClip(std::move(clipName));
 }
@@ -40,11 +37,11 @@ engine::Routine TaskNodeBase::PlayMultipleAndWaitAudioClip(std::string clipName)
 }
 engine::Routine TaskNodeBase::PlaySingleAudioClip(std::string clipName,
                                                   std::function<void(float)> clipLength) {
-  return PlayOnce(std::move(clipName), true, std::move(clipLength));
+  return PlayClipThen(std::move(clipName), true, std::move(clipLength));
 }
 engine::Routine TaskNodeBase::PlayMultipleAudioClip(std::string clipName,
                                                     std::function<void(float)> clipLength) {
-  return PlayOnce(std::move(clipName), false, std::move(clipLength));
+  return PlayClipThen(std::move(clipName), false, std::move(clipLength));
 }
 
 }  // namespace orvo::bus

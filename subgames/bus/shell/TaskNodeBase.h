@@ -9,6 +9,10 @@
 
 namespace orvo::bus {
 
+// Loads the clip, plays it on the single or the multiple channel and hands its length to `clipLength`
+// (0 when the clip cannot be found, so what follows still happens).
+engine::Routine PlayClipThen(std::string clipName, bool single, std::function<void(float)> clipLength);
+
 class TaskNodeBase : public engine::Behaviour {
  public:
   bool GameEnd = false;

@@ -23,7 +23,7 @@ inline const std::string kPackageDir = kit::testing::PackageDir("BusPackage");
 inline const std::string kEntrance = "Assets/ProjectSpace/Bus/Scenes/BusEntrance.engine";
 
 // The record text of these acts, all finished, in this order.
-inline std::string RecordOf(std::initializer_list<int> acts) {
+inline std::string RecordOf(const std::vector<int>& acts) {
   std::string text = "[";
   for (int act : acts) {
     if (text.size() > 1) text += ",";
@@ -31,6 +31,7 @@ inline std::string RecordOf(std::initializer_list<int> acts) {
   }
   return text + "]";
 }
+inline std::string RecordOf(std::initializer_list<int> acts) { return RecordOf(std::vector<int>(acts)); }
 
 class BusVisit : public kit::testing::SubGameVisit<MainTaskHelperPage> {
  protected:
@@ -54,6 +55,17 @@ class BusVisit : public kit::testing::SubGameVisit<MainTaskHelperPage> {
     }
     EXPECT_LE(count, 1) << "one act page at a time";
     return act;
+  }
+  // Enters with acts 1 to `recordedThrough` recorded and moves the navigator on to `act`.
+  void EnterAndOpen(int act, int recordedThrough) {
+    std::vector<int> done;
+    for (int recorded = 1; recorded <= recordedThrough; ++recorded) done.push_back(recorded);
+    WriteFile(RecordPath(), RecordOf(done));
+    Enter();
+    for (int next = 2; next <= act; ++next) {
+      Nav()->BtnNextClicked();
+      ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == next; }, 3.0));
+    }
   }
   bool NextShown() const { return Nav()->GetNodeActive("mBtnNext"); }
   bool PreShown() const { return Nav()->GetNodeActive("mBtnPre"); }

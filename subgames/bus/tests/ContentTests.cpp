@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -25,6 +26,12 @@
 #include "subgames/bus/act1/Task1ResponseItem.h"
 #include "subgames/bus/act2/Task2Items.h"
 #include "subgames/bus/act2/Task2Page.h"
+#include "subgames/bus/act3/Task3Page.h"
+#include "subgames/bus/act4/Task4Page.h"
+#include "subgames/bus/act5/Task5Page.h"
+#include "subgames/bus/act6/Task6Page.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
 #include "subgames/bus/shell/CabControl.h"
 #include "subgames/bus/tests/BusWorld.h"
@@ -54,7 +61,8 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_GT(named.size(), 40u);
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
-       {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "Page/BusMessageBoxPage"})
+       {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
+        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
@@ -63,8 +71,11 @@ TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDes
   std::vector<std::string> clips = kPackage.Addresses(".mp3.clip");
   const auto wav = kPackage.Addresses(".wav.clip");
   clips.insert(clips.end(), wav.begin(), wav.end());
-  EXPECT_EQ(clips.size(), static_cast<size_t>(Constants::kAddressCount));
+  // Every clip is one the code or a template names (a scene-data clip of a board, for instance).
+  std::set<std::string> named(Constants::kAllAddresses, Constants::kAllAddresses + Constants::kAddressCount);
+  for (const auto& file : kPackage.Addresses(".template")) kit::testing::CollectAddresses(kPackage.Parse(file), named);
   for (const auto& clip : clips) {
+    EXPECT_TRUE(named.count(clip.substr(0, clip.size() - std::string(".clip").size())) == 1) << clip;
     const double length = kPackage.Parse(clip).at("length").get<double>();
     EXPECT_GE(length, 1.0) << clip;
     EXPECT_LE(length, 3.0) << clip;
@@ -85,7 +96,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   auto descriptor = [&](const std::string& picture) { return kPackage.Parse(art + picture + ".png.sprite"); };
   struct Row {
     std::string picture;
-    const char* shape;
+    const char* shape;  // null: any
     bool outline;
     std::string label;  // "*": any text that names it
   };
@@ -108,10 +119,40 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
     rows.push_back({"Task2/pancake_" + std::to_string(n), "circle", false, std::to_string(n)});
   for (int n = 0; n <= 9; ++n)
     rows.push_back({"Task2/key_" + std::to_string(n), "rounded rectangle", false, std::to_string(n)});
+  std::set<std::string> carColours;
+  for (int n = 1; n <= 9; ++n) {
+    rows.push_back({"Task3/car_" + std::to_string(n), "rounded rectangle", false, "car " + std::to_string(n)});
+    carColours.insert(descriptor("Task3/car_" + std::to_string(n)).at("color").get<std::string>());
+  }
+  EXPECT_EQ(carColours.size(), 9u) << "the cars differ in colour as well as in number";
+  rows.push_back({"Common/car_highlight", "rounded rectangle", true, ""});
+  for (const char* face : {"Task3/face_happy", "Task3/face_laugh", "Task3/face_wow"})
+    rows.push_back({face, "circle", false, "*"});
+  rows.push_back({"Common/btn_replay", "circle", false, "*"});
+  rows.push_back({"Task3/time_up", "rounded rectangle", false, "*"});
+  std::set<std::string> vehicleNames;
+  for (int n = 1; n <= 9; ++n) {
+    rows.push_back({"Task4/vehicle_" + std::to_string(n), "rounded rectangle", false, "*"});
+    vehicleNames.insert(descriptor("Task4/vehicle_" + std::to_string(n)).at("label").get<std::string>());
+  }
+  EXPECT_EQ(vehicleNames.size(), 9u) << "each vehicle says what it is";
+  rows.push_back({"Task4/wrong_mark", "circle", false, "X"});
+  for (const char* part : {"body", "window", "door", "light", "mirror", "wheel"}) {
+    // Any shape, as long as the part, its tray picture and its place share it.
+    const std::string shape = descriptor(std::string("Task5/part_") + part).value("shape", "rectangle");
+    rows.push_back({std::string("Task5/part_") + part, nullptr, false, part});
+    rows.push_back({std::string("Task5/tray_") + part, nullptr, false, part});
+    rows.push_back({std::string("Task5/place_") + part, nullptr, true, ""});
+    // A place is the outline of its part.
+    EXPECT_EQ(descriptor(std::string("Task5/place_") + part).value("shape", "rectangle"), shape) << part;
+    EXPECT_EQ(descriptor(std::string("Task5/tray_") + part).value("shape", "rectangle"), shape) << part;
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
     const json d = descriptor(row.picture);
-    EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    if (row.shape != nullptr) {
+      EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    }
     EXPECT_EQ(d.contains("outline"), row.outline);
     ASSERT_TRUE(d.contains("label")) << "without one the file's name is written across it";
     if (row.label == "*") {
@@ -126,6 +167,10 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   // The pages show these pictures where the things are.
   const json act1 = kPackage.Parse(kTemplates + "MainTask/Task1Page.template");
   const json act2 = kPackage.Parse(kTemplates + "MainTask/Task2Page.template");
+  const json act3 = kPackage.Parse(kTemplates + "MainTask/Task3Page.template");
+  const json act4 = kPackage.Parse(kTemplates + "MainTask/Task4Page.template");
+  const json act5 = kPackage.Parse(kTemplates + "MainTask/Task5Page.template");
+  const json act6 = kPackage.Parse(kTemplates + "MainTask/Task6Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -138,7 +183,20 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act2, {"MinuteTable/Row1", "Task2/pancake_1"}},
       {&act2, {"mPot", "Task2/pan"}},
       {&act2, {"mPot/mBtnStart", "Task2/lever"}},
-      {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}}};
+      {&act2, {"mInputFrame/mNumericKeypad/Key7", "Task2/key_7"}},
+      {&act3, {"mCarParent4/Car3", "Task3/car_3"}},
+      {&act3, {"mCarParent9/Car9", "Task3/car_9"}},
+      {&act3, {"mCarParent6/Car2/Alpha", "Common/car_highlight"}},
+      {&act3, {"mBtnRestartGame", "Common/btn_replay"}},
+      {&act3, {"mTimeUp", "Task3/time_up"}},
+      {&act4, {"mCar9Control/Car5", "Task4/vehicle_5"}},
+      {&act4, {"mCar6Control/Car3/Error", "Task4/wrong_mark"}},
+      {&act5, {"mBus/Front/Wheel", "Task5/place_wheel"}},
+      {&act5, {"mBus/Door/Icon", "Task5/part_door"}},
+      {&act5, {"mTray/Slot1/Wheel/DefaultIcon", "Task5/tray_wheel"}},
+      {&act6, {"Wardrobe/StageHat/Correct", "Task6/piece_hat_1"}},
+      {&act6, {"Driver/Hat/Correct", "Task6/worn_hat_1"}},
+      {&act6, {"Wardrobe/DoorClosed", "Task6/wardrobe_closed"}}};
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -192,7 +250,13 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        "BusMessageBoxPage",
        {"mTitle", "mMessage", "mSureBtnTxt", "mCancelBtnTxt", "mBtnSure", "mBtnCancel", "mBtnClose"}},
       {"MainTask/Task1Page", "Task1Page", {"mBoySkeleton", "mHintClickBoyHand", "mOperationPanel"}},
-      {"MainTask/Task2Page", "Task2Page", task2}};
+      {"MainTask/Task2Page", "Task2Page", task2},
+      {"MainTask/Task3Page",
+       "Task3Page",
+       {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}},
+      {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}},
+      {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}},
+      {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -272,6 +336,165 @@ TEST_F(BusPackageLoad, ActTwoHasThreePancakesAPanAndATenKeyPad) {
   std::set<std::string> keys;
   for (const auto& key : keypad->Nums) keys.insert(key->ID);
   EXPECT_EQ(keys, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActThreeHasBoardsOfFourSixAndNineCarsAndItsClock) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task3Page.template");
+  ASSERT_NE(root, nullptr);
+  bool someSilent = false;
+  bool someSounding = false;
+  for (size_t cars : {4u, 6u, 9u}) {
+    SCOPED_TRACE(cars);
+    auto* boardNode = Node(root->GetComponent<Task3Page>(), "mCarParent" + std::to_string(cars));
+    ASSERT_NE(boardNode, nullptr);
+    EXPECT_FALSE(boardNode->activeSelf()) << "a board shows when its turn comes";
+    auto* board = boardNode->GetComponent<CarConntrol>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Cars.size(), cars);
+    EXPECT_EQ(board->LoopSelectNumberOfTimes, 2);
+    EXPECT_EQ(board->RandomNumCount, 3);
+    std::set<int> ids;
+    for (const auto& car : board->Cars) {
+      ASSERT_TRUE(car);
+      SCOPED_TRACE(car->CarID);
+      ids.insert(car->CarID);
+      EXPECT_EQ(car->sceneObject()->transform().parent(), &boardNode->transform());
+      EXPECT_NE(car->sceneObject()->transform().Find("Alpha"), nullptr);
+      EXPECT_NE(car->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+      auto* animator = car->sceneObject()->GetComponent<engine::anim::Animator>();
+      ASSERT_NE(animator, nullptr);
+      ASSERT_NE(animator->machine(), nullptr);
+      EXPECT_TRUE(animator->HasState(0, engine::anim::Animator::StringToHash("Shake")));
+      EXPECT_EQ(car->ExpressionList.size(), 3u);
+      for (const auto& face : car->ExpressionList) {
+        ASSERT_TRUE(face);
+        EXPECT_FALSE(face->activeSelf()) << "no face before the car is highlighted";
+      }
+      EXPECT_TRUE(HasAnimations(car->SmallBoomStarSkeletonControl.get(), {"animation"}));
+      (car->HighLightClip.empty() ? someSilent : someSounding) = true;
+    }
+    EXPECT_EQ(ids.size(), cars) << "distinct ids on a board";
+  }
+  EXPECT_TRUE(someSilent && someSounding) << "some cars are highlighted silently";
+  auto* clock = Node(root->GetComponent<Task3Page>(), "mTimeSlider")->GetComponent<Task3TimeControl>();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(clock->ProgressTxt);
+  EXPECT_TRUE(clock->ProgressImage);
+  EXPECT_NE(clock->CenterColor, clock->EndColor);
+  EXPECT_NE(clock->CenterColor, engine::Color::White());
+  EXPECT_FALSE(Node(root->GetComponent<Task3Page>(), "mTimeUp")->activeSelf());
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActFourHasBoardsOfSixAndNineCarsEachAnsweringTwoQuestionsWithItsOwnCars) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task4Page.template");
+  ASSERT_NE(root, nullptr);
+  int emptyClosings = 0;
+  for (size_t cars : {6u, 9u}) {
+    SCOPED_TRACE(cars);
+    auto* boardNode = Node(root->GetComponent<Task4Page>(), "mCar" + std::to_string(cars) + "Control");
+    ASSERT_NE(boardNode, nullptr);
+    EXPECT_FALSE(boardNode->activeSelf());
+    auto* board = boardNode->GetComponent<Task4ClickCarControl>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->Cars.size(), cars);
+    std::set<int> ids;
+    for (const auto& car : board->Cars) {
+      ASSERT_TRUE(car);
+      SCOPED_TRACE(car->CarID);
+      ids.insert(car->CarID);
+      for (const char* child : {"Alpha", "Error"})
+        EXPECT_NE(car->sceneObject()->transform().Find(child), nullptr) << child;
+      EXPECT_NE(car->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+      auto* animator = car->sceneObject()->GetComponent<engine::anim::Animator>();
+      ASSERT_NE(animator, nullptr);
+      ASSERT_NE(animator->machine(), nullptr);
+      EXPECT_TRUE(animator->HasState(0, engine::anim::Animator::StringToHash("Shake")));
+      EXPECT_TRUE(HasAnimations(car->SmallBoomStarSkeletonControl.get(), {"animation"}));
+    }
+    EXPECT_EQ(ids.size(), cars) << "distinct ids on a board";
+    EXPECT_EQ(ids.count(board->OneStateCorrectID), 1u) << "the first answer is one of the board's cars";
+    EXPECT_EQ(ids.count(board->TwoStateCorrectID), 1u) << "the second answer is one of the board's cars";
+    EXPECT_NE(board->OneStateCorrectID, board->TwoStateCorrectID);
+    EXPECT_FALSE(board->OneStateHintClickClip.empty());
+    EXPECT_FALSE(board->TwoStateHintClickClip.empty());
+    EXPECT_NE(board->OneStateHintClickClip, board->TwoStateHintClickClip);
+    emptyClosings += (board->OneEndHintClip.empty() ? 1 : 0) + (board->TwoEndHintClip.empty() ? 1 : 0);
+  }
+  EXPECT_EQ(emptyClosings, 1) << "one question closes without a clip";
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActFiveHasSevenPartsEachWithItsPlaceAndItsColliderChild) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task5Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task5Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->ResponseItems.size(), 7u);
+  ASSERT_EQ(page->DragItems.size(), 7u);
+  std::set<const Task5ResponseItem*> owned;
+  for (const auto& part : page->DragItems) {
+    ASSERT_TRUE(part);
+    SCOPED_TRACE(part->sceneObject()->name());
+    ASSERT_TRUE(part->Posobj);
+    owned.insert(part->Posobj.get());
+    EXPECT_EQ(part->Posobj->sceneObject()->name(), part->sceneObject()->name()) << "a part fits places of its name";
+    EXPECT_TRUE(part->Group);
+    EXPECT_TRUE(part->Selected && part->SelectIcon && part->DefaultIcon);
+    // The collider sits on the moving picture, which passes its contacts to the part.
+    EXPECT_NE(part->SelectIcon->GetComponent<Task5SelectIcon>(), nullptr);
+    EXPECT_TRUE(HasCollider(part->SelectIcon->GetComponent<Task5SelectIcon>()));
+    EXPECT_FALSE(part->SelectIcon->activeSelf());
+  }
+  EXPECT_EQ(owned.size(), 7u) << "every place has its own part";
+  std::map<std::string, int> names;
+  for (const auto& place : page->ResponseItems) {
+    ASSERT_TRUE(place);
+    ++names[place->sceneObject()->name()];
+    EXPECT_TRUE(HasCollider(place.get()));
+    EXPECT_NE(place->sceneObject()->transform().Find("Icon"), nullptr);
+    EXPECT_TRUE(place->patSysObj);
+  }
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const auto& n) { return n.second == 2; }))
+      << "two places bear one name";
+  EXPECT_FALSE(Node(page, "mEnd")->activeSelf());
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActSixHasFourStagesOfFourPiecesEachWornOnItsPlaceOfTheDriver) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task6Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task6Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->DoorsSprites.size(), 2u);
+  ASSERT_EQ(page->DragItems.size(), 4u);
+  ASSERT_EQ(page->Task6ResponseItems.size(), 4u);
+  std::set<std::string> placeNames;
+  for (const auto& place : page->Task6ResponseItems) {
+    ASSERT_TRUE(place);
+    placeNames.insert(place->sceneObject()->name());
+    EXPECT_TRUE(place->Error1 && place->Error2 && place->Error3 && place->Correct);
+    EXPECT_TRUE(HasAnimations(place->patSysObj.get(), {"animation"}));
+    EXPECT_NE(place->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  EXPECT_EQ(placeNames.size(), 4u) << "a piece fits only the place of its name";
+  std::set<std::string> clips;
+  for (int stage = 0; stage < 4; ++stage) {
+    SCOPED_TRACE(stage);
+    // Every stage group is active when the page opens, so its pieces take the busy event from the start.
+    EXPECT_TRUE(page->DragItems[static_cast<size_t>(stage)]->activeSelf());
+    for (const char* name : {"Correct", "Error1", "Error2", "Error3"}) {
+      Task6DragItem* piece = page->Piece(stage, name);
+      ASSERT_NE(piece, nullptr) << name;
+      EXPECT_EQ(piece->Posobj.get(), page->Task6ResponseItems[static_cast<size_t>(stage)].get()) << name;
+      EXPECT_TRUE(HasCollider(piece)) << name;
+      EXPECT_TRUE(piece->Mask) << name;
+      EXPECT_FALSE(piece->Clip.empty()) << name;
+      clips.insert(piece->Clip);
+    }
+  }
+  EXPECT_EQ(clips.size(), 16u) << "every piece has its own narration";
   engine::Object::DestroyImmediate(root);
 }
 
@@ -391,9 +614,74 @@ TEST_F(BusPageLayout, EveryScreenOfActsOneAndTwoKeepsTheLayoutRules) {
   }
 }
 
+TEST_F(BusPageLayout, EveryScreenOfActThreeKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(3, 3);
+  auto* act = Act<Task3Page>();
+  ASSERT_TRUE(PreShown() && NextShown());
+  for (CarConntrol* board : {act->Car4Control, act->Car6Control, act->Car9Control}) {
+    const std::string what = "act 3, the board of " + std::to_string(board->Cars.size()) + " cars";
+    ASSERT_TRUE(world.RunUntil([&] { return board->IsCanRest(); }, 30.0)) << what;
+    ExpectLayout(Screen(), what);
+    // A car highlighted shows its ring and a face.
+    Tap(act->GetVariable("mBtnRestartGame"));
+    world.RunFor(0.1);
+    ExpectLayout(Screen(), what + ", a car highlighted");
+    board->GameEnd = true;  // on to the next board
+    board->OnClose();
+  }
+  act->TimeControl->CurTime = act->TimeControl->TotalTime;
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mTimeUp"); }, 3.0));
+  ExpectLayout(Screen(), "act 3, time up");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFourKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(4, 4);
+  auto* act = Act<Task4Page>();
+  ASSERT_TRUE(PreShown() && NextShown());
+  for (Task4ClickCarControl* board : {act->Car6Control, act->Car9Control}) {
+    const std::string what = "act 4, the board of " + std::to_string(board->Cars.size()) + " cars";
+    ASSERT_TRUE(world.RunUntil([&] { return board->CanClick; }, 30.0)) << what;
+    ExpectLayout(Screen(), what + ", every car lit");
+    Tap(board->GetCarByID(board->CorrectID() == 1 ? 2 : 1)->sceneObject());
+    ExpectLayout(Screen(), what + ", a wrong car marked");
+    ASSERT_TRUE(world.RunUntil([&] { return board->CanClick; }, 10.0));
+    board->GameEnd = true;  // on to the next board
+  }
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFiveKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(5, 5);
+  auto* act = Act<Task5Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->DragItems.front()->isDrag; }, 10.0));
+  ExpectLayout(Screen(), "act 5, the parts in the tray");
+  for (const auto& part : act->DragItems) DragAlong(At(part.get()), {At(part->Posobj.get())});
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mEnd"); }, 3.0));
+  ExpectLayout(Screen(), "act 5, the bus built");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActSixKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(6, 6);
+  auto* act = Act<Task6Page>();
+  Settle();
+  ExpectLayout(Screen(), "act 6, the wardrobe closed");
+  for (int stage = 0; stage < 4; ++stage) {
+    const std::string what = "act 6, stage " + std::to_string(stage + 1);
+    Task6DragItem* right = act->Piece(stage, "Correct");
+    ASSERT_TRUE(world.RunUntil([&] { return right->Draggable() && right->sceneObject()->activeInHierarchy(); }, 15.0))
+        << what;
+    ExpectLayout(Screen(), what);
+    DragAlong(At(right), {At(right->Posobj.get())});
+    ExpectLayout(Screen(), what + ", the right piece worn");
+  }
+}
+
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kPackage, "BusPackage",
-                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton"});
+                                                  {".template", ".engine", ".clip", ".sprite", ".skeleton", ".controller", ".anim"});
 }
 
 }  // namespace
