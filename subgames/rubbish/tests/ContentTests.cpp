@@ -33,14 +33,19 @@ using kit::testing::CollectAddresses;
 
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
-  // The chapters' own narration and pictures come with their pages.
+  // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
+  const std::vector<std::string> built = {"/Chapter1/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
-    if (address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos) continue;
+    const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
+    const bool builtChapter = std::any_of(built.begin(), built.end(), [&](const std::string& folder) {
+      return address.find(folder) != std::string::npos;
+    });
+    if (chapter && !builtChapter) continue;
     EXPECT_TRUE(InPackage(address)) << address;
   }
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -85,7 +90,8 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
   const std::vector<Page> pages = {
       {"RubbishCarMainTaskHelperPage", "RubbishCarMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
       {"InitWindow", "RubbishCarMainTaskStart", {"mVideo"}},
-      {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}}};
+      {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}},
+      {"RChapter1UI", "RChapter1MainUI", {"mMainPlay", "mMask"}}};
   Enter();
   engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
   ASSERT_NE(layer, nullptr);
@@ -106,7 +112,7 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
       ASSERT_NE(logic->GetVariable(name), nullptr) << name;
       logic->GetVariable(name)->SetActive(true);
     }
-    if (std::string(page.file) != "RubbishCarMainTaskHelperPage") {
+    if (std::string(page.file) == "InitWindow" || std::string(page.file) == "EndWindow") {
       EXPECT_NE(logic->GetVariableComponent<engine::video::VideoPlayer>("mVideo"), nullptr);
     }
     world.Step(1);
