@@ -103,7 +103,7 @@ TEST_F(Chapter1Test, TheCleanEffectsFollowTheirTimelineAndTheGuideComesOnlyAfter
   RunTo(t1 + 1.2);
   EXPECT_TRUE(Playing(play->bathRoomAnim.get(), "mBathRoom_in"));
   RunTo(t1 + 8.8);
-  EXPECT_EQ(Nav()->CurrentProcedure, 2);
+  ASSERT_EQ(Nav()->CurrentProcedure, 2) << "the page is still open";
   EXPECT_TRUE(MaskShown(page)) << "the mask stays up until the chapter ends";
   EXPECT_FALSE(GuideShown()) << "the guide is the bedroom's only";
   RunTo(t1 + 9.2);
