@@ -93,6 +93,17 @@ TEST_F(Chapter2Test, EveryTapCancelsThePendingHintEvenWhileAPieceFlies) {
   RunTo(opened + 25.0);
   EXPECT_EQ(Started(C::Chapter2GuideVoice), 0u);
   EXPECT_FALSE(FingerShown());
+
+  // A hint pending while a piece flies: the ignored tap cancels it too.
+  TapBox();
+  world.Step(5);
+  ASSERT_FALSE(play->isCanClick);
+  page->RefreshTimer();
+  const double pending = engine::Time::time();
+  TapBox();
+  RunTo(pending + 12.0);
+  EXPECT_EQ(play->flyIndex, 2);
+  EXPECT_EQ(Started(C::Chapter2GuideVoice), 0u);
 }
 
 // The box gives one piece per slot, never more than there are pictures, and then says all are out.
@@ -163,12 +174,22 @@ TEST_F(Chapter2Test, TheScrollButtonsStepOneSlotBetweenTheEnds) {
   Tap(play->rightBtn->sceneObject());
   EXPECT_EQ(Position(), 0.0f) << "nothing to scroll before a piece is out";
   ShowSlots(2);
-  ASSERT_LE(play->HiddenWidth(), 0.0f);
+  ASSERT_LT(play->HiddenWidth(), 0.0f);
+  auto* content = play->scrollRect->content.get();
+  const engine::Vec2 placed = content->anchoredPosition();
   Tap(play->rightBtn->sceneObject());
-  EXPECT_FALSE(std::isnan(Position()));
-  EXPECT_EQ(Position(), 0.0f) << "a list no wider than its window stays";
-  Tap(play->leftBtn->sceneObject());
-  EXPECT_EQ(Position(), 0.0f);
+  EXPECT_EQ(content->anchoredPosition(), placed) << "a list narrower than its window stays";
+  // The window as wide as the list: W = 0.
+  auto* window = play->scrollRect->sceneObject()->GetComponent<engine::ui::RectTransform>();
+  window->SetSizeDelta({content->rect().width, window->sizeDelta().y});
+  world.Step(1);
+  ASSERT_EQ(play->HiddenWidth(), 0.0f);
+  for (auto* button : {play->rightBtn.get(), play->leftBtn.get()}) {
+    Tap(button->sceneObject());
+    EXPECT_FALSE(std::isnan(content->anchoredPosition().x));
+    EXPECT_EQ(content->anchoredPosition(), placed) << "a list as wide as its window stays";
+  }
+  window->SetSizeDelta({1300.0f, window->sizeDelta().y});
 
   ShowSlots(11);
   const float w = play->HiddenWidth();
