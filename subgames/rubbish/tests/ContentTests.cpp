@@ -16,6 +16,8 @@
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/video/VideoPlayer.h"
 #include "subgames/kit/glue/UICamera.h"
+#include "subgames/kit/maps/MapData.h"
+#include "subgames/rubbish/chapter3/RChapter3Board.h"
 #include "subgames/rubbish/tests/RubbishWorld.h"
 
 namespace orvo::rubbish {
@@ -34,7 +36,7 @@ using kit::testing::CollectAddresses;
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
   // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/"};
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
@@ -45,7 +47,7 @@ TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage)
     EXPECT_TRUE(InPackage(address)) << address;
   }
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -67,6 +69,28 @@ TEST(RubbishCarPackageContent, ClipsAreOneToThreeSecondsAndVideosFour) {
   const auto videos = Addresses(".mp4.video");
   EXPECT_EQ(videos.size(), 2u);
   for (const auto& video : videos) EXPECT_EQ(Parse(video).at("length").get<double>(), 4.0) << video;
+}
+
+// The board is 9 x 4 cells of 120 px, so that the pointer's fixed 1.2-unit cells match the items; every
+// endpoint of both levels is a cell of the board.
+TEST(RubbishCarPackageContent, TheBoardMapHasNineByFourCellsAndEveryEndpointOnIt) {
+  using Board = RChapter3SceneManager;
+  const auto map = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + Board::kMapAddress));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->mapWidth, 1080.0f);
+  EXPECT_EQ(map->mapHeight, 480.0f);
+  EXPECT_FLOAT_EQ(map->nodeWidth, Board::kCellSize * Board::kPixelsPerUnit);
+  EXPECT_FLOAT_EQ(map->nodeHeight, Board::kCellSize * Board::kPixelsPerUnit);
+  ASSERT_TRUE(map->roadDataArr.has_value());
+  ASSERT_EQ(map->roadDataArr->size(), 4u);
+  for (const auto& row : *map->roadDataArr) EXPECT_EQ(row.size(), 9u);
+  for (int level : {1, 2}) {
+    ASSERT_EQ(Board::LevelEndpoints(level).size(), 6u);
+    for (const auto& end : Board::LevelEndpoints(level)) {
+      EXPECT_NE((*map->roadDataArr)[static_cast<size_t>(end.y)][static_cast<size_t>(end.x)], Board::kHole)
+          << "level " << level << " endpoint " << end.x << "," << end.y;
+    }
+  }
 }
 
 class RubbishCarPackageLoad : public testing::RubbishVisit {
@@ -92,7 +116,8 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
       {"InitWindow", "RubbishCarMainTaskStart", {"mVideo"}},
       {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}},
       {"RChapter1UI", "RChapter1MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter2UI", "RChapter2MainUI", {"mMainPlay", "mMask", "mGuideFinger"}}};
+      {"RChapter2UI", "RChapter2MainUI", {"mMainPlay", "mMask", "mGuideFinger"}},
+      {"RChapter3UI", "RChapter3MainUI", {"mMainPlay", "mMask"}}};
   Enter();
   engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
   ASSERT_NE(layer, nullptr);
