@@ -207,17 +207,19 @@ TEST_F(Chapter3Test, ASecondPressOnAnEndpointStillLoadingLeavesOneItemAndANewLev
   EXPECT_EQ(ItemsNamed("Grid_4_0"), 1u);
   EXPECT_EQ(Scene()->cellGoDic.size(), 1u);
 
-  // A route cell and an endpoint whose items are on their way when the board moves to level 2.
+  // An endpoint (one of level 2's as well) and a route cell whose items are on their way when the board
+  // moves to level 2.
   shell->holdLoads = true;
-  Stroke({{3, 1}, {4, 1}}, false);
+  Stroke({{4, 2}, {5, 2}}, false);
   Scene()->InitLevels(2);
   shell->holdLoads = false;
   shell->ReleaseLoads();
   world.Step(4);
-  input.Release(ScreenOfCell({4, 1}));
+  input.Release(ScreenOfCell({5, 2}));
   world.Step(2);
   EXPECT_TRUE(Scene()->cellGoDic.empty());
-  EXPECT_EQ(ItemsNamed("Grid_3_1") + ItemsNamed("Grid_4_1"), 0u) << "no item of level 1 stays on the board";
+  EXPECT_TRUE(Scene()->lineCellDatas.empty());
+  EXPECT_EQ(ItemsNamed("Grid_4_2") + ItemsNamed("Grid_5_2"), 0u) << "no item of level 1 stays on the board";
 }
 
 TEST_F(Chapter3Test, ClosingThePageTakesTheBoardAndItsItemsAway) {
