@@ -10,6 +10,7 @@
 #include "framework/kernel/Log.h"
 #include "subgames/rubbish/chapter1/RChapter1MainUI.h"
 #include "subgames/rubbish/shell/RClips.h"
+#include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
 namespace orvo::rubbish {
@@ -17,10 +18,6 @@ namespace orvo::rubbish {
 using C = RubbishCarConstants;
 
 namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-
 bool AllComplete(const std::vector<engine::Ref<RChapter1ResponseItem>>& targets) {
   return std::all_of(targets.begin(), targets.end(), [](const auto& t) { return !t || t->IsComplete(); });
 }

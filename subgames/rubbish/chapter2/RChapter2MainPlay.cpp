@@ -18,6 +18,7 @@
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 #include "subgames/rubbish/chapter2/RChapter2MainUI.h"
 #include "subgames/rubbish/shell/RClips.h"
+#include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
 namespace orvo::rubbish {
@@ -25,9 +26,6 @@ namespace orvo::rubbish {
 using C = RubbishCarConstants;
 
 namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
 void SetPageMask(const engine::Ref<RChapter2MainUI>& page, bool active) {
   if (auto* p = page.get()) p->SetMaskActive(active);
 }

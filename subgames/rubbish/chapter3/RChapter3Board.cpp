@@ -19,6 +19,7 @@
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 #include "subgames/rubbish/shell/RChapterEvents.h"
 #include "subgames/rubbish/shell/RClips.h"
+#include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
 namespace orvo::rubbish {
@@ -28,9 +29,6 @@ using C = RubbishCarConstants;
 namespace {
 int X(engine::Vec2 cell) { return static_cast<int>(cell.x); }
 int Y(engine::Vec2 cell) { return static_cast<int>(cell.y); }
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
 }  // namespace
 
 void RChapter3CellItem::SetCellShowColor(int t) {

@@ -8,17 +8,12 @@
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
 #include "subgames/rubbish/shell/RClips.h"
+#include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
 namespace orvo::rubbish {
 
 using C = RubbishCarConstants;
-
-namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-}  // namespace
 
 // ---- a cab ----
 

@@ -12,6 +12,7 @@
 #include "framework/pages/UIComponent.h"
 #include "framework/pages/UIType.h"
 #include "subgames/rubbish/shell/RClips.h"
+#include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 #include "subgames/rubbish/shell/RubbishCarMainTaskHelperPage.h"
 
@@ -20,9 +21,6 @@ namespace orvo::rubbish {
 using C = RubbishCarConstants;
 
 namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
 RubbishCarMainTaskHelperPage* Navigator() {
   auto* ui = OrvoFramework::GameMain::UI();
   return ui == nullptr ? nullptr : ui->GetUI<RubbishCarMainTaskHelperPage>();
