@@ -167,6 +167,16 @@ TEST_F(Chapter2Test, AWrongDropReturnsThePieceToItsSlotWithItsIconAndTheWrongSou
   EXPECT_FALSE(play->dress1->activeSelf());
 }
 
+TEST_F(Chapter2Test, APieceWhosePictureIsMissingIsLoggedAndStillComesOut) {
+  RemoveAsset(C::Chapter2Img1);
+  Open();
+  TakePiece();
+  EXPECT_TRUE(Logged(std::string("[rubbish] chapter 2: no picture at ") + C::Chapter2Img1));
+  EXPECT_TRUE(play->uiItems[0]->activeSelf());
+  TakePiece();
+  EXPECT_EQ(play->GetActiveItemCount(), 2);
+}
+
 // p is the list's position (0 left end, 1 right end), W the content's hidden width, the step a slot's
 // width plus the spacing.
 TEST_F(Chapter2Test, TheScrollButtonsStepOneSlotBetweenTheEnds) {

@@ -141,6 +141,21 @@ TEST_F(Chapter5Test, GoAppendsTheRouteAtOnceAndMovesOnWhenTheTruckHasDrivenOff) 
   EXPECT_EQ(RecordFile().find("rChapter5"), std::string::npos) << "the hub records nothing";
 }
 
+TEST_F(Chapter5Test, ATruckWithoutItsAnimationNeverDrivesOffAndTheNavigatorLeadsOn) {
+  Open();
+  TapTruck(3);
+  Settle();
+  Truck(3)->skeleAnim = nullptr;
+  TapGo();
+  world.RunFor(4.0);
+  EXPECT_TRUE(Logged("[rubbish] chapter 5: truck 3 has no \"go\" animation"));
+  ASSERT_EQ(Nav()->CurrentProcedure, 6);
+  ASSERT_TRUE(NextShown());
+  Tap(Nav()->GetVariable("mBtnNext"));
+  EXPECT_EQ(Nav()->CurrentProcedure, 7);
+  EXPECT_EQ(Nav()->KeyOf(7), "rChapter7Recyclables");
+}
+
 TEST_F(Chapter5Test, ATruckOfNoRouteIsNeverRefusedAppendsNothingAndItsDriveEndsTheVisit) {
   Open({RubbishType::HarmfulRubbish});
   const size_t pages = Nav()->MainTaskProcedureDic.size();
