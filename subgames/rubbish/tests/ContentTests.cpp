@@ -16,6 +16,8 @@
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/video/VideoPlayer.h"
 #include "subgames/kit/glue/UICamera.h"
+#include "subgames/kit/maps/MapData.h"
+#include "subgames/rubbish/chapter3/RChapter3Board.h"
 #include "subgames/rubbish/tests/RubbishWorld.h"
 
 namespace orvo::rubbish {
@@ -33,14 +35,22 @@ using kit::testing::CollectAddresses;
 
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
-  // The chapters' own narration and pictures come with their pages.
+  // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
-    if (address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos) continue;
+    const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
+    const bool builtChapter = std::any_of(built.begin(), built.end(), [&](const std::string& folder) {
+      return address.find(folder) != std::string::npos;
+    });
+    if (chapter && !builtChapter) continue;
     EXPECT_TRUE(InPackage(address)) << address;
   }
+  // The hub's voices on its later visits.
+  EXPECT_TRUE(InPackage(C::Chapter11KCB));
+  EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -64,6 +74,28 @@ TEST(RubbishCarPackageContent, ClipsAreOneToThreeSecondsAndVideosFour) {
   for (const auto& video : videos) EXPECT_EQ(Parse(video).at("length").get<double>(), 4.0) << video;
 }
 
+// The board is 9 x 4 cells of 120 px, so that the pointer's fixed 1.2-unit cells match the items; every
+// endpoint of both levels is a cell of the board.
+TEST(RubbishCarPackageContent, TheBoardMapHasNineByFourCellsAndEveryEndpointOnIt) {
+  using Board = RChapter3SceneManager;
+  const auto map = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + Board::kMapAddress));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->mapWidth, 1080.0f);
+  EXPECT_EQ(map->mapHeight, 480.0f);
+  EXPECT_FLOAT_EQ(map->nodeWidth, Board::kCellSize * Board::kPixelsPerUnit);
+  EXPECT_FLOAT_EQ(map->nodeHeight, Board::kCellSize * Board::kPixelsPerUnit);
+  ASSERT_TRUE(map->roadDataArr.has_value());
+  ASSERT_EQ(map->roadDataArr->size(), 4u);
+  for (const auto& row : *map->roadDataArr) EXPECT_EQ(row.size(), 9u);
+  for (int level : {1, 2}) {
+    ASSERT_EQ(Board::LevelEndpoints(level).size(), 6u);
+    for (const auto& end : Board::LevelEndpoints(level)) {
+      EXPECT_NE((*map->roadDataArr)[static_cast<size_t>(end.y)][static_cast<size_t>(end.x)], Board::kHole)
+          << "level " << level << " endpoint " << end.x << "," << end.y;
+    }
+  }
+}
+
 class RubbishCarPackageLoad : public testing::RubbishVisit {
  protected:
   size_t Errors() {
@@ -85,7 +117,12 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
   const std::vector<Page> pages = {
       {"RubbishCarMainTaskHelperPage", "RubbishCarMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
       {"InitWindow", "RubbishCarMainTaskStart", {"mVideo"}},
-      {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}}};
+      {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}},
+      {"RChapter1UI", "RChapter1MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter2UI", "RChapter2MainUI", {"mMainPlay", "mMask", "mGuideFinger"}},
+      {"RChapter3UI", "RChapter3MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter4UI", "RChapter4MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter5UI", "RChapter5MainUI", {"mMainPlay", "mMask"}}};
   Enter();
   engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
   ASSERT_NE(layer, nullptr);
@@ -106,7 +143,7 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
       ASSERT_NE(logic->GetVariable(name), nullptr) << name;
       logic->GetVariable(name)->SetActive(true);
     }
-    if (std::string(page.file) != "RubbishCarMainTaskHelperPage") {
+    if (std::string(page.file) == "InitWindow" || std::string(page.file) == "EndWindow") {
       EXPECT_NE(logic->GetVariableComponent<engine::video::VideoPlayer>("mVideo"), nullptr);
     }
     world.Step(1);

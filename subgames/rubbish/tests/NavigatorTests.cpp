@@ -213,6 +213,7 @@ TEST_F(NavigatorTest, AfterARestartFinishedPagesShowNextAtOnceButNeverTheLast) {
 
 TEST_F(NavigatorTest, ANumberWithoutAPageClassOpensNothingAndTheVisitGoesOn) {
   Enter();
+  Nav()->MainTaskProcedureDic[2] = nullptr;
   RecordAndPressNext("start");
   world.Step(3);
   EXPECT_EQ(Nav()->CurrentProcedure, 2);

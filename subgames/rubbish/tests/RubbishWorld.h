@@ -76,11 +76,17 @@ class RubbishVisit : public engine::testing::WorldTest {
     ASSERT_TRUE(world.RunUntil([&] { return Page<RubbishCarMainTaskStart>() != nullptr; }, 5.0))
         << world.log().Joined();
   }
-  // Puts stand-ins under the page numbers whose class is not built (again after each route append).
+  // Puts stand-ins under the chapter page numbers (again after each route append), so that a walk over
+  // the list is about the list and not about the chapters' games.
   void Stub() {
     for (auto& [number, type] : Nav()->MainTaskProcedureDic) {
-      if (type != nullptr) continue;
-      type = StubPageOf(ClassOf(number));
+      if (const engine::TypeInfo* stub = StubPageOf(ClassOf(number))) type = stub;
+    }
+  }
+  // Takes the classes off the chapter page numbers: those pages open nothing.
+  void Unbuild() {
+    for (auto& [number, type] : Nav()->MainTaskProcedureDic) {
+      if (StubPageOf(ClassOf(number)) != nullptr) type = nullptr;
     }
   }
   std::string ClassOf(int number) const {

@@ -13,7 +13,13 @@ using C = RubbishCarConstants;
 
 class StartEndTest : public testing::RubbishVisit {
  protected:
+  // The chapters on the way are stand-ins, or open nothing.
+  void Enter() {
+    RubbishVisit::Enter();
+    Chapters();
+  }
   void Next() {
+    Chapters();
     Nav()->BtnNextClicked();
     world.Step(3);
   }
@@ -24,8 +30,10 @@ class StartEndTest : public testing::RubbishVisit {
     ASSERT_NE(clip, nullptr);
     OrvoFramework::GameMain::Audio()->PlayBackgroundMusic(clip, true, 1.0f);
   }
+  void Chapters() { chaptersOpenNothing ? Unbuild() : Stub(); }
+  bool chaptersOpenNothing = false;
   bool MusicPlaying() { return OrvoFramework::GameMain::Audio()->IsBackgroundPlaying(); }
-  // Opens the end page by routes chosen in `order` (pages without classes open nothing on the way).
+  // Opens the end page by routes chosen in `order`.
   void ToEndPage(std::initializer_list<RubbishType> order) {
     Enter();
     RecordAndPressNext("start");
@@ -137,6 +145,8 @@ TEST_F(StartEndTest, AnEndPageWithoutItsVideoGoesStraightToTheVoice) {
 
 // A closing video that ends before its voice has loaded waits for the voice.
 TEST_F(StartEndTest, AVideoThatEndsBeforeTheVoiceArrivesWaitsForIt) {
+  // Loads are held: pages on the way whose template would load would hold the walk.
+  chaptersOpenNothing = true;
   Enter();
   shell->holdLoads = true;
   RecordAndPressNext("start");
