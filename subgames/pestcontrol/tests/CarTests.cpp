@@ -177,7 +177,14 @@ TEST_F(PestVisit, ALockedTokenUnlocksAndSwitchesTheCarButNotTheSelection) {
 
 TEST_F(PestVisit, ATokenGoneBeforeItsCheckAndStrangersAreHarmless) {
   Enter();
+  // The token's car is unlocked, so its check would hide it; the token is gone before that.
+  Scene()->SubSystem.CarSystem->UnlockCar(CarType::WaterCar);
+  Scene()->RestartCurrentLevel();
+  ASSERT_TRUE(WaitForMap(1));
+  world.Step(2);
   auto* stone = LevelNode("CarStone");
+  ASSERT_NE(stone, nullptr);
+  world.RunFor(0.5);
   engine::Object::Destroy(stone);
   world.RunFor(1.5);  // the pending check finds no token
   auto* token = world.Create("Token")->AddComponent<CarStone>();
