@@ -38,6 +38,9 @@ inline constexpr std::string_view kExampleLog = "Here are sub template demo.";
 inline constexpr std::string_view kExampleAdLog = "OrvolandSub template Show reward ad isSuccess:";
 inline constexpr std::string_view kExampleAdPlacement = "OrvolandSub";
 inline constexpr std::string_view kBgTileName = "Bg_";
+inline constexpr std::string_view kScreenshotLog = "生成了一张屏幕快照";
+inline constexpr std::string_view kScreenshotFile = "/Screenshot.png";  // in the persistent data folder
+inline constexpr std::string_view kLineGroupName = "LineGroup";
 
 // Camera: template names with these parts get an orthographic camera.
 inline constexpr std::string_view kOrthographicMarks[] = {"04", "06"};
@@ -47,5 +50,6 @@ inline constexpr float kCueDuration = 2.5f;
 inline constexpr float kSaveStorageInterval = 15.0f;
 inline constexpr float kCarStoneCheckDelay = 1.0f;
 inline constexpr int kSprayKeepsOnLevel = 4;
+inline constexpr float kPosUpdateDepth = 15.0f;
 
 }  // namespace orvo::pestcontrol

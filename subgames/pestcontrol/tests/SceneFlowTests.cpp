@@ -67,12 +67,12 @@ TEST_F(PestVisit, WinsAndNextLevelsWalkTheListAndWrapOnlyFromTheControlPage) {
     SCOPED_TRACE(c.map);
     ASSERT_TRUE(WaitForMap(c.map));
     ASSERT_EQ(Scene()->State(), PestSceneState::Playing);
-    const int captures = PassPage()->Captures;
+    const auto* before = PassPage()->capture().get();
     TouchGoal();
     EXPECT_EQ(Scene()->State(), PestSceneState::Win);
     EXPECT_EQ(Car()->State(), PestCardState::Standby);
     EXPECT_EQ(Shown(PassPage()), c.page);
-    EXPECT_EQ(PassPage()->Captures, captures + (c.page ? 1 : 0));
+    EXPECT_EQ(PassPage()->capture().get() != before, c.page) << "a new picture of the level just won";
     PassPage()->object().SetActive(false);
     if (c.map < 3) Scene()->ChangeNextLevel();
   }
