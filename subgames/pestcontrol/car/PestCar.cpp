@@ -4,6 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "subgames/kit/drive/WheelCar.h"
 #include "subgames/pestcontrol/audio/PestAudio.h"
+#include "subgames/pestcontrol/car/PestCarAttack.h"
 #include "subgames/pestcontrol/pages/PestPages.h"
 #include "subgames/pestcontrol/scene/PestScene.h"
 #include "subgames/pestcontrol/shell/PestConstants.h"
@@ -61,6 +62,9 @@ void PestCar::ChangeCar(std::shared_ptr<CarItem> item, bool isInit) {
     engine::Log::Error("[pestcontrol] no car to change to");
     return;
   }
+  // Another car must not spray on with the water car's tool.
+  if (Controllers().Contains<PestCarAttackController>() && GetController<PestCarAttackController>()->_isWatering)
+    PestCarActionDelegate::StopSpray(*this);
   Model->SetItem(item);
   if (Views().Contains<PestCarMeshView>()) GetView<PestCarMeshView>()->ShowType(item->Data.Type);
   engine::Log::Info(std::string(kChangeCarLog) + item->Data.Name);
@@ -186,20 +190,6 @@ void PestCarFreezeController::FixedUpdate() {
                    _context->FreezeModel->Offset);
 }
 
-void PestCarAttackController::HandleSwing(CarType type) {
-  if (!_context || !_context->MoveModel || _context->MoveModel->IsAttacking) return;
-  _context->MoveModel->SetAttacking(true);
-  engine::Ref<PestCar> car(_context);
-  auto done = [car] {
-    if (car && car->MoveModel) car->MoveModel->SetAttacking(false);
-  };
-  if (_context->Views().Contains<PestCarAnim>()) _context->GetView<PestCarAnim>()->PlayAnim(type, done);
-  else done();
-}
-
-void PestCarAttackController::SetSpray(bool on) { _spraying = on; }
-void PestCarAttackController::SprayOnce() {}
-
 void PestCarActionDelegate::HandleActionDown(PestCar& car, CarType type) {
   engine::Log::Info(std::string(kActionDownLog) + ToString(type));
   if (!car.IsInit || !car.Controllers().Contains<PestCarAttackController>()) {
@@ -207,22 +197,28 @@ void PestCarActionDelegate::HandleActionDown(PestCar& car, CarType type) {
     return;
   }
   auto* attack = car.GetController<PestCarAttackController>();
-  if (type == CarType::WaterCar) {
-    if (car.Views().Contains<PestCarAnim>()) car.GetView<PestCarAnim>()->StartLoop(type);
-    attack->SetSpray(true);
-    attack->SprayOnce();
-    return;
+  switch (type) {
+    case CarType::ExcavatorCar: attack->DoExcavatorCarAttack(); break;
+    case CarType::WaterCar:
+      if (car.Views().Contains<PestCarAnim>()) car.GetView<PestCarAnim>()->StartLoop(type);
+      attack->DoWaterCarAttackStart();
+      break;
+    case CarType::RouchCar: attack->DoRouchCarAttack(); break;
+    case CarType::ChongjiaoCar: attack->DoChongjiaoCarAttack(); break;
   }
-  attack->HandleSwing(type);
 }
 
 void PestCarActionDelegate::HandleActionUp(PestCar& car, CarType type) {
   if (type != CarType::WaterCar) return;
   const int mapID = GameStage::IsInited() ? GameStage::Instance()->mapID : -1;
   if (mapID == kSprayKeepsOnLevel) return;
+  StopSpray(car);
+}
+
+void PestCarActionDelegate::StopSpray(PestCar& car) {
   if (!car.IsInit || !car.Controllers().Contains<PestCarAttackController>()) return;
-  if (car.Views().Contains<PestCarAnim>()) car.GetView<PestCarAnim>()->StopLoop(type);
-  car.GetController<PestCarAttackController>()->SetSpray(false);
+  if (car.Views().Contains<PestCarAnim>()) car.GetView<PestCarAnim>()->StopLoop(CarType::WaterCar);
+  car.GetController<PestCarAttackController>()->DoWaterCarAttackStop();
 }
 
 }  // namespace orvo::pestcontrol
@@ -249,5 +245,4 @@ ENGINE_REGISTER_TYPE(P::PestCarMove, "PestCarMove") {
   t.Field("maxAngle", &P::PestCarMove::maxAngle);
   t.Field("_engineToMotorSpeed", &P::PestCarMove::_engineToMotorSpeed);
 }
-ENGINE_REGISTER_TYPE(P::PestCarAttackController, "PestCarAttackController") { t.Base<engine::Behaviour>(); }
 ENGINE_REGISTER_TYPE(P::PestCarFreezeController, "PestCarFreezeController") { t.Base<engine::Behaviour>(); }

@@ -130,19 +130,6 @@ class PestCarMove : public Dox44::SElement::ElementBehavior<PestCar> {
   bool _lastMoving = false;
 };
 
-// The car's tools, driven by the tool button.
-class PestCarAttackController : public Dox44::SElement::ElementBehavior<PestCar> {
- public:
-  // A one-shot swing of the type's agent; a press during a swing is ignored.
-  void HandleSwing(CarType type);
-  void SetSpray(bool on);
-  void SprayOnce();
-  bool IsSpraying() const { return _spraying; }
-
- private:
-  bool _spraying = false;
-};
-
 class PestCarFreezeController : public Dox44::SElement::ElementBehavior<PestCar> {
  public:
   void OnInit() override { SetEnabled(false); }
@@ -168,6 +155,8 @@ class PestCarActionDelegate {
  public:
   static void HandleActionDown(PestCar& car, CarType type);
   static void HandleActionUp(PestCar& car, CarType type);
+  // The water car's spray off, its agent back to idle.
+  static void StopSpray(PestCar& car);
 };
 
 }  // namespace orvo::pestcontrol

@@ -13,7 +13,9 @@
 #include "foundation/store/Storage.h"
 #include "subgames/kit/testing/FakeShell.h"
 #include "subgames/pestcontrol/audio/PestAudio.h"
+#include "subgames/pestcontrol/car/PestCarAttack.h"
 #include "subgames/pestcontrol/car/PestCarTriggers.h"
+#include "subgames/pestcontrol/pests/SceneBug.h"
 #include "subgames/pestcontrol/pages/PestPages.h"
 #include "subgames/pestcontrol/scene/PestScene.h"
 

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonComponents.h"
+#include "engine/core/TypeBuilder.h"
+#include "subgames/pestcontrol/tests/PestWorld.h"
+
+namespace orvo::pestcontrol::testing {
+
+// Counts what reaches it.
+class CountingWater : public engine::Behaviour, public IWaterTrigger {
+ public:
+  void WaterTrigger() override { ++hits; }
+  int hits = 0;
+};
+class CountingDeath : public engine::Behaviour, public IBugDeadHandler {
+ public:
+  void OnBugDead() override { ++deaths; }
+  int deaths = 0;
+};
+
+}  // namespace orvo::pestcontrol::testing
+
+ENGINE_REGISTER_TYPE(orvo::pestcontrol::testing::CountingWater, "PestTest.CountingWater") { t.Base<engine::Behaviour>(); }
+ENGINE_REGISTER_TYPE(orvo::pestcontrol::testing::CountingDeath, "PestTest.CountingDeath") { t.Base<engine::Behaviour>(); }
+
+namespace orvo::pestcontrol {
+namespace {
+
+using testing::CountingDeath;
+using testing::CountingWater;
+using testing::PestVisit;
+
+class PestTools : public PestVisit {
+ protected:
+  void SetUp() override {
+    PestVisit::SetUp();
+    world.AddContentRoot(testing::kFixtures);
+    Enter();
+    attack = Car()->GetController<PestCarAttackController>();
+  }
+  void Use(CarType type) {
+    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(type), true);
+    PestCarActionDelegate::HandleActionDown(*Car(), type);
+  }
+  int Cues(const std::string& name) const {
+    int n = 0;
+    for (const auto& cue : OneShots()) n += cue == name;
+    return n;
+  }
+  // A kinematic car at rest: the spray's origin stays where the targets are put.
+  void HoldTheCar() {
+    Car()->Body->SetIsKinematic(true);
+    Car()->Body->SetVelocity({0, 0});
+    Car()->Body->SetAngularVelocity(0);
+    world.Step();
+  }
+  bool AreaOpen() const { return attack->_attackCollider->enabled(); }
+  // A pest with a hit collider on its child and a skeleton, below the stage's level.
+  SceneBug* Pest(const std::string& name, engine::Vec3 at) {
+    auto* bug = world.FromJson(R"({"name": ")" + name + R"(", "components": [
+        {"type": "Engine.Transform"}, {"type": "Rigidbody2D", "gravityScale": 1},
+        {"type": "SceneBug", "Collider": {"ref": "Body", "component": "BoxCollider2D"}},
+        {"type": "SceneBugAnim", "_animation": {"ref": "Pivot", "component": "SkeletonAnimation"}}],
+      "children": [
+        {"name": "Pivot", "components": [{"type": "Engine.Transform"}, {"type": "SkeletonAnimation",
+          "skeletonData": "Assets/ProjectSpace/PestControlPlan/BundlePacks/Spine/TestBug.skeleton"}]},
+        {"name": "Body", "components": [{"type": "Engine.Transform"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})",
+                              &Stage()->Map->object());
+    bug->transform().SetPosition(at);
+    bug->GetComponent<engine::physics::Rigidbody2D>()->SetIsKinematic(true);
+    return bug->GetComponent<SceneBug>();
+  }
+  std::string Playing(SceneBug& bug) const {
+    auto* skeleton = bug.object().FindChild("Pivot")->GetComponent<engine::anim::SkeletonAnimation>();
+    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
+    return entry ? entry->animationName() : "";
+  }
+  PestCarAttackController* attack = nullptr;
+};
+
+// The excavator's dig lasts 1 s: the hit area opens 0.6 s into it and shuts when it ends.
+TEST_F(PestTools, ASwingOpensTheHitAreaFromItsDelayToTheEndOfItsAnimation) {
+  ASSERT_FALSE(AreaOpen());
+  Use(CarType::ExcavatorCar);
+  EXPECT_TRUE(Car()->MoveModel->IsAttacking);
+  struct Sample {
+    double at;
+    bool open;
+  };
+  double t = 0;
+  bool pressedAgain = false;
+  for (const Sample s : {Sample{0.5, false}, Sample{0.7, true}, Sample{0.95, true}, Sample{1.15, false}}) {
+    while (t + 1e-9 < s.at) {
+      world.Step();
+      t += world.dt();
+      if (!pressedAgain && t >= 0.3) {
+        PestCarActionDelegate::HandleActionDown(*Car(), CarType::ExcavatorCar);  // ignored
+        pressedAgain = true;
+      }
+    }
+    EXPECT_EQ(AreaOpen(), s.open) << "at " << s.at;
+  }
+  EXPECT_FALSE(Car()->MoveModel->IsAttacking);
+  EXPECT_EQ(Cues("Car01Attack"), 1) << "the second press made no swing";
+  EXPECT_TRUE(world.log().Contains("HandleActionDown :  ExcavatorCar"));
+  // The next press swings again.
+  Use(CarType::ExcavatorCar);
+  EXPECT_TRUE(Car()->MoveModel->IsAttacking);
+}
+
+TEST_F(PestTools, AHitPestDiesOnceAndTellsItsHandlers) {
+  auto* bug = Pest("Bug", Car()->transform().position() + engine::Vec3{3, 0, 0});
+  auto* deaths = bug->object().AddComponent<CountingDeath>();
+  world.Step(2);
+  EXPECT_EQ(Playing(*bug), "jinshi");
+  auto* point = attack->_attackCollider->GetComponent<PestCarAttackPoint>();
+  auto* body = bug->Collider.get();
+  point->OnTriggerEnter2D(body);
+  EXPECT_FALSE(body->enabled());
+  EXPECT_FLOAT_EQ(bug->Body->gravityScale(), 0.0f);
+  EXPECT_FALSE(bug->Model.IsAlive());
+  EXPECT_EQ(Playing(*bug), "shoujisiwang");
+  EXPECT_EQ(deaths->deaths, 1);
+  point->OnTriggerEnter2D(body);
+  EXPECT_EQ(deaths->deaths, 1) << "a pest dies once";
+  // A collider whose parent has no pest is nobody.
+  auto* stray = world.Create("Stray")->AddComponent<engine::physics::BoxCollider2D>();
+  point->OnTriggerEnter2D(stray);
+  point->OnTriggerEnter2D(nullptr);
+}
+
+TEST_F(PestTools, TheLastPestWinsTheLevelWithOthersAlive) {
+  auto* other = Pest("Other", {0, 0, 0});
+  auto* last = Pest("Last", {2, 0, 0});
+  last->object().AddComponent<LastBugShowPopup>();
+  other->HandleBeAttack();
+  EXPECT_EQ(Scene()->State(), PestSceneState::Playing);
+  auto* alive = Pest("Alive", {4, 0, 0});
+  last->HandleBeAttack();
+  EXPECT_TRUE(alive->Model.IsAlive());
+  EXPECT_EQ(Scene()->State(), PestSceneState::Win);
+  EXPECT_EQ(Car()->State(), PestCardState::Standby);
+}
+
+// Water targets placed along the spray's axis, by their distance ahead of its origin.
+TEST_F(PestTools, TheSprayReachesHalfAUnitAheadInTheFacingDirection) {
+  HoldTheCar();
+  for (const float facing : {1.0f, -1.0f}) {
+    SCOPED_TRACE(facing);
+    auto scale = Car()->Pivot->localScale();
+    scale.x = facing;
+    Car()->Pivot->SetLocalScale(scale);
+    world.Step();
+    const auto origin = attack->_checkDirection->position();
+    struct Case {
+      float ahead;
+      bool hit;
+    };
+    std::vector<std::pair<CountingWater*, bool>> targets;
+    for (const Case c : {Case{0.3f, true}, Case{1.0f, false}, Case{-0.5f, false}}) {
+      auto* o = world.Create("Water");
+      o->transform().SetPosition(origin + engine::Vec3{c.ahead * facing, 0, 0});
+      o->AddComponent<engine::physics::BoxCollider2D>()->SetSize({0.08f, 0.08f});
+      targets.emplace_back(o->AddComponent<CountingWater>(), c.hit);
+    }
+    // On the hit object, an active child reacts and an inactive one does not.
+    auto* active = world.Create("Active", &targets[0].first->object())->AddComponent<CountingWater>();
+    auto* hidden = world.Create("Hidden", &targets[0].first->object());
+    auto* inactive = hidden->AddComponent<CountingWater>();
+    hidden->SetActive(false);
+    world.Step();
+    attack->DoWaterAttack();
+    for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(targets[i].first->hits, targets[i].second ? 1 : 0) << i;
+    EXPECT_EQ(active->hits, 1);
+    EXPECT_EQ(inactive->hits, 0);
+    for (auto& [target, hit] : targets) engine::Object::Destroy(&target->object());
+    world.Step();
+  }
+}
+
+TEST_F(PestTools, AHeldSprayRepeatsEveryHalfSecondAndStopsOnReleaseButOnLevelFour) {
+  HoldTheCar();
+  world.SetDt(0.05);
+  auto* o = world.Create("Water");
+  o->transform().SetPosition(attack->_checkDirection->position() + engine::Vec3{0.3f, 0, 0});
+  o->AddComponent<engine::physics::BoxCollider2D>()->SetSize({0.08f, 0.08f});
+  auto* water = o->AddComponent<CountingWater>();
+  world.Step();
+  for (const int level : {1, 4}) {
+    SCOPED_TRACE(level);
+    water->hits = 0;
+    attack->_attackWaterTick = 0;
+    Stage()->mapID = level;
+    Use(CarType::WaterCar);
+    EXPECT_EQ(water->hits, 1) << "at once";
+    world.RunFor(0.52);
+    EXPECT_EQ(water->hits, 2);
+    world.RunFor(0.5);
+    EXPECT_EQ(water->hits, 3);
+    PestCarActionDelegate::HandleActionUp(*Car(), CarType::WaterCar);
+    world.RunFor(1.0);
+    EXPECT_EQ(water->hits > 3, level == 4) << "on level 4 the spray keeps going";
+    // Another car takes over: no more spray.
+    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::ExcavatorCar), true);
+    EXPECT_FALSE(attack->_isWatering);
+    const int before = water->hits;
+    world.RunFor(1.0);
+    EXPECT_EQ(water->hits, before);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::pestcontrol
