@@ -8,6 +8,9 @@
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/Sequence.h"
 #include "subgames/pestcontrol/audio/PestAudio.h"
+#include "subgames/pestcontrol/car/DrawCurve.h"
+#include "subgames/pestcontrol/scene/PestScene.h"
+#include "subgames/pestcontrol/shell/PestConstants.h"
 #include "subgames/pestcontrol/pests/SceneBug.h"
 
 namespace orvo::pestcontrol {
@@ -32,6 +35,12 @@ void PestCarAttackController::Swing(CarType type) {
   };
   if (_context->Views().Contains<PestCarAnim>()) _context->GetView<PestCarAnim>()->PlayAnim(type, done);
   else done();
+  if (type == CarType::ChongjiaoCar && GameStage::IsInited() &&
+      GameStage::Instance()->MapTemplateName.find(kGlueLevelMark) != std::string::npos) {
+    auto* car = engine::SceneObject::Find(std::string(kCarObjectName));
+    if (auto* glue = car ? car->GetComponent<DrawCurve>() : nullptr) glue->AddChongjiao();
+    else engine::Log::Warning("[pestcontrol] the car has no DrawCurve to lay glue with");
+  }
 }
 
 void PestCarAttackController::EndSwing() {

@@ -41,6 +41,11 @@ inline constexpr std::string_view kBgTileName = "Bg_";
 inline constexpr std::string_view kScreenshotLog = "生成了一张屏幕快照";
 inline constexpr std::string_view kScreenshotFile = "/Screenshot.png";  // in the persistent data folder
 inline constexpr std::string_view kLineGroupName = "LineGroup";
+inline constexpr std::string_view kPadGroupName = "ChongjiaoGroup";
+inline constexpr std::string_view kPadNamePrefix = "chongjiao_";
+inline constexpr std::string_view kPadLog = "添加虫胶片 : ";
+inline constexpr std::string_view kPadCapLog = "达到上限了， 不能再布胶了！！！";
+inline constexpr std::string_view kGlueLevelMark = "06";
 
 // Camera: template names with these parts get an orthographic camera.
 inline constexpr std::string_view kOrthographicMarks[] = {"04", "06"};

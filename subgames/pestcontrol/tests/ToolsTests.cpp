@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/pestcontrol/car/DrawCurve.h"
 #include "subgames/pestcontrol/tests/PestWorld.h"
 
 namespace orvo::pestcontrol::testing {
@@ -208,6 +209,71 @@ TEST_F(PestTools, AHeldSprayRepeatsEveryHalfSecondAndStopsOnReleaseButOnLevelFou
     world.RunFor(1.0);
     EXPECT_EQ(water->hits, before);
   }
+}
+
+
+// The glue levels (template names with "06"): each chongjiao swing lays a pad two units ahead; the cap
+// counts the whole visit, across restarts and level changes, and refuses the 22nd request.
+class PestGlue : public PestVisit {
+ protected:
+  void SetUp() override {
+    PestVisit::SetUp();
+    world.AddContentRoot(testing::kFixtures);
+    auto config = std::make_shared<LevelDataConfig>();
+    config->All = {{1, "Glue", "Test06"}, {2, "Plain", "Test05"}};
+    LevelDataConfig::cachedInstance = config;
+    Enter();
+    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::ChongjiaoCar), true);
+    glue = Car()->GetComponent<DrawCurve>();
+  }
+  // One finished swing.
+  void Swing() {
+    PestCarActionDelegate::HandleActionDown(*Car(), CarType::ChongjiaoCar);
+    ASSERT_TRUE(world.RunUntil([&] { return !Car()->MoveModel->IsAttacking; }, 3.0));
+  }
+  engine::SceneObject* Group() const { return LevelNode("ChongjiaoGroup"); }
+  DrawCurve* glue = nullptr;
+};
+
+TEST_F(PestGlue, ASwingLaysAPadTwoUnitsAheadInTheFacingDirection) {
+  ASSERT_NE(glue, nullptr);
+  for (const float facing : {1.0f, -1.0f}) {
+    SCOPED_TRACE(facing);
+    auto scale = Car()->Pivot->localScale();
+    scale.x = facing;
+    Car()->Pivot->SetLocalScale(scale);
+    Swing();
+    auto* pad = Group()->GetChild(Group()->childCount() - 1);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->name(), "chongjiao_" + std::to_string(glue->pointsCnt));
+    EXPECT_NEAR(pad->transform().position().x - Car()->transform().position().x, 2 * facing, 0.05);
+  }
+  EXPECT_EQ(Group()->childCount(), 2u);
+  EXPECT_TRUE(world.log().Contains("添加虫胶片 : 1   pos:   ("));
+  EXPECT_TRUE(world.log().Contains("添加虫胶片 : -1   pos:   ("));
+}
+
+TEST_F(PestGlue, TheCapCountsTheVisitAndRefusesThe22ndRequest) {
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(glue->AddChongjiao(), "chongjiao_" + std::to_string(i + 1));
+  Scene()->RestartCurrentLevel();
+  ASSERT_TRUE(WaitForMap(1));
+  world.Step(2);
+  for (int i = 10; i < 21; ++i) EXPECT_EQ(glue->AddChongjiao(), "chongjiao_" + std::to_string(i + 1)) << i;
+  EXPECT_EQ(Group()->childCount(), 11u) << "the pads of the old level went with it";
+  EXPECT_FALSE(world.log().Contains("达到上限了， 不能再布胶了！！！"));
+  EXPECT_EQ(glue->AddChongjiao(), "");
+  EXPECT_TRUE(world.log().Contains("达到上限了， 不能再布胶了！！！"));
+  EXPECT_EQ(Group()->childCount(), 11u);
+  // On a level without "06" a swing lays nothing, and without a group the tool answers "".
+  Scene()->ChangeNextLevel2();
+  ASSERT_TRUE(WaitForMap(2));
+  world.Step(2);
+  const int laid = glue->pointsCnt;
+  Swing();
+  EXPECT_EQ(glue->pointsCnt, laid);
+  EXPECT_EQ(glue->AddChongjiao(), "");
+  glue->GameTemplate = nullptr;
+  EXPECT_EQ(glue->AddChongjiao(), "");
 }
 
 }  // namespace
