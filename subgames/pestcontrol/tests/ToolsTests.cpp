@@ -4,6 +4,8 @@
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/core/TypeBuilder.h"
 #include "subgames/pestcontrol/car/DrawCurve.h"
+#include "subgames/pestcontrol/car/JoyStickUI.h"
+#include "engine/input/Input.h"
 #include "subgames/pestcontrol/tests/PestWorld.h"
 
 namespace orvo::pestcontrol::testing {
@@ -274,6 +276,128 @@ TEST_F(PestGlue, TheCapCountsTheVisitAndRefusesThe22ndRequest) {
   EXPECT_EQ(glue->AddChongjiao(), "");
   glue->GameTemplate = nullptr;
   EXPECT_EQ(glue->AddChongjiao(), "");
+}
+
+
+TEST(PestThrow, TheArcAt45DegreesPeaksAtStep108) {
+  struct Case {
+    int step;
+    float x, y;
+  };
+  for (const Case c : {Case{1, 0.1061f, 0.1056f}, Case{108, 11.4551f, 5.7339f}, Case{399, 42.3203f, -35.7677f}}) {
+    const auto p = JoyStickUI::ParabolaPoint({0, 0, 0}, 45, 15, 9.81f, 0.01f * static_cast<float>(c.step));
+    EXPECT_NEAR(p.x, c.x, 2e-3) << c.step;
+    EXPECT_NEAR(p.y, c.y, 2e-3) << c.step;
+  }
+  auto y = [](int step) { return JoyStickUI::ParabolaPoint({0, 0, 0}, 45, 15, 9.81f, 0.01f * static_cast<float>(step)).y; };
+  EXPECT_GT(y(108), y(107));
+  EXPECT_GT(y(108), y(109));
+}
+
+TEST(PestThrow, FindChildRecursivelyGoesDepthFirstAndSeesInactiveObjects) {
+  engine::testing::TestWorld world;
+  auto* root = world.Create("Root");
+  auto* branch = world.Create("Branch", root);
+  auto* deep = world.Create("Mouth", branch);
+  deep->SetActive(false);
+  world.Create("Mouth", root);
+  EXPECT_EQ(JoyStickUI::FindChildRecursively(*root, "Mouth"), deep);
+  EXPECT_EQ(JoyStickUI::FindChildRecursively(*root, "Nothing"), nullptr);
+  EXPECT_EQ(JoyStickUI::FindChildRecursively(*root, "Root"), nullptr) << "descendants only";
+}
+
+class PestAim : public PestVisit {
+ protected:
+  void SetUp() override {
+    PestVisit::SetUp();
+    world.AddContentRoot(testing::kFixtures);
+    Enter();
+    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::RouchCar), true);
+    auto* control = Scene()->GetView<PestControlUI>();
+    stick = control->_joyObject->GetComponent<JoyStickUI>();
+    throwable = world.Create("Level4DragItem");  // the level's throwable, waiting where the level put it
+    throwable->transform().SetPosition({0, -20, 0});
+    world.Step();
+  }
+  // A press and a release of the pointer where no widget is.
+  void Release() {
+    engine::InputInjector in;
+    in.Press({960, 620});
+    world.Step();
+    in.Release({960, 620});
+    while (!in.Idle()) world.Step();
+  }
+  engine::SceneObject* Line() const { return Car()->object().FindChild("LineGroup"); }
+  int Throws() { return static_cast<int>(world.log().Count("[pestcontrol] throw at ")); }
+  JoyStickUI* stick = nullptr;
+  engine::SceneObject* throwable = nullptr;
+};
+
+TEST_F(PestAim, TheKnobAimsTheLineAndOnlyAnOffCentreReleaseThrows) {
+  ASSERT_NE(stick, nullptr);
+  world.Step();
+  EXPECT_FALSE(Line()->activeSelf()) << "centred: no aim line";
+  Release();
+  EXPECT_EQ(Throws(), 0);
+  EXPECT_FLOAT_EQ(throwable->transform().position().y, -20.0f);
+  stick->handle->SetLocalPosition({70, 70, 0});
+  world.Step();
+  EXPECT_TRUE(Line()->activeSelf());
+  EXPECT_NEAR(stick->angleDegree, 45.0f, 1e-3);
+  EXPECT_NEAR(Line()->transform().localEulerAngles().z, 45.0f, 1e-2);
+  EXPECT_NEAR(Line()->transform().localPosition().x, Car()->Pivot->localScale().x, 1e-4);
+  EXPECT_NEAR(Line()->transform().localPosition().y, 2.2f, 1e-4);
+  Release();
+  EXPECT_EQ(Throws(), 1);
+  EXPECT_GT(throwable->transform().position().y, -5.0f) << "it flies from the car's mouth";
+  EXPECT_NEAR(throwable->transform().localScale().x, 0.2f, 1e-6);
+}
+
+// A release throws once whether its frame has no, one or two physics steps.
+TEST_F(PestAim, AReleaseThrowsOnceWhateverTheFramesPhysicsSteps) {
+  stick->handle->SetLocalPosition({70, 70, 0});
+  int expected = 0;
+  for (const double dt : {0.01, 0.02, 0.04}) {
+    SCOPED_TRACE(dt);
+    world.SetDt(dt);
+    for (int i = 0; i < 3; ++i) {
+      Release();
+      EXPECT_EQ(Throws(), ++expected);
+    }
+  }
+}
+
+TEST_F(PestAim, TheFlightHitsABugWithinReachAndStopsWithTheJoystick) {
+  stick->handle->SetLocalPosition({70, 70, 0});
+  world.Step();
+  const auto mouth = JoyStickUI::FindChildRecursively(Car()->object(), "CarMouth")->transform().position();
+  const float g = 9.81f;
+  const auto onArc = JoyStickUI::ParabolaPoint(mouth, 45, 15, g, 1.0f);
+  auto target = [&](const char* name, float above) {
+    auto* o = world.Create(name);
+    o->SetTag("Aim");
+    o->transform().SetPosition(onArc + engine::Vec3{0, above, 0});
+    auto* body = world.Create("Body", o)->AddComponent<engine::physics::BoxCollider2D>();
+    body->SetIsTrigger(true);
+    auto* bug = o->AddComponent<SceneBug>();
+    bug->Collider = body;
+    return bug;
+  };
+  auto* near = target("BugB_near", 1.1f);
+  auto* far = target("BugB_far", 1.3f);
+  Release();
+  ASSERT_EQ(Throws(), 1);
+  // One step of 0.01 s of flight per frame: the bug at 1 s of flight is reached on the 100th frame.
+  ASSERT_TRUE(world.RunUntil([&] { return !near->Model.IsAlive(); }, 120 * world.dt()));
+  EXPECT_TRUE(far->Model.IsAlive());
+  EXPECT_TRUE(world.log().Contains("Found object: BugB_near"));
+  EXPECT_FALSE(world.log().Contains("Found object: BugB_far"));
+  EXPECT_NEAR(throwable->transform().localScale().x, 0.001f, 1e-6) << "a hit shrinks the throwable";
+  // The flight goes on; hiding the joystick stops it where it is.
+  stick->object().SetActive(false);
+  const auto stopped = throwable->transform().position();
+  world.RunFor(0.5);
+  EXPECT_EQ(throwable->transform().position().x, stopped.x);
 }
 
 }  // namespace
