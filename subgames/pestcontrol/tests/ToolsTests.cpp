@@ -347,6 +347,11 @@ TEST_F(PestAim, TheKnobAimsTheLineAndOnlyAnOffCentreReleaseThrows) {
   EXPECT_NEAR(Line()->transform().localEulerAngles().z, 45.0f, 1e-2);
   EXPECT_NEAR(Line()->transform().localPosition().x, Car()->Pivot->localScale().x, 1e-4);
   EXPECT_NEAR(Line()->transform().localPosition().y, 2.2f, 1e-4);
+  auto scale = Car()->Pivot->localScale();
+  scale.x = -1;
+  Car()->Pivot->SetLocalScale(scale);
+  world.Step();
+  EXPECT_NEAR(Line()->transform().localPosition().x, -1.0f, 1e-4) << "the line sits on the side the car faces";
   Release();
   EXPECT_EQ(Throws(), 1);
   EXPECT_GT(throwable->transform().position().y, -5.0f) << "it flies from the car's mouth";
@@ -389,6 +394,7 @@ TEST_F(PestAim, TheFlightHitsABugWithinReachAndStopsWithTheJoystick) {
   ASSERT_EQ(Throws(), 1);
   // One step of 0.01 s of flight per frame: the bug at 1 s of flight is reached on the 100th frame.
   ASSERT_TRUE(world.RunUntil([&] { return !near->Model.IsAlive(); }, 120 * world.dt()));
+  world.Step(40);  // on past the point under the far one
   EXPECT_TRUE(far->Model.IsAlive());
   EXPECT_TRUE(world.log().Contains("Found object: BugB_near"));
   EXPECT_FALSE(world.log().Contains("Found object: BugB_far"));
