@@ -46,7 +46,7 @@ TEST(PestPackageContent, EveryNamedAddressIsInThePackage) {
   EXPECT_EQ(cars.at(0).at("Index"), 0);
   EXPECT_EQ(cars.at(0).at("Type"), static_cast<int>(CarType::ExcavatorCar));
   const json levels = kFolder.Parse(LevelDataConfig::ResourcePath()).at("fields").at("All");
-  ASSERT_EQ(levels.size(), 3u);
+  ASSERT_EQ(levels.size(), 6u);
   for (size_t i = 0; i < levels.size(); ++i) {
     EXPECT_EQ(levels[i].at("ID"), static_cast<int>(i) + 1) << "IDs run from 1 without gaps";
     const LevelItem item({levels[i].at("ID"), levels[i].at("Name"), levels[i].at("TemplateLocation")});
@@ -101,18 +101,33 @@ TEST_F(PestVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
   ASSERT_TRUE(world.RunUntil([&] { return audio->_bgmSource->isPlaying(); }, 1.0)) << "the scene music plays";
   EXPECT_EQ(audio->_bgmSource->clip()->name(), "PestBGM");
   for (const auto& item : Scene()->SubSystem.CarSystem->CarItemList) EXPECT_TRUE(item->Data.UIIcon) << item->Data.Name;
-  for (const char* name : {"Level01", "Level02", "Level03"}) {
+  for (const char* name : {"Level01", "Level02", "Level03", "Level04", "Level05", "Level06"}) {
     SCOPED_TRACE(name);
+    const std::string level_name = name;
     auto* level = engine::InstantiateAddress(testing::kLevels + name + ".template");
     ASSERT_NE(level, nullptr);
     auto* map = level->GetComponent<StageMap>();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->SpawnPoint && map->CameraBoundCollider);
     EXPECT_TRUE(map->CameraBoundCollider->isTrigger()) << "the bound touches nothing";
-    EXPECT_NE(level->GetComponentInChildren<WinLevelTrigger>(), nullptr);
-    auto* stone = level->GetComponentInChildren<CarStone>();
-    ASSERT_NE(stone, nullptr);
-    EXPECT_NE(stone->Type, CarType::ExcavatorCar) << "the first car is owned already";
+    // Level 4 is won by its last pest, every other one at its goal.
+    EXPECT_EQ(level->GetComponentInChildren<WinLevelTrigger>() != nullptr, level_name != "Level04");
+    if (auto* stone = level->GetComponentInChildren<CarStone>()) {
+      EXPECT_NE(stone->Type, CarType::ExcavatorCar) << "the first car is owned already";
+    } else {
+      EXPECT_EQ(level_name, "Level05");
+    }
+    if (level_name == "Level04") {
+      EXPECT_NE(level->FindChild("Level4DragItem"), nullptr);
+      auto* bug = level->FindChild("BugB");
+      ASSERT_NE(bug, nullptr);
+      EXPECT_TRUE(bug->CompareTag("Aim"));
+      EXPECT_NE(bug->GetComponent<LastBugShowPopup>(), nullptr);
+      auto* pest = bug->GetComponent<SceneBug>();
+      ASSERT_NE(pest, nullptr);
+      EXPECT_TRUE(pest->Collider);
+    }
+    EXPECT_EQ(level->FindChild("ChongjiaoGroup") != nullptr, level_name == "Level06");
     engine::Object::Destroy(level);
     world.Step();
   }

@@ -44,6 +44,12 @@ class PestVisit : public engine::testing::WorldTest {
     LevelDataConfig::Reset();
   }
 
+  // The list of the first three shipped levels only, so that level 3 is the last.
+  static void UseThreeLevels() {
+    auto config = std::make_shared<LevelDataConfig>();
+    config->All = {{1, "Level01", "Level01"}, {2, "Level02", "Level02"}, {3, "Level03", "Level03"}};
+    LevelDataConfig::cachedInstance = config;
+  }
   // Loads the entrance scene and waits for the first level to play.
   void Enter() {
     world.runtime().scenes().LoadScene(kEntrance);

@@ -58,6 +58,7 @@ TEST_F(PestVisit, WithoutTheHubOnlyTheBeforeGameSceneLoads) {
 // Wins stop the car and ask for the pass page on every level but the last; the pass page's next goes on,
 // the control page's next wraps from the last level to the first.
 TEST_F(PestVisit, WinsAndNextLevelsWalkTheListAndWrapOnlyFromTheControlPage) {
+  UseThreeLevels();
   Enter();
   struct Case {
     int map;
@@ -109,6 +110,7 @@ TEST_F(PestVisit, RestartKeepsTheOldLevelUntilTheNewOneLandsAndIgnoresRepeats) {
 // The edge case kept as it is: a restart after winning the last level reloads it, but the scene stays
 // won and the car stands by until a level change.
 TEST_F(PestVisit, RestartAfterTheLastWinStaysWonUntilALevelChange) {
+  UseThreeLevels();
   Enter();
   for (int id : {2, 3}) {
     TouchGoal();

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonComponents.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/TypeBuilder.h"
 #include "subgames/pestcontrol/car/DrawCurve.h"
 #include "subgames/pestcontrol/car/JoyStickUI.h"
@@ -404,6 +405,30 @@ TEST_F(PestAim, TheFlightHitsABugWithinReachAndStopsWithTheJoystick) {
   const auto stopped = throwable->transform().position();
   world.RunFor(0.5);
   EXPECT_EQ(throwable->transform().position().x, stopped.x);
+}
+
+
+// The shipped throwing level: its last pest, hit by a throw, wins the level.
+TEST_F(PestVisit, OnLevelFourAThrowAtTheLastPestWinsTheLevel) {
+  Enter();
+  for (int id : {2, 3, 4}) {
+    Scene()->ChangeNextLevel2();
+    ASSERT_TRUE(WaitForMap(id));
+  }
+  world.Step(2);
+  EXPECT_TRUE(engine::Camera::main()->orthographic);
+  Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::RouchCar), true);
+  auto* stick = Scene()->GetView<PestControlUI>()->_joyObject->GetComponent<JoyStickUI>();
+  stick->handle->SetLocalPosition({100, 65, 0});  // about 33 degrees up: the arc meets the pest
+  world.Step();
+  engine::InputInjector in;
+  in.Press({960, 620});
+  world.Step();
+  in.Release({960, 620});
+  ASSERT_TRUE(world.RunUntil([&] { return Scene()->State() == PestSceneState::Win; }, 200 * world.dt()))
+      << world.log().Joined();
+  EXPECT_TRUE(world.log().Contains("Found object: BugB"));
+  EXPECT_FALSE(LevelNode("BugB")->GetComponent<SceneBug>()->Model.IsAlive());
 }
 
 }  // namespace
