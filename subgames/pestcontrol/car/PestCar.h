@@ -82,6 +82,7 @@ class PestCar : public Dox44::SElement::GenericSceneElement<PestCar, PestCardSta
 
   // Switches look, control layout and current item; the change cue plays unless `isInit`.
   void ChangeCar(std::shared_ptr<CarItem> item, bool isInit);
+  using GenericSceneElement::Init;  // the element kit's initialisation stays reachable
   void Init(std::shared_ptr<CarItem> item) { ChangeCar(std::move(item), true); }
   // Rides on `bound` (or stays where it is without one), keeping the present offset.
   void Freeze(engine::Transform* bound);
