@@ -1,13 +1,12 @@
 #include "subgames/balancebridge/car/BalanceBridgeCar.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider2D.h"
 #include "foundation/elements/InjectElement.h"
 #include "subgames/balancebridge/audio/BalanceBridgeAudio.h"
+#include "subgames/kit/drive/WheelCar.h"
 #include "subgames/balancebridge/shell/BalanceBridgeConstants.h"
 
 namespace orvo::balancebridge {
@@ -120,15 +119,7 @@ void BalanceBridgeCarMove::HandleCarJump(float jumpSpeed) {
 }
 
 void BalanceBridgeCarMove::SetMotors(float speed) {
-  if (!_context) return;
-  const float torque = _context->FrontWheel ? _context->FrontWheel->maxMotorTorque() : 0.0f;
-  for (auto* wheel : {_context->RearWheel.get(), _context->FrontWheel.get()}) {
-    if (!wheel) continue;
-    auto motor = wheel->motor();
-    motor.motorSpeed = speed;
-    motor.maxMotorTorque = torque;
-    wheel->SetMotor(motor);
-  }
+  if (_context) kit::SetWheelMotors(_context->RearWheel.get(), _context->FrontWheel.get(), speed);
 }
 
 void BalanceBridgeCarMove::HandleUpdate() {
@@ -152,54 +143,26 @@ void BalanceBridgeCarMove::HandleUpdate() {
     _wasBlocked = m.IsBlocked;
   }
 
-  if (moving && _context->Pivot) {
-    auto scale = _context->Pivot->localScale();
-    scale.x = m.InputEngine < 0 ? std::fabs(scale.x) : -std::fabs(scale.x);
-    _context->Pivot->SetLocalScale(scale);
-  }
+  kit::FaceByInput(_context->Pivot.get(), m.InputEngine);
   maxAngle = m.IsBlocked ? kBlockedTiltLimit : kFreeTiltLimit;
 }
 
 void BalanceBridgeCarMove::FixedUpdate() {
   if (!_context || !_context->MoveModel) return;
-  auto& t = _context->transform();
-  auto euler = t.localEulerAngles();
-  float z = std::fmod(euler.z, 360.0f);
-  if (z < 0) z += 360.0f;
-  // The angle comes back from a rotation: a hair off 180 is still upside down, not a tilt to clamp.
-  if (std::fabs(z - 180.0f) < 0.01f) z = 180.0f;
-  float clamped = z;
-  if (maxAngle < z && z < 180.0f)
-    clamped = maxAngle;
-  else if (180.0f < z && z < 360.0f - maxAngle)
-    clamped = 360.0f - maxAngle;
-  if (clamped != z) {
-    euler.z = clamped;
-    t.SetLocalEulerAngles(euler);
-    if (_context->Body) _context->Body->MoveRotation(clamped);
-  }
+  kit::ClampTilt(_context->transform(), _context->Body.get(), maxAngle);
   auto& m = *_context->MoveModel;
-  if (m.NextFrameNeedJump && _context->Body) {
-    m.NextFrameNeedJump = false;
-    const auto v = _context->Body->velocity();
-    _context->Body->SetVelocity({v.x, m.JumpSpeed});
-  }
+  kit::ApplyPendingJump(_context->Body.get(), m.NextFrameNeedJump, m.JumpSpeed);
 }
 
 void BalanceBridgeCarMove::OnDisable() {
   if (!_context) return;
-  SetMotors(0.0f);
-  if (_context->Body) {
-    _context->Body->SetVelocity({0, 0});
-    _context->Body->SetAngularVelocity(0);
-  }
+  kit::StopWheelCar(_context->RearWheel.get(), _context->FrontWheel.get(), _context->Body.get());
 }
 
 void BalanceBridgeCarFreezeController::FixedUpdate() {
   if (!_context || !_context->FreezeModel || !_context->FreezeModel->HaveBond()) return;
-  const auto target = _context->FreezeModel->BoundTransform->position() + _context->FreezeModel->Offset;
-  _context->transform().SetPosition(target);
-  if (_context->Body) _context->Body->MovePosition({target.x, target.y});
+  kit::FollowBound(_context->transform(), _context->Body.get(), *_context->FreezeModel->BoundTransform,
+                   _context->FreezeModel->Offset);
 }
 
 void BalanceBridgeCarAnim::PlayAnim(std::function<void()> onCompleted) {

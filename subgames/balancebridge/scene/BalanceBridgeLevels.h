@@ -9,7 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Log.h"
 #include "services/config/ConfigSingletons.h"
-#include "subgames/kit/shellapi/OrvolandMiddleWare.h"
+#include "subgames/kit/shellapi/PackageConfigSingleton.h"
 
 namespace engine {
 template <class T>
@@ -26,41 +26,9 @@ struct BalanceBridgeLevelData {
   static void Describe(engine::StructSchema<BalanceBridgeLevelData>& s);
 };
 
-// The sub-game's configuration assets: addressed as the app's package configurations are (the type's
-// short name in this sub-game's folder), loaded from the sub-game's package through the hub's middleware.
-// Every request made while nothing is cached starts a load; all callers waiting then are called once, at
-// the first completion, before any routine waiting on a load resumes.
+// The sub-game's configuration assets, loaded from its package through the hub's middleware.
 template <class T>
-class BalanceBridgeConfigSingleton : public Dox44::Utils::ConfigBundleAsyncSingleton<T> {
- public:
-  using Callback = std::function<void(T*)>;
-  static inline std::shared_ptr<T> cachedInstance;
-  static inline std::vector<Callback> _onCompleted;
-
-  static void GetInstance(Callback onCompleted) {
-    if (cachedInstance) {
-      if (onCompleted) onCompleted(cachedInstance.get());
-      return;
-    }
-    _onCompleted.push_back(std::move(onCompleted));
-    kit::OrvolandMiddleWare::LoadAsync<T>(T::ResourcePath(), [](std::shared_ptr<T> asset) { OnLoadAssetCompleted(asset); });
-  }
-  // Forgets the cached asset (tests start from none).
-  static void Reset() {
-    cachedInstance.reset();
-    _onCompleted.clear();
-  }
-
- private:
-  static void OnLoadAssetCompleted(std::shared_ptr<T> asset) {
-    if (!cachedInstance) cachedInstance = std::move(asset);
-    if (!cachedInstance) engine::Log::Error("[balancebridge] no configuration at " + T::ResourcePath());
-    auto waiting = std::move(_onCompleted);
-    _onCompleted.clear();
-    for (auto& call : waiting)
-      if (call) call(cachedInstance.get());
-  }
-};
+using BalanceBridgeConfigSingleton = kit::PackageConfigSingleton<T>;
 
 class BalanceBridgeLevelDataConfig : public BalanceBridgeConfigSingleton<BalanceBridgeLevelDataConfig> {
  public:

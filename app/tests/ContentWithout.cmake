@@ -1,0 +1,17 @@
+# Makes DST a content folder like SRC with the package LEAVE_OUT missing: its built-in folder and every
+# other package are links into SRC, so the runs that use it see the shipped content but for that package.
+if(NOT SRC OR NOT DST OR NOT LEAVE_OUT)
+  message(FATAL_ERROR "ContentWithout.cmake needs SRC, DST and LEAVE_OUT")
+endif()
+file(REMOVE_RECURSE "${DST}")
+file(MAKE_DIRECTORY "${DST}/packages")
+file(CREATE_LINK "${SRC}/builtin" "${DST}/builtin" SYMBOLIC)
+file(GLOB packages RELATIVE "${SRC}/packages" "${SRC}/packages/*")
+foreach(package IN LISTS packages)
+  if(NOT package STREQUAL LEAVE_OUT)
+    file(CREATE_LINK "${SRC}/packages/${package}" "${DST}/packages/${package}" SYMBOLIC)
+  endif()
+endforeach()
+if(EXISTS "${DST}/packages/${LEAVE_OUT}")
+  message(FATAL_ERROR "${LEAVE_OUT} is still in ${DST}")
+endif()
