@@ -1,6 +1,7 @@
 #include "subgames/balancebridge/pages/BalanceBridgePages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -235,6 +236,31 @@ engine::Routine LoaderMapTransitionUI::Run(engine::CancellationToken token, std:
   if (end) end();
 }
 
+// Level-3 countdown.
+
+std::string Level3TimerUI::FormatRemaining(float remaining) {
+  // A frame may run past the end; a child should never read a negative count.
+  const double seconds = std::isfinite(remaining) ? std::max(0.0, static_cast<double>(remaining)) : 0.0;
+  char buffer[48];
+  if (seconds >= 100.0)
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(seconds));
+  else
+    std::snprintf(buffer, sizeof buffer, "%.1f", std::round(seconds * 10.0) / 10.0);
+  return buffer;
+}
+
+void Level3TimerUI::UpdateTimer(float totalTimer, float currentTimer) {
+  if (TotalTimerText) TotalTimerText->text = FormatRemaining(totalTimer - currentTimer);
+  // Without a positive total there is no time to show: the bar is empty.
+  const float fill = totalTimer > 0.0f ? 1.0f - currentTimer / totalTimer : 0.0f;
+  if (!TimerImage) return;
+  // A bar that shortens from its right end.
+  TimerImage->type = engine::ui::Image::Type::Filled;
+  TimerImage->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  TimerImage->fillOrigin = 0;
+  TimerImage->SetFillAmount(std::isfinite(fill) ? fill : 0.0f);
+}
+
 }  // namespace orvo::balancebridge
 
 namespace B = orvo::balancebridge;
@@ -273,5 +299,6 @@ ENGINE_REGISTER_TYPE(B::LoaderMapTransitionUI, "LoaderMapTransitionUI") {
 }
 ENGINE_REGISTER_TYPE(B::Level3TimerUI, "Level3TimerUI") {
   t.Base<engine::Behaviour>();
-  t.Field("TimerText", &B::Level3TimerUI::TimerText);
+  t.Field("TotalTimerText", &B::Level3TimerUI::TotalTimerText);
+  t.Field("TimerImage", &B::Level3TimerUI::TimerImage);
 }

@@ -100,10 +100,16 @@ class LoaderMapTransitionUI : public Dox44::SElement::ElementUI<BalanceBridgeSce
   bool _running = false;
 };
 
-// The level-3 countdown's page; the level that uses it fills it.
+// The level-3 countdown's page: the seconds a boat has left and a bar that empties over its time.
 class Level3TimerUI : public Dox44::SElement::ElementUI<BalanceBridgeScene> {
  public:
-  engine::Ref<engine::ui::Text> TimerText;
+  engine::Ref<engine::ui::Text> TotalTimerText;
+  engine::Ref<engine::ui::Image> TimerImage;
+
+  // Shows total - current seconds (never below 0) and fills the bar to 1 - current / total.
+  void UpdateTimer(float totalTimer, float currentTimer);
+  // Whole seconds from 100 up, one decimal below, rounded half away from zero.
+  static std::string FormatRemaining(float remaining);
 };
 
 }  // namespace orvo::balancebridge

@@ -79,7 +79,7 @@ TEST_F(BalanceBridgeVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
   auto* warning = View<BalanceBridgeWarningHintUI>();
   EXPECT_TRUE(warning->CloseButton && warning->RestartButton && warning->WarningText);
   EXPECT_TRUE(View<LoaderMapTransitionUI>()->TransitionImage);
-  EXPECT_TRUE(View<Level3TimerUI>()->TimerText);
+  EXPECT_TRUE(View<Level3TimerUI>()->TotalTimerText && View<Level3TimerUI>()->TimerImage);
   EXPECT_TRUE(Car()->RearWheel && Car()->FrontWheel && Car()->Pivot && Car()->Body);
   EXPECT_TRUE(Car()->object().CompareTag("Player"));
   EXPECT_TRUE(Scene()->GetController<BalanceBridgeSceneLevelLoader>()->VirtualCamera);

@@ -5,6 +5,7 @@
 
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "subgames/balancebridge/pages/BalanceBridgePages.h"
 #include "subgames/balancebridge/scene/BalanceBridgeLevels.h"
 #include "subgames/balancebridge/scene/BalanceBridgeScene.h"
@@ -68,6 +69,40 @@ TEST(BalanceBridgePages, WarningTextsByMapAndType) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BalanceBridgeWarningHintUI::TextFor(c.map, c.type), c.text) << c.map << " " << static_cast<int>(c.type);
+}
+
+// The boat's countdown as the child reads it: whole seconds from 100 up, then tenths; the bar empties
+// with the time played and neither goes below empty when a frame runs past the end.
+using CountdownPage = engine::testing::WorldTest;
+
+TEST_F(CountdownPage, BoatCountdownTextAndBar) {
+  auto* page = world.Create("Level3TimerUI");
+  auto* timer = page->AddComponent<Level3TimerUI>();
+  timer->TotalTimerText = world.Create("TotalTimerText", page)->AddComponent<engine::ui::Text>();
+  timer->TimerImage = world.Create("TimerImage", page)->AddComponent<engine::ui::Image>();
+  struct Case {
+    float total;
+    float current;
+    const char* text;
+    float fill;
+  };
+  const Case cases[] = {
+      {120, 0, "120", 1.0f},       {120, 20, "100", 1.0f - 20.0f / 120},  {120, 19.6f, "100", 1.0f - 19.6f / 120},
+      {120, 20.04f, "100.0", 1.0f - 20.04f / 120},                        {120, 70, "50.0", 1.0f - 70.0f / 120},
+      {120, 119.75f, "0.3", 1.0f - 119.75f / 120},                        {120, 120, "0.0", 0.0f},
+      {120, 120.5f, "0.0", 0.0f},  {0, 0, "0.0", 0.0f},
+  };
+  for (const Case& c : cases) {
+    timer->UpdateTimer(c.total, c.current);
+    EXPECT_EQ(timer->TotalTimerText->text, c.text) << c.total << " - " << c.current;
+    EXPECT_NEAR(timer->TimerImage->fillAmount(), c.fill, 1e-6) << c.total << " - " << c.current;
+  }
+  EXPECT_EQ(timer->TimerImage->type, engine::ui::Image::Type::Filled);
+  EXPECT_EQ(timer->TimerImage->fillMethod, engine::ui::Image::FillMethod::Horizontal);
+  // A page missing its parts is left alone.
+  timer->TotalTimerText = nullptr;
+  timer->TimerImage = nullptr;
+  timer->UpdateTimer(120, 10);
 }
 
 class CoverPage : public engine::testing::WorldTest {
