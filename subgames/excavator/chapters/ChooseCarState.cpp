@@ -81,7 +81,14 @@ engine::SceneObject* ChooseCarState::Marker(int step) const {
 
 void ChooseCarState::Start() {
   if (!IsRegistered()) return;
+  if (auto* stage = _stage.get()) stage->SetParent(nullptr, false);
   StartRoutine(Opening());
+}
+
+// The stage left the page at the start; it goes with the chapter, the handed-over car excepted.
+void ChooseCarState::OnDestroy() {
+  if (auto* stage = _stage.get(); stage && stage->transform().parent() == nullptr) engine::Object::Destroy(stage);
+  Singleton<ChooseCarState>::OnDestroy();
 }
 
 engine::Routine ChooseCarState::Opening() {
@@ -384,6 +391,7 @@ ENGINE_REGISTER_TYPE(orvo::excavator::ChooseCarState, "ChooseCarState") {
   t.Field("_choosePanel", &C::_choosePanel);
   t.Field("_slideDetection", &C::_slideDetection);
   t.Field("_man", &C::_man);
+  t.Field("_stage", &C::_stage);
 }
 
 ENGINE_REGISTER_TYPE(orvo::excavator::ChooseCardInput, "ChooseCardInput") { t.Base<engine::Behaviour>(); }

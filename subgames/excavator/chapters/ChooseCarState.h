@@ -57,6 +57,9 @@ class ChooseCarState : public Singleton<ChooseCarState>, public IStateExit {
   engine::Ref<engine::SceneObject> _choosePanel;
   engine::Ref<kit::SlideDetection> _slideDetection;
   engine::Ref<engine::SceneObject> _man;
+  // The chapter's world objects (rows, markers, panel, worker), held under the page in the template and
+  // put at the scene's root when the chapter starts, so that they stand in camera units.
+  engine::Ref<engine::SceneObject> _stage;
   engine::Ref<engine::SceneObject> _curDragPoint;
   engine::Ref<engine::SceneObject> _chooseBody;
   engine::Ref<engine::SceneObject> _chooseBase;
@@ -66,6 +69,7 @@ class ChooseCarState : public Singleton<ChooseCarState>, public IStateExit {
   bool IsReady = false;
 
   void Start() override;
+  void OnDestroy() override;
   void ExitHandle() override;
 
   void Init();

@@ -17,7 +17,8 @@ using testing::Near;
 
 engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 
-// Chapter 2 is the assembly: a panel whose parts holder is its child, the first install point at
+// Chapter 2 is the assembly, on a controller placed off the origin as a screen canvas is; on its stage
+// of world objects: a panel whose parts holder is its child, the first install point at
 // (0, 2), five rows starting off screen at local (30, -4), each with nine leading children and two
 // options at row x -2 and 2. Bodies hold a base point 1 below and an upper-arm point at (1, 1); upper
 // arms their top point at (2, 2); lower arms their lower point at (1, -2); every non-body option its
@@ -33,6 +34,7 @@ class AssemblyTest : public testing::ChapterWorld {
                              ChooseCarState::kReturn, ChooseCarState::kClimbIn})
       Clip(clip, 0.5);
     MakeCanvas(2);
+    canvas->transform().SetPosition({500, 300, 0});
     WireRigVariants();
     Bind();
   }
@@ -52,7 +54,7 @@ class AssemblyTest : public testing::ChapterWorld {
   }
   static std::string Option(int step, int k) {
     const std::string name = "Opt" + std::to_string(step) + std::to_string(k);
-    const std::string at = "Row" + std::to_string(step) + "/" + name + "/";
+    const std::string at = "Stage/Row" + std::to_string(step) + "/" + name + "/";
     std::string marker, points;
     if (step == 0) {
       marker = R"(, {"type": "CarBody", "BasePoint": {"ref": ")" + at + R"(Base"}, "UpperArmPoint": {"ref": ")" + at + R"(Upper"}})";
@@ -81,18 +83,18 @@ class AssemblyTest : public testing::ChapterWorld {
       for (int k = 0; k < kOptions; ++k) children += (k ? "," : "") + Option(step, k);
       rows += R"(, {"name": "Row)" + s + R"(", "components": [{"type": "Engine.Transform", "localPosition": [30, -4, 0]}],
           "children": [)" + children + "]}";
-      rowRefs += sep + R"({"ref": "Row)" + s + R"("})";
+      rowRefs += sep + R"({"ref": "Stage/Row)" + s + R"("})";
       markers += R"(, {"name": "Marker)" + s + R"(", "components": [{"type": "Engine.Transform", "localPosition": [0, 2, 0]},
           {"type": "BoxCollider2D", "isTrigger": true, "size": [0.5, 0.5]}]})";
-      markerRefs += sep + R"({"ref": "Marker)" + s + R"("})";
+      markerRefs += sep + R"({"ref": "Stage/Marker)" + s + R"("})";
     }
     return R"({"name": "Assembly", "components": [{"type": "ChooseCarState", "_optionGroups": [)" + rowRefs +
-           R"(], "_dragTriggerGroups": [)" + markerRefs + R"(], "ChoosePanel": {"ref": "Panel/Parts"},
-        "_choosePanel": {"ref": "Panel"}, "_man": {"ref": "Man"}, "_slideDetection": {"ref": "", "component": "SlideDetection"}},
+           R"(], "_dragTriggerGroups": [)" + markerRefs + R"(], "ChoosePanel": {"ref": "Stage/Panel/Parts"},
+        "_choosePanel": {"ref": "Stage/Panel"}, "_man": {"ref": "Stage/Man"}, "_stage": {"ref": "Stage"}, "_slideDetection": {"ref": "", "component": "SlideDetection"}},
         {"type": "ChooseCardInput"}, {"type": "SlideDetection"}],
-        "children": [{"name": "Panel", "children": [{"name": "Parts"}]},
+        "children": [{"name": "Stage", "children": [{"name": "Panel", "children": [{"name": "Parts"}]},
           {"name": "Man", "components": [{"type": "Engine.Transform", "localPosition": [-20, 0, 0]}, {"type": "Animator"}]})" +
-           rows + markers + "]}";
+           rows + markers + "]}]}";
   }
 
   engine::SceneObject* Row(int step) const { return chapter->_optionGroups[static_cast<size_t>(step)].get(); }
@@ -246,6 +248,7 @@ TEST_F(AssemblyTest, LeftRightAfterTheBodyTheMissingPartsAreTheDefaultsAndTheCar
   Install(1);
   ASSERT_TRUE(WaitReady());
   engine::SceneObject* panel = chapter->_choosePanel.get();
+  engine::Ref<engine::SceneObject> stage = chapter->_stage;
   ASSERT_TRUE(world.RunUntil([&] { return NextLoaded(); }, 2.0));
   // The defaults are put in place the way the chosen ones would be.
   canvas->NextState(true);
@@ -256,6 +259,8 @@ TEST_F(AssemblyTest, LeftRightAfterTheBodyTheMissingPartsAreTheDefaultsAndTheCar
   EXPECT_EQ(panel->transform().parent(), nullptr);
   EXPECT_TRUE(Near(panel->transform().position(), ChooseCarState::kCarHandOver));
   EXPECT_TRUE(Near(panel->transform().localScale(), {1.5f, 1.5f, 1.5f}));
+  // The rest of the stage went with the chapter.
+  EXPECT_FALSE(stage);
   // The parts came along; the bar is the chosen body's, arm and bucket the first variants.
   auto part = [&](const std::string& name) {
     auto* found = panel->transform().Find("Parts/" + name);
