@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "subgames/excavator/chapters/ChooseCarState.h"
 #include "subgames/excavator/tests/ChapterWorld.h"
+#include "subgames/kit/widgets/SlideDetection.h"
 
 namespace orvo::excavator {
 namespace {
@@ -210,6 +211,19 @@ TEST_P(AssemblyChoiceTest, TheChosenOptionsBuildTheMachineAndChooseTheRigsBarArm
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOption, AssemblyChoiceTest, ::testing::Values(0, 1));
+
+TEST_F(AssemblyTest, TheSwipeDetectorsSwipesReachTheCurrentRow) {
+  ASSERT_TRUE(WaitReady());
+  auto* slides = chapter->_slideDetection.get();
+  ASSERT_NE(slides, nullptr);
+  // With no camera the pointer's world point is its screen point, here the origin: above the middle.
+  slides->OnSlideRight.Invoke();
+  world.RunFor(0.6);
+  EXPECT_NEAR(Row(0)->transform().position().x, ChooseCarState::_groupMaxX[0], 0.01);
+  slides->OnSlideLeft.Invoke();
+  world.RunFor(0.6);
+  EXPECT_NEAR(Row(0)->transform().position().x, 0, 0.01);
+}
 
 TEST_F(AssemblyTest, AnInstalledOptionCannotBePickedUpAgain) {
   Install(1);
