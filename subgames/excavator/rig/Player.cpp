@@ -61,7 +61,18 @@ void Player::Init() {
   transform().SetEulerAngles({0, 0, 0});
   if (transform().childCount() == 0) return;
   if (auto* bucket = Bucket()) bucket->transform().SetLocalEulerAngles({0, 0, 0});
-  for (size_t i = transform().childCount(); i-- > 2;) engine::Object::Destroy(&transform().GetChild(i)->object());
+  // The arm and the bucket are the first two children still alive: parts swapped in this frame sit
+  // behind the ones they replace until those are gone.
+  size_t kept = 0;
+  for (size_t i = 0; i < transform().childCount(); ++i) {
+    auto& child = transform().GetChild(i)->object();
+    if (child.IsDestroyPending()) continue;
+    if (kept < 2) {
+      ++kept;
+    } else {
+      engine::Object::Destroy(&child);
+    }
+  }
   if (auto* rope = Rope.get()) rope->SetActive(false);
   SetLoadAlpha(0);
 }

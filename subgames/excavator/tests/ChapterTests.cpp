@@ -17,7 +17,7 @@
 #include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/TotalMgr.h"
-#include "subgames/excavator/tests/StoryWorld.h"
+#include "subgames/excavator/tests/ChapterWorld.h"
 
 namespace orvo::excavator {
 namespace {
@@ -26,23 +26,7 @@ bool Near(engine::Vec3 a, engine::Vec3 b) {
   return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f && std::abs(a.z - b.z) < 0.01f;
 }
 
-class ChapterTest : public testing::StoryWorld {
- protected:
-  void SetUp() override {
-    StoryWorld::SetUp();
-    world.CreateWith<ConnectMgr>("ConnectMgr");
-    world.CreateWith<TotalMgr>("TotalMgr");
-  }
-  // Chapter `index` becomes the given template (the others stay stubs).
-  void UseChapter(int index, const std::string& json) {
-    auto asset = std::make_shared<engine::TemplateAsset>();
-    asset->root = nlohmann::json::parse(json);
-    shell->assets[ExcavatorPathHelper::GetMainStoryTemplatesPath(Name(index))] = asset;
-  }
-  void Clip(const std::string& name, double seconds) {
-    shell->assets[ExcavatorPathHelper::AudiosDirectoryPath(name)] = engine::audio::AudioClip::Placeholder(name, seconds);
-  }
-};
+class ChapterTest : public testing::ChapterWorld {};
 
 TEST_F(ChapterTest, TheIntroStepsOnNineAndAHalfSecondsAfterItStartsWhateverTheNarrationsLength) {
   for (const std::optional<double> voice : {std::optional<double>(2.0), std::optional<double>(30.0), std::optional<double>()}) {

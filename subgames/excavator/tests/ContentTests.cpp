@@ -19,6 +19,8 @@
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "engine/camera/Camera.h"
+#include "subgames/excavator/chapters/ChooseCarState.h"
 #include "subgames/excavator/chapters/ChooseClothesState.h"
 #include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/core/ConnectMgr.h"
@@ -92,7 +94,9 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
       }
     }
   }
-  for (const char* clip : {Player::kArmMoveSound, EnterState::kMusic, EnterState::kVoice})
+  for (const char* clip : {Player::kArmMoveSound, EnterState::kMusic, EnterState::kVoice, ChooseCarState::kMusic,
+                           ChooseCarState::kOpening, ChooseCarState::kSteps, ChooseCarState::kConveyor,
+                           ChooseCarState::kWeld, ChooseCarState::kReturn, ChooseCarState::kClimbIn})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -292,6 +296,53 @@ TEST_F(ExcavatorRigContentTest, AChildDragsTheRightGarmentOfThePackagesFirstPane
   EXPECT_EQ(right->_aim->sprite, right->m_showSprite);
   EXPECT_TRUE(right->_aim->transform().Find("par")->object().activeSelf());
   EXPECT_TRUE(world.RunUntil([&] { return clothes->_curLimbIndex == 1; }, 5.0));
+}
+
+TEST_F(ExcavatorRigContentTest, AChildBuildsTheExcavatorByDraggingThePackagesOptionsAndItsPartsServeTheRig) {
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+    canvas->NextState(false);
+  }
+  ChooseCarState* assembly = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (assembly = ChooseCarState::Instance()) != nullptr; }, 2.0));
+  ASSERT_EQ(assembly->_optionGroups.size(), 5u);
+  ASSERT_EQ(assembly->_dragTriggerGroups.size(), 5u);
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto screen = [&](engine::Vec3 at) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(at);
+    return engine::Vec2{p.x, p.y};
+  };
+  // Option 1 of each row, dragged with the pointer onto the glowing point.
+  constexpr int kChoice = 1;
+  engine::SceneObject* panel = assembly->_choosePanel.get();
+  for (int step = 0; step < 5; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_TRUE(world.RunUntil([&] { return assembly->IsReady && assembly->CurrentStepIndex() == step; }, 5.0));
+    auto* row = assembly->_optionGroups[static_cast<size_t>(step)].get();
+    ASSERT_GE(row->transform().childCount(), static_cast<size_t>(ChooseCarState::kFirstOption + 2));
+    auto* option = row->GetChild(ChooseCarState::kFirstOption + kChoice);
+    const engine::Vec2 from = screen(option->transform().position());
+    const engine::Vec2 to = screen(assembly->GetCurrentConnectPoint());
+    engine::InputInjector in;
+    in.Press(from);
+    in.Drag({from, to}, 10);
+    in.Wait(3);
+    in.Release(to);
+    while (!in.Idle()) world.Step();
+    world.Step(2);
+    EXPECT_EQ(option->transform().parent(), &assembly->ChoosePanel->transform());
+  }
+  ASSERT_TRUE(canvas->CurPlayerBase && canvas->CurPlayerArm && canvas->CurPlayerShovel);
+  EXPECT_EQ(canvas->CurPlayerArm->name().rfind("Arm1", 0), 0u);
+  EXPECT_EQ(canvas->CurPlayerShovel->name().rfind("Bucket1", 0), 0u);
+  EXPECT_EQ(canvas->CurPlayerBase->name().rfind(canvas->_playerBarsLocation[kChoice], 0), 0u);
+  // The worker climbs in, the machine drives off, and the refuelling chapter gets it.
+  ASSERT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 3; }, 12.0));
+  world.Step(2);
+  EXPECT_EQ(canvas->Car.get(), panel);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] assembly: no "), 0u);
 }
 
 }  // namespace

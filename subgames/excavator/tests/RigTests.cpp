@@ -197,33 +197,9 @@ class RigControllerTest : public testing::RigWorld {
  protected:
   void SetUp() override {
     RigWorld::SetUp();
-    playerCanvas = world.Create("PlayerCanvas");
-    world.Create("Keep", playerCanvas);
-    control = playerCanvas->AddComponent<ControlButton>();
-    for (const char* name : {"Bar0", "Bar1"}) {
-      auto asset = std::make_shared<engine::TemplateAsset>();
-      asset->root = nlohmann::json::parse(std::string(R"({"name": ")") + name +
-                                          R"(", "children": [{"name": "GreenBtn", "components": [{"type": "Button"}]}]})");
-      shell->assets[ExcavatorPathHelper::PlayerBarTemplatesPath(name)] = asset;
-    }
     MakeCanvas(0);
-    canvas->_playerBarsLocation = {"Bar0", "Bar1"};
-    canvas->_player = rig;
-    canvas->_playerCanvas = playerCanvas;
-    canvas->CurPlayerArm = arm;
-    canvas->CurPlayerShovel = bucket;
-    for (int i = 0; i < 2; ++i) {
-      canvas->_playerArms.push_back(Template(R"({"name": "Arm)" + std::to_string(i) + R"(", "active": false})"));
-      canvas->_playerShovels.push_back(Template(R"({"name": "Bucket)" + std::to_string(i) +
-                                                R"(", "children": [{"name": "Shovel", "children": [{"name": "Rope"}]},
-                                                  {"name": "Load"}]})"));
-    }
+    WireRigVariants();
     world.Step(3);
-  }
-  static std::shared_ptr<engine::TemplateAsset> Template(const std::string& json) {
-    auto asset = std::make_shared<engine::TemplateAsset>();
-    asset->root = nlohmann::json::parse(json);
-    return asset;
   }
   // The bars on the player canvas, by name.
   std::vector<std::string> Bars() const {
@@ -234,8 +210,6 @@ class RigControllerTest : public testing::RigWorld {
     }
     return names;
   }
-  engine::SceneObject* playerCanvas = nullptr;
-  ControlButton* control = nullptr;
 };
 
 TEST_F(RigControllerTest, OfTwoQuickBarRequestsOnlyTheLastBarStaysAndTheLeverIsItsOwn) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/core/Template.h"
 #include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/tests/StoryWorld.h"
 
@@ -34,6 +35,34 @@ class RigWorld : public StoryWorld {
     return root;
   }
 
+  // Two variants each of the player bar (with its lever), the rig's arm and its bucket, served to the
+  // controller made by MakeCanvas; the rig's current arm and bucket are the scene's own.
+  void WireRigVariants() {
+    playerCanvas = world.Create("PlayerCanvas");
+    world.Create("Keep", playerCanvas);
+    control = playerCanvas->AddComponent<ControlButton>();
+    for (const char* name : {"Bar0", "Bar1"}) {
+      shell->assets[ExcavatorPathHelper::PlayerBarTemplatesPath(name)] =
+          Template(std::string(R"({"name": ")") + name + R"(", "children": [{"name": "GreenBtn", "components": [{"type": "Button"}]}]})");
+    }
+    canvas->_playerBarsLocation = {"Bar0", "Bar1"};
+    canvas->_player = rig;
+    canvas->_playerCanvas = playerCanvas;
+    canvas->CurPlayerArm = arm;
+    canvas->CurPlayerShovel = bucket;
+    for (int i = 0; i < 2; ++i) {
+      canvas->_playerArms.push_back(Template(R"({"name": "Arm)" + std::to_string(i) + R"(", "active": false})"));
+      canvas->_playerShovels.push_back(Template(R"({"name": "Bucket)" + std::to_string(i) +
+                                                R"(", "children": [{"name": "Shovel", "children": [{"name": "Rope"}]},
+                                                  {"name": "Load"}]})"));
+    }
+  }
+  static std::shared_ptr<engine::TemplateAsset> Template(const std::string& json) {
+    auto asset = std::make_shared<engine::TemplateAsset>();
+    asset->root = nlohmann::json::parse(json);
+    return asset;
+  }
+
   static float Alpha(engine::SceneObject* object) { return object->GetComponent<engine::ui::SpriteRenderer>()->color.a; }
   float LoadAlpha() const { return Alpha(player->Shovels[1].get()); }
   float BucketTurn() const { return bucket->transform().localEulerAngles().z; }
@@ -43,6 +72,8 @@ class RigWorld : public StoryWorld {
   Player* player = nullptr;
   engine::SceneObject* arm = nullptr;
   engine::SceneObject* bucket = nullptr;
+  engine::SceneObject* playerCanvas = nullptr;
+  ControlButton* control = nullptr;
 };
 
 // Near within a hundredth on each axis.

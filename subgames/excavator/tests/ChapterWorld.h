@@ -1,0 +1,30 @@
+#pragma once
+// The story's controller over stub chapters, with the rig, the services a chapter posts to, and one
+// chapter made real by a template given as text; clips are placeholders of given lengths.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "subgames/excavator/core/ConnectMgr.h"
+#include "subgames/excavator/core/TotalMgr.h"
+#include "subgames/excavator/tests/RigWorld.h"
+
+namespace orvo::excavator::testing {
+
+class ChapterWorld : public RigWorld {
+ protected:
+  void SetUp() override {
+    RigWorld::SetUp();
+    world.CreateWith<ConnectMgr>("ConnectMgr");
+    world.CreateWith<TotalMgr>("TotalMgr");
+  }
+  // Chapter `index` becomes the given template (the others stay stubs).
+  void UseChapter(int index, const std::string& json) {
+    shell->assets[ExcavatorPathHelper::GetMainStoryTemplatesPath(Name(index))] = Template(json);
+  }
+  void Clip(const std::string& name, double seconds) {
+    shell->assets[ExcavatorPathHelper::AudiosDirectoryPath(name)] = engine::audio::AudioClip::Placeholder(name, seconds);
+  }
+};
+
+}  // namespace orvo::excavator::testing
