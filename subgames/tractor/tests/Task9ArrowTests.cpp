@@ -1,0 +1,191 @@
+// Task 9's direction arrows on a fixture path under the shipped scene's page layer: a piece places the
+// first free touched target of its own direction (arrow and a 0.5-s effect shown, the success sound and
+// a winning response), any other touched target gets the wrong-direction line and a losing response, an
+// empty drop is silent; one piece places every target of its direction, one per drop; locked it does
+// not move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "framework/kernel/EventComponent.h"
+#include "subgames/tractor/shell/GameConstants.h"
+#include "subgames/tractor/shell/TractorEvents.h"
+#include "subgames/tractor/shell/TractorUtility.h"
+#include "subgames/tractor/task9/Task9DragItem.h"
+#include "subgames/tractor/tests/TractorWorld.h"
+
+namespace orvo::tractor {
+namespace {
+
+struct Response {
+  bool win;
+  float wait;
+};
+
+struct Responses {
+  std::vector<Response> seen;
+  void On(OrvoFramework::EventHandlerBase& e) {
+    if (auto* r = dynamic_cast<Task9ResponseEvent*>(&e)) seen.push_back({r->IsWin, r->WaitTime});
+  }
+};
+
+constexpr double kSuccSeconds = 1.5;
+constexpr double kWrongSeconds = 2.5;
+
+class Task9ArrowTest : public testing::TractorVisit {
+ protected:
+  void SetUp() override {
+    TractorVisit::SetUp();
+    ClipLasts(Constants::CommonSucc, kSuccSeconds);
+    ClipLasts(Constants::Task9WrongDirection, kWrongSeconds);
+    Enter();
+    auto* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
+    ASSERT_NE(layer, nullptr);
+    // Right targets R0 and R1, an up target, a left target L beside R1 (a drop between them touches both,
+    // L first on the way in), a right and an up piece at the bottom.
+    path = world.FromJson(std::string(R"({"name": "Path", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+      "children": [)") + Target("R0", 1, -500, 200) + "," + Target("R1", 1, 120, 200) + "," +
+                              Target("U", 2, 500, 200) + "," + Target("L", 0, -30, 200) + "," +
+                              Piece("RightPiece", 1, -300, -300) + "," + Piece("UpPiece", 2, 300, -300) + "]}",
+                          layer);
+    world.Step(2);
+    on = OrvoFramework::EventObjectCallback(&responses, &Responses::On);
+    OrvoFramework::GameMain::Event()->AddListener<Task9ResponseEvent>(on);
+  }
+  void TearDown() override {
+    if (auto* events = OrvoFramework::GameMain::Event()) events->RemoveListener<Task9ResponseEvent>(on);
+    TractorVisit::TearDown();
+  }
+  static std::string Target(const char* name, int direction, int x, int y) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) +
+           R"(], "sizeDelta": [150, 150]}, {"type": "Image"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [150, 150]},
+            {"type": "Tractor.Task9ResponseItem", "DirectionType": )" +
+           std::to_string(direction) + R"(, "Icon": {"ref": ")" + name + R"(/Icon"}, "Effect": {"ref": ")" + name +
+           R"(/Effect"}}], "children": [{"name": "Icon", "components": [{"type": "RectTransform"}]},
+            {"name": "Effect", "active": false, "components": [{"type": "RectTransform"}]}]})";
+  }
+  static std::string Piece(const char* name, int direction, int x, int y) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) +
+           R"(], "sizeDelta": [100, 100]}, {"type": "Image"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [100, 100]},
+            {"type": "Tractor.Task9DragItem", "m_isPrecision": true, "DirectionType": )" +
+           std::to_string(direction) + "}]}";
+  }
+  engine::SceneObject* Named(const std::string& name) const { return path->transform().Find(name)->sceneObject(); }
+  Task9ResponseItem* TargetNamed(const std::string& name) const { return Named(name)->GetComponent<Task9ResponseItem>(); }
+  Task9DragItem* PieceNamed(const std::string& name) const { return Named(name)->GetComponent<Task9DragItem>(); }
+  static void Unlock(bool busy = false) { Utility::Publish(Task9GettingWheatBusyEvent::Create(busy)); }
+
+  engine::SceneObject* path = nullptr;
+  Responses responses;
+  OrvoFramework::EventObjectCallback on;
+};
+
+TEST_F(Task9ArrowTest, EachDropPlacesAtMostTheFirstFreeTouchedTargetOfItsDirection) {
+  Unlock();
+  struct Case {
+    const char* what;
+    const char* piece;
+    std::vector<const char*> over;  // the targets the drag passes, the last where it drops; none: empty space
+    size_t touched;                 // targets touched at the drop
+    const char* placed;             // the target placed by the drop, or null
+    int answer;                     // 1 success, 0 wrong direction, -1 nothing
+  };
+  // In order, on one path: each case sees what the ones before it placed.
+  const std::vector<Case> cases = {
+      {"a free right target", "RightPiece", {"R0"}, 1, "R0", 1},
+      {"the same target again, now placed", "RightPiece", {"R0"}, 1, nullptr, 0},
+      {"another direction's target", "RightPiece", {"U"}, 1, nullptr, 0},
+      {"empty space", "RightPiece", {}, 0, nullptr, -1},
+      {"a left and a free right target together", "RightPiece", {"L", "L+R1"}, 2, "R1", 1},
+      {"the up piece on its own target", "UpPiece", {"U"}, 1, "U", 1},
+  };
+  std::vector<std::string> placedSoFar;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Task9DragItem* piece = PieceNamed(c.piece);
+    const engine::Vec2 start = CentreOf(piece->sceneObject());
+    const size_t succ = Started(Constants::CommonSucc), wrong = Started(Constants::Task9WrongDirection);
+    const size_t answers = responses.seen.size();
+    std::vector<engine::Vec2> way;
+    for (const char* o : c.over) {
+      const std::string name(o);
+      if (name == "L+R1") {
+        way.push_back((CentreOf(Named("L")) + CentreOf(Named("R1"))) * 0.5f);
+      } else if (name == "L") {
+        way.push_back(CentreOf(Named("L")) - engine::Vec2(40, 0));
+      } else {
+        way.push_back(CentreOf(Named(name)));
+      }
+    }
+    if (way.empty()) way.push_back(start + engine::Vec2(0, 250));
+    input.Press(start);
+    world.Step();
+    input.Move(start + engine::Vec2(0, 12));
+    world.Step();
+    for (const engine::Vec2& at : way) {
+      input.Move(at);
+      world.Step(3);
+    }
+    ASSERT_EQ(piece->TriggrtObjs.size(), c.touched);
+    input.Release(way.back());
+    world.Step();
+    EXPECT_EQ(CentreOf(piece->sceneObject()), start) << "the piece goes back, never used up";
+    if (c.placed != nullptr) placedSoFar.emplace_back(c.placed);
+    for (const char* t : {"R0", "R1", "U", "L"}) {
+      const bool placed = std::find(placedSoFar.begin(), placedSoFar.end(), t) != placedSoFar.end();
+      EXPECT_EQ(TargetNamed(t)->Succ, placed) << t;
+      EXPECT_EQ(Utility::IsShown(TargetNamed(t)->Icon), placed) << t;
+    }
+    if (c.placed != nullptr) {
+      EXPECT_TRUE(Utility::IsShown(TargetNamed(c.placed)->Effect)) << "the effect flashes";
+    }
+    world.RunFor(0.6);
+    if (c.placed != nullptr) {
+      EXPECT_FALSE(Utility::IsShown(TargetNamed(c.placed)->Effect)) << "for 0.5 s";
+    }
+    EXPECT_EQ(Started(Constants::CommonSucc), succ + (c.answer == 1 ? 1 : 0));
+    EXPECT_EQ(Started(Constants::Task9WrongDirection), wrong + (c.answer == 0 ? 1 : 0));
+    ASSERT_EQ(responses.seen.size(), answers + (c.answer < 0 ? 0 : 1));
+    if (c.answer >= 0) {
+      EXPECT_EQ(responses.seen.back().win, c.answer == 1);
+      EXPECT_FLOAT_EQ(responses.seen.back().wait, static_cast<float>(c.answer == 1 ? kSuccSeconds : kWrongSeconds));
+    }
+    EXPECT_TRUE(piece->TriggrtObjs.empty()) << "no contact outlives the drop";
+    world.RunFor(3);
+  }
+}
+
+TEST_F(Task9ArrowTest, ALockedPieceDoesNotMoveAndPlacesNothing) {
+  // Locked from its creation, then locked again after an unlock (the hand's second).
+  for (bool unlockedBefore : {false, true}) {
+    SCOPED_TRACE(unlockedBefore ? "locked again" : "locked from creation");
+    if (unlockedBefore) {
+      Unlock();
+      Unlock(true);
+    }
+    Task9DragItem* piece = PieceNamed("RightPiece");
+    const engine::Vec2 start = CentreOf(piece->sceneObject());
+    input.Press(start);
+    world.Step();
+    input.Move(start + engine::Vec2(0, 12));
+    world.Step();
+    input.Move(CentreOf(Named("R0")));
+    world.Step(3);
+    EXPECT_EQ(CentreOf(piece->sceneObject()), start);
+    input.Release(CentreOf(Named("R0")));
+    world.RunFor(1);
+    EXPECT_FALSE(TargetNamed("R0")->Succ);
+    EXPECT_TRUE(responses.seen.empty());
+    EXPECT_EQ(Started(Constants::CommonSucc), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace orvo::tractor
