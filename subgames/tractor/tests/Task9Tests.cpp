@@ -1,4 +1,5 @@
-// Task 9's direction arrows on a fixture path under the shipped scene's page layer: a piece places the
+// Task 9 on fixture objects under the shipped scene's page layer. The cutter harvests every marked
+// patch it passes. The direction arrows on a fixture path under the shipped scene's page layer: a piece places the
 // first free touched target of its own direction (arrow and a 0.5-s effect shown, the success sound and
 // a winning response), any other touched target gets the wrong-direction line and a losing response, an
 // empty drop is silent; one piece places every target of its direction, one per drop; locked it does
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/kernel/EventComponent.h"
 #include "subgames/tractor/shell/GameConstants.h"
 #include "subgames/tractor/shell/TractorEvents.h"
 #include "subgames/tractor/shell/TractorUtility.h"
 #include "subgames/tractor/task9/Task9DragItem.h"
+#include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
 namespace orvo::tractor {
@@ -35,7 +38,7 @@ struct Responses {
 constexpr double kSuccSeconds = 1.5;
 constexpr double kWrongSeconds = 2.5;
 
-class Task9ArrowTest : public testing::TractorVisit {
+class Task9Test : public testing::TractorVisit {
  protected:
   void SetUp() override {
     TractorVisit::SetUp();
@@ -87,7 +90,7 @@ class Task9ArrowTest : public testing::TractorVisit {
   OrvoFramework::EventObjectCallback on;
 };
 
-TEST_F(Task9ArrowTest, EachDropPlacesAtMostTheFirstFreeTouchedTargetOfItsDirection) {
+TEST_F(Task9Test, EachDropPlacesAtMostTheFirstFreeTouchedTargetOfItsDirection) {
   Unlock();
   struct Case {
     const char* what;
@@ -162,7 +165,7 @@ TEST_F(Task9ArrowTest, EachDropPlacesAtMostTheFirstFreeTouchedTargetOfItsDirecti
   }
 }
 
-TEST_F(Task9ArrowTest, ALockedPieceDoesNotMoveAndPlacesNothing) {
+TEST_F(Task9Test, ALockedPieceDoesNotMoveAndPlacesNothing) {
   // Locked from its creation, then locked again after an unlock (the hand's second).
   for (bool unlockedBefore : {false, true}) {
     SCOPED_TRACE(unlockedBefore ? "locked again" : "locked from creation");
@@ -184,6 +187,44 @@ TEST_F(Task9ArrowTest, ALockedPieceDoesNotMoveAndPlacesNothing) {
     EXPECT_FALSE(TargetNamed("R0")->Succ);
     EXPECT_TRUE(responses.seen.empty());
     EXPECT_EQ(Started(Constants::CommonSucc), 0u);
+  }
+}
+
+// Three marked patches in a row (each with a stalk object of its own) and an unmarked stone among them;
+// the cutter is swept across the first two.
+TEST_F(Task9Test, TheCutterHarvestsEveryMarkedPatchItPasses) {
+  auto patch = [](const char* name, int x, bool marked) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" +
+           std::to_string(x) + R"(, -100], "sizeDelta": [100, 100]}, {"type": "Image"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [100, 100]})" +
+           (marked ? std::string(R"(, {"type": "Tractor.WheatSign", "ChildObj": [{"ref": "Stalk)") + name + R"("}]})" : std::string()) +
+           "]}";
+  };
+  auto stalk = [](const char* name) {
+    return std::string(R"({"name": "Stalk)") + name + R"(", "components": [{"type": "RectTransform"}]})";
+  };
+  engine::SceneObject* field = world.FromJson(
+      std::string(R"({"name": "Field", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+        "children": [)") + patch("W0", -400, true) + "," + patch("Stone", -200, false) + "," + patch("W1", 0, true) + "," +
+          patch("W2", 400, true) + "," + stalk("W0") + "," + stalk("W1") + "," + stalk("W2") +
+          R"(, {"name": "Cutter", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [-700, -100], "sizeDelta": [60, 60]},
+            {"type": "BoxCollider2D", "isTrigger": true, "size": [60, 60]}, {"type": "Tractor.Task9TriggerControl"}]}]})",
+      engine::SceneObject::Find("GameFramework/UIRoot/RootUINode"));
+  world.Step(2);
+  auto* cutter = field->transform().Find("Cutter")->GetComponent<engine::ui::RectTransform>();
+  for (int x = -700; x <= 100; x += 50) {
+    cutter->SetAnchoredPosition({static_cast<float>(x), -100});
+    world.Step();
+  }
+  world.Step();
+  auto shown = [&](const char* name) { return field->transform().Find(name)->sceneObject()->activeSelf(); };
+  struct Case {
+    const char* name;
+    bool left;
+  };
+  for (const Case& c : {Case{"W0", false}, Case{"StalkW0", false}, Case{"W1", false}, Case{"StalkW1", false},
+                        Case{"Stone", true}, Case{"W2", true}, Case{"StalkW2", true}}) {
+    EXPECT_EQ(shown(c.name), c.left) << c.name;
   }
 }
 
