@@ -1,5 +1,7 @@
 // Task 9 on fixture objects under the shipped scene's page layer. The cutter harvests every marked
-// patch it passes. The direction arrows on a fixture path under the shipped scene's page layer: a piece places the
+// patch it passes. The harvester drives linearly to a world x (a new drive replaces the running one),
+// turns its reel and wheel endlessly until stopped, drives its two legs to the truck with the arm out and
+// back; the truck drives in. The direction arrows on a fixture path under the shipped scene's page layer: a piece places the
 // first free touched target of its own direction (arrow and a 0.5-s effect shown, the success sound and
 // a winning response), any other touched target gets the wrong-direction line and a losing response, an
 // empty drop is silent; one piece places every target of its direction, one per drop; locked it does
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "subgames/tractor/shell/TractorUtility.h"
 #include "subgames/tractor/task9/Task9DragItem.h"
 #include "subgames/tractor/task9/Task9TriggerControl.h"
+#include "subgames/tractor/task9/Task9Vehicles.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
 namespace orvo::tractor {
@@ -226,6 +230,129 @@ TEST_F(Task9Test, TheCutterHarvestsEveryMarkedPatchItPasses) {
                         Case{"Stone", true}, Case{"W2", true}, Case{"StalkW2", true}}) {
     EXPECT_EQ(shown(c.name), c.left) << c.name;
   }
+}
+
+class Task9VehicleTest : public Task9Test {
+ protected:
+  void SetUp() override {
+    Task9Test::SetUp();
+    vehicles = world.FromJson(
+        R"({"name": "Vehicles", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+          "children": [{"name": "Harvester", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+              "anchoredPosition": [430, 119], "sizeDelta": [200, 120]},
+             {"type": "Tractor.Task9TractorcONTROL", "Rotate": {"ref": "Harvester/Reel"}, "LunZi": {"ref": "Harvester/Wheel"}, "CheBi": {"ref": "Harvester/Arm"}}],
+            "children": [{"name": "Reel", "components": [{"type": "RectTransform"}]}, {"name": "Wheel", "components": [{"type": "RectTransform"}]},
+                         {"name": "Arm", "components": [{"type": "RectTransform"}]}]},
+           {"name": "Truck", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+              "anchoredPosition": [1300, -200], "sizeDelta": [200, 120]}, {"type": "Tractor.Task9TruckControl"}]}]})",
+        engine::SceneObject::Find("GameFramework/UIRoot/RootUINode"));
+    world.Step(2);
+    harvester = vehicles->transform().Find("Harvester")->GetComponent<Task9TractorcONTROL>();
+    truck = vehicles->transform().Find("Truck")->GetComponent<Task9TruckControl>();
+  }
+  static float Z(const engine::Ref<engine::SceneObject>& part) {
+    const float z = std::fmod(part->transform().localEulerAngles().z + 720.0f, 360.0f);
+    return z > 359.5f ? z - 360.0f : z;
+  }
+  // Degrees turned forward from `before` to `after` (less than a turn).
+  static float Turned(float before, float after) { return std::fmod(after - before + 720.0f, 360.0f); }
+  float X() const { return harvester->transform().position().x; }
+  static engine::Vec2 Anchored(const engine::Component* c) {
+    return c->GetComponent<engine::ui::RectTransform>()->anchoredPosition();
+  }
+
+  engine::SceneObject* vehicles = nullptr;
+  Task9TractorcONTROL* harvester = nullptr;
+  Task9TruckControl* truck = nullptr;
+};
+
+TEST_F(Task9VehicleTest, TheHarvesterDrivesLinearlyToTheLatestAimWithItsWheelsTurning) {
+  const float from = X(), y = harvester->transform().position().y;
+  const float aim1 = from - 400, aim2 = from - 900;
+  int begun = 0, ended = 0;
+  auto begin = [&] {
+    ++begun;
+    harvester->StartRotateMove();
+  };
+  auto end = [&] {
+    ++ended;
+    harvester->EndRotateMove();
+  };
+  harvester->MoveToAim(aim1, 2.0f, begin, end);
+  world.RunFor(1.0);
+  EXPECT_EQ(begun, 1);
+  EXPECT_NEAR(X(), from + (aim1 - from) * 0.5f, 16.0f) << "linear";
+  {
+    const float reel = Z(harvester->Rotate), wheel = Z(harvester->LunZi);
+    const double t0 = Now();
+    world.RunFor(0.25);
+    const auto elapsed = static_cast<float>(Now() - t0);
+    EXPECT_NEAR(Turned(reel, Z(harvester->Rotate)), 360.0f * elapsed / 1.0f, 1.0f) << "the reel turns once a second";
+    EXPECT_NEAR(Turned(wheel, Z(harvester->LunZi)), 360.0f * elapsed / 0.8f, 1.0f) << "the wheel once in 0.8 s";
+  }
+  // A second tap mid-drive: the first drive's end never comes, so the wheels keep turning.
+  harvester->MoveToAim(aim2, 4.0f, begin, end);
+  world.RunFor(1.25);
+  EXPECT_EQ(ended, 0);
+  const float reel = Z(harvester->Rotate);
+  const double t1 = Now();
+  world.RunFor(0.25);
+  EXPECT_NEAR(Turned(reel, Z(harvester->Rotate)), 360.0f * static_cast<float>(Now() - t1), 1.0f) << "still turning";
+  EXPECT_LT(X(), aim1) << "past the first aim, not stopped there";
+  world.RunFor(2.5);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(begun, 2);
+  EXPECT_NEAR(X(), aim2, 0.5f);
+  EXPECT_NEAR(harvester->transform().position().y, y, 0.01f);
+  const float still = Z(harvester->LunZi);
+  world.RunFor(0.5);
+  EXPECT_NEAR(Z(harvester->LunZi), still, 0.01f) << "stopped where they were";
+}
+
+TEST_F(Task9VehicleTest, TheLegsToTheTruckAndTheTruckTakeTheirTimes) {
+  struct Leg {
+    const char* what;
+    std::function<void(DriveCallback, DriveCallback)> drive;
+    const engine::Component* mover;
+    float x;
+    double seconds;
+    float arm;  // the arm's angle at the end; NAN when it is not the harvester
+  };
+  const std::vector<Leg> legs = {
+      {"first leg", [&](DriveCallback b, DriveCallback e) { harvester->MoveTractor(b, e); }, harvester, -733, 6, 20},
+      {"second leg", [&](DriveCallback b, DriveCallback e) { harvester->MoveTractor2(b, e); }, harvester, -354, 6, 0},
+      {"truck", [&](DriveCallback b, DriveCallback e) { truck->MoveToScreen(b, e); }, truck, 506, 5, NAN},
+  };
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE(leg.what);
+    const float y = Anchored(leg.mover).y;
+    int begun = 0, ended = 0;
+    leg.drive([&] { ++begun; }, [&] { ++ended; });
+    world.Step();
+    EXPECT_EQ(begun, 1);
+    world.RunFor(leg.seconds - 0.2);
+    EXPECT_EQ(ended, 0);
+    world.RunFor(0.4);
+    EXPECT_EQ(ended, 1);
+    EXPECT_NEAR(Anchored(leg.mover).x, leg.x, 0.5f);
+    EXPECT_NEAR(Anchored(leg.mover).y, y, 0.01f);
+    if (!std::isnan(leg.arm)) {
+      EXPECT_NEAR(Z(harvester->CheBi), leg.arm, 0.5f);
+    }
+  }
+}
+
+TEST_F(Task9VehicleTest, StopMoveKillsEveryRunningTween) {
+  harvester->StartRotateMove();
+  harvester->MoveToAim(X() - 500, 2.0f, nullptr, nullptr);
+  truck->MoveToScreen(nullptr, nullptr);
+  world.RunFor(0.5);
+  Task9TractorcONTROL::StopMove();
+  const float x = X(), reel = Z(harvester->Rotate), truckX = Anchored(truck).x;
+  world.RunFor(1.0);
+  EXPECT_EQ(X(), x);
+  EXPECT_EQ(Z(harvester->Rotate), reel);
+  EXPECT_EQ(Anchored(truck).x, truckX);
 }
 
 }  // namespace
