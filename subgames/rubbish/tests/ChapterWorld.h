@@ -17,10 +17,12 @@ namespace orvo::rubbish::testing {
 
 class RubbishChapter : public RubbishVisit {
  protected:
+  // A chapter of a route (6 and later) is opened after the route has been appended, as the hub does.
   template <class P>
-  P* OpenChapter(int chapter) {
+  P* OpenChapter(int chapter, void (RubbishCarMainTaskHelperPage::*appendRoute)() = nullptr) {
     Enter();
     if (Nav() == nullptr) return nullptr;
+    if (appendRoute != nullptr) (Nav()->*appendRoute)();
     Nav()->CloseCurPage();
     Nav()->CurrentProcedure = chapter + 1;
     Nav()->OpenCurPage();
