@@ -1,9 +1,11 @@
 #include "subgames/stoneage/pages/StoneAgePages.h"
 
 #include "engine/camera/Screen.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/PointerEventData.h"
@@ -355,6 +357,145 @@ void GMAddBagItemPage::OnClose() {
 
 void GMAddBagItemPage::Close() { DestroyOpen<GMAddBagItemPage>(); }
 
+std::map<ItemID, int> DrawToolSplit() {
+  const ToolSplit& split = kToolSplits[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kToolSplits.size())))];
+  return {{ItemID::Stick, split.stick}, {ItemID::StoneAxe, split.stoneAxe}, {ItemID::Spear, split.spear}};
+}
+
+namespace {
+
+// Meeting every quota: new quotas (the herd emptied), no dog and no bones, five tools added and shown as
+// "+n" on the page's three labels with its reward picture. False when a quota is still open.
+bool GrantQuotaReward(OrvoFramework::UILogicBase& page, HLTaskDataModel* tasks, HLDogDataModel* dog) {
+  if (tasks == nullptr || !tasks->IsAllTaskComplete()) return false;
+  tasks->InitNewTasks();
+  if (dog != nullptr) dog->InitNewTasks();
+  auto counts = DrawToolSplit();
+  if (auto* tools = Model<HLToolDataModel>()) {
+    for (ItemID id : {ItemID::StoneAxe, ItemID::Stick, ItemID::Spear}) tools->AddToolNum(id, counts[id]);
+  }
+  for (ItemID id : {ItemID::Stick, ItemID::StoneAxe, ItemID::Spear}) {
+    page.SetLabelText("mID" + std::to_string(static_cast<int>(id)) + "NumLabel", "+" + std::to_string(counts[id]));
+  }
+  page.SetNodeActive("mRewardImg", true);
+  return true;
+}
+
+}  // namespace
+
+void HLTaskItem::UpdateData(const HLTaskData& data) {
+  auto* tasks = Model<HLTaskDataModel>();
+  const int owned = tasks == nullptr ? 0 : tasks->GetCurItemNum(data.id);
+  if (progress) progress->text = std::to_string(owned) + "/" + std::to_string(data.targetNum);
+}
+
+void HLTaskPage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  AddButtonClick("mCloseBtn", [] { DestroyOpen<HLTaskPage>(); });
+  AddButtonClick("mCloseXBtn", [] { DestroyOpen<HLTaskPage>(); });
+  engine::Ref<HLTaskPage> self(this);
+  AddButtonClick("mChangeBtn", [self] {
+    if (self) self->OnClickChangeBtn();
+  });
+  taskDataModel = Model<HLTaskDataModel>();
+  mDogDataModel = Model<HLDogDataModel>();
+  UpdateTaskData();
+  const bool autoClose = !args.empty() && args[0].type() == typeid(bool) && std::any_cast<bool>(args[0]);
+  // Started on the page, so a page destroyed first abandons the wait.
+  if (autoClose) StartRoutine(AutoClose());
+}
+
+engine::Routine HLTaskPage::AutoClose() {
+  co_await engine::Seconds(kAutoCloseSeconds);
+  DestroyOpen<HLTaskPage>();
+}
+
+void HLTaskPage::UpdateTaskData() {
+  if (taskDataModel == nullptr) return;
+  const auto& tasks = taskDataModel->taskShareDta.allTasks;
+  for (size_t i = 0; i < taskItems.size() && i < tasks.size(); ++i) {
+    if (taskItems[i]) taskItems[i]->UpdateData(tasks[i]);
+  }
+}
+
+void HLTaskPage::OnClickChangeBtn() {
+  if (taskDataModel != nullptr) taskDataModel->InitNewTasks();
+  if (mDogDataModel != nullptr) mDogDataModel->InitNewTasks();
+  UpdateTaskData();
+}
+
+void HLTaskPage::OnClickCloseBtn() { DestroyOpen<HLTaskPage>(); }
+
+void HLTaskPage::OnClickRewardBtn() {
+  if (!GrantQuotaReward(*this, taskDataModel, mDogDataModel)) return;
+  SetNodeActive("mContent", false);
+  StartRoutine(RewardThenHomeland());
+}
+
+engine::Routine HLTaskPage::RewardThenHomeland() {
+  co_await engine::Seconds(kRewardSeconds);
+  SetNodeActive("mRewardImg", false);
+  SwitchTo<StoneAgeHomelandProcedure>();
+}
+
+void HLWinPage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  taskDataModel = Model<HLTaskDataModel>();
+  mDogDataModel = Model<HLDogDataModel>();
+  engine::Ref<HLWinPage> self(this);
+  AddButtonClick("mCloseBtn", [self] {
+    if (self) self->SetNodeActive("mRewardImg", false);
+    SwitchTo<StoneAgeStartProcedure>();
+  });
+  StartRoutine(Reward());
+}
+
+engine::Routine HLWinPage::Reward() {
+  if (taskDataModel == nullptr || !taskDataModel->IsAllTaskComplete()) co_return;
+  auto* ui = OrvoFramework::GameMain::UI();
+  if (ui != nullptr && ui->GetUI<ExchangePage>() != nullptr) {
+    OrvoFramework::Sound::StopBackgroundMusic();
+    ui->DestroyUI<ExchangePage>();
+    Open<HomelandPage>();
+  }
+  GrantQuotaReward(*this, taskDataModel, mDogDataModel);
+  if (WinSource) {
+    OrvoFramework::Sound::PlayMultipleSound(WinSource, false, 1.0f);
+    co_await engine::Seconds(OrvoFramework::HuxGameUtility::GetAudioClipLength(WinSource));
+  }
+  if (MissionComplete) OrvoFramework::Sound::PlayMultipleSound(MissionComplete, false, 1.0f);
+}
+
+void HLWinPage::OnClose() {
+  UILogicBase::OnClose();
+  OrvoFramework::Sound::StopAllMultipleSound();
+}
+
+void HLToolsPage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  ToolDDataModel = Model<HLToolDataModel>();
+  if (!args.empty() && args[0].type() == typeid(bool)) LinkHunt = std::any_cast<bool>(args[0]);
+  engine::Ref<HLToolsPage> self(this);
+  AddButtonClick("mCloseBtn", [] { DestroyOpen<HLToolsPage>(); });
+  AddButtonClick("mGetBtn", [self] {
+    if (self) self->OnClickChangeBtn();
+  });
+  for (ItemID id : {ItemID::Stick, ItemID::StoneAxe, ItemID::Spear}) {
+    const int owned = ToolDDataModel == nullptr ? 0 : ToolDDataModel->GetToolNum(id);
+    SetLabelText("mID" + std::to_string(static_cast<int>(id)) + "Num", std::to_string(owned));
+  }
+}
+
+void HLToolsPage::OnClickChangeBtn() {
+  if (LinkHunt) {
+    DestroyOpen<HomelandPage>();
+    Open<HuntingPage>();
+  }
+  DestroyOpen<HLToolsPage>();
+}
+
+void HLToolsPage::OnClickCloseBtn() { DestroyOpen<HLToolsPage>(); }
+
 void StoneAgeStartProcedure::OnEnter(OrvoFramework::ProcedureBase* last) {
   ProcedureBase::OnEnter(last);
   Open<StartPage>();
@@ -431,8 +572,21 @@ ENGINE_REGISTER_TYPE(S::GMBagItem, "GMBagItem") {
   t.Field("numText", &S::GMBagItem::numText);
   t.Field("confirmBtn", &S::GMBagItem::confirmBtn);
 }
-ENGINE_REGISTER_TYPE(S::HLTaskPage, "HLTaskPage") { RegisterPage(t, "HLTaskPage"); }
-ENGINE_REGISTER_TYPE(S::HLWinPage, "HLWinPage") { RegisterPage(t, "HLWinPage"); }
+ENGINE_REGISTER_TYPE(S::HLTaskItem, "HLTaskItem") {
+  t.Base<engine::Behaviour>();
+  t.Field("icon", &S::HLTaskItem::icon);
+  t.Field("progress", &S::HLTaskItem::progress);
+}
+ENGINE_REGISTER_TYPE(S::HLTaskPage, "HLTaskPage") {
+  RegisterPage(t, "HLTaskPage");
+  t.Field("taskItems", &S::HLTaskPage::taskItems);
+  t.Method("OnClickRewardBtn", &S::HLTaskPage::OnClickRewardBtn);
+}
+ENGINE_REGISTER_TYPE(S::HLWinPage, "HLWinPage") {
+  RegisterPage(t, "HLWinPage");
+  t.Field("WinSource", &S::HLWinPage::WinSource);
+  t.Field("MissionComplete", &S::HLWinPage::MissionComplete);
+}
 ENGINE_REGISTER_TYPE(S::HLToolsPage, "HLToolsPage") { RegisterPage(t, "HLToolsPage"); }
 ENGINE_REGISTER_TYPE(S::ExchangePage, "ExchangePage") { RegisterPage(t, "ExchangePage"); }
 ENGINE_REGISTER_TYPE(S::ExchangeRulePage, "ExchangeRulePage") { RegisterPage(t, "ExchangeRulePage"); }

@@ -1,6 +1,8 @@
 #pragma once
 // The stone-age sub-game's pages. The start pages are complete here; the homeland and two-player pages
 // are declared with their templates and layers and only open and close so far.
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 namespace engine::ui {
 class Button;
+class Image;
 class InputField;
 class RectTransform;
 class Text;
@@ -134,9 +137,84 @@ class GMAddBagItemPage : public OrvoFramework::UILogicBase {
   void OnClose() override;
   void Close();
 };
-class HLTaskPage : public OrvoFramework::UILogicBase {};
-class HLWinPage : public OrvoFramework::UILogicBase {};
-class HLToolsPage : public OrvoFramework::UILogicBase {};
+
+// The reward for meeting every quota: five hunting tools, split one of twelve fixed ways.
+struct ToolSplit {
+  int stick;
+  int stoneAxe;
+  int spear;
+};
+inline constexpr std::array<ToolSplit, 12> kToolSplits = {{{3, 2, 0},
+                                                           {3, 1, 1},
+                                                           {2, 2, 1},
+                                                           {2, 3, 0},
+                                                           {3, 0, 2},
+                                                           {2, 1, 2},
+                                                           {1, 3, 1},
+                                                           {1, 2, 2},
+                                                           {0, 3, 2},
+                                                           {2, 0, 3},
+                                                           {1, 1, 3},
+                                                           {0, 2, 3}}};
+// One split drawn uniformly from the seeded source, as tool id to count.
+std::map<ItemID, int> DrawToolSplit();
+
+// One row of the quota page: the animal's picture and "owned/target".
+class HLTaskItem : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::Image> icon;
+  engine::Ref<engine::ui::Text> progress;
+  void UpdateData(const HLTaskData& data);
+};
+
+// The four quotas with the child's progress; the change button rolls new quotas. Opened with `true` it
+// closes itself after 5 s.
+class HLTaskPage : public OrvoFramework::UILogicBase {
+ public:
+  static constexpr float kAutoCloseSeconds = 5.0f;
+  static constexpr float kRewardSeconds = 2.0f;
+  std::vector<engine::Ref<HLTaskItem>> taskItems;
+  HLTaskDataModel* taskDataModel = nullptr;
+  HLDogDataModel* mDogDataModel = nullptr;
+
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void UpdateTaskData();
+  void OnClickChangeBtn();
+  void OnClickCloseBtn();
+  void OnClickRewardBtn();
+  static std::map<ItemID, int> GenerateWeaponCounts() { return DrawToolSplit(); }
+
+ private:
+  engine::Routine AutoClose();
+  engine::Routine RewardThenHomeland();
+};
+
+// Opens when the last quota is met: new quotas, no dog, five tools, and the two win calls.
+class HLWinPage : public OrvoFramework::UILogicBase {
+ public:
+  std::shared_ptr<engine::audio::AudioClip> WinSource;
+  std::shared_ptr<engine::audio::AudioClip> MissionComplete;
+  HLTaskDataModel* taskDataModel = nullptr;
+  HLDogDataModel* mDogDataModel = nullptr;
+
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void OnClose() override;
+  static std::map<ItemID, int> GenerateWeaponCounts() { return DrawToolSplit(); }
+
+ private:
+  engine::Routine Reward();
+};
+
+// The child's tools; its "get" button leads on to the hunt unless opened from the hunt.
+class HLToolsPage : public OrvoFramework::UILogicBase {
+ public:
+  HLToolDataModel* ToolDDataModel = nullptr;
+  bool LinkHunt = true;
+
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void OnClickChangeBtn();
+  void OnClickCloseBtn();
+};
 class ExchangePage : public OrvoFramework::UILogicBase {};
 class ExchangeRulePage : public OrvoFramework::UILogicBase {};
 class GetBonePage : public OrvoFramework::UILogicBase {};

@@ -42,6 +42,9 @@ std::vector<std::string> NodesOf(const std::string& type) {
     return {"mHomePageBtn", "mGMBtn",       "mDogBtn",     "mTaskBtn",        "mBagBtn",
             "mHuntBtn",     "mExchangeBtn", "mToolHuntBtn", "mToolExchangeBtn"};
   }
+  if (type == "HLTaskPage") return {"mCloseBtn", "mCloseXBtn", "mChangeBtn"};
+  if (type == "HLWinPage") return {"mCloseBtn"};
+  if (type == "HLToolsPage") return {"mCloseBtn", "mGetBtn"};
   return {};
 }
 

@@ -164,8 +164,8 @@ TEST_F(HomelandPageTest, EachButtonLeadsWhereItSays) {
     Click("mHomelandBtn");
     ASSERT_NE(Page<HomelandPage>(), nullptr);
     // The quota overview that opens with the homeland has closed itself by the time the child taps.
-    OrvoFramework::GameMain::UI()->DestroyUI<HLTaskPage>();
-    world.Step();
+    world.RunFor(HLTaskPage::kAutoCloseSeconds + 0.1);
+    ASSERT_EQ(Page<HLTaskPage>(), nullptr);
     world.log().Clear();
     Click<HomelandPage>(row.node);
     EXPECT_TRUE(row.arrived(*this));

@@ -259,15 +259,17 @@ TEST_F(HomelandModelTest, OnlyTheAdditionThatMeetsTheLastQuotaOpensTheWinPage) {
   EXPECT_TRUE(task->AddTaskNum(ItemID::Chicken, 5));
   world.Step(2);
   EXPECT_EQ(Page<HLWinPage>(), nullptr) << "a passed target with another unmet opens nothing";
+  EXPECT_FALSE(task->AddTaskNum(ItemID::Pig, 1)) << "no quota for pigs";
   EXPECT_TRUE(task->AddTaskNum(ItemID::Sheep, 1));
   world.Step(2);
   ASSERT_NE(Page<HLWinPage>(), nullptr);
   OrvoFramework::GameMain::UI()->DestroyUI<HLWinPage>();
   world.Step(2);
+  // The win page rolled new quotas; put the met ones back.
+  task->taskShareDta.allTasks = {{101, 5, 2}, {102, 1, 1}};
   EXPECT_TRUE(task->AddTaskNum(ItemID::Sheep, 1));
   world.Step(2);
   EXPECT_EQ(Page<HLWinPage>(), nullptr) << "additions after the quotas were met open nothing";
-  EXPECT_FALSE(task->AddTaskNum(ItemID::Pig, 1)) << "no quota for pigs";
 }
 
 class PVPModelTest : public testing::StoneAgeWorld {
