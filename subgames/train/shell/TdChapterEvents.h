@@ -28,6 +28,7 @@ using Chapter6CompleteEvent = ChapterCompleteEvent<6>;
 using Chapter7CompleteEvent = ChapterCompleteEvent<7>;
 using Chapter8CompleteEvent = ChapterCompleteEvent<8>;
 using Chapter9CompleteEvent = ChapterCompleteEvent<9>;
+using Chapter10CompleteEvent = ChapterCompleteEvent<10>;
 using Chapter19CompleteEvent = ChapterCompleteEvent<19>;
 
 }  // namespace orvo::train

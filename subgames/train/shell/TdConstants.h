@@ -14,6 +14,13 @@ class TdConstants : public kit::ProgressFiles {
 #include "subgames/train/shell/TdAddresses.inc"
 #undef X
 
+  // Chapter 10's seated passengers: the seated picture's address, "_" and the passenger's voice group.
+  static constexpr const char* Chapter10SitRole1 = "Assets/ProjectSpace/Traindriver/Art/Texture/Chapter10/人物1-坐下.png_0";
+  static constexpr const char* Chapter10SitRole2 = "Assets/ProjectSpace/Traindriver/Art/Texture/Chapter10/人物2-坐下.png_1";
+  static constexpr const char* Chapter10SitRole3 = "Assets/ProjectSpace/Traindriver/Art/Texture/Chapter10/人物3-坐下.png_4";
+  static constexpr const char* Chapter10SitRole4 = "Assets/ProjectSpace/Traindriver/Art/Texture/Chapter10/人物4-坐下.png_0";
+  static constexpr const char* Chapter10SitRole5 = "Assets/ProjectSpace/Traindriver/Art/Texture/Chapter10/人物5-坐下.png_3";
+
   // Every address above, in declaration order (for content checks).
   static const char* const kAllAddresses[];
   static const int kAddressCount;

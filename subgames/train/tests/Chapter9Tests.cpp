@@ -90,12 +90,17 @@ TEST_F(Chapter9Test, AMissGoesBackAndTheThirdHitSatisfiesTheStationMasterAndComp
     EXPECT_EQ(play->ZZState2->activeSelf(), k == 2) << "the satisfied pose at the third hit at once";
   }
   EXPECT_FALSE(play->ZZState1->activeSelf());
-  world.RunFor(1.8);
+  // A late hit (the same passenger's drop reported again) does not complete the chapter a second time.
+  world.RunFor(1.2);
+  const int last = play->randomList[2]->index;
+  ASSERT_FALSE(play->effNodes[static_cast<size_t>(last)]->activeSelf());
+  play->SetDragSucc(last);
+  EXPECT_FALSE(play->effNodes[static_cast<size_t>(last)]->activeSelf()) << "a late hit changes nothing";
+  world.RunFor(0.6);
   EXPECT_EQ(RecordFile(), "");
   world.RunFor(0.4);
   EXPECT_EQ(RecordFile(), R"([{"SceneID":10,"Finished":true}])") << "2 s after";
-  // A late hit (the same passenger's drop reported again) does not complete the chapter a second time.
-  play->SetDragSucc(play->randomList[2]->index);
+  // The page is gone now (the navigator moved on); its ending must not come again.
   world.RunFor(3.0);
   EXPECT_EQ(world.log().Count(R"(TdMainTaskRecord.json [{"SceneID":10,"Finished":true}])"), 1u) << "recorded once";
 }

@@ -17,6 +17,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -35,6 +36,7 @@
 #include "subgames/train/chapter6/Chapter6.h"
 #include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/chapter8/Chapter8.h"
+#include "subgames/train/chapter10/Chapter10.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -123,7 +125,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter6UI", "Chapter6MainUI", {"mMainPlay", "mask"}},
       {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}},
       {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}},
-      {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}}};
+      {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}},
+      {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -290,6 +293,39 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 10");
+    engine::SceneObject* root = Load("Chapter10UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter10LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->columCount, 10);
+    ASSERT_TRUE(play->itemParents && play->dragImg && play->ticketNum);
+    EXPECT_NE(play->dragImg->sceneObject()->GetComponent<Chapter10DragItem>(), nullptr);
+    EXPECT_NE(play->dragImg->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_NE(play->dragImg->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+    auto* area = root->transform().Find("mMainPlay/TriggerArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_NE(area->object().GetComponent<engine::physics::Collider2D>(), nullptr);
+    engine::Object::DestroyImmediate(root);
+
+    // The row: five seats, each with its parts, its own effect and a collider.
+    engine::SceneObject* row = Load("Chapter10RowItem");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->transform().childCount(), 5u) << "A, B, C, D and F";
+    for (size_t i = 0; i < 5; ++i) {
+      engine::Transform* seat = row->transform().GetChild(i);
+      SCOPED_TRACE(seat->object().name());
+      auto* item = seat->object().GetComponent<Chapter10ResponseItem>();
+      ASSERT_NE(item, nullptr);
+      EXPECT_NE(seat->object().GetComponent<engine::physics::Collider2D>(), nullptr);
+      ASSERT_TRUE(item->effNode);
+      EXPECT_EQ(item->effNode->transform().parent(), seat) << "its own effect";
+      EXPECT_FALSE(item->effNode->activeSelf());
+      EXPECT_TRUE(item->seatID && item->haveGo && item->noneGo && item->roleImg) << "ID, Have, None and People";
+    }
+    engine::Object::DestroyImmediate(row);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -311,6 +347,7 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter8UI", "mMainPlay/ErrorMark", "Level3Error"},
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineAnim"},
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineIdleAnim"},
+      {"Chapter10UI", "mMainPlay/Ticket/TicketNum", "TicketNumAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -455,7 +492,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 10; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 11; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -492,7 +529,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
