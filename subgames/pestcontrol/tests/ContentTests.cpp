@@ -12,6 +12,7 @@
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/pestcontrol/shell/PestConstants.h"
 #include "subgames/pestcontrol/tests/PestWorld.h"
@@ -161,12 +162,16 @@ TEST_F(PestVisit, EachCarTypeShowsItsOwnArtAndIdlesOnItsSkeleton) {
   EXPECT_EQ(pictures.size(), 4u) << "a child tells the cars apart";
 }
 
+// Each page with the hub's in-game overlay above it, as a child sees it on a visit from the hub.
 TEST_F(PestVisit, EveryPageKeepsTheLayoutRulesWhenShown) {
   Enter();
+  engine::SceneObject* root = engine::SceneObject::Find("PestControlPlan/UIRoot");
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
   auto check = [&](engine::Behaviour* page, const char* what) {
     page->object().SetActive(true);
     world.Step(2);
-    for (const std::string& finding : engine::ui::testing::CheckLayout(page->object())) ADD_FAILURE() << what << ": " << finding;
+    for (const std::string& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << what << ": " << finding;
     page->object().SetActive(false);
   };
   check(Scene()->GetView<PestControlUI>(), "control page");

@@ -25,6 +25,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
 #include "engine/ui/tests/LayoutCheck.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/train/chapter1/Chapter1MainUI.h"
 #include "subgames/train/chapter1/Chapter1Play.h"
 #include "subgames/train/chapter2/Chapter2MainUI.h"
@@ -497,11 +498,15 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   }
   void ExpectLayoutKept(const std::string& shown) {
     Nav()->RefreshLeftAndRightBtnActive();
-    world.Step(2);
-    const engine::SceneObject* root = engine::SceneObject::Find("GameFramework/UIRoot");
+    engine::SceneObject* root = engine::SceneObject::Find("GameFramework/UIRoot");
     ASSERT_NE(root, nullptr);
+    // The hub's in-game overlay lies above every page on a visit from the hub.
+    if (!overlay_) overlay_ = shell::testing::ShowInGameOverlay(world, *root);
+    ASSERT_NE(overlay_, nullptr);
+    world.Step(2);
     for (const std::string& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << shown << ": " << finding;
   }
+  engine::SceneObject* overlay_ = nullptr;
   template <class Play>
   void ExpectEveryLevelKept(const char* chapter) {
     auto* play = engine::SceneObject::Find("GameFramework")->GetComponentInChildren<Play>();
