@@ -99,7 +99,7 @@ TEST_F(BalanceBridgeVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
     EXPECT_TRUE(map->CameraBoundCollider->isTrigger()) << "the bound touches nothing";
     const bool car = std::string(name) != "Level3";
     EXPECT_EQ(level->GetComponentInChildren<BalanceBridgeWinLevelTrigger>() != nullptr, car);
-    EXPECT_NE(level->GetComponentInChildren<LevelWallCollider>(), nullptr);
+    EXPECT_EQ(level->GetComponentInChildren<LevelWallCollider>() != nullptr, car) << "walls keep the car on the road";
     engine::Object::Destroy(level);
     world.Step();
   }

@@ -1,0 +1,226 @@
+// The third level's dragon boats on the shipped scene: nine boats played on the manual clock with
+// scripted drops and time-ups, the child's hands on the boat, the countdown page, and the parts a boat
+// needs that the content might lack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "subgames/balancebridge/boat/Level3Boat.h"
+#include "subgames/balancebridge/boat/Level3Map.h"
+#include "subgames/balancebridge/tests/ChainBridgeWorld.h"
+
+namespace orvo::balancebridge {
+namespace {
+
+using testing::Kind;
+using State = BalanceBridgeElementState;
+
+// Kinds that bring `light` up to `heavy` without making the two sides the same set: the difference in
+// its binary parts, heaviest first, with one part split in two when that would give the same set.
+AnimalList Balancing(const AnimalList& heavy, const AnimalList& light) {
+  int d = WeightOf(heavy) - WeightOf(light);
+  AnimalList add;
+  for (int part = 16; part >= 1; part /= 2)
+    while (d >= part) {
+      add.push_back(static_cast<Kind>(part));
+      d -= part;
+    }
+  AnimalList result = light;
+  result.insert(result.end(), add.begin(), add.end());
+  if (AnimalCombinations::AreCombosIdentical(result, heavy)) {
+    for (size_t i = add.size(); i-- > 0;) {
+      const int w = WeightOf(add[i]);
+      if (w < 2) continue;
+      add[i] = static_cast<Kind>(w / 2);
+      add.insert(add.begin() + static_cast<long>(i) + 1, static_cast<Kind>(w / 2));
+      break;
+    }
+  }
+  return add;
+}
+
+class DragonBoats : public testing::ChainBridges {
+ protected:
+  void EnterLevel3() {
+    Enter();
+    Scene()->ChangeNextLevel();
+    ASSERT_TRUE(WaitForMap(2));
+    Scene()->ChangeNextLevel();
+    ASSERT_TRUE(WaitForMap(3));
+    world.Step(2);
+    ASSERT_NE(Map(), nullptr);
+  }
+  static Level3MapElement* Map() { return Dox44::SElement::SceneElementManager::Instance().Resolve<Level3MapElement>(); }
+  static Level3LoongBoatView& Boat() { return *Map()->Part<Level3LoongBoatView>(); }
+  static Level3MapModel& Model() { return *Map()->Level3MapModel; }
+  static Level3BoatCollider& LeftSide() { return *Boat().LeftCollider; }
+  static Level3BoatCollider& RightSide() { return *Boat().RightCollider; }
+  static Level3LoongMovePointView& Points() { return *Map()->Part<Level3LoongMovePointView>(); }
+  static Level3PlayingTimerController& Timer() { return *Map()->Part<Level3PlayingTimerController>(); }
+  static std::vector<Level3Animal*> On(Level3BoatCollider& side) {
+    std::vector<Level3Animal*> out;
+    for (auto* child : side.AnimalParent->object().children())
+      if (auto* a = child->GetComponent<Level3Animal>(); a && !child->IsDestroyPending()) out.push_back(a);
+    return out;
+  }
+  static Level3DragAnimal& Icon(Kind kind) {
+    for (auto* icon : Map()->GetComponentsInChildren<Level3DragAnimal>(true))
+      if (icon->animalType == kind) return *icon;
+    throw std::runtime_error("no icon");
+  }
+  static bool IsMove() { return Boat().NomalBoatAnimator->GetBool("IsMove"); }
+  static float BoatX() { return Boat().transform().position().x; }
+  static bool NearX(engine::Transform* point) { return std::fabs(BoatX() - point->position().x) < 0.01f; }
+  static bool StarsOn() {
+    for (auto& star : Boat().SkeletonControls)
+      if (!star || !star->object().activeSelf()) return false;
+    return true;
+  }
+  static bool SinkShown() { return Boat().SinkBoatAnimator->object().activeSelf(); }
+  static bool SinkIn(const char* stateName) {
+    return Boat().SinkBoatAnimator->GetCurrentAnimatorStateInfo(0).IsName(stateName);
+  }
+
+  // A new animal from the supply released over a side, or over the water for null, as the icon's and
+  // the animal's pointer polls report it.
+  void Drop(Kind kind, Level3BoatCollider* side) {
+    auto* drag = Map()->Part<Level3AnimalDragController>();
+    auto& icon = Icon(kind);
+    drag->AnimalClickedDown(icon);
+    if (side && drag->mAnimal) drag->TriggerEnterBoatCollider(*drag->mAnimal, *side);
+    drag->AnimalClickedUp(icon);
+    world.Step();
+  }
+  void DropAll(AnimalList kinds, Level3BoatCollider& side) {
+    for (auto kind : kinds) Drop(kind, &side);
+  }
+  // Until the boat plays; false when it does not within a minute.
+  bool UntilPlaying() { return world.RunUntil([] { return Map()->IsPlaying(); }, 60.0); }
+  void TimeUp() {
+    Timer().mCurrentTime = Timer().mTotalTime - 0.05f;
+    world.Step(3);
+  }
+};
+
+enum class Outcome { Balanced, SameAtTimeUp, LeftSinks, RightSinks };
+struct BoatRow {
+  int boat;
+  Outcome outcome;
+};
+
+// Nine boats, each with its arrival, starting animals and end checked, then the level's win.
+TEST_F(DragonBoats, NineBoatsComeGetTheirAnimalsAndEndAsTheChildLeftThem) {
+  EnterLevel3();
+  const std::vector<BoatRow> rows{{1, Outcome::Balanced},    {2, Outcome::SameAtTimeUp}, {3, Outcome::LeftSinks},
+                                  {4, Outcome::Balanced},    {5, Outcome::RightSinks},   {6, Outcome::Balanced},
+                                  {7, Outcome::LeftSinks},    {8, Outcome::Balanced},     {9, Outcome::RightSinks}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE("boat " + std::to_string(row.boat));
+    ASSERT_EQ(Model().CurrentLoongBoatLevel, row.boat);
+    ASSERT_EQ(Map()->State(), State::Standby);
+    // In from the start point over 5 s, rowing.
+    EXPECT_TRUE(IsMove());
+    EXPECT_FALSE(Shown(View<Level3TimerUI>())) << "no countdown while the boat comes in";
+    const double in = world.SecondsUntil([] { return !IsMove(); }, 10.0);
+    EXPECT_NEAR(in, 5.0, 0.15);
+    EXPECT_TRUE(NearX(Points().PlayingPoint.get()));
+    // Starting animals: 1 s apart, play 2 s after the last of each list.
+    EXPECT_EQ(LeftSide().IsLock, row.boat < 4);
+    const double sent = world.SecondsUntil([] { return Map()->IsPlaying(); }, 20.0);
+    ASSERT_GT(sent, 0);
+    const size_t left = On(LeftSide()).size(), right = On(RightSide()).size();
+    EXPECT_GE(left, 1u);
+    EXPECT_LE(left, 2u);
+    if (row.boat < 4) {
+      EXPECT_EQ(right, 0u) << "the first boats' right side is the child's";
+    } else {
+      EXPECT_GE(right, 1u);
+    }
+    const double expected = static_cast<double>(left - 1) + 2.0 + (right > 0 ? static_cast<double>(right - 1) + 2.0 : 0);
+    EXPECT_NEAR(sent, expected, 0.1);
+    EXPECT_NE(Model().LeftWeight, Model().RightWeight) << "a boat never starts level";
+    for (auto* a : On(LeftSide())) EXPECT_TRUE(a->IsLock && a->mAffiliationCollider == &LeftSide());
+    EXPECT_TRUE(Shown(View<Level3TimerUI>()));
+    EXPECT_EQ(View<Level3TimerUI>()->TotalTimerText->text, "120");
+
+    const size_t ok = Played("SucceedSound"), sailed = Played("BoatSucceedSound"), sank = Played("BoatFailedSound");
+    const bool leftHeavier = Model().LeftWeight > Model().RightWeight;
+    auto& light = leftHeavier ? RightSide() : LeftSide();
+    switch (row.outcome) {
+      case Outcome::Balanced:
+        DropAll(Balancing(Model().LeftWeight > Model().RightWeight ? Model().LeftWeightList : Model().RightWeightList,
+                          leftHeavier ? Model().RightWeightList : Model().LeftWeightList),
+                light);
+        EXPECT_EQ(Map()->State(), State::Win) << "the balancing drop ends the boat";
+        EXPECT_GT(Played("SucceedSound"), ok);
+        EXPECT_TRUE(StarsOn());
+        EXPECT_EQ(Played("BoatSucceedSound"), sailed + 1);
+        break;
+      case Outcome::SameAtTimeUp:
+        // The left list again on the right: level, but the same animals.
+        ASSERT_TRUE(leftHeavier && Model().RightWeight == 0);
+        DropAll(Model().LeftWeightList, RightSide());
+        EXPECT_EQ(Map()->State(), State::Playing);
+        EXPECT_EQ(WarningShown(), "船浆两边动物要有区别哦。");
+        View<BalanceBridgeWarningHintUI>()->Deactivate();
+        TimeUp();
+        EXPECT_EQ(Map()->State(), State::Win);
+        EXPECT_FALSE(StarsOn());
+        EXPECT_EQ(Played("BoatSucceedSound"), sailed);
+        break;
+      case Outcome::LeftSinks:
+      case Outcome::RightSinks: {
+        const bool wantLeft = row.outcome == Outcome::LeftSinks;
+        auto& grow = wantLeft ? LeftSide() : RightSide();
+        if (grow.IsLock) {
+          ASSERT_TRUE(wantLeft && leftHeavier);
+        } else {
+          auto& other = wantLeft ? RightSide() : LeftSide();
+          // Heavier by an elephant or a lion at a time, never level on the way.
+          while (WeightOf(grow.GetWeightList()) <= WeightOf(other.GetWeightList())) {
+            const int gap = WeightOf(other.GetWeightList()) - WeightOf(grow.GetWeightList());
+            Drop(gap == 16 ? Kind::狮子 : Kind::大象, &grow);
+          }
+        }
+        TimeUp();
+        EXPECT_EQ(Map()->State(), State::Win);
+        world.Step();
+        EXPECT_TRUE(SinkShown());
+        EXPECT_TRUE(SinkIn(wantLeft ? "Forward" : "Back"));
+        EXPECT_EQ(Played("BoatFailedSound"), sank + 1);
+        EXPECT_TRUE(On(LeftSide()).empty() && On(RightSide()).empty()) << "the animals go with the boat";
+        world.RunFor(2.0);
+        EXPECT_TRUE(SinkIn("Idle")) << "reset 2 s later";
+        break;
+      }
+    }
+    EXPECT_FALSE(Shown(View<Level3TimerUI>())) << "the countdown goes with the boat";
+    if (row.outcome == Outcome::Balanced || row.outcome == Outcome::SameAtTimeUp) {
+      // Rowing off to the end point over 5 s with its animals, which go when it is there.
+      world.Step();
+      EXPECT_TRUE(IsMove());
+      world.RunFor(4.85);
+      EXPECT_GT(BoatX(), Points().EndPoint->position().x - 0.1f);
+      EXPECT_EQ(Map()->State(), State::Win);
+      EXPECT_FALSE(On(LeftSide()).empty() && On(RightSide()).empty());
+    }
+    if (row.boat < 9) {
+      ASSERT_TRUE(world.RunUntil([] { return Map()->IsStandby(); }, 3.0));
+      EXPECT_EQ(Model().CurrentLoongBoatLevel, row.boat + 1);
+      EXPECT_LT(BoatX(), Points().StartPoint->position().x + 0.5f) << "the next boat comes in from the start point";
+      world.Step();
+      EXPECT_TRUE(On(LeftSide()).empty() && On(RightSide()).empty());
+      EXPECT_FALSE(SinkShown());
+      EXPECT_TRUE(Boat().NomalBoatAnimator->object().activeSelf() && IsMove());
+    }
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return Shown(View<BalanceBridgeSettlementUI>()); }, 2.0));
+  EXPECT_TRUE(world.log().Contains("恭喜你，通过本关！"));
+  world.RunFor(2.9);
+  EXPECT_EQ(shell->subTaskOverCalls, 0);
+  ASSERT_TRUE(world.RunUntil([&] { return shell->subTaskOverCalls == 1; }, 3.0)) << "the scene's win after 3 s";
+}
+
+}  // namespace
+}  // namespace orvo::balancebridge
