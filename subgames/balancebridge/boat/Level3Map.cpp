@@ -57,13 +57,11 @@ void Level3PlayingTimerController::OnEnable() {
   ShowPage(true);
 }
 
+// Also when the level goes during a boat: the page is the scene's and outlives the level.
 void Level3PlayingTimerController::OnDisable() {
   mCurrentTime = 0;
   ShowPage(false);
 }
-
-// The page belongs to the scene and outlives the level: a level left during a boat must not leave it up.
-void Level3PlayingTimerController::OnDestroy() { ShowPage(false); }
 
 void Level3PlayingTimerController::HandleUpdate() {
   if (!_context || !_context->IsPlaying() || !mTimerUI) return;

@@ -55,7 +55,6 @@ class Level3PlayingTimerController : public Dox44::SElement::ElementBehavior<Lev
   void HandleAwake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   void HandleUpdate() override;
 
  private:

@@ -224,3 +224,95 @@ TEST_F(DragonBoats, NineBoatsComeGetTheirAnimalsAndEndAsTheChildLeftThem) {
 
 }  // namespace
 }  // namespace orvo::balancebridge
+
+namespace orvo::balancebridge {
+namespace {
+
+// The child's pointer on boat 1: a supply drag onto the open side, one onto the locked side, a placed
+// animal moved across and restacked heaviest first, one dragged into the water, and a drag the boat's
+// time ends.
+TEST_F(DragonBoats, TheChildsHandsOnTheBoat) {
+  EnterLevel3();
+  ASSERT_TRUE(UntilPlaying());
+  auto top = [](Level3BoatCollider& side) { return side.AnimalParent->position() + engine::Vec3(0, 2.0f, 0); };
+  auto icon = [](Kind kind) { return Icon(kind).transform().position(); };
+  const size_t startLeft = On(LeftSide()).size();
+  const size_t ok = Played("SucceedSound"), failed = Played("FailedSound");
+
+  DragTo(icon(Kind::鸡), top(RightSide()));
+  ASSERT_EQ(On(RightSide()).size(), 1u);
+  auto* chicken = On(RightSide()).front();
+  EXPECT_EQ(chicken->animalType, Kind::鸡);
+  EXPECT_EQ(chicken->mAffiliationCollider, &RightSide());
+  EXPECT_FALSE(chicken->IsLock);
+  EXPECT_EQ(Played("SucceedSound"), ok + 1);
+  EXPECT_EQ(Model().RightWeightList, AnimalList{Kind::鸡});
+
+  DragTo(icon(Kind::猪), top(LeftSide()));
+  EXPECT_EQ(On(LeftSide()).size(), startLeft) << "the locked side takes nothing";
+  EXPECT_EQ(Played("FailedSound"), failed + 1);
+
+  // A starting animal stays where it is.
+  auto* starter = On(LeftSide()).front();
+  const engine::Vec3 starterAt = starter->transform().position();
+  DragTo(starterAt, top(RightSide()));
+  EXPECT_EQ(starter->mAffiliationCollider, &LeftSide());
+  EXPECT_EQ(On(RightSide()).size(), 1u);
+
+  // With the left open: a pig put there, then moved across, lands under the chicken.
+  Boat().SetLeftLock(false);
+  DragTo(icon(Kind::猪), top(LeftSide()));
+  ASSERT_EQ(On(LeftSide()).size(), startLeft + 1);
+  Level3Animal* pig = nullptr;
+  for (auto* a : On(LeftSide()))
+    if (!a->IsLock) pig = a;
+  ASSERT_TRUE(pig && pig->animalType == Kind::猪);
+  DragTo(pig->transform().position(), top(RightSide()));
+  ASSERT_EQ(On(RightSide()).size(), 2u);
+  EXPECT_EQ(On(RightSide()).front(), pig) << "restacked heaviest first";
+  EXPECT_LT(pig->transform().position().y, chicken->transform().position().y);
+  EXPECT_EQ(Model().RightWeightList, (AnimalList{Kind::猪, Kind::鸡}));
+  EXPECT_EQ(On(LeftSide()).size(), startLeft);
+
+  // The chicken into the water: gone at once, the weights follow.
+  const size_t failedBefore = Played("FailedSound");
+  DragTo(chicken->transform().position(), engine::Vec3(7.5f, 1.5f, 0));
+  EXPECT_EQ(On(RightSide()).size(), 1u);
+  EXPECT_EQ(Model().RightWeightList, AnimalList{Kind::猪});
+  EXPECT_EQ(Played("FailedSound"), failedBefore + 1);
+
+  // Time up in the middle of a drag: the animal in the hand goes, the release does nothing.
+  const engine::Vec2 from = Screen(icon(Kind::鸡)), to = Screen(top(RightSide()));
+  injector.Press(from);
+  for (int i = 1; i <= 6; ++i) injector.Move(from + (to - from) * (static_cast<float>(i) / 6.0f));
+  ASSERT_TRUE(world.RunUntil([&] { return injector.Idle(); }, 2.0));
+  auto* drag = Map()->Part<Level3AnimalDragController>();
+  ASSERT_TRUE(drag->mAnimal);
+  TimeUp();
+  EXPECT_FALSE(drag->mAnimal);
+  const size_t placed = On(RightSide()).size(), sounds = Played("SucceedSound") + Played("FailedSound");
+  injector.Release(to);
+  ASSERT_TRUE(world.RunUntil([&] { return injector.Idle(); }, 2.0));
+  world.Step(2);
+  EXPECT_EQ(On(RightSide()).size(), placed);
+  EXPECT_EQ(Played("SucceedSound") + Played("FailedSound"), sounds);
+}
+
+// The countdown page is the scene's: a restart during a boat hides it with the level it belonged to.
+TEST_F(DragonBoats, TheCountdownPageGoesWithItsLevel) {
+  EnterLevel3();
+  ASSERT_TRUE(UntilPlaying());
+  world.RunFor(20.5);
+  EXPECT_EQ(View<Level3TimerUI>()->TotalTimerText->text, "99.5");
+  EXPECT_NEAR(View<Level3TimerUI>()->TimerImage->fillAmount(), 1.0f - 20.5f / 120.0f, 0.01f);
+  ASSERT_TRUE(Shown(View<Level3TimerUI>()));
+  Scene()->RestartCurrentLevel();
+  world.Step(2);
+  EXPECT_FALSE(Shown(View<Level3TimerUI>())) << "no countdown over the next boat's arrival";
+  ASSERT_TRUE(world.RunUntil([] { return Map() && Map()->IsStandby(); }, 5.0));
+  EXPECT_EQ(Model().CurrentLoongBoatLevel, 1) << "a new visit starts at boat 1";
+  EXPECT_FALSE(Shown(View<Level3TimerUI>()));
+}
+
+}  // namespace
+}  // namespace orvo::balancebridge
