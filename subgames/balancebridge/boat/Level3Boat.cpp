@@ -448,6 +448,7 @@ void Level3LoongBoatView::SinkTrigger(std::string_view name) {
     engine::Log::Warning("[balancebridge] " + objectName() + " has no sinking boat animator for " + std::string(name));
     return;
   }
+  engine::Log::Info("[balancebridge] the sinking boat plays " + std::string(name));
   SinkBoatAnimator->SetTrigger(name);
 }
 
