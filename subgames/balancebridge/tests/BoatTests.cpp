@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/tests/LayoutCheck.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/balancebridge/boat/Level3Boat.h"
 #include "subgames/balancebridge/boat/Level3Map.h"
 #include "subgames/balancebridge/tests/ChainBridgeWorld.h"
@@ -312,6 +316,128 @@ TEST_F(DragonBoats, TheCountdownPageGoesWithItsLevel) {
   ASSERT_TRUE(world.RunUntil([] { return Map() && Map()->IsStandby(); }, 5.0));
   EXPECT_EQ(Model().CurrentLoongBoatLevel, 1) << "a new visit starts at boat 1";
   EXPECT_FALSE(Shown(View<Level3TimerUI>()));
+}
+
+}  // namespace
+}  // namespace orvo::balancebridge
+
+namespace orvo::balancebridge {
+namespace {
+
+// The shipped third level: the map element with its four controllers and four views, the supply of five
+// kinds, the boat's sides, pictures, animators and stars, the way points, and five animals a child tells
+// apart.
+TEST_F(DragonBoats, TheThirdLevelCarriesEveryPartItsClassesUse) {
+  EnterLevel3();
+  auto* map = Map();
+  EXPECT_TRUE(map->TemplateGenControl && map->GlobalEffects && map->GlobalEffects->smoke);
+  EXPECT_TRUE(map->Part<Level3AnimalDragController>() && map->Part<Level3GenAnimalController>() &&
+              map->Part<Level3AnimalController>() && map->Part<Level3PlayingTimerController>());
+  EXPECT_TRUE(map->Part<Level3AnimalDragView>() && map->Part<Level3BridgeView>() && map->Part<Level3LoongBoatView>() &&
+              map->Part<Level3LoongMovePointView>());
+  EXPECT_FLOAT_EQ(Timer().mTotalTime, 120.0f);
+  EXPECT_TRUE(Timer().mTimerUI);
+  auto* bridge = map->Part<Level3BridgeView>();
+  EXPECT_TRUE(bridge->StartPoint && bridge->EndPoint);
+  EXPECT_TRUE(Points().StartPoint && Points().PlayingPoint && Points().EndPoint);
+  std::set<int> supply;
+  for (auto* icon : map->GetComponentsInChildren<Level3DragAnimal>(true)) {
+    supply.insert(static_cast<int>(icon->animalType));
+    EXPECT_TRUE(icon->GetComponent<engine::physics::Collider2D>()) << icon->objectName();
+  }
+  EXPECT_EQ(supply, (std::set<int>{1, 2, 4, 8, 16}));
+  for (auto* side : {&LeftSide(), &RightSide()}) {
+    ASSERT_TRUE(side->AnimalParent);
+    auto* area = side->GetComponent<engine::physics::Collider2D>();
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->isTrigger());
+  }
+  auto& boat = Boat();
+  EXPECT_EQ(boat.SkeletonControls.size(), 3u);
+  ASSERT_TRUE(boat.MoveBoatStateChange);
+  auto& tilt = *boat.MoveBoatStateChange;
+  ASSERT_TRUE(tilt.BoatSpriteRenderer && tilt.BoatOarObj && tilt.MiddleBoatSprite && tilt.LeftBoatSprite &&
+              tilt.RightBoatSprite);
+  EXPECT_EQ((std::set<engine::ui::Sprite*>{tilt.MiddleBoatSprite.get(), tilt.LeftBoatSprite.get(), tilt.RightBoatSprite.get()}).size(), 3u);
+  // The tilt pictures: oars only while level.
+  tilt.SetLeftState();
+  EXPECT_EQ(tilt.BoatSpriteRenderer->sprite, tilt.LeftBoatSprite);
+  EXPECT_FALSE(tilt.BoatOarObj->activeSelf());
+  tilt.SetRightState();
+  EXPECT_EQ(tilt.BoatSpriteRenderer->sprite, tilt.RightBoatSprite);
+  tilt.SetMiddleState();
+  EXPECT_EQ(tilt.BoatSpriteRenderer->sprite, tilt.MiddleBoatSprite);
+  EXPECT_TRUE(tilt.BoatOarObj->activeSelf());
+  // Both animators answer their parameters with their clips.
+  ASSERT_TRUE(boat.NomalBoatAnimator && boat.NomalBoatAnimator->hasController());
+  ASSERT_TRUE(boat.SinkBoatAnimator && boat.SinkBoatAnimator->hasController());
+  auto& normal = *boat.NomalBoatAnimator;
+  normal.SetBool("IsMove", true);
+  world.Step(2);
+  EXPECT_TRUE(normal.GetCurrentAnimatorStateInfo(0).IsName("Row"));
+  boat.SetSinkBoatActive();
+  auto& sink = *boat.SinkBoatAnimator;
+  for (const char* trigger : {"Forward", "Back"}) {
+    SCOPED_TRACE(trigger);
+    sink.SetTrigger(trigger);
+    world.Step(2);
+    EXPECT_TRUE(sink.GetCurrentAnimatorStateInfo(0).IsName(trigger));
+    sink.SetTrigger("Reset");
+    world.Step(2);
+    EXPECT_TRUE(sink.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  }
+  boat.SetNomalBoatActive();
+  std::set<std::string> pictures;
+  for (int kind : {1, 2, 4, 8, 16}) {
+    SCOPED_TRACE(kind);
+    auto* made = map->TemplateGenControl->GenAnimal(static_cast<BalanceBridgeLevel1AnimalType>(kind));
+    ASSERT_NE(made, nullptr);
+    auto* animal = made->GetComponent<Level3Animal>();
+    ASSERT_NE(animal, nullptr);
+    EXPECT_EQ(static_cast<int>(animal->animalType), kind);
+    EXPECT_EQ(made->layer(), engine::Layers::NameToLayer("Enemy"));
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_TRUE(made->GetComponent<engine::physics::Collider2D>());
+    auto* sprite = made->GetComponent<engine::ui::SpriteRenderer>();
+    ASSERT_TRUE(sprite && sprite->sprite);
+    pictures.insert(sprite->sprite->address);
+    engine::Object::DestroyImmediate(made);
+  }
+  EXPECT_EQ(pictures.size(), 5u);
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "[balancebridge]")) << world.log().Joined();
+}
+
+// A boat whose animators, tilt pictures and a star are missing still comes in, plays, sinks and makes
+// way for the next, saying what it lacks.
+TEST_F(DragonBoats, ABoatWithoutItsAnimatorsAndPicturesGoesOn) {
+  EnterLevel3();
+  auto& boat = Boat();
+  boat.NomalBoatAnimator = nullptr;
+  boat.SinkBoatAnimator = nullptr;
+  boat.MoveBoatStateChange->LeftBoatSprite = nullptr;
+  boat.MoveBoatStateChange->RightBoatSprite = nullptr;
+  boat.SkeletonControls.front() = nullptr;
+  ASSERT_TRUE(UntilPlaying());
+  TimeUp();
+  EXPECT_EQ(Map()->State(), State::Win);
+  ASSERT_TRUE(world.RunUntil([] { return Map()->IsStandby(); }, 5.0));
+  EXPECT_EQ(Model().CurrentLoongBoatLevel, 2);
+  ASSERT_TRUE(UntilPlaying());
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "has no normal boat animator"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "has no sinking boat animator for Forward"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "lacks its boat renderer or a tilt picture"));
+}
+
+// The countdown page beside the level clock, with the hub's overlay above it, as on a visit.
+TEST_F(DragonBoats, TheCountdownKeepsClearOfTheBarAndTheHubsOverlay) {
+  EnterLevel3();
+  ASSERT_TRUE(UntilPlaying());
+  engine::SceneObject* root = engine::SceneObject::Find("BalanceBridge/UIRoot");
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
+  ASSERT_TRUE(Shown(View<Level3TimerUI>()) && Shown(View<BalanceBridgeControlUI>()));
+  world.Step(2);
+  for (const std::string& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(BalanceBridgePackageContent, EveryNamedAddressIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "BalanceBridgePackage");
   EXPECT_TRUE(InPackage(testing::kEntrance));
   std::set<std::string> named;
-  for (const char* suffix : {".template", ".engine", ".asset"}) {
+  for (const char* suffix : {".template", ".engine", ".asset", ".controller"}) {
     for (const auto& file : kFolder.Addresses(suffix)) CollectAddresses(Parse(file), named);
   }
   EXPECT_GT(named.size(), 20u);
