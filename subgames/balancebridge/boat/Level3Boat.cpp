@@ -59,24 +59,30 @@ void Level3Animal::Update() {
   }
 }
 
-void Level3Animal::OnTriggerEnter2D(P::Collider2D* other) {
-  auto* side = other && other->sceneObject() ? other->GetComponent<Level3BoatCollider>() : nullptr;
-  if (!side) return;
-  engine::Ref<Level3Animal> self(this);
-  engine::Ref<Level3BoatCollider> held(side);
-  if (auto* drag = ControllerOf<Level3AnimalDragController>(mElement.get())) drag->TriggerEnterBoatCollider(*this, *side);
-  if (!self || !held) return;
-  if (auto* hand = ControllerOf<Level3AnimalController>(mElement.get())) hand->TriggerEnterBoatCollider(*this, *side);
-}
+void Level3Animal::OnTriggerEnter2D(P::Collider2D* other) { ReportSide(other, true); }
+void Level3Animal::OnTriggerExit2D(P::Collider2D* other) { ReportSide(other, false); }
 
-void Level3Animal::OnTriggerExit2D(P::Collider2D* other) {
+// To both hands, the drag first; either may end this animal or the side.
+void Level3Animal::ReportSide(P::Collider2D* other, bool entered) {
   auto* side = other && other->sceneObject() ? other->GetComponent<Level3BoatCollider>() : nullptr;
   if (!side) return;
   engine::Ref<Level3Animal> self(this);
   engine::Ref<Level3BoatCollider> held(side);
-  if (auto* drag = ControllerOf<Level3AnimalDragController>(mElement.get())) drag->TriggerExitBoatCollider(*this, *side);
+  if (auto* drag = ControllerOf<Level3AnimalDragController>(mElement.get())) {
+    if (entered) {
+      drag->TriggerEnterBoatCollider(*this, *side);
+    } else {
+      drag->TriggerExitBoatCollider(*this, *side);
+    }
+  }
   if (!self || !held) return;
-  if (auto* hand = ControllerOf<Level3AnimalController>(mElement.get())) hand->TriggerExitBoatCollider(*this, *side);
+  if (auto* hand = ControllerOf<Level3AnimalController>(mElement.get())) {
+    if (entered) {
+      hand->TriggerEnterBoatCollider(*this, *side);
+    } else {
+      hand->TriggerExitBoatCollider(*this, *side);
+    }
+  }
 }
 
 // The supply.

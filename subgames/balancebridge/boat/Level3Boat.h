@@ -42,6 +42,9 @@ class Level3Animal : public engine::Behaviour,
   void Update() override;
   void OnTriggerEnter2D(engine::physics::Collider2D* other) override;
   void OnTriggerExit2D(engine::physics::Collider2D* other) override;
+
+ private:
+  void ReportSide(engine::physics::Collider2D* other, bool entered);
 };
 
 // An icon of the supply.
