@@ -39,7 +39,7 @@ AnimalList Level3GenAnimalController::RandomAnimal(int randomCount) { return Dra
 void Level3PlayingTimerController::HandleAwake() {
   auto* scene = SceneElementManager::Instance().Resolve<BalanceBridgeScene>();
   if (scene && scene->IsInit && scene->Views().Contains<Level3TimerUI>()) mTimerUI = scene->GetView<Level3TimerUI>();
-  if (!mTimerUI) engine::Log::Warning("[balancebridge] the scene has no Level3TimerUI: the boats run without a countdown");
+  if (!mTimerUI) engine::Log::Warning("[balancebridge] the scene has no Level3TimerUI: the boats' time runs out unseen");
 }
 
 void Level3PlayingTimerController::ShowPage(bool shown) {
@@ -63,10 +63,11 @@ void Level3PlayingTimerController::OnDisable() {
   ShowPage(false);
 }
 
+// Without the page the boat's time still runs out: a boat must not wait for ever for its child.
 void Level3PlayingTimerController::HandleUpdate() {
-  if (!_context || !_context->IsPlaying() || !mTimerUI) return;
+  if (!_context || !_context->IsPlaying()) return;
   mCurrentTime += engine::Time::deltaTime();
-  mTimerUI->UpdateTimer(mTotalTime, mCurrentTime);
+  if (mTimerUI) mTimerUI->UpdateTimer(mTotalTime, mCurrentTime);
   if (mCurrentTime >= mTotalTime) {
     engine::Log::Info(BoatTag(_context->Level3MapModel) + ": time is up");
     _context->SetWinState();

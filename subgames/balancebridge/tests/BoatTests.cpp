@@ -187,8 +187,11 @@ TEST_F(DragonBoats, NineBoatsComeGetTheirAnimalsAndEndAsTheChildLeftThem) {
             Drop(gap == 16 ? Kind::狮子 : Kind::大象, &grow);
           }
         }
+        const int weighed = Model().LeftWeight + Model().RightWeight;
         TimeUp();
         EXPECT_EQ(Map()->State(), State::Win);
+        EXPECT_EQ(Model().LeftWeight + Model().RightWeight, weighed)
+            << "weighed in the frame they were removed, the animals still count";
         world.Step();
         EXPECT_TRUE(SinkShown());
         EXPECT_TRUE(SinkIn(wantLeft ? "Forward" : "Back"));
@@ -438,6 +441,58 @@ TEST_F(DragonBoats, TheCountdownKeepsClearOfTheBarAndTheHubsOverlay) {
   ASSERT_TRUE(Shown(View<Level3TimerUI>()) && Shown(View<BalanceBridgeControlUI>()));
   world.Step(2);
   for (const std::string& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
+}
+
+}  // namespace
+}  // namespace orvo::balancebridge
+
+namespace orvo::balancebridge {
+namespace {
+
+// A starting animal walks the bridge in 1 s, is put under its side where it stands, and jumps onto the
+// stack in 1 s without a skip, rising above both ends of its jump.
+TEST_F(DragonBoats, AStartingAnimalWalksTheBridgeAndJumpsOnWithoutASkip) {
+  EnterLevel3();
+  auto* bridge = Map()->Part<Level3BridgeView>();
+  ASSERT_TRUE(world.RunUntil([&] { return bridge->StartPoint->object().childCount() > 0; }, 10.0));
+  auto* animal = bridge->StartPoint->object().children().front()->GetComponent<Level3Animal>();
+  ASSERT_NE(animal, nullptr);
+  EXPECT_TRUE(animal->IsLock);
+  engine::Ref<Level3Animal> held(animal);
+  std::vector<engine::Vec3> path;
+  const double taken = world.SecondsUntil([&] {
+    path.push_back(held->transform().position());
+    return held->mAffiliationCollider.get() != nullptr;
+  }, 5.0);
+  EXPECT_NEAR(taken, 2.0, 0.1) << "1 s over the bridge, 1 s in the air";
+  ASSERT_GT(path.size(), 10u);
+  float maxStep = 0, top = -1e9f;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const engine::Vec3 d = path[i] - path[i - 1];
+    maxStep = std::max(maxStep, std::sqrt(d.x * d.x + d.y * d.y));
+    top = std::max(top, path[i].y);
+  }
+  EXPECT_LT(maxStep, 0.5f) << "no skip when it changes parent";
+  const engine::Vec3 end = bridge->EndPoint->position();
+  EXPECT_EQ(held->object().parent(), &LeftSide().AnimalParent->object());
+  EXPECT_GT(top, std::max(end.y, held->transform().position().y) + 1.0f) << "a jump of height 2";
+  EXPECT_NEAR(held->transform().localPosition().x, 0.0f, 1e-3f);
+}
+
+// The level without the scene and its countdown page: the boats still run out of time, and the level says
+// what it lacks.
+TEST_F(DragonBoats, WithoutTheCountdownPageABoatsTimeStillRunsOut) {
+  auto* level = engine::InstantiateAddress(testing::kLevels + "Level3.template");
+  ASSERT_NE(level, nullptr);
+  world.Step(2);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "the scene has no Level3TimerUI"));
+  ASSERT_NE(Map(), nullptr);
+  ASSERT_TRUE(UntilPlaying());
+  EXPECT_FALSE(Timer().mTimerUI);
+  world.RunFor(Timer().mTotalTime + 0.1);
+  EXPECT_TRUE(Map()->IsWin() || Model().CurrentLoongBoatLevel == 2) << "the first boat's time ran out";
+  engine::Object::Destroy(level);
+  world.Step();
 }
 
 }  // namespace
