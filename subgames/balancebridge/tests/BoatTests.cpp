@@ -497,3 +497,51 @@ TEST_F(DragonBoats, WithoutTheCountdownPageABoatsTimeStillRunsOut) {
 
 }  // namespace
 }  // namespace orvo::balancebridge
+
+namespace orvo::balancebridge {
+namespace {
+
+// Boat 1 with a pig on its left: the boat leans left; a pig dropped on the right levels it with the same
+// animals, which warns and shows the level boat without ending it; two chickens in the pig's place win.
+TEST_F(DragonBoats, APigAgainstAPigIsNoWinTwoChickensAre) {
+  EnterLevel3();
+  ASSERT_TRUE(UntilPlaying());
+  for (auto* a : On(LeftSide())) engine::Object::DestroyImmediate(&a->object());
+  auto* made = Map()->TemplateGenControl->GenAnimal(Kind::猪);
+  auto* pig = made->GetComponent<Level3Animal>();
+  pig->IsLock = true;
+  pig->mElement = Map();
+  made->SetParent(&LeftSide().AnimalParent->object(), false);
+  made->SetActive(true);
+  pig->mAffiliationCollider = &LeftSide();
+  Boat().UpdatePosition();
+  Map()->UpdateLoongBoatView(0);
+  auto& tilt = *Boat().MoveBoatStateChange;
+  EXPECT_EQ(tilt.BoatSpriteRenderer->sprite, tilt.LeftBoatSprite) << "down on the heavier side";
+
+  Drop(Kind::猪, &RightSide());
+  EXPECT_EQ(Map()->State(), State::Playing);
+  EXPECT_EQ(WarningShown(), "船浆两边动物要有区别哦。");
+  EXPECT_EQ(tilt.BoatSpriteRenderer->sprite, tilt.MiddleBoatSprite);
+  EXPECT_TRUE(tilt.BoatOarObj->activeSelf());
+  View<BalanceBridgeWarningHintUI>()->Deactivate();
+
+  // The dropped pig into the water, then two chickens.
+  auto* hand = Map()->Part<Level3AnimalController>();
+  auto* dropped = On(RightSide()).front();
+  hand->AnimalClickedDown(*dropped);
+  hand->AnimalClickedUp(*dropped);
+  world.Step();
+  EXPECT_TRUE(On(RightSide()).empty());
+  EXPECT_EQ(tilt.BoatSpriteRenderer->sprite, tilt.LeftBoatSprite);
+  const size_t sailed = Played("BoatSucceedSound");
+  Drop(Kind::鸡, &RightSide());
+  EXPECT_EQ(Map()->State(), State::Playing);
+  Drop(Kind::鸡, &RightSide());
+  EXPECT_EQ(Map()->State(), State::Win);
+  EXPECT_EQ(Played("BoatSucceedSound"), sailed + 1);
+  EXPECT_TRUE(StarsOn());
+}
+
+}  // namespace
+}  // namespace orvo::balancebridge
