@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonComponents.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "shell/tests/InGameOverlay.h"
 #include "subgames/balancebridge/boat/Level3Boat.h"
@@ -410,8 +411,8 @@ TEST_F(DragonBoats, TheThirdLevelCarriesEveryPartItsClassesUse) {
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "[balancebridge]")) << world.log().Joined();
 }
 
-// A boat whose animators, tilt pictures and a star are missing still comes in, plays, sinks and makes
-// way for the next, saying what it lacks.
+// A boat whose animators, tilt pictures, a star, a star's skeleton and its sinking sound are missing still
+// comes in, plays, sinks and makes way for the next, saying what it lacks.
 TEST_F(DragonBoats, ABoatWithoutItsAnimatorsAndPicturesGoesOn) {
   EnterLevel3();
   auto& boat = Boat();
@@ -420,15 +421,24 @@ TEST_F(DragonBoats, ABoatWithoutItsAnimatorsAndPicturesGoesOn) {
   boat.MoveBoatStateChange->LeftBoatSprite = nullptr;
   boat.MoveBoatStateChange->RightBoatSprite = nullptr;
   boat.SkeletonControls.front() = nullptr;
+  engine::Object::DestroyImmediate(boat.SkeletonControls.back()->GetComponent<engine::anim::SkeletonAnimation>());
+  BalanceBridgeAudioClip::BoatFailedSound = nullptr;
   ASSERT_TRUE(UntilPlaying());
   TimeUp();
   EXPECT_EQ(Map()->State(), State::Win);
   ASSERT_TRUE(world.RunUntil([] { return Map()->IsStandby(); }, 5.0));
   EXPECT_EQ(Model().CurrentLoongBoatLevel, 2);
   ASSERT_TRUE(UntilPlaying());
+  // Boat 2 balanced: its stars play, one of them without its skeleton.
+  DropAll(Balancing(Model().LeftWeightList, Model().RightWeightList), RightSide());
+  EXPECT_EQ(Map()->State(), State::Win);
+  ASSERT_TRUE(world.RunUntil([] { return Map()->IsStandby(); }, 7.0));
+  EXPECT_EQ(Model().CurrentLoongBoatLevel, 3);
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "has no normal boat animator"));
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "has no sinking boat animator for Forward"));
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "lacks its boat renderer or a tilt picture"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "without a skeleton"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "尝试播放空音频剪辑"));
 }
 
 // The countdown page beside the level clock, with the hub's overlay above it, as on a visit.
