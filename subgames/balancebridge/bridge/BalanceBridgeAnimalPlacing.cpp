@@ -14,41 +14,7 @@ namespace orvo::balancebridge {
 
 namespace P = engine::physics;
 
-void TouchedChains::Add(BalanceBridgeIronChain* chain) {
-  for (auto& held : _chains)
-    if (held == chain) return;
-  _chains.emplace_back(chain);
-}
-void TouchedChains::Remove(BalanceBridgeIronChain* chain) {
-  std::erase_if(_chains, [chain](const engine::Ref<BalanceBridgeIronChain>& held) { return !held || held == chain; });
-}
-BalanceBridgeIronChain* TouchedChains::First() const {
-  for (auto& held : _chains)
-    if (held) return held.get();
-  return nullptr;
-}
-
 namespace {
-
-engine::Vec3 PointerWorldPosition(const engine::Camera* camera) {
-  if (!camera) return {0, 0, 0};
-  const engine::Vec2 screen = engine::Input::mousePosition();
-  // The plane z = 0 lies at minus the camera's z in front of it.
-  return camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
-}
-
-uint32_t EnemyMask() {
-  const int layer = engine::Layers::NameToLayer(std::string(kEnemyLayer));
-  if (layer < 0) {
-    engine::Log::Warning("[balancebridge] the layer Enemy is unknown: hung animals cannot be picked up");
-    return 0;
-  }
-  return 1u << layer;
-}
-
-void PlayEffect(const Clip& clip) {
-  if (auto* audio = BalanceBridgeAudio::Instance()) audio->PlayMultipleSound(clip, false, 1.0f);
-}
 
 // Hangs the animal at the bottom of the chain, with smoke, and lets the bridge weigh again.
 void HangOnChain(BalanceBridgeElement& element, Level1Animal& animal, BalanceBridgeIronChain& chain) {
@@ -64,7 +30,7 @@ void HangOnChain(BalanceBridgeElement& element, Level1Animal& animal, BalanceBri
 void AfterRemoval(BalanceBridgeElement& element) {
   if (auto* chains = element.ChainView()) chains->UpdatePosition();
   element.UpdateBalanceBridge();
-  if (!element.IsWin()) PlayEffect(BalanceBridgeAudioClip::FailedSound);
+  if (!element.IsWin()) PlayEffectSound(BalanceBridgeAudioClip::FailedSound);
 }
 
 bool IsChainOf(const BalanceBridgeElement* element, const BalanceBridgeIronChain& chain) {
@@ -74,9 +40,29 @@ bool IsChainOf(const BalanceBridgeElement* element, const BalanceBridgeIronChain
 
 }  // namespace
 
+uint32_t EnemyLayerMask() {
+  const int layer = engine::Layers::NameToLayer(std::string(kEnemyLayer));
+  if (layer < 0) {
+    engine::Log::Warning("[balancebridge] the layer Enemy is unknown: hung animals cannot be picked up");
+    return 0;
+  }
+  return 1u << layer;
+}
+
+void PlayEffectSound(const Clip& clip) {
+  if (auto* audio = BalanceBridgeAudio::Instance()) audio->PlayMultipleSound(clip, false, 1.0f);
+}
+
+engine::Vec3 PointerOnPlane(const engine::Camera* camera) {
+  if (!camera) return {0, 0, 0};
+  const engine::Vec2 screen = engine::Input::mousePosition();
+  // The plane z = 0 lies at minus the camera's z in front of it.
+  return camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
+}
+
 bool PressedOwnCollider(const engine::Component& self, const engine::Camera* camera, uint32_t mask) {
   if (!camera || !self.sceneObject()) return false;
-  const engine::Vec3 at = PointerWorldPosition(camera);
+  const engine::Vec3 at = PointerOnPlane(camera);
   auto* hit = P::Physics2D::OverlapPoint({at.x, at.y}, mask);
   return hit && hit->sceneObject() == self.sceneObject();
 }
@@ -114,7 +100,7 @@ void Level1Animal::SetPos(float x, float y, float z) { transform().SetPosition({
 
 void Level1Animal::Start() { mainCamera = engine::Camera::main(); }
 
-bool Level1Animal::CheckMouseClick() const { return PressedOwnCollider(*this, mainCamera.get(), EnemyMask()); }
+bool Level1Animal::CheckMouseClick() const { return PressedOwnCollider(*this, mainCamera.get(), EnemyLayerMask()); }
 
 void Level1Animal::Update() {
   auto* element = mElement.get();
@@ -158,7 +144,7 @@ bool BalanceBridgeHandController::BalanceBridgeIronChainIsSelf(const BalanceBrid
   return IsChainOf(_context, chain);
 }
 engine::Vec3 BalanceBridgeHandController::GetMouseWorldPosition() const {
-  return PointerWorldPosition(engine::Camera::main());
+  return PointerOnPlane(engine::Camera::main());
 }
 void BalanceBridgeHandController::Follow() {
   if (!mAnimal) return;
@@ -188,7 +174,7 @@ void BalanceBridgeDragAnimalController::AnimalClickedDown(Level1DragAnimal& item
   mAnimal = animal;
   animal->mElement = _context;
   mTriggerObjects.Clear();
-  PlayEffect(BalanceBridgeAudioClip::OperationSound);
+  PlayEffectSound(BalanceBridgeAudioClip::OperationSound);
 }
 
 void BalanceBridgeDragAnimalController::AnimalClickedUp(Level1DragAnimal& item) {
@@ -200,7 +186,7 @@ void BalanceBridgeDragAnimalController::AnimalClickedUp(Level1DragAnimal& item) 
     mAnimal = nullptr;
     mDragAnimal = nullptr;
     _context->UpdateBalanceBridge();
-    PlayEffect(BalanceBridgeAudioClip::SucceedSound);
+    PlayEffectSound(BalanceBridgeAudioClip::SucceedSound);
     return;
   }
   // It was never on a chain.
@@ -240,7 +226,7 @@ void BalanceBridgeAnimalController::AnimalClickedDown(Level1Animal& animal) {
   // It stays on its chain while in the hand: the weights change at the release.
   mAnimal = &animal;
   mTriggerObjects.Clear();
-  PlayEffect(BalanceBridgeAudioClip::OperationSound);
+  PlayEffectSound(BalanceBridgeAudioClip::OperationSound);
 }
 
 void BalanceBridgeAnimalController::AnimalClickedUp(Level1Animal& animal) {
@@ -252,7 +238,7 @@ void BalanceBridgeAnimalController::AnimalClickedUp(Level1Animal& animal) {
     HangOnChain(*_context, animal, *chain);
     mAnimal = nullptr;
     _context->UpdateBalanceBridge();
-    PlayEffect(BalanceBridgeAudioClip::SucceedSound);
+    PlayEffectSound(BalanceBridgeAudioClip::SucceedSound);
     return;
   }
   // Gone before the chains close up and weigh.

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
 #include "foundation/elements/ElementParts.h"
+#include "subgames/balancebridge/audio/BalanceBridgeAudio.h"
 #include "subgames/balancebridge/bridge/BalanceBridgeVocabulary.h"
 
 namespace orvo::balancebridge {
@@ -15,19 +16,39 @@ namespace orvo::balancebridge {
 class BalanceBridgeElement;
 class BalanceBridgeIronChain;
 
-// The chains whose drop areas the animal in the hand touches, in the order it entered them.
-class TouchedChains {
+// The drop areas the animal in the hand touches, in the order it entered them.
+template <class Area>
+class TouchedAreas {
  public:
-  void Add(BalanceBridgeIronChain* chain);
-  void Remove(BalanceBridgeIronChain* chain);
-  void Clear() { _chains.clear(); }
+  void Add(Area* area) {
+    for (auto& held : _areas)
+      if (held == area) return;
+    _areas.emplace_back(area);
+  }
+  void Remove(Area* area) {
+    std::erase_if(_areas, [area](const engine::Ref<Area>& held) { return !held || held == area; });
+  }
+  void Clear() { _areas.clear(); }
   // The first entered that still exists, or null.
-  BalanceBridgeIronChain* First() const;
+  Area* First() const {
+    for (auto& held : _areas)
+      if (held) return held.get();
+    return nullptr;
+  }
   bool Empty() const { return First() == nullptr; }
 
  private:
-  std::vector<engine::Ref<BalanceBridgeIronChain>> _chains;
+  std::vector<engine::Ref<Area>> _areas;
 };
+using TouchedChains = TouchedAreas<BalanceBridgeIronChain>;
+
+// The pointer on the plane z = 0, seen through `camera`; the origin without a camera.
+engine::Vec3 PointerOnPlane(const engine::Camera* camera);
+
+// The "Enemy" layer alone; nothing (with a warning) when the layer is unknown.
+uint32_t EnemyLayerMask();
+// A one-off effect on the sub-game's audio, when there is one.
+void PlayEffectSound(const Clip& clip);
 
 // Polls the pointer for presses on the own collider with `mask`; the owner decides what a press means.
 bool PressedOwnCollider(const engine::Component& self, const engine::Camera* camera, uint32_t mask);

@@ -8,29 +8,19 @@ namespace orvo::balancebridge {
 
 using Kind = BalanceBridgeLevel1AnimalType;
 
-const std::vector<std::pair<Kind, int>>& BalanceBridgeGenAnimalController::_animalWeights() {
-  static const std::vector<std::pair<Kind, int>> table{
-      {Kind::老鼠, 1}, {Kind::鸡, 2}, {Kind::猪, 4}, {Kind::狮子, 8}, {Kind::大象, 16}};
+const KindWeights& AllKindWeights() {
+  static const KindWeights table{{Kind::老鼠, 1}, {Kind::鸡, 2}, {Kind::猪, 4}, {Kind::狮子, 8}, {Kind::大象, 16}};
   return table;
 }
-const std::vector<std::pair<Kind, int>>& BalanceBridgeGenAnimalController::_animalWeight2s() {
-  static const std::vector<std::pair<Kind, int>> table{{Kind::鸡, 2}, {Kind::猪, 4}, {Kind::狮子, 8}, {Kind::大象, 16}};
+const KindWeights& KindWeightsWithoutMouse() {
+  static const KindWeights table{{Kind::鸡, 2}, {Kind::猪, 4}, {Kind::狮子, 8}, {Kind::大象, 16}};
   return table;
 }
 
-AnimalCombinations& BalanceBridgeGenAnimalController::Combos() {
-  if (!_cachedCombos) {
-    AnimalList kinds;
-    for (const auto& [kind, weight] : _animalWeights()) kinds.push_back(kind);
-    _cachedCombos = std::make_unique<AnimalCombinations>(std::move(kinds));
-  }
-  return *_cachedCombos;
-}
-
-AnimalList BalanceBridgeGenAnimalController::RandomAnimal(int randomCount) {
+AnimalList DrawAnimals(int randomCount) {
   AnimalList out;
   if (randomCount <= 0) return out;
-  const auto& pool = randomCount == 1 ? _animalWeight2s() : _animalWeights();
+  const auto& pool = randomCount == 1 ? KindWeightsWithoutMouse() : AllKindWeights();
   bool elephant = false;
   while (static_cast<int>(out.size()) < randomCount) {
     const Kind kind = pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))].first;
@@ -45,13 +35,31 @@ AnimalList BalanceBridgeGenAnimalController::RandomAnimal(int randomCount) {
   return out;
 }
 
+void DrawUnequalSides(AnimalList& left, AnimalList& right) {
+  do {
+    left = DrawAnimals(engine::Random::Range(1, 3));
+    right = DrawAnimals(engine::Random::Range(1, 3));
+  } while (WeightOf(left) == WeightOf(right) || AnimalCombinations::AreCombosIdentical(left, right));
+}
+
+const KindWeights& BalanceBridgeGenAnimalController::_animalWeights() { return AllKindWeights(); }
+const KindWeights& BalanceBridgeGenAnimalController::_animalWeight2s() { return KindWeightsWithoutMouse(); }
+
+AnimalCombinations& BalanceBridgeGenAnimalController::Combos() {
+  if (!_cachedCombos) {
+    AnimalList kinds;
+    for (const auto& [kind, weight] : _animalWeights()) kinds.push_back(kind);
+    _cachedCombos = std::make_unique<AnimalCombinations>(std::move(kinds));
+  }
+  return *_cachedCombos;
+}
+
+AnimalList BalanceBridgeGenAnimalController::RandomAnimal(int randomCount) { return DrawAnimals(randomCount); }
+
 AnimalList BalanceBridgeGenAnimalController::GenLeftAnimal() { return RandomAnimal(engine::Random::Range(1, 3)); }
 
 void BalanceBridgeGenAnimalController::GenLeftAndRightAnimal(AnimalList& left, AnimalList& right) {
-  do {
-    left = RandomAnimal(engine::Random::Range(1, 3));
-    right = RandomAnimal(engine::Random::Range(1, 3));
-  } while (WeightOf(left) == WeightOf(right) || AreAnimalListsSame(left, right));
+  DrawUnequalSides(left, right);
 }
 
 void BalanceBridgeGenAnimalController::InternalBalanceData(int leftMaxCount, int rightMaxCount, AnimalList& left,

@@ -11,15 +11,23 @@ namespace orvo::balancebridge {
 
 class BalanceBridgeElement;
 
+using KindWeights = std::vector<std::pair<BalanceBridgeLevel1AnimalType, int>>;
+// Kind to weight, all five, and without the mouse, in the order the draws index them.
+const KindWeights& AllKindWeights();
+const KindWeights& KindWeightsWithoutMouse();
+// `randomCount` kinds from the engine's source, heaviest first: a lone animal is never a mouse, a list
+// never holds two elephants.
+AnimalList DrawAnimals(int randomCount);
+// One or two animals a side, drawn again until the sides differ in weight and are not the same set.
+void DrawUnequalSides(AnimalList& left, AnimalList& right);
+
 class BalanceBridgeGenAnimalController : public Dox44::SElement::ElementBehavior<BalanceBridgeElement> {
  public:
-  // Kind to weight, all five, and without the mouse, in the order the draws index them.
-  static const std::vector<std::pair<BalanceBridgeLevel1AnimalType, int>>& _animalWeights();
-  static const std::vector<std::pair<BalanceBridgeLevel1AnimalType, int>>& _animalWeight2s();
+  static const KindWeights& _animalWeights();
+  static const KindWeights& _animalWeight2s();
 
   AnimalList GenLeftAnimal();
   void GenLeftAndRightAnimal(AnimalList& left, AnimalList& right);
-  // `randomCount` kinds, heaviest first: a lone animal is never a mouse, a list never holds two elephants.
   AnimalList RandomAnimal(int randomCount);
   // A random pair of different sets of one weight; the left set is the one enumerated first.
   void InternalBalanceData(int leftMaxCount, int rightMaxCount, AnimalList& left, AnimalList& right);

@@ -197,6 +197,7 @@ void BalanceBridgeScene::RunWinTransition(bool automatic) {
     if (auto* settlement = ViewOf<BalanceBridgeSettlementUI>(*self)) settlement->Deactivate();
     self->_inTransition = false;
     if (automatic && self->IsLastLevel()) {
+      engine::Log::Info("[balancebridge] the last level is won: SubTaskOver");
       kit::OrvoGameManager::Instance().SubTaskOver();
     } else {
       self->ChangeNextLevel();

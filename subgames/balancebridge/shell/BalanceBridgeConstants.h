@@ -62,6 +62,27 @@ inline constexpr float kChainTopGap = 0.15f;   // above the first animal of a ch
 inline constexpr float kChainAnimalGap = 0.05f;
 inline constexpr int kBalancedMaxCount = 4;    // animals per side of a bridge that starts solved
 
+// Dragon boats.
+inline constexpr int kBoatCount = 9;
+inline constexpr int kFirstOpenLeftBoat = 4;   // the left side is locked on the boats before it
+inline constexpr float kBoatTime = 120.0f;     // seconds a boat is played at most
+inline constexpr float kBoatMoveTime = 5.0f;   // in and out
+inline constexpr float kBoatTurnTime = 0.5f;   // after a drop
+inline constexpr float kBoatLevelTime = 1.0f;  // levelling out at the end
+inline constexpr float kSinkResetDelay = 2.0f;
+inline constexpr float kBridgeSendGap = 1.0f;  // between the animals of a list
+inline constexpr float kBridgeLastGap = 2.0f;  // after the last of a list
+inline constexpr float kBridgeWalkTime = 1.0f;
+inline constexpr float kBoatJumpHeight = 2.0f;
+inline constexpr float kBoatJumpTime = 1.0f;
+inline constexpr float kBoatAnimalGap = 0.05f;
+inline constexpr std::string_view kBoatMoveParameter = "IsMove";
+inline constexpr std::string_view kSinkForwardTrigger = "Forward";
+inline constexpr std::string_view kSinkBackTrigger = "Back";
+inline constexpr std::string_view kSinkResetTrigger = "Reset";
+inline constexpr std::string_view kBoatsDoneLog = "恭喜你，通过本关！";
+inline constexpr std::string_view kLevel3AnimalNull = "Level3Animal is null";
+
 // Car.
 inline constexpr float kFreeTiltLimit = 45.0f;
 inline constexpr float kBlockedTiltLimit = 10.0f;

@@ -36,7 +36,7 @@ TEST(BalanceBridgePackageContent, EveryNamedAddressIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "BalanceBridgePackage");
   EXPECT_TRUE(InPackage(testing::kEntrance));
   std::set<std::string> named;
-  for (const char* suffix : {".template", ".engine", ".asset"}) {
+  for (const char* suffix : {".template", ".engine", ".asset", ".controller"}) {
     for (const auto& file : kFolder.Addresses(suffix)) CollectAddresses(Parse(file), named);
   }
   EXPECT_GT(named.size(), 20u);
@@ -99,7 +99,7 @@ TEST_F(BalanceBridgeVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
     EXPECT_TRUE(map->CameraBoundCollider->isTrigger()) << "the bound touches nothing";
     const bool car = std::string(name) != "Level3";
     EXPECT_EQ(level->GetComponentInChildren<BalanceBridgeWinLevelTrigger>() != nullptr, car);
-    EXPECT_NE(level->GetComponentInChildren<LevelWallCollider>(), nullptr);
+    EXPECT_EQ(level->GetComponentInChildren<LevelWallCollider>() != nullptr, car) << "walls keep the car on the road";
     engine::Object::Destroy(level);
     world.Step();
   }
