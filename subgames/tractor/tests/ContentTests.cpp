@@ -27,11 +27,14 @@
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
+#include "subgames/tractor/task9/Task9GettingWheatPage.h"
+#include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
 namespace orvo::tractor {
@@ -228,6 +231,53 @@ void CheckGauge(Task5TireInflationPage& page) {
   EXPECT_TRUE(pump->Posobj && pump->Posobj->GetComponent<engine::physics::Collider2D>() != nullptr);
 }
 
+// The harvester with its reel, wheel, arm and cutter; the truck; four and five wheat buttons, each a marked
+// patch with its highlight; a path of six targets needing all four directions, and one arrow piece of
+// each direction.
+void CheckHarvest(Task9GettingWheatPage& page) {
+  page.OnInit();
+  auto* harvester = page.mTractorParent.get();
+  ASSERT_NE(harvester, nullptr);
+  EXPECT_TRUE(harvester->Rotate && harvester->LunZi && harvester->CheBi);
+  auto* cutter = harvester->sceneObject()->GetComponentInChildren<Task9TriggerControl>(true);
+  ASSERT_NE(cutter, nullptr);
+  EXPECT_NE(cutter->GetComponent<engine::physics::Collider2D>(), nullptr);
+  EXPECT_NE(page.mTruck.get(), nullptr);
+  struct Stage {
+    const std::vector<engine::Ref<engine::ui::Button>>& buttons;
+    const std::vector<engine::Ref<engine::SceneObject>>& effects;
+    size_t count;
+  };
+  for (const Stage& stage : {Stage{page.TwoWheatBtns, page.TwoEffects, 4}, Stage{page.ThreeWheatBtns, page.ThreeEffects, 5}}) {
+    SCOPED_TRACE(stage.count);
+    ASSERT_EQ(stage.buttons.size(), stage.count);
+    EXPECT_EQ(stage.effects.size(), stage.count);
+    for (const auto& button : stage.buttons) {
+      ASSERT_TRUE(button);
+      auto* sign = button->GetComponent<WheatSign>();
+      ASSERT_NE(sign, nullptr) << button->objectName();
+      EXPECT_FALSE(sign->ChildObj.empty());
+      EXPECT_NE(button->GetComponent<engine::physics::Collider2D>(), nullptr);
+    }
+  }
+  ASSERT_EQ(page.ResponseItems.size(), 6u);
+  std::set<EDirectionType> needed, pieces;
+  for (const auto& target : page.ResponseItems) {
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->Icon && target->Effect) << target->objectName();
+    EXPECT_NE(target->GetComponent<engine::physics::Collider2D>(), nullptr);
+    needed.insert(target->DirectionType);
+  }
+  EXPECT_EQ(needed.size(), 4u) << "the path turns every way";
+  const auto arrows = page.GetVariable("mButtons")->GetComponentsInChildren<Task9DragItem>(true);
+  for (auto* arrow : arrows) {
+    EXPECT_NE(arrow->GetComponent<engine::physics::Collider2D>(), nullptr);
+    pieces.insert(arrow->DirectionType);
+  }
+  EXPECT_EQ(arrows.size(), 4u);
+  EXPECT_EQ(pieces, needed);
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -252,7 +302,10 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                    {"Task7AddFoodPage", "Task7AddFoodPage",
                                     {"mAnimations", "mBtnHay1", "mBtnHay2", "mBtnHay3", "mShining", "mParSys"}},
                                    {"Task8MilkChurnPage", "Task8MilkChurnPage",
-                                    {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}}};
+                                    {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}},
+                                   {"Task9GettingWheatPage", "Task9GettingWheatPage",
+                                    {"mTractorParent", "mTruck", "mWheatStart", "mWheatEffect", "mPathGroup", "mButtons",
+                                     "mHandAni", "mParticleWheatEffect", "mWheat1", "mWheat2", "mWheat3"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -284,6 +337,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
     if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
     if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
+    if (auto* task9 = dynamic_cast<Task9GettingWheatPage*>(logic)) CheckHarvest(*task9);
     if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
       auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
       ASSERT_NE(animation, nullptr);
@@ -357,7 +411,8 @@ TEST_F(TractorPackageLoad, EveryPictureLoadsFromItsDescriptor) {
 }
 
 // The entrance scene starts the framework, its layers and the scene's objects without an error, and
-// task 2 with the navigator's two buttons shown keeps the layout rules on the screen as one page.
+// task 2 with the navigator's two buttons and the hub's overlay shown keeps the layout rules on the
+// screen as one page.
 TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) {
   Enter();
   Settle();
@@ -370,6 +425,8 @@ TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) 
   ASSERT_NE(backdrop, nullptr);
   EXPECT_EQ(DataStore::Instance()->Task2BG.get(), &backdrop->object());
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+  // The hub's in-game overlay lies above every page on a visit from the hub.
+  ASSERT_NE(shell::testing::ShowInGameOverlay(world, *engine::SceneObject::Find("GameFramework/UIRoot")), nullptr);
   Nav()->SetNodeActive("mBtnPre", true);
   Nav()->SetNodeActive("mBtnNext", true);
   world.Step();
