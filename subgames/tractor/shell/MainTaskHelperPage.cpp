@@ -12,6 +12,7 @@
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
+#include "subgames/tractor/task10/Task10GoUplandPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 
 namespace orvo::tractor {
@@ -35,7 +36,8 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
           {6, catalogue.Find<Task6CabIntroductionPage>()},
           {7, catalogue.Find<Task7AddFoodPage>()},
           {8, catalogue.Find<Task8MilkChurnPage>()},
-          {9, catalogue.Find<Task9GettingWheatPage>()}};
+          {9, catalogue.Find<Task9GettingWheatPage>()},
+          {10, catalogue.Find<Task10GoUplandPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -27,6 +27,7 @@
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
+#include "subgames/tractor/task10/Task10GoUplandPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 #include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "engine/anim/Animation.h"
@@ -278,6 +279,24 @@ void CheckHarvest(Task9GettingWheatPage& page) {
   EXPECT_EQ(pieces, needed);
 }
 
+// The cab with the navigation panel, which carries both answer buttons, the highlight, the wrong mark
+// and the route arrow; the walkie-talkie's blinking overlay; the route's animation with its clip.
+void CheckNavigation(Task10GoUplandPage& page) {
+  page.OnInit();
+  auto* cab = page.sceneObject()->GetComponentInChildren<GoUpCab>(true);
+  ASSERT_NE(cab, nullptr);
+  ASSERT_TRUE(cab->mNavigation);
+  for (const char* name : {"mRightBtn", "mBtnError"}) {
+    EXPECT_NE(page.GetVariableComponent<engine::ui::Button>(name), nullptr) << name;
+    EXPECT_TRUE(page.GetVariable(name)->transform().IsChildOf(&cab->mNavigation->transform())) << name;
+  }
+  EXPECT_TRUE(page.mArticle && page.mArticleAlpha && page.ShinBtn && page.mError && page.mArrow);
+  ASSERT_TRUE(page.Ani);
+  auto* route = page.Ani->GetComponent<engine::anim::Animation>();
+  ASSERT_NE(route, nullptr);
+  EXPECT_NE(route->clip, nullptr) << "a default clip";
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -305,7 +324,9 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                     {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}},
                                    {"Task9GettingWheatPage", "Task9GettingWheatPage",
                                     {"mTractorParent", "mTruck", "mWheatStart", "mWheatEffect", "mPathGroup", "mButtons",
-                                     "mHandAni", "mParticleWheatEffect", "mWheat1", "mWheat2", "mWheat3"}}};
+                                     "mHandAni", "mParticleWheatEffect", "mWheat1", "mWheat2", "mWheat3"}},
+                                   {"Task10GoUplandPage", "Task10GoUplandPage",
+                                    {"mMask", "mArticle", "mArticleAlpha", "mShinBtn", "mError", "mArrow", "mRightBtn", "mBtnError"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -338,6 +359,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
     if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
     if (auto* task9 = dynamic_cast<Task9GettingWheatPage*>(logic)) CheckHarvest(*task9);
+    if (auto* task10 = dynamic_cast<Task10GoUplandPage*>(logic)) CheckNavigation(*task10);
     if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
       auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
       ASSERT_NE(animation, nullptr);
