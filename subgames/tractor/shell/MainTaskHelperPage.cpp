@@ -13,6 +13,7 @@
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
 #include "subgames/tractor/task10/Task10GoUplandPage.h"
+#include "subgames/tractor/task11/Task11SaveCarPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 
 namespace orvo::tractor {
@@ -37,7 +38,8 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
           {7, catalogue.Find<Task7AddFoodPage>()},
           {8, catalogue.Find<Task8MilkChurnPage>()},
           {9, catalogue.Find<Task9GettingWheatPage>()},
-          {10, catalogue.Find<Task10GoUplandPage>()}};
+          {10, catalogue.Find<Task10GoUplandPage>()},
+          {11, catalogue.Find<Task11SaveCarPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -28,6 +28,7 @@
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
 #include "subgames/tractor/task10/Task10GoUplandPage.h"
+#include "subgames/tractor/task11/Task11SaveCarPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 #include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "engine/anim/Animation.h"
@@ -326,7 +327,10 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                     {"mTractorParent", "mTruck", "mWheatStart", "mWheatEffect", "mPathGroup", "mButtons",
                                      "mHandAni", "mParticleWheatEffect", "mWheat1", "mWheat2", "mWheat3"}},
                                    {"Task10GoUplandPage", "Task10GoUplandPage",
-                                    {"mMask", "mArticle", "mArticleAlpha", "mShinBtn", "mError", "mArrow", "mRightBtn", "mBtnError"}}};
+                                    {"mMask", "mArticle", "mArticleAlpha", "mShinBtn", "mError", "mArrow", "mRightBtn", "mBtnError"}},
+                                   {"Task11SaveCarPage", "Task11SaveCarPage",
+                                    {"mOperations", "mLeftButtomPoint", "mRightButtomPoint", "mPoint", "mCar", "mTractor",
+                                     "mBtnLeftButtom", "mBtnLeftCenter", "mBtnRightButtom", "mParSystem"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -360,6 +364,14 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
     if (auto* task9 = dynamic_cast<Task9GettingWheatPage*>(logic)) CheckHarvest(*task9);
     if (auto* task10 = dynamic_cast<Task10GoUplandPage*>(logic)) CheckNavigation(*task10);
+    if (auto* task11 = dynamic_cast<Task11SaveCarPage*>(logic)) {
+      task11->OnInit();
+      EXPECT_TRUE(task11->OldParent && task11->LeftButtomParent && task11->RightButtomParent && task11->Point &&
+                  task11->CatTrns && task11->_tractorControl);
+      EXPECT_EQ(task11->ShinBtns.size(), 3u);
+      EXPECT_FALSE(task11->NiTuList.empty());
+      for (const auto& clod : task11->NiTuList) EXPECT_TRUE(clod);
+    }
     if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
       auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
       ASSERT_NE(animation, nullptr);

@@ -155,12 +155,17 @@ TEST_F(Task10Test, AWrongPressClosesBothButtonsForItsFlashAndStartsTheHintWaitAg
 }
 
 TEST_F(Task10Test, TheYellowButtonShowsTheRouteAndEndsTheTaskWithOrWithoutItsAnimation) {
+  // The visit ends with this task, so the page stays while the result page comes and the route is seen.
+  auto table = MainTaskHelperPage::Tasks();
+  table.erase(table.upper_bound(10), table.end());
+  MainTaskHelperPage::UseTasks(table);
   for (bool animated : {true, false}) {
     SCOPED_TRACE(animated);
     OpenButtons();
     auto* route = Page10()->Ani.get();
     ASSERT_NE(route, nullptr);
-    auto* clip = route->GetComponent<engine::anim::Animation>();
+    // Held weakly: the page goes in the frame that moves on.
+    engine::Ref<engine::anim::Animation> clip(route->GetComponent<engine::anim::Animation>());
     if (!animated) Page10()->Ani = engine::Ref<kit::KvAnimation>();
     auto* arrow = Page10()->mArrow;
     const size_t right = Right(), wrong = Wrong(), lines = Started(Constants::Task10RightAnswer);
@@ -173,11 +178,15 @@ TEST_F(Task10Test, TheYellowButtonShowsTheRouteAndEndsTheTaskWithOrWithoutItsAni
     EXPECT_EQ(Started(Constants::Task10RightAnswer), lines + 1);
     world.RunFor(0.5);
     EXPECT_LT(arrow->transform().localScale().x, 0.95f) << "the route arrow flashes";
-    bool played = false;
+    bool played = false, arrowShown = true;
     const size_t saves = Saves();
-    ASSERT_TRUE(world.RunUntil([&] { return Saves() > saves; }, kLine + 0.5, [&] { played |= clip->isPlaying(); }));
+    engine::Ref<engine::SceneObject> arrowRef(arrow);
+    ASSERT_TRUE(world.RunUntil([&] { return Saves() > saves; }, kLine + 0.5, [&] {
+      played |= clip && clip->isPlaying();
+      if (arrowRef) arrowShown = arrowRef->activeSelf();
+    }));
     EXPECT_NEAR(Since(pressed), kLine, 0.15);
-    EXPECT_FALSE(arrow->activeSelf());
+    EXPECT_FALSE(arrowShown) << "hidden after the line";
     EXPECT_EQ(played, animated);
     EXPECT_TRUE(Recorded());
     Leave();
