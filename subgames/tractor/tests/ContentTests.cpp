@@ -29,6 +29,7 @@
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
 #include "subgames/tractor/task10/Task10GoUplandPage.h"
 #include "subgames/tractor/task11/Task11SaveCarPage.h"
+#include "subgames/tractor/task12/Task12HayStackPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 #include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "engine/anim/Animation.h"
@@ -298,6 +299,35 @@ void CheckNavigation(Task10GoUplandPage& page) {
   EXPECT_NE(route->clip, nullptr) << "a default clip";
 }
 
+// Four places, each with its bale's picture, guide line and sparkle; four bales numbered 1 to 4 from the
+// biggest down, each belonging to a place of its own, with its fade group and collider.
+void CheckBales(const Task12HayStackPage& page) {
+  ASSERT_EQ(page.ResponseItems.size(), static_cast<size_t>(Task12HayStackPage::kBales));
+  for (const auto& place : page.ResponseItems) {
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->Icon && place->Line && place->ParSystem) << place->objectName();
+    EXPECT_NE(place->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  auto bales = page.sceneObject()->GetComponentsInChildren<Task12StackDragItem>(true);
+  ASSERT_EQ(bales.size(), page.ResponseItems.size());
+  std::sort(bales.begin(), bales.end(), [](auto* a, auto* b) { return a->ThisID < b->ThisID; });
+  std::set<std::string> places;
+  float area = 1e9f;
+  for (size_t i = 0; i < bales.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bales[i]->ThisID, static_cast<int>(i) + 1);
+    ASSERT_TRUE(bales[i]->Posobj);
+    EXPECT_NE(bales[i]->Posobj->GetComponent<Task12ResponseItem>(), nullptr);
+    places.insert(bales[i]->Posobj->name());
+    EXPECT_NE(bales[i]->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_NE(bales[i]->GetComponent<engine::physics::Collider2D>(), nullptr);
+    const engine::Vec2 size = bales[i]->GetComponent<engine::ui::RectTransform>()->sizeDelta();
+    EXPECT_LT(size.x * size.y, area) << "from big to small";
+    area = size.x * size.y;
+  }
+  EXPECT_EQ(places.size(), bales.size());
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -330,7 +360,8 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                     {"mMask", "mArticle", "mArticleAlpha", "mShinBtn", "mError", "mArrow", "mRightBtn", "mBtnError"}},
                                    {"Task11SaveCarPage", "Task11SaveCarPage",
                                     {"mOperations", "mLeftButtomPoint", "mRightButtomPoint", "mPoint", "mCar", "mTractor",
-                                     "mBtnLeftButtom", "mBtnLeftCenter", "mBtnRightButtom", "mParSystem"}}};
+                                     "mBtnLeftButtom", "mBtnLeftCenter", "mBtnRightButtom", "mParSystem"}},
+                                   {"Task12HayStackPage", "Task12HayStackPage", {"mHandAni"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -372,6 +403,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       EXPECT_FALSE(task11->NiTuList.empty());
       for (const auto& clod : task11->NiTuList) EXPECT_TRUE(clod);
     }
+    if (auto* task12 = dynamic_cast<Task12HayStackPage*>(logic)) CheckBales(*task12);
     if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
       auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
       ASSERT_NE(animation, nullptr);
