@@ -30,6 +30,7 @@
 #include "subgames/tractor/task10/Task10GoUplandPage.h"
 #include "subgames/tractor/task11/Task11SaveCarPage.h"
 #include "subgames/tractor/task12/Task12HayStackPage.h"
+#include "subgames/tractor/task14/Task14WashClothesPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 #include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "engine/anim/Animation.h"
@@ -361,7 +362,10 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                    {"Task11SaveCarPage", "Task11SaveCarPage",
                                     {"mOperations", "mLeftButtomPoint", "mRightButtomPoint", "mPoint", "mCar", "mTractor",
                                      "mBtnLeftButtom", "mBtnLeftCenter", "mBtnRightButtom", "mParSystem"}},
-                                   {"Task12HayStackPage", "Task12HayStackPage", {"mHandAni"}}};
+                                   {"Task12HayStackPage", "Task12HayStackPage", {"mHandAni"}},
+                                   {"Task14WashClothesPage", "Task14WashClothesPage",
+                                    {"mItems", "mHandAni", "mParSys", "mTipHand", "mBtnStartWash", "mWashMachine", "mDog",
+                                     "mDogMask", "mFullMask", "mNight"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -404,6 +408,19 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       for (const auto& clod : task11->NiTuList) EXPECT_TRUE(clod);
     }
     if (auto* task12 = dynamic_cast<Task12HayStackPage*>(logic)) CheckBales(*task12);
+    if (auto* task14 = dynamic_cast<Task14WashClothesPage*>(logic)) {
+      task14->OnInit();
+      EXPECT_TRUE(task14->ItemsGroup && task14->DogControl && task14->FullControl);
+      int washable = 0;
+      for (auto* piece : task14->GetVariable("mItems")->GetComponentsInChildren<Task14WashDragItem>(true)) {
+        SCOPED_TRACE(piece->objectName());
+        washable += piece->IsHide ? 1 : 0;
+        EXPECT_TRUE(piece->Posobj && piece->Posobj->GetComponent<engine::physics::Collider2D>() != nullptr);
+        EXPECT_FALSE(piece->Clip.empty());
+        EXPECT_NE(piece->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      }
+      EXPECT_EQ(washable, Task14WashClothesPage::kWashable) << "four pieces belong in the machine";
+    }
     if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
       auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
       ASSERT_NE(animation, nullptr);
@@ -499,12 +516,11 @@ TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) 
   for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
     ADD_FAILURE() << finding;
   // Every later task page, a few seconds in, with both navigator buttons shown.
-  const int last = MainTaskHelperPage::Tasks().rbegin()->first;
-  for (int task = 3; task <= last; ++task) {
+  for (const auto& [task, page] : MainTaskHelperPage::Tasks()) {
+    if (task <= 2) continue;
     SCOPED_TRACE(task);
-    const int before = OpenTask();
     Nav()->NextPage();
-    ASSERT_TRUE(world.RunUntil([&] { return OpenTask() > before; }, 5.0));
+    ASSERT_TRUE(world.RunUntil([&, task = task] { return OpenTask() == task; }, 5.0));
     world.RunFor(kLayoutCheckedAfter);
     Nav()->SetNodeActive("mBtnPre", true);
     Nav()->SetNodeActive("mBtnNext", true);
