@@ -12,6 +12,10 @@
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
+#include "subgames/tractor/task10/Task10GoUplandPage.h"
+#include "subgames/tractor/task11/Task11SaveCarPage.h"
+#include "subgames/tractor/task12/Task12HayStackPage.h"
+#include "subgames/tractor/task9/Task9GettingWheatPage.h"
 
 namespace orvo::tractor {
 namespace {
@@ -33,7 +37,11 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
           {5, catalogue.Find<Task5TireInflationPage>()},
           {6, catalogue.Find<Task6CabIntroductionPage>()},
           {7, catalogue.Find<Task7AddFoodPage>()},
-          {8, catalogue.Find<Task8MilkChurnPage>()}};
+          {8, catalogue.Find<Task8MilkChurnPage>()},
+          {9, catalogue.Find<Task9GettingWheatPage>()},
+          {10, catalogue.Find<Task10GoUplandPage>()},
+          {11, catalogue.Find<Task11SaveCarPage>()},
+          {12, catalogue.Find<Task12HayStackPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -33,6 +33,26 @@ void Utility::Publish(OrvoFramework::EventHandlerBase* e) {
   }
 }
 
+engine::Routine Utility::Pulse(engine::Ref<engine::SceneObject> obj) {
+  if (!obj) co_return;
+  auto* image = obj->GetComponent<engine::ui::Image>();
+  if (image == nullptr) {
+    co_await engine::Seconds(kPulseSeconds * kPulseLoops);
+    co_return;
+  }
+  auto done = std::make_shared<bool>(false);
+  image->color = engine::Color(1, 1, 1, 1);
+  engine::tween::Scale(obj->transform(), 0.6f, kPulseSeconds).SetLoops(kPulseLoops, engine::tween::LoopType::Yoyo);
+  engine::tween::FadeTo(*image, 0.5f, kPulseSeconds)
+      .SetLoops(kPulseLoops, engine::tween::LoopType::Yoyo)
+      .OnComplete([done] { *done = true; });
+  std::function<bool()> finished = [done, obj] { return *done || !obj; };
+  co_await engine::Until(finished);
+  if (!obj) co_return;
+  if (auto* shown = obj->GetComponent<engine::ui::Image>()) shown->color = engine::Color(1, 1, 1, 0);
+  obj->transform().SetLocalScale(engine::Vec3(1, 1, 1));
+}
+
 engine::Routine Utility::BtnShining(engine::Ref<engine::SceneObject> obj) {
   if (!obj) co_return;
   obj->SetActive(true);
@@ -46,23 +66,9 @@ engine::Routine Utility::BtnShining(engine::Ref<engine::SceneObject> obj) {
   if (!obj) co_return;
   auto* audio = OrvoFramework::GameMain::Audio();
   if (clip && audio != nullptr) audio->PlayMultipleSound(clip, true, 1.0f);
-  auto* image = obj->GetComponent<engine::ui::Image>();
-  auto done = std::make_shared<bool>(false);
-  if (image != nullptr) {
-    image->color = engine::Color(1, 1, 1, 1);
-    engine::tween::Scale(obj->transform(), 0.6f, kPulseSeconds).SetLoops(kPulseLoops, engine::tween::LoopType::Yoyo);
-    engine::tween::FadeTo(*image, 0.5f, kPulseSeconds)
-        .SetLoops(kPulseLoops, engine::tween::LoopType::Yoyo)
-        .OnComplete([done] { *done = true; });
-    std::function<bool()> finished = [done, obj] { return *done || !obj; };
-    co_await engine::Until(finished);
-  } else {
-    co_await engine::Seconds(kPulseSeconds * kPulseLoops);
-  }
+  co_await Pulse(obj);
   if (clip && (audio = OrvoFramework::GameMain::Audio()) != nullptr) audio->StopMultipleSound(clip);
   if (!obj) co_return;
-  if (auto* shown = obj->GetComponent<engine::ui::Image>()) shown->color = engine::Color(1, 1, 1, 0);
-  obj->transform().SetLocalScale(engine::Vec3(1, 1, 1));
   obj->SetActive(false);
 }
 

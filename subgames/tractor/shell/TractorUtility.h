@@ -26,6 +26,10 @@ class Utility {
   // three times, then leaves it hidden, at scale 1, its image white and clear, and stops the sound. Ends
   // then; an object without an image still shows, waits and hides.
   static engine::Routine BtnShining(engine::Ref<engine::SceneObject> obj);
+  // The pulses alone: its image opaque white, then three pulses in scale and alpha, then white and clear
+  // at scale 1 (an object without an image waits as long). No sound; the object is neither shown nor
+  // hidden.
+  static engine::Routine Pulse(engine::Ref<engine::SceneObject> obj);
 };
 
 }  // namespace orvo::tractor

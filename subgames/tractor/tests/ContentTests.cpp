@@ -27,11 +27,18 @@
 #include "subgames/tractor/task6/Task6CabIntroductionPage.h"
 #include "subgames/tractor/task7/Task7AddFoodPage.h"
 #include "subgames/tractor/task8/Task8MilkChurnPage.h"
+#include "subgames/tractor/task10/Task10GoUplandPage.h"
+#include "subgames/tractor/task11/Task11SaveCarPage.h"
+#include "subgames/tractor/task12/Task12HayStackPage.h"
+#include "subgames/tractor/task14/Task14WashClothesPage.h"
+#include "subgames/tractor/task9/Task9GettingWheatPage.h"
+#include "subgames/tractor/task9/Task9TriggerControl.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/tractor/tests/TractorWorld.h"
 
 namespace orvo::tractor {
@@ -228,6 +235,100 @@ void CheckGauge(Task5TireInflationPage& page) {
   EXPECT_TRUE(pump->Posobj && pump->Posobj->GetComponent<engine::physics::Collider2D>() != nullptr);
 }
 
+// The harvester with its reel, wheel, arm and cutter; the truck; four and five wheat buttons, each a marked
+// patch with its highlight; a path of six targets needing all four directions, and one arrow piece of
+// each direction.
+void CheckHarvest(Task9GettingWheatPage& page) {
+  page.OnInit();
+  auto* harvester = page.mTractorParent.get();
+  ASSERT_NE(harvester, nullptr);
+  EXPECT_TRUE(harvester->Rotate && harvester->LunZi && harvester->CheBi);
+  auto* cutter = harvester->sceneObject()->GetComponentInChildren<Task9TriggerControl>(true);
+  ASSERT_NE(cutter, nullptr);
+  EXPECT_NE(cutter->GetComponent<engine::physics::Collider2D>(), nullptr);
+  EXPECT_NE(page.mTruck.get(), nullptr);
+  struct Stage {
+    const std::vector<engine::Ref<engine::ui::Button>>& buttons;
+    const std::vector<engine::Ref<engine::SceneObject>>& effects;
+    size_t count;
+  };
+  for (const Stage& stage : {Stage{page.TwoWheatBtns, page.TwoEffects, 4}, Stage{page.ThreeWheatBtns, page.ThreeEffects, 5}}) {
+    SCOPED_TRACE(stage.count);
+    ASSERT_EQ(stage.buttons.size(), stage.count);
+    EXPECT_EQ(stage.effects.size(), stage.count);
+    for (const auto& button : stage.buttons) {
+      ASSERT_TRUE(button);
+      auto* sign = button->GetComponent<WheatSign>();
+      ASSERT_NE(sign, nullptr) << button->objectName();
+      EXPECT_FALSE(sign->ChildObj.empty());
+      EXPECT_NE(button->GetComponent<engine::physics::Collider2D>(), nullptr);
+    }
+  }
+  ASSERT_EQ(page.ResponseItems.size(), 6u);
+  std::set<EDirectionType> needed, pieces;
+  for (const auto& target : page.ResponseItems) {
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->Icon && target->Effect) << target->objectName();
+    EXPECT_NE(target->GetComponent<engine::physics::Collider2D>(), nullptr);
+    needed.insert(target->DirectionType);
+  }
+  EXPECT_EQ(needed.size(), 4u) << "the path turns every way";
+  const auto arrows = page.GetVariable("mButtons")->GetComponentsInChildren<Task9DragItem>(true);
+  for (auto* arrow : arrows) {
+    EXPECT_NE(arrow->GetComponent<engine::physics::Collider2D>(), nullptr);
+    pieces.insert(arrow->DirectionType);
+  }
+  EXPECT_EQ(arrows.size(), 4u);
+  EXPECT_EQ(pieces, needed);
+}
+
+// The cab with the navigation panel, which carries both answer buttons, the highlight, the wrong mark
+// and the route arrow; the walkie-talkie's blinking overlay; the route's animation with its clip.
+void CheckNavigation(Task10GoUplandPage& page) {
+  page.OnInit();
+  auto* cab = page.sceneObject()->GetComponentInChildren<GoUpCab>(true);
+  ASSERT_NE(cab, nullptr);
+  ASSERT_TRUE(cab->mNavigation);
+  for (const char* name : {"mRightBtn", "mBtnError"}) {
+    EXPECT_NE(page.GetVariableComponent<engine::ui::Button>(name), nullptr) << name;
+    EXPECT_TRUE(page.GetVariable(name)->transform().IsChildOf(&cab->mNavigation->transform())) << name;
+  }
+  EXPECT_TRUE(page.mArticle && page.mArticleAlpha && page.ShinBtn && page.mError && page.mArrow);
+  ASSERT_TRUE(page.Ani);
+  auto* route = page.Ani->GetComponent<engine::anim::Animation>();
+  ASSERT_NE(route, nullptr);
+  EXPECT_NE(route->clip, nullptr) << "a default clip";
+}
+
+// Four places, each with its bale's picture, guide line and sparkle; four bales numbered 1 to 4 from the
+// biggest down, each belonging to a place of its own, with its fade group and collider.
+void CheckBales(const Task12HayStackPage& page) {
+  ASSERT_EQ(page.ResponseItems.size(), static_cast<size_t>(Task12HayStackPage::kBales));
+  for (const auto& place : page.ResponseItems) {
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->Icon && place->Line && place->ParSystem) << place->objectName();
+    EXPECT_NE(place->GetComponent<engine::physics::Collider2D>(), nullptr);
+  }
+  auto bales = page.sceneObject()->GetComponentsInChildren<Task12StackDragItem>(true);
+  ASSERT_EQ(bales.size(), page.ResponseItems.size());
+  std::sort(bales.begin(), bales.end(), [](auto* a, auto* b) { return a->ThisID < b->ThisID; });
+  std::set<std::string> places;
+  float area = 1e9f;
+  for (size_t i = 0; i < bales.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bales[i]->ThisID, static_cast<int>(i) + 1);
+    ASSERT_TRUE(bales[i]->Posobj);
+    EXPECT_NE(bales[i]->Posobj->GetComponent<Task12ResponseItem>(), nullptr);
+    places.insert(bales[i]->Posobj->name());
+    EXPECT_NE(bales[i]->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_NE(bales[i]->GetComponent<engine::physics::Collider2D>(), nullptr);
+    const engine::Vec2 size = bales[i]->GetComponent<engine::ui::RectTransform>()->sizeDelta();
+    EXPECT_LT(size.x * size.y, area) << "from big to small";
+    area = size.x * size.y;
+  }
+  EXPECT_EQ(places.size(), bales.size());
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -252,7 +353,19 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                    {"Task7AddFoodPage", "Task7AddFoodPage",
                                     {"mAnimations", "mBtnHay1", "mBtnHay2", "mBtnHay3", "mShining", "mParSys"}},
                                    {"Task8MilkChurnPage", "Task8MilkChurnPage",
-                                    {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}}};
+                                    {"mBtn1Milk", "mBtn2Milk", "mBtn3Milk", "mBtn4Milk", "mBtn5Milk", "mMask"}},
+                                   {"Task9GettingWheatPage", "Task9GettingWheatPage",
+                                    {"mTractorParent", "mTruck", "mWheatStart", "mWheatEffect", "mPathGroup", "mButtons",
+                                     "mHandAni", "mParticleWheatEffect", "mWheat1", "mWheat2", "mWheat3"}},
+                                   {"Task10GoUplandPage", "Task10GoUplandPage",
+                                    {"mMask", "mArticle", "mArticleAlpha", "mShinBtn", "mError", "mArrow", "mRightBtn", "mBtnError"}},
+                                   {"Task11SaveCarPage", "Task11SaveCarPage",
+                                    {"mOperations", "mLeftButtomPoint", "mRightButtomPoint", "mPoint", "mCar", "mTractor",
+                                     "mBtnLeftButtom", "mBtnLeftCenter", "mBtnRightButtom", "mParSystem"}},
+                                   {"Task12HayStackPage", "Task12HayStackPage", {"mHandAni"}},
+                                   {"Task14WashClothesPage", "Task14WashClothesPage",
+                                    {"mItems", "mHandAni", "mParSys", "mTipHand", "mBtnStartWash", "mWashMachine", "mDog",
+                                     "mDogMask", "mFullMask", "mNight"}}};
   EXPECT_EQ(Addresses(".template").size(), pages.size() + TractorCabCreateDataModel::kThemes.size());
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
@@ -284,6 +397,30 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
     if (auto* task3 = dynamic_cast<Task3ReloadingPage*>(logic)) CheckWardrobe(*task3);
     if (auto* task4 = dynamic_cast<Task4CarModKnowPage*>(logic)) CheckTractorParts(*task4);
     if (auto* task5 = dynamic_cast<Task5TireInflationPage*>(logic)) CheckGauge(*task5);
+    if (auto* task9 = dynamic_cast<Task9GettingWheatPage*>(logic)) CheckHarvest(*task9);
+    if (auto* task10 = dynamic_cast<Task10GoUplandPage*>(logic)) CheckNavigation(*task10);
+    if (auto* task11 = dynamic_cast<Task11SaveCarPage*>(logic)) {
+      task11->OnInit();
+      EXPECT_TRUE(task11->OldParent && task11->LeftButtomParent && task11->RightButtomParent && task11->Point &&
+                  task11->CatTrns && task11->_tractorControl);
+      EXPECT_EQ(task11->ShinBtns.size(), 3u);
+      EXPECT_FALSE(task11->NiTuList.empty());
+      for (const auto& clod : task11->NiTuList) EXPECT_TRUE(clod);
+    }
+    if (auto* task12 = dynamic_cast<Task12HayStackPage*>(logic)) CheckBales(*task12);
+    if (auto* task14 = dynamic_cast<Task14WashClothesPage*>(logic)) {
+      task14->OnInit();
+      EXPECT_TRUE(task14->ItemsGroup && task14->DogControl && task14->FullControl);
+      int washable = 0;
+      for (auto* piece : task14->GetVariable("mItems")->GetComponentsInChildren<Task14WashDragItem>(true)) {
+        SCOPED_TRACE(piece->objectName());
+        washable += piece->IsHide ? 1 : 0;
+        EXPECT_TRUE(piece->Posobj && piece->Posobj->GetComponent<engine::physics::Collider2D>() != nullptr);
+        EXPECT_FALSE(piece->Clip.empty());
+        EXPECT_NE(piece->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      }
+      EXPECT_EQ(washable, Task14WashClothesPage::kWashable) << "four pieces belong in the machine";
+    }
     if (dynamic_cast<Task7AddFoodPage*>(logic) != nullptr) {
       auto* animation = logic->GetVariableComponent<engine::anim::Animation>("mAnimations");
       ASSERT_NE(animation, nullptr);
@@ -357,7 +494,8 @@ TEST_F(TractorPackageLoad, EveryPictureLoadsFromItsDescriptor) {
 }
 
 // The entrance scene starts the framework, its layers and the scene's objects without an error, and
-// task 2 with the navigator's two buttons shown keeps the layout rules on the screen as one page.
+// task 2 with the navigator's two buttons and the hub's overlay shown keeps the layout rules on the
+// screen as one page.
 TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) {
   Enter();
   Settle();
@@ -370,18 +508,19 @@ TEST_F(TractorPackageLoad, TheEntranceSceneStartsAndItsPagesKeepTheLayoutRules) 
   ASSERT_NE(backdrop, nullptr);
   EXPECT_EQ(DataStore::Instance()->Task2BG.get(), &backdrop->object());
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+  // The hub's in-game overlay lies above every page on a visit from the hub.
+  ASSERT_NE(shell::testing::ShowInGameOverlay(world, *engine::SceneObject::Find("GameFramework/UIRoot")), nullptr);
   Nav()->SetNodeActive("mBtnPre", true);
   Nav()->SetNodeActive("mBtnNext", true);
   world.Step();
   for (const std::string& finding : engine::ui::testing::CheckLayout(*engine::SceneObject::Find("GameFramework/UIRoot")))
     ADD_FAILURE() << finding;
   // Every later task page, a few seconds in, with both navigator buttons shown.
-  const int last = MainTaskHelperPage::Tasks().rbegin()->first;
-  for (int task = 3; task <= last; ++task) {
+  for (const auto& [task, page] : MainTaskHelperPage::Tasks()) {
+    if (task <= 2) continue;
     SCOPED_TRACE(task);
-    const int before = OpenTask();
     Nav()->NextPage();
-    ASSERT_TRUE(world.RunUntil([&] { return OpenTask() > before; }, 5.0));
+    ASSERT_TRUE(world.RunUntil([&, task = task] { return OpenTask() == task; }, 5.0));
     world.RunFor(kLayoutCheckedAfter);
     Nav()->SetNodeActive("mBtnPre", true);
     Nav()->SetNodeActive("mBtnNext", true);
