@@ -326,7 +326,9 @@ TEST_F(PestProps, ContactPropsAnimateAndSound) {
   fade->EnterAlpha = {1, 1, 1, 0.3f};
   fade->OnEnable();
   fade->OnTriggerEnter2D(CarCollider());
-  world.RunFor(0.55);
+  world.RunFor(0.3);
+  fade->OnTriggerEnter2D(CarCollider());  // another collider of the car: the fade goes on
+  world.RunFor(0.25);
   EXPECT_NEAR(fade->_alphaTarget->color.a, 0.3f, 1e-3);
   fade->OnTriggerExit2D(CarCollider());
   world.RunFor(0.55);
