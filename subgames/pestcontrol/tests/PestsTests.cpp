@@ -121,6 +121,7 @@ TEST_F(PestMoves, AChaseWaitsForTheCarThenRunsStraightLegsAndStartsOverFromTheFi
   auto* chase = Add<SceneBugMoveMutliPtLoopWait>(*bug);
   chase->vecPts = {&Point(road + engine::Vec3{1, 0, 0}), &Point(road + engine::Vec3{5, 0, 0}),
                    &Point(road + engine::Vec3{9, 0, 0})};
+  PlaceCar(road + engine::Vec3{-2, 0, 0});  // 3 from the first point: not near enough
   world.RunFor(3);
   EXPECT_NEAR(X(*bug), road.x + 1, 1e-4) << "waiting at the first point";
   EXPECT_FALSE(bug->Model.IsInMove.Value());
