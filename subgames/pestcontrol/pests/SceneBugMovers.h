@@ -97,7 +97,7 @@ class SceneBugMoveTirgger : public Dox44::SElement::SimpleElementComponent<Scene
   void OnTriggerEnter2D(engine::physics::Collider2D* other) override;
 };
 
-// A glue pad's spawn animation.
+// A glue pad's spawn animation, on the skeleton set or else the pad's own.
 class SceneChongjiaoAnim : public engine::Behaviour {
  public:
   engine::Ref<engine::anim::SkeletonAnimation> _animation;

@@ -250,6 +250,11 @@ TEST_F(PestGlue, ASwingLaysAPadTwoUnitsAheadInTheFacingDirection) {
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->name(), "chongjiao_" + std::to_string(glue->pointsCnt));
     EXPECT_NEAR(pad->transform().position().x - Car()->transform().position().x, 2 * facing, 0.05);
+    world.Step();
+    auto* skeleton = pad->GetComponent<engine::anim::SkeletonAnimation>();
+    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->animationName(), "pj") << "a new pad plays its spawn";
   }
   EXPECT_EQ(Group()->childCount(), 2u);
   EXPECT_TRUE(world.log().Contains("添加虫胶片 : 1   pos:   ("));
