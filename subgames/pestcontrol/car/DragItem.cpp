@@ -93,7 +93,7 @@ engine::SceneObject* DragItem::FindChildRecursively(engine::SceneObject& parent,
 
 }  // namespace orvo::pestcontrol
 
-ENGINE_REGISTER_TYPE(orvo::pestcontrol::DragItem, "DragItem") {
+ENGINE_REGISTER_TYPE(orvo::pestcontrol::DragItem, "PestControlPlan.DragItem") {
   t.Base<engine::Behaviour>();
   t.Field("m_ogPos", &orvo::pestcontrol::DragItem::m_ogPos);
   t.Field("moveInterval", &orvo::pestcontrol::DragItem::moveInterval);

@@ -31,6 +31,7 @@ void OfflineTimeManager::OnApplicationPause(bool paused) {
 }
 
 void OfflineTimeManager::OnApplicationQuit() { Storage::Instance().SaveStorage(); }
+void OfflineTimeManager::OnDestroy() { Storage::Instance().SaveStorage(); }
 
 void TimeManagerAgent::GameToPauseSpeed() { engine::Time::SetTimeScale(0); }
 void TimeManagerAgent::GameToNormalSpeed() { engine::Time::SetTimeScale(1); }

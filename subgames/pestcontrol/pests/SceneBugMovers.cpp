@@ -205,6 +205,7 @@ void SceneBugMoveTirgger::OnTriggerEnter2D(engine::physics::Collider2D* other) {
 }
 
 void SceneChongjiaoAnim::Start() {
+  if (!_animation) _animation = GetComponent<engine::anim::SkeletonAnimation>();
   auto* state = _animation ? _animation->state() : nullptr;
   if (state) state->SetAnimation(0, SceneChongjiaoNames::SpawnAction, false);
 }
