@@ -337,3 +337,39 @@ TEST_F(PestProps, ContactPropsAnimateAndSound) {
 
 }  // namespace
 }  // namespace orvo::pestcontrol
+
+namespace orvo::pestcontrol {
+namespace {
+
+// Props whose level data lacks a part: a log line where the part is a timeline, nothing else happens,
+// and the level plays on.
+TEST_F(PestProps, PropsMissingTheirPartsLogAndTheLevelPlaysOn) {
+  auto* sw = Prop<WaterSwitch>("BareSwitch");
+  for (int i = 0; i < 3; ++i) sw->WaterTrigger();
+  EXPECT_TRUE(world.log().Contains("the switch BareSwitch has no timeline to start"));
+  auto* lift = Prop<TimelineTrigger>("BareLift");
+  lift->OnTriggerEnter2D(CarCollider());
+  EXPECT_TRUE(world.log().Contains("the timeline trigger BareLift has no timeline"));
+  world.Step(2);
+  EXPECT_EQ(Car()->State(), PestCardState::Moving) << "nothing carries it, so it is let go at once";
+  engine::physics::Collision2D contact;
+  contact.collider = CarCollider();
+  Prop<FishCup>("BareCup")->OnCollisionEnter2D(contact);
+  Prop<PestCarCollisionPlayAudio>("BareBell")->OnCollisionEnter2D(contact);
+  Prop<PestCarCollisionPlaySkeleton>("BareFrog")->OnCollisionEnter2D(contact);
+  Prop<PestCarTriggerPlayAnim>("BareFlowers")->OnTriggerEnter2D(CarCollider());
+  Prop<AlphaChanger>("BareBush")->OnTriggerEnter2D(CarCollider());
+  Prop<AlphaChangeByWater>("BareDirt")->WaterTrigger();
+  Prop<TimelineWater>("BareMill")->WaterTrigger();
+  Prop<DistanceScaler>("BareScaler")->OnTriggerStay2D(CarCollider());
+  Prop<FishEye>("BareEye")->OnTriggerEnter2D(CarCollider());
+  Prop<MirrorCamera>("BareMirror");
+  Prop<RenderTextureToSprite>("Desk3-Mirror-Phone");
+  PlaceCar(82);
+  world.Step(3);
+  EXPECT_EQ(Scene()->State(), PestSceneState::Playing);
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
+}
+
+}  // namespace
+}  // namespace orvo::pestcontrol
