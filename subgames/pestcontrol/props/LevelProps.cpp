@@ -303,9 +303,10 @@ void RenderTextureToSprite::ConvertRenderTextureToSprite() {
   if (!renderTexture || !spriteRenderer) return;
   if (!texture) texture = std::make_shared<engine::ui::Texture2D>(renderTexture->width, renderTexture->height);
   const engine::Rect whole{0, 0, static_cast<float>(renderTexture->width), static_cast<float>(renderTexture->height)};
-  texture->ReadPixels(*renderTexture, whole, 0, 0);
-  spriteRenderer->sprite = engine::ui::Sprite::Create(texture, whole, {0.5f, 0.5f});
   ++conversions;
+  // Until a renderer has drawn the mirror's picture there is nothing to show: the placeholder stays.
+  if (!texture->ReadPixels(*renderTexture, whole, 0, 0)) return;
+  spriteRenderer->sprite = engine::ui::Sprite::Create(texture, whole, {0.5f, 0.5f});
 }
 
 void RenderTextureToSprite::ShowOwn(bool shown) {

@@ -290,8 +290,11 @@ TEST_F(PestProps, MirrorImagesFollowTheCarAlongTheDesk) {
   PlaceCar(82);
   world.Step();
   const int before = phone->conversions;
+  auto placeholder = engine::ui::Sprite::Create(std::make_shared<engine::ui::Texture2D>(2, 2));
+  phone->spriteRenderer->sprite = placeholder;
   world.Step(9);
   EXPECT_EQ(phone->conversions - before, 3);
+  EXPECT_EQ(phone->spriteRenderer->sprite, placeholder) << "nothing drawn into the mirror's picture yet: it stays";
   // The pen's image and the mirror's outline from x 63 to 71.
   for (const Case c : {Case{69, true, {3, 0, 0}}, Case{68, true, {0, 0, 0}}, Case{72, false, {}}}) {
     SCOPED_TRACE(c.x);
