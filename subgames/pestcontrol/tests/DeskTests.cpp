@@ -14,16 +14,10 @@ namespace {
 using testing::PestVisit;
 
 // The desk's blocks, egg and pieces on the first level, with the rouch car aiming at 45 degrees.
-class PestDesk : public PestVisit {
+class PestDesk : public testing::PestAim {
  protected:
   void SetUp() override {
-    PestVisit::SetUp();
-    world.AddContentRoot(testing::kFixtures);
-    Enter();
-    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::RouchCar), true);
-    stick = Scene()->GetView<PestControlUI>()->_joyObject->GetComponent<JoyStickUI>();
-    throwable = world.Create("Level4DragItem");
-    throwable->transform().SetPosition({0, -20, 0});
+    PestAim::SetUp();
     // Held still, so that the mouth and the arc stay where the targets are put.
     Car()->Body->SetIsKinematic(true);
     Car()->Body->SetVelocity({0, 0});
@@ -56,21 +50,12 @@ class PestDesk : public PestVisit {
     o->transform().SetPosition(JoyStickUI::ParabolaPoint(mouth, 45, 15, 9.81f, 1.0f));
     return o;
   }
-  void Release() {
-    engine::InputInjector in;
-    in.Press({960, 620});
-    world.Step();
-    in.Release({960, 620});
-    while (!in.Idle()) world.Step();
-  }
   int Found(const std::string& name) { return static_cast<int>(world.log().Count("Found object: " + name)); }
   // Frames until the throw first reaches `name`.
   bool FlyUntilFound(const std::string& name) {
     return world.RunUntil([&] { return Found(name) > 0; }, 150 * world.dt());
   }
 
-  JoyStickUI* stick = nullptr;
-  engine::SceneObject* throwable = nullptr;
   engine::Vec3 mouth{0, 0, 0};
   std::map<std::string, MoodBlock*> blocks;
 };

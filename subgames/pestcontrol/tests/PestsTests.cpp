@@ -21,19 +21,6 @@ class PestMoves : public PestVisit {
     Car()->Body->SetVelocity({0, 0});
     road = Car()->transform().position() + engine::Vec3{20, 0, 0};
   }
-  SceneBug* Pest(const std::string& name, engine::Vec3 at) {
-    auto* bug = world.FromJson(R"({"name": ")" + name + R"(", "components": [
-        {"type": "Engine.Transform"},
-        {"type": "SceneBug", "Collider": {"ref": "Body", "component": "BoxCollider2D"}},
-        {"type": "SceneBugAnim", "_animation": {"ref": "Pivot", "component": "SkeletonAnimation"}}],
-      "children": [
-        {"name": "Pivot", "components": [{"type": "Engine.Transform"}, {"type": "SkeletonAnimation",
-          "skeletonData": "Assets/ProjectSpace/PestControlPlan/BundlePacks/Spine/TestBug.skeleton"}]},
-        {"name": "Body", "components": [{"type": "Engine.Transform"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})",
-                               &Stage()->Map->object());
-    bug->transform().SetPosition(at);
-    return bug->GetComponent<SceneBug>();
-  }
   // A mover added to the pest and bound to it.
   template <class T>
   T* Add(SceneBug& bug) {
@@ -47,11 +34,6 @@ class PestMoves : public PestVisit {
     return o->transform();
   }
   void PlaceCar(engine::Vec3 at) { Car()->transform().SetPosition(at); }
-  std::string Playing(SceneBug& bug) const {
-    auto* skeleton = bug.object().FindChild("Pivot")->GetComponent<engine::anim::SkeletonAnimation>();
-    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
-    return entry ? entry->animationName() : "";
-  }
   float X(SceneBug& bug) const { return bug.transform().position().x; }
   // Runs to `at` seconds since `t`, which it moves on.
   void RunTo(double& t, double at) {

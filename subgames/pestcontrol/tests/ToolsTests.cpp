@@ -33,6 +33,7 @@ namespace {
 
 using testing::CountingDeath;
 using testing::CountingWater;
+using testing::PestAim;
 using testing::PestVisit;
 
 class PestTools : public PestVisit {
@@ -60,26 +61,6 @@ class PestTools : public PestVisit {
     world.Step();
   }
   bool AreaOpen() const { return attack->_attackCollider->enabled(); }
-  // A pest with a hit collider on its child and a skeleton, below the stage's level.
-  SceneBug* Pest(const std::string& name, engine::Vec3 at) {
-    auto* bug = world.FromJson(R"({"name": ")" + name + R"(", "components": [
-        {"type": "Engine.Transform"}, {"type": "Rigidbody2D", "gravityScale": 1},
-        {"type": "SceneBug", "Collider": {"ref": "Body", "component": "BoxCollider2D"}},
-        {"type": "SceneBugAnim", "_animation": {"ref": "Pivot", "component": "SkeletonAnimation"}}],
-      "children": [
-        {"name": "Pivot", "components": [{"type": "Engine.Transform"}, {"type": "SkeletonAnimation",
-          "skeletonData": "Assets/ProjectSpace/PestControlPlan/BundlePacks/Spine/TestBug.skeleton"}]},
-        {"name": "Body", "components": [{"type": "Engine.Transform"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})",
-                              &Stage()->Map->object());
-    bug->transform().SetPosition(at);
-    bug->GetComponent<engine::physics::Rigidbody2D>()->SetIsKinematic(true);
-    return bug->GetComponent<SceneBug>();
-  }
-  std::string Playing(SceneBug& bug) const {
-    auto* skeleton = bug.object().FindChild("Pivot")->GetComponent<engine::anim::SkeletonAnimation>();
-    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
-    return entry ? entry->animationName() : "";
-  }
   PestCarAttackController* attack = nullptr;
 };
 
@@ -114,7 +95,7 @@ TEST_F(PestTools, ASwingOpensTheHitAreaFromItsDelayToTheEndOfItsAnimation) {
 }
 
 TEST_F(PestTools, AHitPestDiesOnceAndTellsItsHandlers) {
-  auto* bug = Pest("Bug", Car()->transform().position() + engine::Vec3{3, 0, 0});
+  auto* bug = Pest("Bug", Car()->transform().position() + engine::Vec3{3, 0, 0}, true);
   auto* deaths = bug->object().AddComponent<CountingDeath>();
   world.Step(2);
   EXPECT_EQ(Playing(*bug), "jinshi");
@@ -311,33 +292,6 @@ TEST(PestThrow, FindChildRecursivelyGoesDepthFirstAndSeesInactiveObjects) {
   EXPECT_EQ(JoyStickUI::FindChildRecursively(*root, "Nothing"), nullptr);
   EXPECT_EQ(JoyStickUI::FindChildRecursively(*root, "Root"), nullptr) << "descendants only";
 }
-
-class PestAim : public PestVisit {
- protected:
-  void SetUp() override {
-    PestVisit::SetUp();
-    world.AddContentRoot(testing::kFixtures);
-    Enter();
-    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::RouchCar), true);
-    auto* control = Scene()->GetView<PestControlUI>();
-    stick = control->_joyObject->GetComponent<JoyStickUI>();
-    throwable = world.Create("Level4DragItem");  // the level's throwable, waiting where the level put it
-    throwable->transform().SetPosition({0, -20, 0});
-    world.Step();
-  }
-  // A press and a release of the pointer where no widget is.
-  void Release() {
-    engine::InputInjector in;
-    in.Press({960, 620});
-    world.Step();
-    in.Release({960, 620});
-    while (!in.Idle()) world.Step();
-  }
-  engine::SceneObject* Line() const { return Car()->object().FindChild("LineGroup"); }
-  int Throws() { return static_cast<int>(world.log().Count("[pestcontrol] throw at ")); }
-  JoyStickUI* stick = nullptr;
-  engine::SceneObject* throwable = nullptr;
-};
 
 TEST_F(PestAim, TheKnobAimsTheLineAndOnlyAnOffCentreReleaseThrows) {
   ASSERT_NE(stick, nullptr);
