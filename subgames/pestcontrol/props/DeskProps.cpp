@@ -69,7 +69,10 @@ namespace desk {
 namespace {
 void SetSortingOrder(const char* name, int order) {
   auto* piece = engine::SceneObject::Find(name);
-  if (!piece) return;
+  if (!piece) {
+    engine::Log::Warning(std::string("[pestcontrol] no egg piece named ") + name);
+    return;
+  }
   if (auto* renderer = piece->GetComponent<engine::ui::Renderer>()) renderer->sortingOrder = order;
 }
 }  // namespace
@@ -79,8 +82,12 @@ engine::Routine WaitJD() {
   co_await engine::Seconds(1);
   SetSortingOrder(kEggPieceFront, 10);
   co_await engine::Seconds(1);
-  if (auto* egg = engine::SceneObject::Find(kEgg))
-    if (auto* sphere = egg->GetComponent<MoveAndRotateSphere>()) sphere->BeginMove();
+  auto* egg = engine::SceneObject::Find(kEgg);
+  auto* sphere = egg ? egg->GetComponent<MoveAndRotateSphere>() : nullptr;
+  if (sphere)
+    sphere->BeginMove();
+  else
+    engine::Log::Warning(std::string("[pestcontrol] no rolling egg named ") + kEgg);
   co_await engine::NextFrame();
 }
 

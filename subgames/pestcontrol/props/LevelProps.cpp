@@ -107,11 +107,18 @@ void PestCarTriggerColliderChange::HandlePlayerEnter(PestCar&) {
 }
 
 void PestCarTriggerPlayAnim::HandlePlayerEnter(PestCar&) {
-  if (_animator && _animator->isActiveAndEnabled()) Dox44::Utils::AnimatorHelper::SetTrigger(_animator.get(), TriggerName);
+  if (!_animator) {
+    engine::Log::Warning("[pestcontrol] " + object().name() + " has no animator to fire " + TriggerName + " on");
+    return;
+  }
+  if (_animator->isActiveAndEnabled()) Dox44::Utils::AnimatorHelper::SetTrigger(_animator.get(), TriggerName);
 }
 
 void FishCup::OnEnable() {
-  if (_animator) _animator->SetEnabled(false);
+  if (_animator)
+    _animator->SetEnabled(false);
+  else
+    engine::Log::Warning("[pestcontrol] the cup " + object().name() + " has no animator");
 }
 
 void FishCup::HandlePlayerEnter(PestCar&) {
@@ -292,6 +299,8 @@ engine::ui::SpriteRenderer* SpriteOf(const char* name) {
 }  // namespace
 
 void RenderTextureToSprite::Start() {
+  if (!renderTexture || !spriteRenderer)
+    engine::Log::Warning("[pestcontrol] the mirror image " + object().name() + " lacks its picture or its renderer");
   ConvertRenderTextureToSprite();
   const auto& name = object().name();
   if (name == "Desk3-Mirror-Pen") type = 1;

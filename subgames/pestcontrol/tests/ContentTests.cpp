@@ -4,6 +4,7 @@
 // show their own art and idle on their skeletons, and each page keeps the layout rules when shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "subgames/pestcontrol/car/DragItem.h"
 #include "subgames/pestcontrol/pests/SceneBugMovers.h"
+#include "subgames/pestcontrol/helpers/PestHelpers.h"
 #include "subgames/pestcontrol/props/DeskProps.h"
 #include "subgames/pestcontrol/props/LevelProps.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -103,6 +105,17 @@ void ExpectPropsOf(const std::string& level, engine::SceneObject& root) {
       EXPECT_TRUE(anim->_animator && anim->_animator->hasController());
     }
     has(root.GetComponentInChildren<PestCarTurn>(), "turn");
+    // The random delay sits after the behaviour it delays, the first one of its object.
+    auto* delay = root.GetComponentInChildren<BehaviourRandomEnbale>(true);
+    has(delay, "random delay");
+    if (delay) {
+      ASSERT_TRUE(delay->_behaviour);
+      ASSERT_EQ(&delay->_behaviour->object(), &delay->object());
+      const auto components = delay->object().GetComponents<engine::Component>();
+      const auto at = [&](const engine::Component* c) { return std::find(components.begin(), components.end(), c); };
+      EXPECT_LT(at(delay->_behaviour.get()), at(delay));
+      EXPECT_EQ(delay->object().GetComponents<engine::Behaviour>().front(), delay->_behaviour.get());
+    }
   }
   if (level == "Level02") {
     auto* dirt = root.GetComponentInChildren<AlphaChangeByWater>();

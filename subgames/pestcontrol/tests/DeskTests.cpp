@@ -176,6 +176,8 @@ TEST_F(PestDesk, TheEggsSequenceSkipsMissingPieces) {
   stick->StartRoutine(stick->WaitJD());
   world.RunFor(2.1);
   EXPECT_TRUE(roll->isMoving);
+  EXPECT_TRUE(world.log().Contains("no egg piece named 桌2 - 金蛋碎1 - 1"));
+  EXPECT_TRUE(world.log().Contains("no egg piece named 桌2-金蛋碎1"));
 }
 
 // The older throwable flies straight from the mouth in half-unit steps, one a frame.

@@ -370,6 +370,9 @@ TEST_F(PestProps, PropsMissingTheirPartsLogAndTheLevelPlaysOn) {
   Prop<RenderTextureToSprite>("Desk3-Mirror-Phone");
   PlaceCar(82);
   world.Step(3);
+  for (const char* line : {"the cup BareCup has no animator", "BareFlowers has no animator to fire",
+                           "the mirror image Desk3-Mirror-Phone lacks its picture"})
+    EXPECT_TRUE(world.log().Contains(line)) << line;
   EXPECT_EQ(Scene()->State(), PestSceneState::Playing);
   EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
 }
