@@ -332,6 +332,43 @@ TEST_F(PestAim, AReleaseThrowsOnceWhateverTheFramesPhysicsSteps) {
   }
 }
 
+// Without a mouth or a throwable a release says which is missing, swings the car, and throws nothing.
+TEST_F(PestAim, AReleaseWithoutMouthOrThrowableLogsAndThrowsNothing) {
+  stick->handle->SetLocalPosition({70, 70, 0});
+  throwable->SetName("Elsewhere");
+  Release();
+  EXPECT_TRUE(world.log().Contains("nothing named Level4DragItem to throw"));
+  EXPECT_EQ(Throws(), 0);
+  throwable->SetName("Level4DragItem");
+  auto* mouth = JoyStickUI::FindChildRecursively(Car()->object(), "CarMouth");
+  engine::Object::DestroyImmediate(mouth);
+  world.RunFor(1.5);  // the first swing ends
+  Release();
+  EXPECT_TRUE(world.log().Contains("the car has no CarMouth to throw from"));
+  EXPECT_EQ(Throws(), 0);
+  EXPECT_FLOAT_EQ(throwable->transform().position().y, -20.0f) << "left where it was";
+  EXPECT_EQ(Scene()->State(), PestSceneState::Playing);
+}
+
+// The pointer on the plane at the camera's depth less its near distance: the screen's centre is straight
+// ahead of the camera.
+TEST_F(PestGlue, ThePointerMeetsTheWorldPlaneInFrontOfTheCamera) {
+  engine::InputInjector in;
+  in.Press({960, 540});
+  world.Step();
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const auto at = glue->GetMousePositionInWorldSpace();
+  const auto eye = camera->transform().position();
+  EXPECT_NEAR(at.x, eye.x, 1e-2);
+  EXPECT_NEAR(at.y, eye.y, 1e-2);
+  in.Move({1160, 540});
+  world.Step();
+  EXPECT_GT(glue->GetMousePositionInWorldSpace().x, eye.x + 0.1f) << "right on the screen is right in the world";
+  in.Release({1160, 540});
+  world.Step();
+}
+
 TEST_F(PestAim, TheFlightHitsABugWithinReachAndStopsWithTheJoystick) {
   stick->handle->SetLocalPosition({70, 70, 0});
   world.Step();
