@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "subgames/pestcontrol/car/PestCarAttack.h"
 #include "subgames/pestcontrol/pests/SceneBug.h"
+#include "subgames/pestcontrol/props/DeskProps.h"
 #include "subgames/pestcontrol/shell/PestConstants.h"
 
 namespace orvo::pestcontrol {
@@ -23,12 +24,12 @@ PestCar* RouchCarOf(engine::SceneObject* car) {
 }  // namespace
 
 engine::SceneObject* JoyStickUI::FindChildRecursively(engine::SceneObject& parent, const std::string& name) {
-  for (auto* child : parent.children()) {
-    if (child->name() == name) return child;
-    if (auto* found = FindChildRecursively(*child, name)) return found;
-  }
-  return nullptr;
+  return desk::FindChildRecursively(parent, name);
 }
+
+engine::Routine JoyStickUI::WaitJD() { return desk::WaitJD(); }
+
+void JoyStickUI::DrawParabolaRoutineJM(engine::SceneObject*, bool turnRight) { desk::ToppleBlocks(turnRight); }
 
 engine::Vec3 JoyStickUI::ParabolaPoint(engine::Vec3 start, float angleDegree, float speed, float g, float t) {
   const float radians = angleDegree * kPi / 180.0f;
@@ -113,8 +114,20 @@ void JoyStickUI::HitTargets(engine::SceneObject& throwable) {
     const float dx = p.x - at.x, dy = p.y - at.y, dz = p.z - at.z;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) >= kHitRadius) continue;
     engine::Log::Info(std::string(kFoundObjectLog) + target->name());
-    if (target->name().find(kBugTargetMark) != std::string::npos) {
-      throwable.transform().SetLocalScale({0.001f, 0.001f, 0.001f});
+    const auto& name = target->name();
+    const engine::Vec3 shrunk{desk::kShrunkScale, desk::kShrunkScale, desk::kShrunkScale};
+    if (name.find(desk::kEggMark) != std::string::npos) {
+      throwable.transform().SetLocalScale(shrunk);
+      StartRoutine(WaitJD());
+    }
+    if (name.find(desk::kBlockMark) != std::string::npos) {
+      if (auto* block = target->GetComponent<MoodBlock>()) {
+        throwable.transform().SetLocalScale(shrunk);
+        DrawParabolaRoutineJM(target, desk::ThrowTurnsRight(*block));
+      }
+    }
+    if (name.find(kBugTargetMark) != std::string::npos) {
+      throwable.transform().SetLocalScale(shrunk);
       if (auto* bug = target->GetComponent<SceneBug>()) bug->HandleBeAttack();
     }
   }

@@ -31,14 +31,18 @@ class JoyStickUI : public engine::Behaviour {
 
   // Where a throw at `angleDegree` and `speed` from `start` is after `t` seconds of flight under `g`.
   static engine::Vec3 ParabolaPoint(engine::Vec3 start, float angleDegree, float speed, float g, float t);
+  // The egg's breaking and rolling away, started by a throw that reaches it.
+  engine::Routine WaitJD();
+  // The desk blocks toppling to the right or the left, started by a throw that reaches one of them.
+  void DrawParabolaRoutineJM(engine::SceneObject* colliderObject, bool turnRight);
   // Depth first, pre-order, inactive descendants included.
   static engine::SceneObject* FindChildRecursively(engine::SceneObject& parent, const std::string& name);
 
  private:
   void Aim(engine::SceneObject& car);
   void Throw(engine::SceneObject& car);
-  // What a throwable at that place does to the targets within reach.
-  static void HitTargets(engine::SceneObject& throwable);
+  // What a throwable at that place does to the targets within reach; a hit does not end the flight.
+  void HitTargets(engine::SceneObject& throwable);
 };
 
 }  // namespace orvo::pestcontrol

@@ -31,6 +31,7 @@ void OfflineTimeManager::OnApplicationPause(bool paused) {
 }
 
 void OfflineTimeManager::OnApplicationQuit() { Storage::Instance().SaveStorage(); }
+void OfflineTimeManager::OnDestroy() { Storage::Instance().SaveStorage(); }
 
 void TimeManagerAgent::GameToPauseSpeed() { engine::Time::SetTimeScale(0); }
 void TimeManagerAgent::GameToNormalSpeed() { engine::Time::SetTimeScale(1); }
@@ -118,6 +119,7 @@ ENGINE_REGISTER_TYPE(P::TimeManagerAgent, "PestControlPlan.TimeManagerAgent") { 
 ENGINE_REGISTER_TYPE(P::BehaviourRandomEnbale, "PestControlPlan.BehaviourRandomEnbale") {
   t.Base<engine::Behaviour>();
   t.Field("_randomRange", &P::BehaviourRandomEnbale::_randomRange);
+  t.Field("_behaviour", &P::BehaviourRandomEnbale::_behaviour);
 }
 ENGINE_REGISTER_TYPE(P::ObjectFloaterRandom, "PestControlPlan.ObjectFloaterRandom") {
   t.Base<engine::Behaviour>();

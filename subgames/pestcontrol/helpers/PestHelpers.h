@@ -24,6 +24,8 @@ class OfflineTimeManager : public Dox44::Utils::BehaviourSingleton<OfflineTimeMa
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  // Leaving the sub-game for the hub ends the scene: what the child chose just before is kept too.
+  void OnDestroy() override;
 };
 
 class TimeManagerAgent : public Dox44::Utils::BehaviourSingleton<TimeManagerAgent> {

@@ -108,9 +108,9 @@ TEST_F(PestAudioRig, AMissingClipOrProviderMakesTheCueSilent) {
   EXPECT_TRUE(world.log().Contains("未找到音频 Assets/ProjectSpace/PestControlPlan/Audio/Nothing.mp3"));
 }
 
-TEST(PestStoreSaver, SavesPast15SecondsAndOnPauseAndQuit) {
+TEST(PestStoreSaver, SavesPast15SecondsAndOnPauseAndQuitAndWhenTheSceneEnds) {
   engine::testing::TestWorld world;
-  world.CreateWith<OfflineTimeManager>("Saver");
+  auto* saver = world.CreateWith<OfflineTimeManager>("Saver");
   auto& store = Storage::Instance();
   store.SetBool("k", true);
   world.SetDt(0.1);
@@ -123,6 +123,10 @@ TEST(PestStoreSaver, SavesPast15SecondsAndOnPauseAndQuit) {
   EXPECT_FALSE(store.changed()) << "saved on pause";
   world.runtime().SetPaused(false);
   store.SetBool("k", true);
+  engine::Object::DestroyImmediate(&saver->object());
+  EXPECT_FALSE(store.changed()) << "saved when the scene goes, as on the way back to the hub";
+  world.CreateWith<OfflineTimeManager>("Saver");
+  store.SetBool("k", false);
   world.runtime().Shutdown();
   EXPECT_FALSE(store.changed()) << "saved on quit";
 }

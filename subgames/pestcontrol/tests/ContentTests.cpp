@@ -4,13 +4,20 @@
 // show their own art and idle on their skeletons, and each page keeps the layout rules when shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonComponents.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "subgames/pestcontrol/car/DragItem.h"
+#include "subgames/pestcontrol/pests/SceneBugMovers.h"
+#include "subgames/pestcontrol/helpers/PestHelpers.h"
+#include "subgames/pestcontrol/props/DeskProps.h"
+#include "subgames/pestcontrol/props/LevelProps.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "shell/tests/InGameOverlay.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -31,7 +38,7 @@ TEST(PestPackageContent, EveryNamedAddressIsInThePackage) {
   EXPECT_EQ(std::string(kEntranceScene), testing::kEntrance);
   EXPECT_TRUE(kFolder.Holds(std::string(kExampleTemplate)));
   std::set<std::string> named;
-  for (const char* suffix : {".template", ".engine", ".asset"})
+  for (const char* suffix : {".template", ".engine", ".asset", ".timeline", ".controller"})
     for (const auto& file : kFolder.Addresses(suffix)) kit::testing::CollectAddresses(kFolder.Parse(file), named);
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(kFolder.Holds(address)) << address;
@@ -67,7 +74,131 @@ TEST(PestPackageContent, NineClipsArePlaceholders) {
 
 TEST(PestPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "PestControlPlanPackage",
-                                                  {".template", ".engine", ".asset", ".clip", ".sprite", ".skeleton"});
+                                                  {".template", ".engine", ".asset", ".clip", ".sprite", ".skeleton", ".timeline",
+                                                   ".controller", ".anim", ".renderTexture"});
+}
+
+// What each level carries besides its road: the props and pests of its theme, each with its references.
+void ExpectPropsOf(const std::string& level, engine::SceneObject& root) {
+  auto has = [&](auto* component, const char* what) { EXPECT_NE(component, nullptr) << level << ": " << what; };
+  auto all = [&](auto probe) {
+    using T = std::remove_pointer_t<decltype(probe)>;
+    return root.GetComponentsInChildren<T>(true);
+  };
+  if (level == "Level01") {
+    has(root.GetComponentInChildren<SpeedChangeArea>(), "slow zone");
+    has(root.GetComponentInChildren<PestCarStopCollider>(), "no way back");
+    has(root.GetComponentInChildren<JumpLand>(), "jump pad");
+    auto* cup = root.GetComponentInChildren<FishCup>();
+    has(cup, "cup");
+    if (cup) {
+      EXPECT_TRUE(cup->_animator && cup->_animator->hasController());
+    }
+    auto* fade = root.GetComponentInChildren<AlphaChanger>();
+    has(fade, "fade");
+    if (fade) {
+      EXPECT_TRUE(fade->_alphaTarget);
+    }
+    auto* anim = root.GetComponentInChildren<PestCarTriggerPlayAnim>();
+    has(anim, "animator trigger");
+    if (anim) {
+      EXPECT_TRUE(anim->_animator && anim->_animator->hasController());
+    }
+    has(root.GetComponentInChildren<PestCarTurn>(), "turn");
+    // The random delay sits after the behaviour it delays, the first one of its object.
+    auto* delay = root.GetComponentInChildren<BehaviourRandomEnbale>(true);
+    has(delay, "random delay");
+    if (delay) {
+      ASSERT_TRUE(delay->_behaviour);
+      ASSERT_EQ(&delay->_behaviour->object(), &delay->object());
+      const auto components = delay->object().GetComponents<engine::Component>();
+      const auto at = [&](const engine::Component* c) { return std::find(components.begin(), components.end(), c); };
+      EXPECT_LT(at(delay->_behaviour.get()), at(delay));
+      EXPECT_EQ(delay->object().GetComponents<engine::Behaviour>().front(), delay->_behaviour.get());
+    }
+  }
+  if (level == "Level02") {
+    auto* dirt = root.GetComponentInChildren<AlphaChangeByWater>();
+    has(dirt, "dirt");
+    if (dirt) {
+      EXPECT_TRUE(dirt->_renderer);
+    }
+    auto* sw = root.GetComponentInChildren<WaterSwitch>();
+    has(sw, "switch");
+    if (sw) {
+      EXPECT_TRUE(sw->_switchTransform && sw->_playable && sw->_playable->asset);
+    }
+    auto* mill = root.GetComponentInChildren<TimelineWater>();
+    has(mill, "mill");
+    if (mill) {
+      EXPECT_TRUE(mill->_playable && mill->_playable->asset);
+    }
+    auto* swap = root.GetComponentInChildren<PestCarTriggerColliderChange>();
+    has(swap, "collider swap");
+    if (swap) {
+      EXPECT_TRUE(swap->CloseCollider2d && swap->CloseCollider2ds.size() == 1 && swap->OpenCollider2ds.size() == 1);
+    }
+    has(root.GetComponentInChildren<Seesaw>(), "seesaw");
+    auto* bell = root.GetComponentInChildren<PestCarCollisionPlayAudio>();
+    has(bell, "bell");
+    if (bell) {
+      EXPECT_TRUE(bell->_soundProvider);
+    }
+  }
+  if (level == "Level03") {
+    auto* patrol = root.GetComponentInChildren<SceneBugMoveLoopWait>();
+    has(patrol, "patrol");
+    if (patrol) {
+      EXPECT_TRUE(patrol->_left && patrol->_right);
+    }
+    auto* chase = root.GetComponentInChildren<SceneBugMoveMutliPtLoopWait>();
+    has(chase, "chase");
+    if (chase) {
+      EXPECT_EQ(chase->vecPts.size(), 3u);
+    }
+    auto* run = root.GetComponentInChildren<SceneBugMoveTirgger>();
+    has(run, "run zone");
+    if (run) {
+      EXPECT_TRUE(run->_moveTo);
+    }
+    auto* eye = root.GetComponentInChildren<FishEye>();
+    has(eye, "fish eye");
+    if (eye) {
+      EXPECT_TRUE(eye->_moveEyeTransform);
+    }
+    auto* scaler = root.GetComponentInChildren<DistanceScaler>();
+    has(scaler, "scaler");
+    if (scaler) {
+      EXPECT_TRUE(scaler->_point01 && scaler->_point02 && scaler->_scaleTarget);
+    }
+    auto* lift = root.GetComponentInChildren<TimelineTrigger>();
+    has(lift, "carrying timeline");
+    if (lift) {
+      EXPECT_TRUE(lift->_playable && lift->_playable->asset && lift->_collider && lift->_carFreezePoint);
+    }
+    for (auto* bug : all(static_cast<SceneBug*>(nullptr))) {
+      EXPECT_TRUE(bug->Collider && bug->Pivot) << bug->objectName();
+      EXPECT_NE(bug->GetComponent<BugWetHandler>(), nullptr) << bug->objectName();
+    }
+  }
+  if (level == "Level05") {
+    for (const char* name : {"Desk3-Mirror", "Desk3-VR-Pen"}) EXPECT_NE(root.FindChild(name), nullptr) << name;
+    const auto images = all(static_cast<RenderTextureToSprite*>(nullptr));
+    EXPECT_EQ(images.size(), 3u);
+    for (auto* image : images) EXPECT_TRUE(image->renderTexture && image->spriteRenderer) << image->objectName();
+    const auto mirrors = all(static_cast<MirrorCamera*>(nullptr));
+    EXPECT_EQ(mirrors.size(), 2u);
+    for (auto* mirror : mirrors) {
+      EXPECT_TRUE(mirror->objSrc && mirror->Mirror) << mirror->objectName();
+      auto* camera = mirror->GetComponent<engine::Camera>();
+      EXPECT_TRUE(camera && camera->targetTexture()) << mirror->objectName() << " renders into its picture";
+    }
+    EXPECT_FLOAT_EQ(root.FindChild("SpawnPoint")->transform().position().x, 60.0f) << "the desk runs from x 60 to 90";
+  }
+  if (level == "Level06") {
+    auto* patrol = root.GetComponentInChildren<SceneBugMoveLoopWait>();
+    has(patrol, "a pest to glue");
+  }
 }
 
 // Loaded through the shipped scene: every part the scene flow and the car use is set, every cue has a
@@ -113,10 +244,13 @@ TEST_F(PestVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
     EXPECT_TRUE(map->CameraBoundCollider->isTrigger()) << "the bound touches nothing";
     // Level 4 is won by its last pest, every other one at its goal.
     EXPECT_EQ(level->GetComponentInChildren<WinLevelTrigger>() != nullptr, level_name != "Level04");
-    if (auto* stone = level->GetComponentInChildren<CarStone>()) {
-      EXPECT_NE(stone->Type, CarType::ExcavatorCar) << "the first car is owned already";
-    } else {
-      EXPECT_EQ(level_name, "Level05");
+    // Tokens for the three other cars on levels 1, 3 and 4.
+    static const std::map<std::string, CarType> kTokens = {
+        {"Level01", CarType::WaterCar}, {"Level03", CarType::ChongjiaoCar}, {"Level04", CarType::RouchCar}};
+    auto* stone = level->GetComponentInChildren<CarStone>();
+    EXPECT_EQ(stone != nullptr, kTokens.count(level_name) == 1);
+    if (stone && kTokens.count(level_name)) {
+      EXPECT_EQ(stone->Type, kTokens.at(level_name));
     }
     if (level_name == "Level04") {
       EXPECT_NE(level->FindChild("Level4DragItem"), nullptr);
@@ -127,8 +261,24 @@ TEST_F(PestVisit, SceneAndLevelsCarryWhatTheirClassesUse) {
       auto* pest = bug->GetComponent<SceneBug>();
       ASSERT_NE(pest, nullptr);
       EXPECT_TRUE(pest->Collider);
+      for (const char* name : desk::kThrowBlocks) {
+        auto* block = level->FindChild(std::string("Desk/") + name);
+        ASSERT_NE(block, nullptr) << name;
+        EXPECT_TRUE(block->CompareTag("Aim")) << name;
+        auto* mood = block->GetComponent<MoodBlock>();
+        ASSERT_NE(mood, nullptr) << name;
+        EXPECT_TRUE(mood->rb) << name;
+      }
+      auto* egg = level->FindChild(std::string(desk::kEggMark));
+      ASSERT_NE(egg, nullptr);
+      EXPECT_TRUE(egg->CompareTag("Aim"));
+      EXPECT_NE(egg->FindChild(desk::kEgg)->GetComponent<MoveAndRotateSphere>(), nullptr);
+      for (const char* piece : {desk::kEggPieceBack, desk::kEggPieceFront})
+        EXPECT_NE(egg->FindChild(piece)->GetComponent<engine::ui::SpriteRenderer>(), nullptr) << piece;
+      EXPECT_NE(level->GetComponentInChildren<DragItem>(), nullptr);
     }
     EXPECT_EQ(level->FindChild("ChongjiaoGroup") != nullptr, level_name == "Level06");
+    ExpectPropsOf(level_name, *level);
     engine::Object::Destroy(level);
     world.Step();
   }

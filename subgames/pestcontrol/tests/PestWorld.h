@@ -13,6 +13,10 @@
 #include "foundation/store/Storage.h"
 #include "subgames/kit/testing/FakeShell.h"
 #include "subgames/pestcontrol/audio/PestAudio.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonComponents.h"
+#include "engine/input/Input.h"
+#include "subgames/pestcontrol/car/JoyStickUI.h"
 #include "subgames/pestcontrol/car/PestCarAttack.h"
 #include "subgames/pestcontrol/car/PestCarTriggers.h"
 #include "subgames/pestcontrol/pests/SceneBug.h"
@@ -86,7 +90,59 @@ class PestVisit : public engine::testing::WorldTest {
     return out;
   }
 
+  // A pest with a hit collider on its child and a skeleton, below the stage's level; `withBody` gives it a
+  // kinematic 2D body.
+  SceneBug* Pest(const std::string& name, engine::Vec3 at, bool withBody = false) {
+    const std::string body = withBody ? R"({"type": "Rigidbody2D", "gravityScale": 1},)" : "";
+    auto* bug = world.FromJson(R"({"name": ")" + name + R"(", "components": [{"type": "Engine.Transform"}, )" + body + R"(
+        {"type": "SceneBug", "Collider": {"ref": "Body", "component": "BoxCollider2D"}},
+        {"type": "SceneBugAnim", "_animation": {"ref": "Pivot", "component": "SkeletonAnimation"}}],
+      "children": [
+        {"name": "Pivot", "components": [{"type": "Engine.Transform"}, {"type": "SkeletonAnimation",
+          "skeletonData": "Assets/ProjectSpace/PestControlPlan/BundlePacks/Spine/TestBug.skeleton"}]},
+        {"name": "Body", "components": [{"type": "Engine.Transform"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})",
+                               &Stage()->Map->object());
+    bug->transform().SetPosition(at);
+    if (withBody) bug->GetComponent<engine::physics::Rigidbody2D>()->SetIsKinematic(true);
+    return bug->GetComponent<SceneBug>();
+  }
+  // The animation the pest's skeleton plays on track 0.
+  std::string Playing(SceneBug& bug) const {
+    auto* skeleton = bug.object().FindChild("Pivot")->GetComponent<engine::anim::SkeletonAnimation>();
+    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
+    return entry ? entry->animationName() : "";
+  }
+
   kit::testing::FakeShell shell;
+};
+
+// The rouch car on the first level with the control page's joystick, and the level's throwable waiting
+// out of the way.
+class PestAim : public PestVisit {
+ protected:
+  void SetUp() override {
+    PestVisit::SetUp();
+    world.AddContentRoot(kFixtures);
+    Enter();
+    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::RouchCar), true);
+    auto* control = Scene()->GetView<PestControlUI>();
+    stick = control->_joyObject->GetComponent<JoyStickUI>();
+    throwable = world.Create("Level4DragItem");  // the level's throwable, waiting where the level put it
+    throwable->transform().SetPosition({0, -20, 0});
+    world.Step();
+  }
+  // A press and a release of the pointer where no widget is.
+  void Release() {
+    engine::InputInjector in;
+    in.Press({960, 620});
+    world.Step();
+    in.Release({960, 620});
+    while (!in.Idle()) world.Step();
+  }
+  engine::SceneObject* Line() const { return Car()->object().FindChild("LineGroup"); }
+  int Throws() { return static_cast<int>(world.log().Count("[pestcontrol] throw at ")); }
+  JoyStickUI* stick = nullptr;
+  engine::SceneObject* throwable = nullptr;
 };
 
 }  // namespace orvo::pestcontrol::testing

@@ -33,6 +33,7 @@ namespace {
 
 using testing::CountingDeath;
 using testing::CountingWater;
+using testing::PestAim;
 using testing::PestVisit;
 
 class PestTools : public PestVisit {
@@ -60,26 +61,6 @@ class PestTools : public PestVisit {
     world.Step();
   }
   bool AreaOpen() const { return attack->_attackCollider->enabled(); }
-  // A pest with a hit collider on its child and a skeleton, below the stage's level.
-  SceneBug* Pest(const std::string& name, engine::Vec3 at) {
-    auto* bug = world.FromJson(R"({"name": ")" + name + R"(", "components": [
-        {"type": "Engine.Transform"}, {"type": "Rigidbody2D", "gravityScale": 1},
-        {"type": "SceneBug", "Collider": {"ref": "Body", "component": "BoxCollider2D"}},
-        {"type": "SceneBugAnim", "_animation": {"ref": "Pivot", "component": "SkeletonAnimation"}}],
-      "children": [
-        {"name": "Pivot", "components": [{"type": "Engine.Transform"}, {"type": "SkeletonAnimation",
-          "skeletonData": "Assets/ProjectSpace/PestControlPlan/BundlePacks/Spine/TestBug.skeleton"}]},
-        {"name": "Body", "components": [{"type": "Engine.Transform"}, {"type": "BoxCollider2D", "size": [0.6, 0.6]}]}]})",
-                              &Stage()->Map->object());
-    bug->transform().SetPosition(at);
-    bug->GetComponent<engine::physics::Rigidbody2D>()->SetIsKinematic(true);
-    return bug->GetComponent<SceneBug>();
-  }
-  std::string Playing(SceneBug& bug) const {
-    auto* skeleton = bug.object().FindChild("Pivot")->GetComponent<engine::anim::SkeletonAnimation>();
-    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
-    return entry ? entry->animationName() : "";
-  }
   PestCarAttackController* attack = nullptr;
 };
 
@@ -114,7 +95,7 @@ TEST_F(PestTools, ASwingOpensTheHitAreaFromItsDelayToTheEndOfItsAnimation) {
 }
 
 TEST_F(PestTools, AHitPestDiesOnceAndTellsItsHandlers) {
-  auto* bug = Pest("Bug", Car()->transform().position() + engine::Vec3{3, 0, 0});
+  auto* bug = Pest("Bug", Car()->transform().position() + engine::Vec3{3, 0, 0}, true);
   auto* deaths = bug->object().AddComponent<CountingDeath>();
   world.Step(2);
   EXPECT_EQ(Playing(*bug), "jinshi");
@@ -250,6 +231,11 @@ TEST_F(PestGlue, ASwingLaysAPadTwoUnitsAheadInTheFacingDirection) {
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->name(), "chongjiao_" + std::to_string(glue->pointsCnt));
     EXPECT_NEAR(pad->transform().position().x - Car()->transform().position().x, 2 * facing, 0.05);
+    world.Step();
+    auto* skeleton = pad->GetComponent<engine::anim::SkeletonAnimation>();
+    auto entry = skeleton && skeleton->state() ? skeleton->state()->GetCurrent(0) : nullptr;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->animationName(), "pj") << "a new pad plays its spawn";
   }
   EXPECT_EQ(Group()->childCount(), 2u);
   EXPECT_TRUE(world.log().Contains("添加虫胶片 : 1   pos:   ("));
@@ -307,33 +293,6 @@ TEST(PestThrow, FindChildRecursivelyGoesDepthFirstAndSeesInactiveObjects) {
   EXPECT_EQ(JoyStickUI::FindChildRecursively(*root, "Root"), nullptr) << "descendants only";
 }
 
-class PestAim : public PestVisit {
- protected:
-  void SetUp() override {
-    PestVisit::SetUp();
-    world.AddContentRoot(testing::kFixtures);
-    Enter();
-    Car()->ChangeCar(Scene()->SubSystem.CarSystem->GetItem(CarType::RouchCar), true);
-    auto* control = Scene()->GetView<PestControlUI>();
-    stick = control->_joyObject->GetComponent<JoyStickUI>();
-    throwable = world.Create("Level4DragItem");  // the level's throwable, waiting where the level put it
-    throwable->transform().SetPosition({0, -20, 0});
-    world.Step();
-  }
-  // A press and a release of the pointer where no widget is.
-  void Release() {
-    engine::InputInjector in;
-    in.Press({960, 620});
-    world.Step();
-    in.Release({960, 620});
-    while (!in.Idle()) world.Step();
-  }
-  engine::SceneObject* Line() const { return Car()->object().FindChild("LineGroup"); }
-  int Throws() { return static_cast<int>(world.log().Count("[pestcontrol] throw at ")); }
-  JoyStickUI* stick = nullptr;
-  engine::SceneObject* throwable = nullptr;
-};
-
 TEST_F(PestAim, TheKnobAimsTheLineAndOnlyAnOffCentreReleaseThrows) {
   ASSERT_NE(stick, nullptr);
   world.Step();
@@ -371,6 +330,43 @@ TEST_F(PestAim, AReleaseThrowsOnceWhateverTheFramesPhysicsSteps) {
       EXPECT_EQ(Throws(), ++expected);
     }
   }
+}
+
+// Without a mouth or a throwable a release says which is missing, swings the car, and throws nothing.
+TEST_F(PestAim, AReleaseWithoutMouthOrThrowableLogsAndThrowsNothing) {
+  stick->handle->SetLocalPosition({70, 70, 0});
+  throwable->SetName("Elsewhere");
+  Release();
+  EXPECT_TRUE(world.log().Contains("nothing named Level4DragItem to throw"));
+  EXPECT_EQ(Throws(), 0);
+  throwable->SetName("Level4DragItem");
+  auto* mouth = JoyStickUI::FindChildRecursively(Car()->object(), "CarMouth");
+  engine::Object::DestroyImmediate(mouth);
+  world.RunFor(1.5);  // the first swing ends
+  Release();
+  EXPECT_TRUE(world.log().Contains("the car has no CarMouth to throw from"));
+  EXPECT_EQ(Throws(), 0);
+  EXPECT_FLOAT_EQ(throwable->transform().position().y, -20.0f) << "left where it was";
+  EXPECT_EQ(Scene()->State(), PestSceneState::Playing);
+}
+
+// The pointer on the plane at the camera's depth less its near distance: the screen's centre is straight
+// ahead of the camera.
+TEST_F(PestGlue, ThePointerMeetsTheWorldPlaneInFrontOfTheCamera) {
+  engine::InputInjector in;
+  in.Press({960, 540});
+  world.Step();
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const auto at = glue->GetMousePositionInWorldSpace();
+  const auto eye = camera->transform().position();
+  EXPECT_NEAR(at.x, eye.x, 1e-2);
+  EXPECT_NEAR(at.y, eye.y, 1e-2);
+  in.Move({1160, 540});
+  world.Step();
+  EXPECT_GT(glue->GetMousePositionInWorldSpace().x, eye.x + 0.1f) << "right on the screen is right in the world";
+  in.Release({1160, 540});
+  world.Step();
 }
 
 TEST_F(PestAim, TheFlightHitsABugWithinReachAndStopsWithTheJoystick) {
