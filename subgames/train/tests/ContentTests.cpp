@@ -38,6 +38,7 @@
 #include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/chapter10/Chapter10.h"
+#include "subgames/train/chapter11/Chapter11.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -127,7 +128,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}},
       {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}},
       {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}},
-      {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}},
+      {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -327,6 +329,34 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(row);
   }
+  {
+    SCOPED_TRACE("chapter 11");
+    engine::SceneObject* root = Load("Chapter11UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter11LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->levels.size(), 3u) << "three junctions";
+    std::set<EChapter11AnswerType> ways;
+    for (size_t i = 0; i < play->levels.size(); ++i) {
+      const auto& level = play->levels[i];
+      ASSERT_TRUE(level && level->animator && level->skeletonGraphic);
+      EXPECT_EQ(level->play.get(), play);
+      EXPECT_EQ(level->levelID, static_cast<int>(i + 1));
+      const std::string state = "Level" + std::to_string(level->levelID) + "_in";
+      EXPECT_TRUE(level->animator->HasState(0, engine::anim::Animator::StringToHash(state))) << state;
+      EXPECT_TRUE(level->skeletonGraphic->transform().IsChildOf(&level->transform()));
+      ways.insert(level->answerType);
+    }
+    EXPECT_EQ(ways.size(), 2u) << "both ways are right somewhere";
+    auto* ctrl = play->operationCtrl.get();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->play.get(), play);
+    ASSERT_TRUE(ctrl->ChooseLeftBtn && ctrl->ChooseRightBtn && ctrl->VoiceBtn && ctrl->CorrectImg);
+    ASSERT_TRUE(ctrl->anim) << "the display's animator";
+    EXPECT_TRUE(ctrl->anim->HasState(0, engine::anim::Animator::StringToHash("FlagAnim")));
+    EXPECT_EQ(ctrl->succVoices.size(), 3u);
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -349,6 +379,7 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineAnim"},
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineIdleAnim"},
       {"Chapter10UI", "mMainPlay/Ticket/TicketNum", "TicketNumAnim"},
+      {"Chapter11UI", "mMainPlay/Operation/CorrectImg", "FlagAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -493,7 +524,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 11; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 12; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -534,7 +565,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
