@@ -45,7 +45,7 @@ void Chapter10MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
 }
 
-engine::Routine Chapter10MainUI::StartGame() { return NarrateThenUnmask(TdConstants::Chapter10KCB); }
+engine::Routine Chapter10MainUI::StartGame() { return NarrateThenUnmask({TdConstants::Chapter10KCB}); }
 
 // ---- a seat ----
 

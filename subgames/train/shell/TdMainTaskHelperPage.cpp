@@ -13,6 +13,7 @@
 #include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/chapter10/Chapter10.h"
 #include "subgames/train/chapter11/Chapter11.h"
+#include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -34,7 +35,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {9, catalogue.Find<Chapter8MainUI>()},
                           {10, catalogue.Find<Chapter9MainUI>()},
                           {11, catalogue.Find<Chapter10MainUI>()},
-                          {12, catalogue.Find<Chapter11MainUI>()}};
+                          {12, catalogue.Find<Chapter11MainUI>()},
+                          {13, catalogue.Find<Chapter12MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

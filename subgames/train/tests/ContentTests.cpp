@@ -39,6 +39,7 @@
 #include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/chapter10/Chapter10.h"
 #include "subgames/train/chapter11/Chapter11.h"
+#include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -129,7 +130,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}},
       {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}},
       {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}},
-      {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}},
+      {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -357,6 +359,53 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_EQ(ctrl->succVoices.size(), 3u);
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 12");
+    engine::SceneObject* root = Load("Chapter12UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter12LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    auto* page = root->GetComponent<Chapter12MainUI>();
+    EXPECT_EQ(play->mainUI.get(), page);
+    ASSERT_EQ(play->items.size(), 4u) << "four carriages";
+    for (const auto& carriage : play->items) {
+      ASSERT_TRUE(carriage && carriage->State1 && carriage->State2 && carriage->EffNode);
+      EXPECT_NE(carriage->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      EXPECT_FALSE(carriage->EffNode->activeSelf());
+    }
+    // One pile per material, each with its own carriage.
+    const auto piles = root->GetComponentsInChildren<Chapter12DragItem>(true);
+    ASSERT_EQ(piles.size(), 4u);
+    std::set<int> materials;
+    for (auto* pile : piles) {
+      SCOPED_TRACE(pile->sceneObject()->name());
+      materials.insert(pile->index);
+      ASSERT_GE(pile->index, 0);
+      ASSERT_LT(pile->index, 4);
+      EXPECT_EQ(pile->Posobj.get(), play->items[static_cast<size_t>(pile->index)].get());
+      EXPECT_EQ(pile->play.get(), play);
+      EXPECT_NE(pile->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      EXPECT_NE(pile->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+    }
+    EXPECT_EQ(materials.size(), 4u);
+    // The train scrolls sideways only, its content bounded.
+    auto* limit = root->GetComponentInChildren<Chapter12ScrollLimit>(true);
+    ASSERT_NE(limit, nullptr);
+    ASSERT_TRUE(limit->scrollRect && limit->content);
+    EXPECT_EQ(limit->content.get(), play->sceneObject()->GetComponent<engine::ui::RectTransform>());
+    EXPECT_EQ(limit->scrollRect->content.get(), limit->content.get());
+    EXPECT_FALSE(limit->scrollRect->vertical);
+    EXPECT_LT(limit->minX, limit->maxX);
+    // The pad: ten digits, clear and OK, the input, the four pictures and the star.
+    auto* pad = root->GetComponentInChildren<Chapter12LevelPlay2>(true);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->mainUI.get(), page);
+    for (const auto* key : {&pad->btn0, &pad->btn1, &pad->btn2, &pad->btn3, &pad->btn4, &pad->btn5, &pad->btn6, &pad->btn7,
+                            &pad->btn8, &pad->btn9, &pad->btnCancel, &pad->btnSure})
+      EXPECT_TRUE(*key);
+    EXPECT_TRUE(pad->text && pad->item0 && pad->item1 && pad->item2 && pad->item3 && pad->star);
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -524,7 +573,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 12; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 13; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -565,13 +614,19 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
     world.RunFor(opening);
     ExpectLayoutKept("page " + std::to_string(page));
   }
+  // Chapter 12's number pad with its tapping hint, over the train.
+  auto* loading = Page<Chapter12MainUI>();
+  ASSERT_NE(loading, nullptr);
+  loading->StartNumberPlay(0);
+  world.RunFor(2.0);
+  ExpectLayoutKept("page 13 with the pad");
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
