@@ -14,6 +14,7 @@
 #include "subgames/train/chapter10/Chapter10.h"
 #include "subgames/train/chapter11/Chapter11.h"
 #include "subgames/train/chapter12/Chapter12.h"
+#include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -36,7 +37,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {10, catalogue.Find<Chapter9MainUI>()},
                           {11, catalogue.Find<Chapter10MainUI>()},
                           {12, catalogue.Find<Chapter11MainUI>()},
-                          {13, catalogue.Find<Chapter12MainUI>()}};
+                          {13, catalogue.Find<Chapter12MainUI>()},
+                          {14, catalogue.Find<Chapter13MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

@@ -40,6 +40,7 @@
 #include "subgames/train/chapter10/Chapter10.h"
 #include "subgames/train/chapter11/Chapter11.h"
 #include "subgames/train/chapter12/Chapter12.h"
+#include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -131,7 +132,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}},
       {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}},
       {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}},
-      {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}}};
+      {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}},
+      {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -406,6 +408,28 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_TRUE(pad->text && pad->item0 && pad->item1 && pad->item2 && pad->item3 && pad->star);
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 13");
+    engine::SceneObject* root = Load("Chapter13UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter13LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->lightEff && play->moveBg && play->shakeBg && play->animator);
+    EXPECT_FALSE(play->animals.empty());
+    for (const auto& sheep : play->animals) {
+      ASSERT_TRUE(sheep && sheep->State1 && sheep->State2);
+      EXPECT_NE(sheep->State1.get(), sheep->State2.get());
+    }
+    // Three buttons, drawn after (above) the mask.
+    ASSERT_EQ(play->guideBtns.size(), 3u);
+    auto* mask = root->transform().Find("mask");
+    ASSERT_NE(mask, nullptr);
+    for (const auto& button : play->guideBtns) {
+      ASSERT_TRUE(button);
+      EXPECT_GT(button->transform().parent()->GetSiblingIndex(), mask->GetSiblingIndex());
+    }
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -429,6 +453,7 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineIdleAnim"},
       {"Chapter10UI", "mMainPlay/Ticket/TicketNum", "TicketNumAnim"},
       {"Chapter11UI", "mMainPlay/Operation/CorrectImg", "FlagAnim"},
+      {"Chapter13UI", "mMainPlay/Wheel", "Chapter13RotateAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -573,7 +598,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 13; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 14; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -614,7 +639,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
@@ -622,6 +647,8 @@ TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpe
     ExpectLayoutKept("page " + std::to_string(page));
   }
   // Chapter 12's number pad with its tapping hint, over the train.
+  Goto(13);
+  world.RunFor(3.0);
   auto* loading = Page<Chapter12MainUI>();
   ASSERT_NE(loading, nullptr);
   loading->StartNumberPlay(0);
