@@ -35,14 +35,6 @@ engine::Routine Chapter13MainUI::StartGame() {
   if (auto* play = Play()) play->StartGuide(0);
 }
 
-// ---- a sheep ----
-
-void Chapter13ResponseItem::SwitchState(bool value) {
-  isShowCommonState = value;
-  Show(State1, value);
-  Show(State2, !value);
-}
-
 // ---- the cab ----
 
 void Chapter13LevelPlay::GameStart() {
@@ -166,12 +158,7 @@ ENGINE_REGISTER_TYPE(T::Chapter13MainUI, "Chapter13MainUI") {
   t.Base<T::TdChapterPage>();
   OrvoFramework::UIResource::Register(t.info(), T::TdConstants::Chapter13Template, OrvoFramework::UIType::RootUILayer);
 }
-ENGINE_REGISTER_TYPE(T::Chapter13ResponseItem, "Chapter13ResponseItem") {
-  using R = T::Chapter13ResponseItem;
-  t.Base<engine::Behaviour>();
-  t.Field("State1", &R::State1);
-  t.Field("State2", &R::State2);
-}
+ENGINE_REGISTER_TYPE(T::Chapter13ResponseItem, "Chapter13ResponseItem") { T::TwoLooksFields(t); }
 ENGINE_REGISTER_TYPE(T::Chapter13LevelPlay, "Chapter13LevelPlay") {
   using L = T::Chapter13LevelPlay;
   t.Base<OrvoFramework::UILogicBase>();

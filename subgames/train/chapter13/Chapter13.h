@@ -12,6 +12,7 @@
 #include "framework/pages/UILogicBase.h"
 #include "subgames/train/shell/TdChapterEvents.h"
 #include "subgames/train/shell/TdChapterPage.h"
+#include "subgames/train/shell/TdTwoLooks.h"
 
 namespace engine::anim {
 class Animator;
@@ -36,16 +37,8 @@ class Chapter13MainUI : public TdChapterPageOf<Chapter13CompleteEvent> {
   engine::Routine StartGame() override;
 };
 
-// A sheep beside the track: calm or startled.
-class Chapter13ResponseItem : public engine::Behaviour {
- public:
-  engine::Ref<engine::SceneObject> State1;
-  engine::Ref<engine::SceneObject> State2;
-  bool isShowCommonState = true;
-
-  void Awake() override { SwitchState(true); }
-  void SwitchState(bool value);
-};
+// A sheep beside the track: calm (State1) or startled (State2).
+class Chapter13ResponseItem : public TdTwoLooks {};
 
 class Chapter13LevelPlay : public OrvoFramework::UILogicBase {
  public:

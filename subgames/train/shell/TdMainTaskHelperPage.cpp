@@ -15,6 +15,7 @@
 #include "subgames/train/chapter11/Chapter11.h"
 #include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter13/Chapter13.h"
+#include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -38,7 +39,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {11, catalogue.Find<Chapter10MainUI>()},
                           {12, catalogue.Find<Chapter11MainUI>()},
                           {13, catalogue.Find<Chapter12MainUI>()},
-                          {14, catalogue.Find<Chapter13MainUI>()}};
+                          {14, catalogue.Find<Chapter13MainUI>()},
+                          {15, catalogue.Find<Chapter14MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

@@ -41,6 +41,7 @@
 #include "subgames/train/chapter11/Chapter11.h"
 #include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter13/Chapter13.h"
+#include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -133,7 +134,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}},
       {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}},
       {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}},
-      {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}},
+      {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -430,6 +432,41 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 14");
+    engine::SceneObject* root = Load("Chapter14UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter14LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->voiceBtn && play->lightBtn && play->lightEff && play->errorImg && play->correctRabbit && play->correctSheep);
+    ASSERT_TRUE(play->sheepCollider && play->rabbititCollider && play->sheepBubbleAnim && play->rabbitBubbleAnim);
+    for (const auto* bubble : {&play->sheepBubbleAnim, &play->rabbitBubbleAnim})
+      EXPECT_TRUE((*bubble)->HasState(0, engine::anim::Animator::StringToHash(Chapter14LevelPlay::kBubbleAnim)));
+    // One zone of each type, each a collider; only the error zone starts hidden.
+    for (EColliderType type : {EColliderType::Left, EColliderType::Right, EColliderType::Error}) {
+      auto* zone = play->GetColliderPos(type);
+      ASSERT_NE(zone, nullptr) << static_cast<int>(type);
+      EXPECT_NE(zone->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      EXPECT_EQ(zone->sceneObject()->activeSelf(), type != EColliderType::Error);
+    }
+    // The two animals, each with its looks, its collider and its canvas group.
+    const auto animals = root->GetComponentsInChildren<Chapter14DragItem>(true);
+    ASSERT_EQ(animals.size(), 2u);
+    std::set<EAnimalType> types;
+    for (auto* animal : animals) {
+      types.insert(animal->type);
+      EXPECT_EQ(animal->play.get(), play);
+      EXPECT_NE(animal->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      auto* looks = animal->sceneObject()->GetComponent<Chapter14ResponseItem>();
+      ASSERT_NE(looks, nullptr);
+      EXPECT_TRUE(looks->State1 && looks->State2);
+      auto* own = animal->type == EAnimalType::Sheep ? play->sheepCollider.get() : play->rabbititCollider.get();
+      EXPECT_EQ(own->sceneObject(), animal->sceneObject());
+    }
+    EXPECT_EQ(types.size(), 2u) << "a sheep and a rabbit";
+    EXPECT_EQ(play->animals.size(), 2u);
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -598,7 +635,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 14; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 15; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -639,7 +676,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
