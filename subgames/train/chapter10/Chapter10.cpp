@@ -22,6 +22,7 @@
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdNodes.h"
+#include "subgames/train/shell/TdPicture.h"
 
 namespace orvo::train {
 
@@ -34,22 +35,6 @@ void ShowImage(const engine::Ref<engine::ui::Image>& image, bool active) {
   if (auto* i = image.get()) i->sceneObject()->SetActive(active);
 }
 
-// Loads a picture into `image` at its native size; a missing picture is logged and the image keeps
-// what it shows.
-void LoadPicture(const std::string& address, engine::Ref<engine::ui::Image> image, std::function<void()> then = {}) {
-  OrvolandMiddleWare::LoadAsync<engine::ui::Sprite>(address, [address, image, then](std::shared_ptr<engine::ui::Sprite> sprite) {
-    auto* target = image.get();
-    if (target == nullptr) return;
-    if (!sprite) {
-      OrvoFramework::Log::Error("chapter 10: no picture at " + address);
-    } else {
-      target->sprite = std::move(sprite);
-      target->SetNativeSize();
-    }
-    if (then) then();
-  });
-}
-
 }  // namespace
 
 // ---- the page ----
@@ -60,7 +45,7 @@ void Chapter10MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
 }
 
-engine::Routine Chapter10MainUI::StartGame() { return NarrateThenUnmask(TdConstants::Chapter10KCB); }
+engine::Routine Chapter10MainUI::StartGame() { return NarrateThenUnmask({TdConstants::Chapter10KCB}); }
 
 // ---- a seat ----
 
@@ -91,7 +76,7 @@ void Chapter10ResponseItem::SetSeatState(bool isHaveRole) {
 
 void Chapter10ResponseItem::SetSprite(const std::string& value) {
   url = value;
-  LoadPicture(value.substr(0, value.find('_')), roleImg);
+  LoadPicture(value.substr(0, value.find('_')), roleImg, "chapter 10");
 }
 
 std::string Chapter10ResponseItem::GetSeatEnglishName() const {
@@ -237,7 +222,7 @@ int Chapter10LevelPlay::RandomPos() {
 
 void Chapter10LevelPlay::SetSprite() {
   engine::Ref<engine::ui::CanvasGroup> group = canvasGroup;
-  LoadPicture(mCurKey, dragImg, [group] {
+  LoadPicture(mCurKey, dragImg, "chapter 10", [group](bool) {
     if (auto* g = group.get()) g->alpha = 1.0f;
   });
 }

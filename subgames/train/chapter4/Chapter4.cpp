@@ -41,7 +41,7 @@ void Chapter4MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
 }
 
-engine::Routine Chapter4MainUI::StartGame() { return NarrateThenUnmask(TdConstants::Chapter4KCB); }
+engine::Routine Chapter4MainUI::StartGame() { return NarrateThenUnmask({TdConstants::Chapter4KCB}); }
 
 // ---- a seat ----
 

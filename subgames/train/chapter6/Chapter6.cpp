@@ -25,7 +25,7 @@ void Chapter6MainUI::StartPlay() {
   if (auto* play = Play()) play->GameStart();
 }
 
-engine::Routine Chapter6MainUI::StartGame() { return NarrateThenUnmask(TdConstants::Chapter6KCB); }
+engine::Routine Chapter6MainUI::StartGame() { return NarrateThenUnmask({TdConstants::Chapter6KCB}); }
 
 // ---- a spot ----
 

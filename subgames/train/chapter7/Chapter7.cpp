@@ -11,6 +11,7 @@
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdGuideButtons.h"
 #include "subgames/train/shell/TdNodes.h"
 
 namespace orvo::train {
@@ -48,15 +49,7 @@ void Chapter7LevelPlay::GameStart() {
 }
 
 void Chapter7LevelPlay::SetupGuideButtonListeners() {
-  engine::Ref<Chapter7LevelPlay> self(this);
-  for (size_t i = 0; i < guideBtns.size(); ++i) {
-    auto* button = guideBtns[i].get();
-    if (button == nullptr) continue;
-    const int index = static_cast<int>(i);
-    button->onClick.AddListener([self, index] {
-      if (auto* play = self.get()) play->HandleGuideButtonClick(index);
-    });
-  }
+  BindGuideButtons(guideBtns, this, &Chapter7LevelPlay::HandleGuideButtonClick);
 }
 
 void Chapter7LevelPlay::SetStartPowerState(bool off) {
@@ -71,11 +64,7 @@ void Chapter7LevelPlay::SetAcceleratorState(bool released) {
 
 void Chapter7LevelPlay::SetSuccImg(bool active) { Show(succImg, active); }
 
-void Chapter7LevelPlay::SetGuideBtnShow(int index) {
-  for (size_t i = 0; i < guideBtns.size(); ++i) {
-    if (auto* button = guideBtns[i].get()) button->sceneObject()->SetActive(static_cast<int>(i) == index);
-  }
-}
+void Chapter7LevelPlay::SetGuideBtnShow(int index) { ShowOnlyGuideButton(guideBtns, index); }
 
 void Chapter7LevelPlay::StartGuide(int step) {
   if (step < 0 || step >= kSteps || step >= static_cast<int>(guideVoices.size())) return;

@@ -29,6 +29,10 @@ using Chapter7CompleteEvent = ChapterCompleteEvent<7>;
 using Chapter8CompleteEvent = ChapterCompleteEvent<8>;
 using Chapter9CompleteEvent = ChapterCompleteEvent<9>;
 using Chapter10CompleteEvent = ChapterCompleteEvent<10>;
+using Chapter11CompleteEvent = ChapterCompleteEvent<11>;
+using Chapter12CompleteEvent = ChapterCompleteEvent<12>;
+using Chapter13CompleteEvent = ChapterCompleteEvent<13>;
+using Chapter14CompleteEvent = ChapterCompleteEvent<14>;
 using Chapter19CompleteEvent = ChapterCompleteEvent<19>;
 
 }  // namespace orvo::train

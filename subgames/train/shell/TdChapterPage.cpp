@@ -47,9 +47,11 @@ engine::Routine TdChapterPage::StartGame() {
   co_return;
 }
 
-engine::Routine TdChapterPage::NarrateThenUnmask(std::string clip) {
-  engine::Routine narration = OrvoFramework::GameUtility::PlayAndWaitAudioClip(std::move(clip));
-  co_await narration;
+engine::Routine TdChapterPage::NarrateThenUnmask(std::vector<std::string> clips) {
+  for (auto& clip : clips) {
+    engine::Routine narration = OrvoFramework::GameUtility::PlayAndWaitAudioClip(std::move(clip));
+    co_await narration;
+  }
   SetMaskActive(false);
 }
 

@@ -4,6 +4,7 @@
 // page number (chapter + 1) and moves the navigator on.
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -52,8 +53,8 @@ class TdChapterPage : public OrvoFramework::UILogicBase {
   // The ending that waits for a closing narration: plays the clip, shows the node, waits the clip's
   // length and 3 s more, then records and moves on. Runs once per open.
   void StartDelayedEnd(std::string clip, std::string nodeName);
-  // An opening that is one narration: it plays to its end, then the mask goes.
-  engine::Routine NarrateThenUnmask(std::string clip);
+  // An opening of narrations, one after another to their ends; then the mask goes.
+  engine::Routine NarrateThenUnmask(std::vector<std::string> clips);
 
  private:
   engine::Routine DelayedEnd(std::string clip, std::string nodeName);

@@ -12,6 +12,10 @@
 #include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/chapter10/Chapter10.h"
+#include "subgames/train/chapter11/Chapter11.h"
+#include "subgames/train/chapter12/Chapter12.h"
+#include "subgames/train/chapter13/Chapter13.h"
+#include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -32,7 +36,11 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {8, catalogue.Find<Chapter7MainUI>()},
                           {9, catalogue.Find<Chapter8MainUI>()},
                           {10, catalogue.Find<Chapter9MainUI>()},
-                          {11, catalogue.Find<Chapter10MainUI>()}};
+                          {11, catalogue.Find<Chapter10MainUI>()},
+                          {12, catalogue.Find<Chapter11MainUI>()},
+                          {13, catalogue.Find<Chapter12MainUI>()},
+                          {14, catalogue.Find<Chapter13MainUI>()},
+                          {15, catalogue.Find<Chapter14MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

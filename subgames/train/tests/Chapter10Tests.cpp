@@ -127,7 +127,8 @@ TEST_F(Chapter10Test, FivePassengersSitOnFiveDistinctTicketedSeatsAndTheEndComes
     if (visit == 0) {
       Open();
     } else {
-      ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 0 || OpenPageNumber() == 11; }, 1.0));
+      // The navigator moved on to the next chapter.
+      ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 12; }, 1.0));
       Goto(11);
       page = Page<Chapter10MainUI>();
       ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 5.0));

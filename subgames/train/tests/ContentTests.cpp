@@ -38,6 +38,10 @@
 #include "subgames/train/chapter7/Chapter7.h"
 #include "subgames/train/chapter8/Chapter8.h"
 #include "subgames/train/chapter10/Chapter10.h"
+#include "subgames/train/chapter11/Chapter11.h"
+#include "subgames/train/chapter12/Chapter12.h"
+#include "subgames/train/chapter13/Chapter13.h"
+#include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -127,7 +131,11 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter7UI", "Chapter7MainUI", {"mMainPlay", "mask"}},
       {"Chapter8UI", "Chapter8MainUI", {"mMainPlay", "mask"}},
       {"Chapter9UI", "Chapter9MainUI", {"mMainPlay", "mask", "lineAnim"}},
-      {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter10UI", "Chapter10MainUI", {"mMainPlay", "mask"}},
+      {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}},
+      {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}},
+      {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}},
+      {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -327,6 +335,138 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(row);
   }
+  {
+    SCOPED_TRACE("chapter 11");
+    engine::SceneObject* root = Load("Chapter11UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter11LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->levels.size(), 3u) << "three junctions";
+    std::set<EChapter11AnswerType> ways;
+    for (size_t i = 0; i < play->levels.size(); ++i) {
+      const auto& level = play->levels[i];
+      ASSERT_TRUE(level && level->animator && level->skeletonGraphic);
+      EXPECT_EQ(level->play.get(), play);
+      EXPECT_EQ(level->levelID, static_cast<int>(i + 1));
+      const std::string state = "Level" + std::to_string(level->levelID) + "_in";
+      EXPECT_TRUE(level->animator->HasState(0, engine::anim::Animator::StringToHash(state))) << state;
+      EXPECT_TRUE(level->skeletonGraphic->transform().IsChildOf(&level->transform()));
+      ways.insert(level->answerType);
+    }
+    EXPECT_EQ(ways.size(), 2u) << "both ways are right somewhere";
+    auto* ctrl = play->operationCtrl.get();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->play.get(), play);
+    ASSERT_TRUE(ctrl->ChooseLeftBtn && ctrl->ChooseRightBtn && ctrl->VoiceBtn && ctrl->CorrectImg);
+    ASSERT_TRUE(ctrl->anim) << "the display's animator";
+    EXPECT_TRUE(ctrl->anim->HasState(0, engine::anim::Animator::StringToHash("FlagAnim")));
+    EXPECT_EQ(ctrl->succVoices.size(), 3u);
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 12");
+    engine::SceneObject* root = Load("Chapter12UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter12LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    auto* page = root->GetComponent<Chapter12MainUI>();
+    EXPECT_EQ(play->mainUI.get(), page);
+    ASSERT_EQ(play->items.size(), 4u) << "four carriages";
+    for (const auto& carriage : play->items) {
+      ASSERT_TRUE(carriage && carriage->State1 && carriage->State2 && carriage->EffNode);
+      EXPECT_NE(carriage->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      EXPECT_FALSE(carriage->EffNode->activeSelf());
+    }
+    // One pile per material, each with its own carriage.
+    const auto piles = root->GetComponentsInChildren<Chapter12DragItem>(true);
+    ASSERT_EQ(piles.size(), 4u);
+    std::set<int> materials;
+    for (auto* pile : piles) {
+      SCOPED_TRACE(pile->sceneObject()->name());
+      materials.insert(pile->index);
+      ASSERT_GE(pile->index, 0);
+      ASSERT_LT(pile->index, 4);
+      EXPECT_EQ(pile->Posobj.get(), play->items[static_cast<size_t>(pile->index)].get());
+      EXPECT_EQ(pile->play.get(), play);
+      EXPECT_NE(pile->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      EXPECT_NE(pile->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+    }
+    EXPECT_EQ(materials.size(), 4u);
+    // The train scrolls sideways only, its content bounded.
+    auto* limit = root->GetComponentInChildren<Chapter12ScrollLimit>(true);
+    ASSERT_NE(limit, nullptr);
+    ASSERT_TRUE(limit->scrollRect && limit->content);
+    EXPECT_EQ(limit->content.get(), play->sceneObject()->GetComponent<engine::ui::RectTransform>());
+    EXPECT_EQ(limit->scrollRect->content.get(), limit->content.get());
+    EXPECT_FALSE(limit->scrollRect->vertical);
+    EXPECT_LT(limit->minX, limit->maxX);
+    // The pad: ten digits, clear and OK, the input, the four pictures and the star.
+    auto* pad = root->GetComponentInChildren<Chapter12LevelPlay2>(true);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->mainUI.get(), page);
+    for (const auto* key : {&pad->btn0, &pad->btn1, &pad->btn2, &pad->btn3, &pad->btn4, &pad->btn5, &pad->btn6, &pad->btn7,
+                            &pad->btn8, &pad->btn9, &pad->btnCancel, &pad->btnSure})
+      EXPECT_TRUE(*key);
+    EXPECT_TRUE(pad->text && pad->item0 && pad->item1 && pad->item2 && pad->item3 && pad->star);
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 13");
+    engine::SceneObject* root = Load("Chapter13UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter13LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->lightEff && play->moveBg && play->shakeBg && play->animator);
+    EXPECT_FALSE(play->animals.empty());
+    for (const auto& sheep : play->animals) {
+      ASSERT_TRUE(sheep && sheep->State1 && sheep->State2);
+      EXPECT_NE(sheep->State1.get(), sheep->State2.get());
+    }
+    // Three buttons, drawn after (above) the mask.
+    ASSERT_EQ(play->guideBtns.size(), 3u);
+    auto* mask = root->transform().Find("mask");
+    ASSERT_NE(mask, nullptr);
+    for (const auto& button : play->guideBtns) {
+      ASSERT_TRUE(button);
+      EXPECT_GT(button->transform().parent()->GetSiblingIndex(), mask->GetSiblingIndex());
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 14");
+    engine::SceneObject* root = Load("Chapter14UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter14LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->voiceBtn && play->lightBtn && play->lightEff && play->errorImg && play->correctRabbit && play->correctSheep);
+    ASSERT_TRUE(play->sheepCollider && play->rabbititCollider && play->sheepBubbleAnim && play->rabbitBubbleAnim);
+    for (const auto* bubble : {&play->sheepBubbleAnim, &play->rabbitBubbleAnim})
+      EXPECT_TRUE((*bubble)->HasState(0, engine::anim::Animator::StringToHash(Chapter14LevelPlay::kBubbleAnim)));
+    // One zone of each type, each a collider; only the error zone starts hidden.
+    for (EColliderType type : {EColliderType::Left, EColliderType::Right, EColliderType::Error}) {
+      auto* zone = play->GetColliderPos(type);
+      ASSERT_NE(zone, nullptr) << static_cast<int>(type);
+      EXPECT_NE(zone->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      EXPECT_EQ(zone->sceneObject()->activeSelf(), type != EColliderType::Error);
+    }
+    // The two animals, each with its looks, its collider and its canvas group.
+    const auto animals = root->GetComponentsInChildren<Chapter14DragItem>(true);
+    ASSERT_EQ(animals.size(), 2u);
+    std::set<EAnimalType> types;
+    for (auto* animal : animals) {
+      types.insert(animal->type);
+      EXPECT_EQ(animal->play.get(), play);
+      EXPECT_NE(animal->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      auto* looks = animal->sceneObject()->GetComponent<Chapter14ResponseItem>();
+      ASSERT_NE(looks, nullptr);
+      EXPECT_TRUE(looks->State1 && looks->State2);
+      auto* own = animal->type == EAnimalType::Sheep ? play->sheepCollider.get() : play->rabbititCollider.get();
+      EXPECT_EQ(own->sceneObject(), animal->sceneObject());
+    }
+    EXPECT_EQ(types.size(), 2u) << "a sheep and a rabbit";
+    EXPECT_EQ(play->animals.size(), 2u);
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -349,6 +489,8 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineAnim"},
       {"Chapter9UI", "mMainPlay/lineAnim", "Chapter9LineIdleAnim"},
       {"Chapter10UI", "mMainPlay/Ticket/TicketNum", "TicketNumAnim"},
+      {"Chapter11UI", "mMainPlay/Operation/CorrectImg", "FlagAnim"},
+      {"Chapter13UI", "mMainPlay/Wheel", "Chapter13RotateAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -493,7 +635,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 11; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 15; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -534,13 +676,21 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
     world.RunFor(opening);
     ExpectLayoutKept("page " + std::to_string(page));
   }
+  // Chapter 12's number pad with its tapping hint, over the train.
+  Goto(13);
+  world.RunFor(3.0);
+  auto* loading = Page<Chapter12MainUI>();
+  ASSERT_NE(loading, nullptr);
+  loading->StartNumberPlay(0);
+  world.RunFor(2.0);
+  ExpectLayoutKept("page 13 with the pad");
 }
 
 // The package as the build packs it for offline mode lists every file of its folder under its address.
