@@ -18,11 +18,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Renderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/camera/Camera.h"
+#include "shell/tests/InGameOverlay.h"
+#include "subgames/excavator/chapters/CarComponentInfo.h"
 #include "subgames/excavator/chapters/ChooseCarState.h"
 #include "subgames/excavator/chapters/ChooseClothesState.h"
 #include "subgames/excavator/chapters/EnterState.h"
+#include "subgames/excavator/chapters/FillGasState.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -32,6 +36,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/Helpers.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/kit/rope/Rope.h"
 
 namespace orvo::excavator {
 namespace {
@@ -76,7 +81,7 @@ std::vector<fs::path> Files(const std::string& extension) {
 TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse(kPackageDir / "package.json").at("name"), "ExcavatorPackage");
   std::set<std::string> named{kEntrance, kStory};
-  for (const char* extension : {".template", ".engine"}) {
+  for (const char* extension : {".template", ".engine", ".asset"}) {
     for (const auto& file : Files(extension)) CollectAddresses(Parse(file), named);
   }
   const json story = Parse(kPackageDir / kStory);
@@ -96,7 +101,13 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
   }
   for (const char* clip : {Player::kArmMoveSound, EnterState::kMusic, EnterState::kVoice, ChooseCarState::kMusic,
                            ChooseCarState::kOpening, ChooseCarState::kSteps, ChooseCarState::kConveyor,
-                           ChooseCarState::kWeld, ChooseCarState::kReturn, ChooseCarState::kClimbIn})
+                           ChooseCarState::kWeld, ChooseCarState::kReturn, ChooseCarState::kClimbIn,
+                           FillGasState::kMusic, FillGasState::kOpening, FillGasState::kInstruction,
+                           FillGasState::kWrongVoice, FillGasState::kWrongSound, FillGasState::kRightSound,
+                           FillGasState::kArrive, FillGasState::kDoor, FillGasState::kDriverDown, FillGasState::kFlash,
+                           FillGasState::kWalk, FillGasState::kTakeNozzle, FillGasState::kPressVoice,
+                           FillGasState::kGurgle, FillGasState::kSpeedSound, FillGasState::kDone,
+                           FillGasState::kPraise, FillGasState::kLeave})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -115,6 +126,9 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
       {"type": "Canvas", "renderMode": 0}, {"type": "CanvasScaler", "uiScaleMode": 1,
        "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}]})");
   ASSERT_NE(canvas, nullptr);
+  // The hub's overlay lies over every page; no button of a page may sit under its corner buttons.
+  auto* overlay = shell::testing::ShowInGameOverlay(world, *canvas);
+  ASSERT_NE(overlay, nullptr);
   std::vector<fs::path> templates;
   for (const auto& file : Files(".template")) {
     const std::string folder = file.parent_path().filename().string();
@@ -126,14 +140,23 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
     std::string error;
     auto* page = engine::InstantiateAddress(address, canvas, &error);
     ASSERT_NE(page, nullptr) << address << ": " << error;
+    overlay->transform().SetAsLastSibling();
     world.Step();
-    EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+    EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address;
     if (file.parent_path().filename() == "MainStoryTemplates") {
       // Saved hidden: a chapter loaded ahead starts only when the controller shows it.
       EXPECT_FALSE(Parse(file).value("active", true)) << address << " is saved shown";
       page->SetActive(true);
       world.Step();
-      EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+      EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address;
+      // A chapter's own buttons, hidden until they are wanted, keep the rules too.
+      for (const char* hidden : {"SpeedButton"}) {
+        auto* button = page->transform().Find(hidden);
+        if (button == nullptr) continue;
+        button->object().SetActive(true);
+        world.Step();
+        EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address << " " << hidden;
+      }
     }
     if (file.parent_path().filename() == "PlayerBar") {
       auto* lever = page->transform().Find("GreenBtn");
@@ -142,6 +165,20 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
     engine::Object::Destroy(page);
     world.Step();
   }
+}
+
+TEST_F(ExcavatorContentTest, TheVariantsListNamesEveryPictureOfEachOfTheThreeExcavators) {
+  std::string error;
+  auto asset = world.runtime().assets().LoadAs<CarComponentInfo>(
+      "Assets/ProjectSpace/Excavator/BundlePacks/Configs/CarComponentInfo.asset", &error);
+  ASSERT_NE(asset, nullptr) << error;
+  ASSERT_EQ(asset->CarList.size(), 3u);
+  for (const auto& car : asset->CarList) {
+    for (const auto* picture : {&car.Body.Base, &car.Body.Heads, &car.Body.Rocker, &car.UpArm, &car.DownArm, &car.EmptyPaw,
+                                &car.FullPaw})
+      EXPECT_NE(*picture, nullptr);
+  }
+  EXPECT_NE(asset->CarList[0].Body.Heads, asset->CarList[1].Body.Heads);
 }
 
 TEST_F(ExcavatorContentTest, TheEntranceSceneBringsTheStorySceneWhoseControllerShowsTheFirstChapter) {
@@ -343,6 +380,54 @@ TEST_F(ExcavatorRigContentTest, AChildBuildsTheExcavatorByDraggingThePackagesOpt
   EXPECT_EQ(canvas->Car.get(), panel);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] assembly: no "), 0u);
+}
+
+
+TEST_F(ExcavatorRigContentTest, TheAssembledCarReachesTheStationWhosePumpsAndSpeedButtonAnswerAChildsTaps) {
+  // Through the assembly by the front arrow: the default car is handed over.
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+    canvas->NextState(true);
+  }
+  FillGasState* station = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (station = FillGasState::Instance()) != nullptr; }, 2.0));
+  ASSERT_TRUE(world.RunUntil([&] { return station->_isReady && station->PumpsEnabled(); }, 15.0));
+  engine::SceneObject* car = canvas->Car.get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->activeInHierarchy());
+  EXPECT_NEAR(car->transform().position().x, FillGasState::kCarStopX, 0.01);
+  ASSERT_EQ(station->_gasGun.size(), 3u);
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto tap = [&](engine::Vec3 world) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(world);
+    engine::InputInjector in;
+    in.Tap({p.x, p.y});
+    while (!in.Idle()) this->world.Step();
+    this->world.Step(2);
+  };
+  // One shared material makes the three pumps glow.
+  for (int k = 0; k < 3; ++k) {
+    auto* pump = station->_stage->transform().Find("Pump" + std::to_string(k));
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->object().GetComponent<engine::ui::Renderer>()->sharedMaterial, station->_gasGunMaterial);
+  }
+  tap(station->_stage->transform().Find("Pump0")->position());
+  EXPECT_TRUE(world.log().Contains(" >>>>>wrong"));
+  EXPECT_FALSE(world.log().Contains(">>>>>move"));
+  tap(station->_stage->transform().Find("Pump1")->position());
+  EXPECT_TRUE(world.log().Contains(">>>>>move"));
+  ASSERT_TRUE(world.RunUntil([&] { return station->_isGas; }, 10.0));
+  // The driver is back beside the car with the nozzle on its hose.
+  EXPECT_EQ(station->_gasGun[1]->transform().parent(), &station->_manHand->transform());
+  EXPECT_NEAR(station->_hose->ropeSegLen, FillGasState::kHoseLongest, 0.001);
+  const float counted = station->_countTime;
+  engine::InputInjector in;
+  ASSERT_TRUE(in.TapNode(station->_SpeedButton->Path()));
+  while (!in.Idle()) world.Step();
+  EXPECT_GT(station->_countTime - counted, FillGasState::kSpeedTapSeconds);
+  EXPECT_EQ(world.log().Count("[excavator] refuelling: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
 }  // namespace
