@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/camera/Camera.h"
@@ -27,6 +28,7 @@
 #include "subgames/excavator/chapters/ChooseClothesState.h"
 #include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/chapters/FillGasState.h"
+#include "subgames/excavator/chapters/S1State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -107,7 +109,8 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
                            FillGasState::kArrive, FillGasState::kDoor, FillGasState::kDriverDown, FillGasState::kFlash,
                            FillGasState::kWalk, FillGasState::kTakeNozzle, FillGasState::kPressVoice,
                            FillGasState::kGurgle, FillGasState::kSpeedSound, FillGasState::kDone,
-                           FillGasState::kPraise, FillGasState::kLeave})
+                           FillGasState::kPraise, FillGasState::kLeave, S1State::kMusic, S1State::kOpening,
+                           S1State::kLeverVoice, S1State::kTruckEngine, S1State::kPourVoice, S1State::kPourSound})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -150,7 +153,7 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
       world.Step();
       EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address;
       // A chapter's own buttons, hidden until they are wanted, keep the rules too.
-      for (const char* hidden : {"SpeedButton"}) {
+      for (const char* hidden : {"SpeedButton", "Countdown"}) {
         auto* button = page->transform().Find(hidden);
         if (button == nullptr) continue;
         button->object().SetActive(true);
@@ -427,6 +430,52 @@ TEST_F(ExcavatorRigContentTest, TheAssembledCarReachesTheStationWhosePumpsAndSpe
   while (!in.Idle()) world.Step();
   EXPECT_GT(station->_countTime - counted, FillGasState::kSpeedTapSeconds);
   EXPECT_EQ(world.log().Count("[excavator] refuelling: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+
+TEST_F(ExcavatorRigContentTest, TheSitesLeverDigsWithTheRigBuiltInAssemblyAndTheTruckFollowsAChildsDrag) {
+  for (int step = 0; step < 4; ++step) {
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+    canvas->NextState(true);
+  }
+  S1State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S1State::Instance()) != nullptr; }, 2.0));
+  // Assembly left early: the rig carries the default arm and bucket, the bar is the default body's.
+  ASSERT_TRUE(canvas->CurPlayerArm && canvas->CurPlayerShovel && canvas->CurPlayerBase);
+  EXPECT_EQ(canvas->CurPlayerArm->name().rfind("Arm0", 0), 0u);
+  auto* control = ControlButton::Instance();
+  ASSERT_TRUE(world.RunUntil([&] { return (control = ControlButton::Instance()) && control->GreenBtn &&
+                                          control->GreenBtn->interactable; }, 10.0));
+  EXPECT_TRUE(canvas->_player->activeSelf());
+  EXPECT_TRUE(canvas->_playerCanvas->activeSelf());
+  ASSERT_EQ(site->_holes.size(), 4u);
+  ASSERT_EQ(site->_mounds.size(), 4u);
+  engine::InputInjector in;
+  ASSERT_TRUE(in.TapNode(control->GreenBtn->object().Path()));
+  while (!in.Idle()) world.Step();
+  EXPECT_EQ(site->_digTimes, 1);
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 1: hole 1 dug"); }, 15.0));
+  EXPECT_FLOAT_EQ(site->_holes[0]->color.a, 1);
+  EXPECT_TRUE(site->_mounds[0]->activeSelf());
+  // The last hole brings the truck; once it pours, a drag of the pointer pulls it along the trench.
+  site->_digTimes = 3;
+  ASSERT_TRUE(in.TapNode(control->GreenBtn->object().Path()));
+  while (!in.Idle()) world.Step();
+  ASSERT_TRUE(world.RunUntil([&] { return site->_isCount; }, 30.0));
+  EXPECT_TRUE(site->_timeCount->activeSelf());
+  MixCar* truck = site->_car.get();
+  ASSERT_NE(truck, nullptr);
+  auto* camera = engine::Camera::main();
+  const engine::Vec3 at = camera->WorldToScreenPoint(truck->transform().position());
+  const float before = truck->transform().position().x;
+  in.Press({at.x, at.y});
+  in.Drag({{at.x, at.y}, {at.x - 500, at.y}}, 10);
+  in.Wait(60);
+  in.Release({at.x - 500, at.y});
+  while (!in.Idle()) world.Step();
+  EXPECT_LT(truck->transform().position().x, before - 0.5f);
+  EXPECT_EQ(world.log().Count("[excavator] site 1: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
