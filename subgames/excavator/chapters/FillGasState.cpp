@@ -97,6 +97,9 @@ void FillGasState::Init() {
       if (auto* collider = part->GetComponent<engine::physics::Collider2D>()) collider->SetEnabled(false);
     }
     SetCarLayer("Car", true);
+    std::string parts;
+    for (auto* part : CarParts(*car)) parts += " " + part->name();
+    engine::Log::Info("[excavator] refuelling: the car drives in with" + parts);
     if (auto* rider = _carRider.get()) rider->SetParent(car, false);
   } else {
     engine::Log::Error("[excavator] refuelling: no car from the assembly, the car's steps are skipped");

@@ -119,7 +119,9 @@ void S1State::Dig(int d) {
     engine::Log::Error("[excavator] site 1: no rig to dig with");
     return;
   }
-  engine::Log::Info("[excavator] site 1: dig " + std::to_string(d + 1));
+  auto* shovel = rig->Shovels[0].get();
+  auto* bucket = shovel && shovel->transform().parent() ? &shovel->transform().parent()->object() : nullptr;
+  engine::Log::Info("[excavator] site 1: dig " + std::to_string(d + 1) + " with " + (bucket ? bucket->name() : "no bucket"));
   const size_t i = static_cast<size_t>(d);
   engine::Ref<S1State> self(this);
   auto heap = [self, i] {
