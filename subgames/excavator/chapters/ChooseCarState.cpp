@@ -75,13 +75,13 @@ engine::SceneObject* ChooseCarState::Marker(int step) const {
 
 void ChooseCarState::Start() {
   if (!IsRegistered()) return;
-  if (auto* stage = _stage.get()) stage->SetParent(nullptr, false);
+  chapter::RaiseStage(_stage);
   StartRoutine(Opening());
 }
 
 // The stage left the page at the start; it goes with the chapter, the handed-over car excepted.
 void ChooseCarState::OnDestroy() {
-  if (auto* stage = _stage.get(); stage && stage->transform().parent() == nullptr) engine::Object::Destroy(stage);
+  chapter::DropStage(_stage);
   Singleton<ChooseCarState>::OnDestroy();
 }
 

@@ -57,7 +57,7 @@ void SetTurn(const engine::Ref<engine::SceneObject>& object, engine::Vec3 euler)
 
 void FillGasState::Start() {
   if (!IsRegistered()) return;
-  if (auto* stage = _stage.get()) stage->SetParent(nullptr, false);
+  chapter::RaiseStage(_stage);
   if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(false, false, true);
   if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode("orvo_game_screen_06");
   if (auto* audio = AudioManager::Instance()) {
@@ -82,7 +82,7 @@ engine::Task<> FillGasState::DelayedStart(engine::CancellationToken token) {
 void FillGasState::OnDestroy() {
   if (auto* rider = _carRider.get()) engine::Object::Destroy(rider);
   if (auto* car = _car.get()) car->SetActive(false);
-  if (auto* stage = _stage.get(); stage && stage->transform().parent() == nullptr) engine::Object::Destroy(stage);
+  chapter::DropStage(_stage);
   Singleton<FillGasState>::OnDestroy();
 }
 

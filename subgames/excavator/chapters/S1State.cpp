@@ -31,7 +31,7 @@ using chapter::Show;
 
 void S1State::Start() {
   if (!IsRegistered()) return;
-  if (auto* stage = _stage.get()) stage->SetParent(nullptr, false);
+  chapter::RaiseStage(_stage);
   if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode("orvo_game_screen_07");
   if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(true, true, true);
   if (auto* audio = AudioManager::Instance()) {
@@ -43,7 +43,7 @@ void S1State::Start() {
 
 void S1State::OnDestroy() {
   if (auto* lever = Lever()) lever->CleanGreenBtnEvent();
-  if (auto* stage = _stage.get(); stage && stage->transform().parent() == nullptr) engine::Object::Destroy(stage);
+  chapter::DropStage(_stage);
   Singleton<S1State>::OnDestroy();
 }
 
