@@ -29,6 +29,7 @@
 #include "subgames/excavator/chapters/EnterState.h"
 #include "subgames/excavator/chapters/FillGasState.h"
 #include "subgames/excavator/chapters/S1State.h"
+#include "subgames/excavator/chapters/S2State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -110,7 +111,9 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
                            FillGasState::kWalk, FillGasState::kTakeNozzle, FillGasState::kPressVoice,
                            FillGasState::kGurgle, FillGasState::kSpeedSound, FillGasState::kDone,
                            FillGasState::kPraise, FillGasState::kLeave, S1State::kMusic, S1State::kOpening,
-                           S1State::kLeverVoice, S1State::kTruckEngine, S1State::kPourVoice, S1State::kPourSound})
+                           S1State::kLeverVoice, S1State::kTruckEngine, S1State::kPourVoice, S1State::kPourSound,
+                           S2State::kMusic, S2State::kSpinning, S2State::kHintVoice, S2State::kHint3, S2State::kHint2,
+                           S2State::kSurprise, S2State::kOut})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -476,6 +479,31 @@ TEST_F(ExcavatorRigContentTest, TheSitesLeverDigsWithTheRigBuiltInAssemblyAndThe
   while (!in.Idle()) world.Step();
   EXPECT_LT(truck->transform().position().x, before - 0.5f);
   EXPECT_EQ(world.log().Count("[excavator] site 1: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+
+TEST_F(ExcavatorRigContentTest, FourTapsOnThePushSpotOfTheShippedMudPitFreeTheForklift) {
+  for (int step = 0; step < 5; ++step) {
+    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+    canvas->NextState(true);
+  }
+  S2State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S2State::Instance()) != nullptr && site->_isMove; }, 2.0));
+  ASSERT_EQ(site->buttons.size(), 3u);
+  ASSERT_EQ(site->_pivots.size(), 2u);
+  ASSERT_EQ(site->_manStates.size(), 3u);
+  // The pivots share the holder that moves with the forklift.
+  EXPECT_EQ(site->_pivots[0]->transform().parent(), site->_pivots[1]->transform().parent());
+  for (int push = 1; push <= 4; ++push) {
+    SCOPED_TRACE("push " + std::to_string(push));
+    ASSERT_TRUE(world.RunUntil([&] { return !site->_isMove; }, 15.0));
+    engine::InputInjector in;
+    ASSERT_TRUE(in.TapNode(site->buttons[2]->object().Path()));
+    EXPECT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 2: push " + std::to_string(push)); }, 1.0));
+  }
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 6; }, 15.0));
+  EXPECT_EQ(world.log().Count("[excavator] site 2: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
