@@ -234,6 +234,14 @@ class ExcavatorRigContentTest : public ExcavatorContentTest {
       return canvas && canvas->CurStory && canvas->_nextStory;
     }, 3.0));
   }
+  // Steps on with the front arrow, each step once the chapter ahead has arrived, until `index` shows.
+  bool FrontArrowTo(int index) {
+    while (canvas->_curStateIndex < index) {
+      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return false;
+      canvas->NextState(true);
+    }
+    return true;
+  }
   static engine::ui::Color32 ColourOf(const std::string& picture) {
     const json descriptor = Parse(kPackageDir / ("Assets/ProjectSpace/Excavator/Artworks/Texture/" + picture + ".png.sprite"));
     return engine::ui::ToColor32(engine::Color::FromHex(descriptor.at("color").get<std::string>()).value_or(engine::Color()));
@@ -391,10 +399,7 @@ TEST_F(ExcavatorRigContentTest, AChildBuildsTheExcavatorByDraggingThePackagesOpt
 
 TEST_F(ExcavatorRigContentTest, TheAssembledCarReachesTheStationWhosePumpsAndSpeedButtonAnswerAChildsTaps) {
   // Through the assembly by the front arrow: the default car is handed over.
-  for (int step = 0; step < 3; ++step) {
-    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
-    canvas->NextState(true);
-  }
+  ASSERT_TRUE(FrontArrowTo(3));
   FillGasState* station = nullptr;
   ASSERT_TRUE(world.RunUntil([&] { return (station = FillGasState::Instance()) != nullptr; }, 2.0));
   ASSERT_TRUE(world.RunUntil([&] { return station->_isReady && station->PumpsEnabled(); }, 15.0));
@@ -438,10 +443,7 @@ TEST_F(ExcavatorRigContentTest, TheAssembledCarReachesTheStationWhosePumpsAndSpe
 
 
 TEST_F(ExcavatorRigContentTest, TheSitesLeverDigsWithTheRigBuiltInAssemblyAndTheTruckFollowsAChildsDrag) {
-  for (int step = 0; step < 4; ++step) {
-    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
-    canvas->NextState(true);
-  }
+  ASSERT_TRUE(FrontArrowTo(4));
   S1State* site = nullptr;
   ASSERT_TRUE(world.RunUntil([&] { return (site = S1State::Instance()) != nullptr; }, 2.0));
   // Assembly left early: the rig carries the default arm and bucket, the bar is the default body's.
@@ -484,10 +486,7 @@ TEST_F(ExcavatorRigContentTest, TheSitesLeverDigsWithTheRigBuiltInAssemblyAndThe
 
 
 TEST_F(ExcavatorRigContentTest, FourTapsOnThePushSpotOfTheShippedMudPitFreeTheForklift) {
-  for (int step = 0; step < 5; ++step) {
-    ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
-    canvas->NextState(true);
-  }
+  ASSERT_TRUE(FrontArrowTo(5));
   S2State* site = nullptr;
   ASSERT_TRUE(world.RunUntil([&] { return (site = S2State::Instance()) != nullptr && site->_isMove; }, 2.0));
   ASSERT_EQ(site->buttons.size(), 3u);
