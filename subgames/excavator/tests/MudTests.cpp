@@ -158,5 +158,21 @@ TEST_F(MudTest, ATapWhileTheRigDrivesHomeStartsAtOnceAndCutsTheReturnShort) {
   EXPECT_EQ(world.log().Count("[excavator] site 2: the spots flash 2 times"), hints);
 }
 
+
+TEST_F(MudTest, LeftByTheFrontArrowWhileTheRigPushesTheRigStaysWithTheStory) {
+  ASSERT_TRUE(world.RunUntil([&] { return !chapter->_isMove && NextLoaded(); }, 10));
+  engine::Ref<engine::SceneObject> stage = chapter->_stage;
+  Tap(2);
+  ASSERT_TRUE(world.RunUntil([&] { return rig->transform().parent() == &forklift->transform(); }, 5));
+  canvas->NextState(true);
+  world.Step(3);
+  EXPECT_EQ(Current(), 6);
+  EXPECT_FALSE(stage);
+  // The rig outlives the site it rode on, back home for the next chapter.
+  ASSERT_NE(Player::Instance(), nullptr);
+  EXPECT_EQ(rig->transform().parent(), nullptr);
+  EXPECT_TRUE(Near(rig->transform().position(), PlayerPos::OgPos));
+}
+
 }  // namespace
 }  // namespace orvo::excavator
