@@ -17,6 +17,8 @@
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "subgames/excavator/chapters/CarComponentInfo.h"
+#include "subgames/excavator/chapters/ChapterKit.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/story/AudioManager.h"
 #include "subgames/excavator/story/FadeTool.h"
@@ -24,21 +26,13 @@
 
 namespace orvo::excavator {
 
+using chapter::PlaySound;
+using chapter::SetVolume;
+using chapter::Show;
+
 namespace {
 
 const char* const kPartNames[] = {"body", "base", "upper arm", "lower arm", "bucket"};
-
-void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-  if (auto* o = object.get()) o->SetActive(shown);
-}
-
-void PlaySound(const char* clip, float volume) {
-  if (auto* audio = AudioManager::Instance()) audio->PlaySound(clip, volume, false);
-}
-
-void SetVolume(const engine::Ref<engine::audio::AudioSource>& source, float volume) {
-  if (auto* s = source.get()) s->SetVolume(volume);
-}
 
 void SetManSpeed(const engine::Ref<engine::SceneObject>& man, float speed) {
   auto* m = man.get();
@@ -81,13 +75,13 @@ engine::SceneObject* ChooseCarState::Marker(int step) const {
 
 void ChooseCarState::Start() {
   if (!IsRegistered()) return;
-  if (auto* stage = _stage.get()) stage->SetParent(nullptr, false);
+  chapter::RaiseStage(_stage);
   StartRoutine(Opening());
 }
 
 // The stage left the page at the start; it goes with the chapter, the handed-over car excepted.
 void ChooseCarState::OnDestroy() {
-  if (auto* stage = _stage.get(); stage && stage->transform().parent() == nullptr) engine::Object::Destroy(stage);
+  chapter::DropStage(_stage);
   Singleton<ChooseCarState>::OnDestroy();
 }
 
@@ -418,4 +412,9 @@ ENGINE_REGISTER_TYPE(orvo::excavator::CarDownArm, "CarDownArm") {
   t.Base<engine::Behaviour>();
   t.Field("DownPoint", &orvo::excavator::CarDownArm::DownPoint);
   t.Field("UpPoint", &orvo::excavator::CarDownArm::UpPoint);
+}
+
+ENGINE_REGISTER_TYPE(orvo::excavator::CarComponentInfo, "CarComponentInfo") {
+  t.Base<engine::ConfigAsset>();
+  t.Field("CarList", &orvo::excavator::CarComponentInfo::CarList);
 }

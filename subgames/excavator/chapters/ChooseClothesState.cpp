@@ -14,17 +14,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Renderer.h"
+#include "subgames/excavator/chapters/ChapterKit.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/story/AudioManager.h"
 #include "subgames/excavator/story/CanvasMgr.h"
 
 namespace orvo::excavator {
 
-namespace {
+using chapter::Show;
 
-void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-  if (auto* o = object.get()) o->SetActive(shown);
-}
+namespace {
 
 // In front of its siblings: a world picture by its drawing layer or order, a UI picture by its place.
 void BringForward(engine::SceneObject& object, const char* layer, int order) {

@@ -18,11 +18,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Renderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/camera/Camera.h"
+#include "shell/tests/InGameOverlay.h"
+#include "subgames/excavator/chapters/CarComponentInfo.h"
 #include "subgames/excavator/chapters/ChooseCarState.h"
 #include "subgames/excavator/chapters/ChooseClothesState.h"
 #include "subgames/excavator/chapters/EnterState.h"
+#include "subgames/excavator/chapters/FillGasState.h"
+#include "subgames/excavator/chapters/S1State.h"
+#include "subgames/excavator/chapters/S2State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -32,6 +39,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/Helpers.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/kit/rope/Rope.h"
 
 namespace orvo::excavator {
 namespace {
@@ -76,7 +84,7 @@ std::vector<fs::path> Files(const std::string& extension) {
 TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse(kPackageDir / "package.json").at("name"), "ExcavatorPackage");
   std::set<std::string> named{kEntrance, kStory};
-  for (const char* extension : {".template", ".engine"}) {
+  for (const char* extension : {".template", ".engine", ".asset"}) {
     for (const auto& file : Files(extension)) CollectAddresses(Parse(file), named);
   }
   const json story = Parse(kPackageDir / kStory);
@@ -96,7 +104,16 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
   }
   for (const char* clip : {Player::kArmMoveSound, EnterState::kMusic, EnterState::kVoice, ChooseCarState::kMusic,
                            ChooseCarState::kOpening, ChooseCarState::kSteps, ChooseCarState::kConveyor,
-                           ChooseCarState::kWeld, ChooseCarState::kReturn, ChooseCarState::kClimbIn})
+                           ChooseCarState::kWeld, ChooseCarState::kReturn, ChooseCarState::kClimbIn,
+                           FillGasState::kMusic, FillGasState::kOpening, FillGasState::kInstruction,
+                           FillGasState::kWrongVoice, FillGasState::kWrongSound, FillGasState::kRightSound,
+                           FillGasState::kArrive, FillGasState::kDoor, FillGasState::kDriverDown, FillGasState::kFlash,
+                           FillGasState::kWalk, FillGasState::kTakeNozzle, FillGasState::kPressVoice,
+                           FillGasState::kGurgle, FillGasState::kSpeedSound, FillGasState::kDone,
+                           FillGasState::kPraise, FillGasState::kLeave, S1State::kMusic, S1State::kOpening,
+                           S1State::kLeverVoice, S1State::kTruckEngine, S1State::kPourVoice, S1State::kPourSound,
+                           S2State::kMusic, S2State::kSpinning, S2State::kHintVoice, S2State::kHint3, S2State::kHint2,
+                           S2State::kSurprise, S2State::kOut})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -115,6 +132,9 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
       {"type": "Canvas", "renderMode": 0}, {"type": "CanvasScaler", "uiScaleMode": 1,
        "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}]})");
   ASSERT_NE(canvas, nullptr);
+  // The hub's overlay lies over every page; no button of a page may sit under its corner buttons.
+  auto* overlay = shell::testing::ShowInGameOverlay(world, *canvas);
+  ASSERT_NE(overlay, nullptr);
   std::vector<fs::path> templates;
   for (const auto& file : Files(".template")) {
     const std::string folder = file.parent_path().filename().string();
@@ -126,14 +146,23 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
     std::string error;
     auto* page = engine::InstantiateAddress(address, canvas, &error);
     ASSERT_NE(page, nullptr) << address << ": " << error;
+    overlay->transform().SetAsLastSibling();
     world.Step();
-    EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+    EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address;
     if (file.parent_path().filename() == "MainStoryTemplates") {
       // Saved hidden: a chapter loaded ahead starts only when the controller shows it.
       EXPECT_FALSE(Parse(file).value("active", true)) << address << " is saved shown";
       page->SetActive(true);
       world.Step();
-      EXPECT_EQ(engine::ui::testing::CheckLayout(*page), std::vector<std::string>{}) << address;
+      EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address;
+      // A chapter's own buttons, hidden until they are wanted, keep the rules too.
+      for (const char* hidden : {"SpeedButton", "Countdown"}) {
+        auto* button = page->transform().Find(hidden);
+        if (button == nullptr) continue;
+        button->object().SetActive(true);
+        world.Step();
+        EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{}) << address << " " << hidden;
+      }
     }
     if (file.parent_path().filename() == "PlayerBar") {
       auto* lever = page->transform().Find("GreenBtn");
@@ -142,6 +171,20 @@ TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
     engine::Object::Destroy(page);
     world.Step();
   }
+}
+
+TEST_F(ExcavatorContentTest, TheVariantsListNamesEveryPictureOfEachOfTheThreeExcavators) {
+  std::string error;
+  auto asset = world.runtime().assets().LoadAs<CarComponentInfo>(
+      "Assets/ProjectSpace/Excavator/BundlePacks/Configs/CarComponentInfo.asset", &error);
+  ASSERT_NE(asset, nullptr) << error;
+  ASSERT_EQ(asset->CarList.size(), 3u);
+  for (const auto& car : asset->CarList) {
+    for (const auto* picture : {&car.Body.Base, &car.Body.Heads, &car.Body.Rocker, &car.UpArm, &car.DownArm, &car.EmptyPaw,
+                                &car.FullPaw})
+      EXPECT_NE(*picture, nullptr);
+  }
+  EXPECT_NE(asset->CarList[0].Body.Heads, asset->CarList[1].Body.Heads);
 }
 
 TEST_F(ExcavatorContentTest, TheEntranceSceneBringsTheStorySceneWhoseControllerShowsTheFirstChapter) {
@@ -190,6 +233,14 @@ class ExcavatorRigContentTest : public ExcavatorContentTest {
       canvas = CanvasMgr::Instance();
       return canvas && canvas->CurStory && canvas->_nextStory;
     }, 3.0));
+  }
+  // Steps on with the front arrow, each step once the chapter ahead has arrived, until `index` shows.
+  bool FrontArrowTo(int index) {
+    while (canvas->_curStateIndex < index) {
+      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return false;
+      canvas->NextState(true);
+    }
+    return true;
   }
   static engine::ui::Color32 ColourOf(const std::string& picture) {
     const json descriptor = Parse(kPackageDir / ("Assets/ProjectSpace/Excavator/Artworks/Texture/" + picture + ".png.sprite"));
@@ -343,6 +394,116 @@ TEST_F(ExcavatorRigContentTest, AChildBuildsTheExcavatorByDraggingThePackagesOpt
   EXPECT_EQ(canvas->Car.get(), panel);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] assembly: no "), 0u);
+}
+
+
+TEST_F(ExcavatorRigContentTest, TheAssembledCarReachesTheStationWhosePumpsAndSpeedButtonAnswerAChildsTaps) {
+  // Through the assembly by the front arrow: the default car is handed over.
+  ASSERT_TRUE(FrontArrowTo(3));
+  FillGasState* station = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (station = FillGasState::Instance()) != nullptr; }, 2.0));
+  ASSERT_TRUE(world.RunUntil([&] { return station->_isReady && station->PumpsEnabled(); }, 15.0));
+  engine::SceneObject* car = canvas->Car.get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->activeInHierarchy());
+  EXPECT_NEAR(car->transform().position().x, FillGasState::kCarStopX, 0.01);
+  ASSERT_EQ(station->_gasGun.size(), 3u);
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto tap = [&](engine::Vec3 world) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(world);
+    engine::InputInjector in;
+    in.Tap({p.x, p.y});
+    while (!in.Idle()) this->world.Step();
+    this->world.Step(2);
+  };
+  // One shared material makes the three pumps glow.
+  for (int k = 0; k < 3; ++k) {
+    auto* pump = station->_stage->transform().Find("Pump" + std::to_string(k));
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->object().GetComponent<engine::ui::Renderer>()->sharedMaterial, station->_gasGunMaterial);
+  }
+  tap(station->_stage->transform().Find("Pump0")->position());
+  EXPECT_TRUE(world.log().Contains(" >>>>>wrong"));
+  EXPECT_FALSE(world.log().Contains(">>>>>move"));
+  tap(station->_stage->transform().Find("Pump1")->position());
+  EXPECT_TRUE(world.log().Contains(">>>>>move"));
+  ASSERT_TRUE(world.RunUntil([&] { return station->_isGas; }, 10.0));
+  // The driver is back beside the car with the nozzle on its hose.
+  EXPECT_EQ(station->_gasGun[1]->transform().parent(), &station->_manHand->transform());
+  EXPECT_NEAR(station->_hose->ropeSegLen, FillGasState::kHoseLongest, 0.001);
+  const float counted = station->_countTime;
+  engine::InputInjector in;
+  ASSERT_TRUE(in.TapNode(station->_SpeedButton->Path()));
+  while (!in.Idle()) world.Step();
+  EXPECT_GT(station->_countTime - counted, FillGasState::kSpeedTapSeconds);
+  EXPECT_EQ(world.log().Count("[excavator] refuelling: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+
+TEST_F(ExcavatorRigContentTest, TheSitesLeverDigsWithTheRigBuiltInAssemblyAndTheTruckFollowsAChildsDrag) {
+  ASSERT_TRUE(FrontArrowTo(4));
+  S1State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S1State::Instance()) != nullptr; }, 2.0));
+  // Assembly left early: the rig carries the default arm and bucket, the bar is the default body's.
+  ASSERT_TRUE(canvas->CurPlayerArm && canvas->CurPlayerShovel && canvas->CurPlayerBase);
+  EXPECT_EQ(canvas->CurPlayerArm->name().rfind("Arm0", 0), 0u);
+  auto* control = ControlButton::Instance();
+  ASSERT_TRUE(world.RunUntil([&] { return (control = ControlButton::Instance()) && control->GreenBtn &&
+                                          control->GreenBtn->interactable; }, 10.0));
+  EXPECT_TRUE(canvas->_player->activeSelf());
+  EXPECT_TRUE(canvas->_playerCanvas->activeSelf());
+  ASSERT_EQ(site->_holes.size(), 4u);
+  ASSERT_EQ(site->_mounds.size(), 4u);
+  engine::InputInjector in;
+  ASSERT_TRUE(in.TapNode(control->GreenBtn->object().Path()));
+  while (!in.Idle()) world.Step();
+  EXPECT_EQ(site->_digTimes, 1);
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 1: hole 1 dug"); }, 15.0));
+  EXPECT_FLOAT_EQ(site->_holes[0]->color.a, 1);
+  EXPECT_TRUE(site->_mounds[0]->activeSelf());
+  // The last hole brings the truck; once it pours, a drag of the pointer pulls it along the trench.
+  site->_digTimes = 3;
+  ASSERT_TRUE(in.TapNode(control->GreenBtn->object().Path()));
+  while (!in.Idle()) world.Step();
+  ASSERT_TRUE(world.RunUntil([&] { return site->_isCount; }, 30.0));
+  EXPECT_TRUE(site->_timeCount->activeSelf());
+  MixCar* truck = site->_car.get();
+  ASSERT_NE(truck, nullptr);
+  auto* camera = engine::Camera::main();
+  const engine::Vec3 at = camera->WorldToScreenPoint(truck->transform().position());
+  const float before = truck->transform().position().x;
+  in.Press({at.x, at.y});
+  in.Drag({{at.x, at.y}, {at.x - 500, at.y}}, 10);
+  in.Wait(60);
+  in.Release({at.x - 500, at.y});
+  while (!in.Idle()) world.Step();
+  EXPECT_LT(truck->transform().position().x, before - 0.5f);
+  EXPECT_EQ(world.log().Count("[excavator] site 1: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+
+TEST_F(ExcavatorRigContentTest, FourTapsOnThePushSpotOfTheShippedMudPitFreeTheForklift) {
+  ASSERT_TRUE(FrontArrowTo(5));
+  S2State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S2State::Instance()) != nullptr && site->_isMove; }, 2.0));
+  ASSERT_EQ(site->buttons.size(), 3u);
+  ASSERT_EQ(site->_pivots.size(), 2u);
+  ASSERT_EQ(site->_manStates.size(), 3u);
+  // The pivots share the holder that moves with the forklift.
+  EXPECT_EQ(site->_pivots[0]->transform().parent(), site->_pivots[1]->transform().parent());
+  for (int push = 1; push <= 4; ++push) {
+    SCOPED_TRACE("push " + std::to_string(push));
+    ASSERT_TRUE(world.RunUntil([&] { return !site->_isMove; }, 15.0));
+    engine::InputInjector in;
+    ASSERT_TRUE(in.TapNode(site->buttons[2]->object().Path()));
+    EXPECT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 2: push " + std::to_string(push)); }, 1.0));
+  }
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 6; }, 15.0));
+  EXPECT_EQ(world.log().Count("[excavator] site 2: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
 }  // namespace
