@@ -101,7 +101,6 @@ class HomelandPage : public OrvoFramework::UILogicBase {
   void ShowDog();
   void RefreshFeedButton();
   void RestartHerd();
-  bool PointerInPage(const engine::ui::PointerEventData& eventData, engine::Vec2& point) const;
   engine::Routine AddAnimals(ItemID id, int count, engine::Ref<engine::SceneObject> pen);
   void PlayClick() const;
 
@@ -217,8 +216,41 @@ class HLToolsPage : public OrvoFramework::UILogicBase {
 };
 class ExchangePage : public OrvoFramework::UILogicBase {};
 class ExchangeRulePage : public OrvoFramework::UILogicBase {};
-class GetBonePage : public OrvoFramework::UILogicBase {};
-class FeedDogPage : public OrvoFramework::UILogicBase {};
+// The notice of bones bought: "mNum" shows the count it was opened with.
+class GetBonePage : public OrvoFramework::UILogicBase {
+ public:
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+};
+
+// The feeding page: the child drags the bone onto the dog; each drop on the dog spends one bone for one
+// pip of energy, up to full. The bone always goes back to where it started.
+class FeedDogPage : public OrvoFramework::UILogicBase {
+ public:
+  // Set on the template.
+  engine::Ref<engine::ui::RectTransform> dogBodyTran;
+  std::shared_ptr<engine::audio::AudioClip> boneAudio;
+  std::shared_ptr<engine::audio::AudioClip> dogHpAudio;
+
+  engine::ui::RectTransform* boneTran = nullptr;
+  HLDogDataModel* dogDataModel = nullptr;
+  int boneNum = 0;
+  bool startMove = false;
+  engine::Vec2 mouseOffset{0, 0};
+  engine::Vec2 boneInitPos{0, 0};
+
+  void OnInit() override;
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void OnClose() override;
+  void SetNumText();
+  void OnPointerDown(engine::ui::PointerEventData* eventData);
+  void OnPointerUp(engine::ui::PointerEventData* eventData);
+  void OnDrag(engine::ui::PointerEventData* eventData);
+  // Whether the bone, where it is now, lies on the dog's body.
+  bool BoneOnDog() const;
+
+ private:
+  OrvoFramework::EventObjectCallback onFood_, onEnergy_;
+};
 class HuntingPage : public OrvoFramework::UILogicBase {};
 class PVPSelectPage : public OrvoFramework::UILogicBase {};
 class PVPMainPage : public OrvoFramework::UILogicBase {};
