@@ -17,6 +17,7 @@
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/sound/Sound.h"
 #include "subgames/stoneage/models/PVPDataModel.h"
+#include "subgames/stoneage/pages/PageHelpers.h"
 #include "subgames/stoneage/pages/StoneAgeProcedures.h"
 #include "subgames/stoneage/play/AnimalItem.h"
 #include "subgames/stoneage/shell/HuxGameUtility.h"
@@ -24,49 +25,13 @@
 
 namespace orvo::stoneage {
 
+using namespace detail;
+
 namespace {
 
 using OrvoFramework::UIType;
 
 std::string TemplateOf(const std::string& name) { return std::string(kTemplates) + name + ".template"; }
-
-template <class P>
-void Open(const OrvoFramework::UIArgs& args = {}) {
-  if (auto* ui = OrvoFramework::GameMain::UI()) ui->OpenUI<P>(args);
-}
-
-// Destroys each page that is open, in order.
-template <class... P>
-void DestroyOpen() {
-  auto* ui = OrvoFramework::GameMain::UI();
-  if (ui == nullptr) return;
-  ((ui->GetUI<P>() != nullptr ? ui->DestroyUI<P>() : void()), ...);
-}
-
-template <class T>
-void SwitchTo() {
-  if (auto* procedures = OrvoFramework::GameComponentEntry::GetComponent<OrvoFramework::ProcedureComponent>()) {
-    procedures->SwitchProcedure<T>();
-  }
-}
-
-template <class M>
-M* Model() {
-  auto* models = OrvoFramework::GameMain::DataModel();
-  return models == nullptr ? nullptr : models->GetGlobalControl<M>();
-}
-
-// The pointer in the page's own rectangle (press camera); false when it does not convert.
-bool PointerInPage(const OrvoFramework::UILogicBase& page, const engine::ui::PointerEventData& eventData,
-                   engine::Vec2& point) {
-  auto* rect = page.object().GetComponent<engine::ui::RectTransform>();
-  return rect != nullptr && engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                                *rect, eventData.position, eventData.pressEventCamera.get(), point);
-}
-
-void PlaySingle(const std::shared_ptr<engine::audio::AudioClip>& clip) {
-  if (clip) OrvoFramework::Sound::PlaySingleSound(clip, false, 1.0f);
-}
 
 // A page argument as text: numbers in decimal, text as it is, anything else empty.
 std::string ArgText(const std::any& arg) {
@@ -498,9 +463,8 @@ void HLTaskPage::OnOpen(const OrvoFramework::UIArgs& args) {
   taskDataModel = Model<HLTaskDataModel>();
   mDogDataModel = Model<HLDogDataModel>();
   UpdateTaskData();
-  const bool autoClose = !args.empty() && args[0].type() == typeid(bool) && std::any_cast<bool>(args[0]);
   // Started on the page, so a page destroyed first abandons the wait.
-  if (autoClose) StartRoutine(AutoClose());
+  if (FirstArgIsTrue(args)) StartRoutine(AutoClose());
 }
 
 engine::Routine HLTaskPage::AutoClose() {
@@ -631,16 +595,7 @@ void StoneAgePVPProcedure::OnLeave(OrvoFramework::ProcedureBase* next) {
 }  // namespace orvo::stoneage
 
 namespace S = orvo::stoneage;
-namespace {
-// Registers a page class with its template and layer from the page table.
-template <class P>
-void RegisterPage(engine::TypeBuilder<P>& t, const std::string& name) {
-  t.template Base<OrvoFramework::UILogicBase>();
-  for (const auto& page : S::AllPages()) {
-    if (name == page.type) OrvoFramework::UIResource::Register(t.info(), page.address, page.layer);
-  }
-}
-}  // namespace
+using orvo::stoneage::detail::RegisterPage;
 
 // One registration per line: the registration macro names its variable by line.
 ENGINE_REGISTER_TYPE(S::StartPage, "StartPage") { RegisterPage(t, "StartPage"); }
@@ -686,8 +641,6 @@ ENGINE_REGISTER_TYPE(S::HLWinPage, "HLWinPage") {
   t.Field("MissionComplete", &S::HLWinPage::MissionComplete);
 }
 ENGINE_REGISTER_TYPE(S::HLToolsPage, "HLToolsPage") { RegisterPage(t, "HLToolsPage"); }
-ENGINE_REGISTER_TYPE(S::ExchangePage, "ExchangePage") { RegisterPage(t, "ExchangePage"); }
-ENGINE_REGISTER_TYPE(S::ExchangeRulePage, "ExchangeRulePage") { RegisterPage(t, "ExchangeRulePage"); }
 ENGINE_REGISTER_TYPE(S::GetBonePage, "GetBonePage") { RegisterPage(t, "GetBonePage"); }
 ENGINE_REGISTER_TYPE(S::FeedDogPage, "FeedDogPage") {
   RegisterPage(t, "FeedDogPage");

@@ -12,6 +12,8 @@
 #include "framework/kernel/IEventManager.h"
 #include "framework/pages/UILogicBase.h"
 #include "framework/pages/UIType.h"
+#include "engine/ui/EventInterfaces.h"
+#include <functional>
 #include "subgames/stoneage/models/HomelandModels.h"
 #include "subgames/stoneage/models/ItemTable.h"
 
@@ -214,8 +216,108 @@ class HLToolsPage : public OrvoFramework::UILogicBase {
   void OnClickChangeBtn();
   void OnClickCloseBtn();
 };
-class ExchangePage : public OrvoFramework::UILogicBase {};
-class ExchangeRulePage : public OrvoFramework::UILogicBase {};
+class AnimalItem;
+
+// Where a dragged item on the exchange page was taken from.
+enum class OperateType { None = 0, Store = 1, All = 2, Left = 3, Right = 4 };
+
+// The balance-scale exchange: herd animals go onto the left pan, store items onto the right; when both
+// pans weigh the same the exchange button trades them.
+class ExchangePage : public OrvoFramework::UILogicBase {
+ public:
+  using Clip = std::shared_ptr<engine::audio::AudioClip>;
+  static constexpr float kBeamDegrees = 15.0f;
+  static constexpr float kBeamSeconds = 1.0f;
+  static constexpr float kGuideSeconds = 2.0f;
+  static constexpr float kHintWaitSeconds = 5.0f;
+
+  // Set on the template: the areas, the item view, the clips, the guide hand and the store slots.
+  engine::Ref<engine::ui::RectTransform> allAnimalsNode, leftAnimalsNode, rightAnimalsNode, storeNode, dragNode,
+      poolNode, seesaw;
+  std::shared_ptr<engine::TemplateAsset> animalItem;
+  Clip startBgmAudio, btnClickAudio, exchangeSuccessAudio, operaErrorAudio, operaSuccessAudio, ruleClickAudio,
+      storeErrAudio, animalErrAudio, exchangeAudio, exchangeStartAudio;
+  engine::Ref<engine::SceneObject> operaGuide;
+  engine::Ref<engine::ui::RectTransform> storeChicken, storeSheep, storePig, storeRow, storeDog;
+
+  AnimalItem* dragItem = nullptr;
+  bool isStoreDrag = false;
+  int rightWeight = 0;
+  int leftWeight = 0;
+  OperateType operateType = OperateType::None;
+  engine::Vec2 pointDownPos{0, 0};
+  HLTaskDataModel* _taskDataModel = nullptr;
+  HLDogDataModel* _dogDataModel = nullptr;
+  bool isNothingClick = false;
+
+  void OnInit() override;
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void OnClose() override;
+  void CreateAllHaveAnimalItems();
+  static engine::Vec2 GetRandomPosition(const engine::ui::RectTransform& rect);
+  static engine::Vec2 GetPointerUpPosition(const engine::ui::PointerEventData& pointer, const engine::ui::RectTransform& rect);
+  void RuleBtnClicked();
+  void TaskBtnClicked();
+  void ClosePage();
+  void OnClickExchange();
+  engine::ui::RectTransform* GetStoreAnimal(ItemID id) const;
+  void EnqueuePool(AnimalItem& item);
+  void OnPointerDown(engine::ui::PointerEventData& eventData, ItemID id, AnimalItem* view);
+  void OnDrag(engine::ui::PointerEventData& eventData, ItemID id);
+  void OnPointerUp(engine::ui::PointerEventData& eventData, ItemID id);
+  void CheckAndTimer();
+  // Whether the right pan holds the dog already (a second one cannot be bought).
+  bool DogOnRightPan() const;
+  // Whether every animal on the left pan is in the herd's counts, so paying with them can succeed.
+  bool LeftPanPayable() const;
+
+ private:
+  void Wire(AnimalItem& view);
+  void Place(AnimalItem& item, engine::ui::RectTransform& area, engine::Vec2 at);
+  void TurnBeam();
+  void Rebuild();
+  int WeightOf(ItemID id) const;
+  engine::Routine ShowOperaGuide(bool isLeft);
+  engine::Routine Hint();
+  engine::Routine DiaphragmControl();
+
+  engine::RoutineHandle sequence_;
+  engine::RoutineHandle diaphragm_;
+  OrvoFramework::EventObjectCallback onTaskRestart_, onDogRestart_;
+};
+
+// One item of the exchange page's store; its pointer goes to the page with the item's id, except the
+// dog's while the child owns one or one is on the right pan.
+class StoreAnimalItem : public engine::Behaviour,
+                        public engine::ui::IPointerDownHandler,
+                        public engine::ui::IPointerUpHandler,
+                        public engine::ui::IDragHandler {
+ public:
+  ItemID id = ItemID::Chicken;
+  engine::Ref<ExchangePage> exchangePage;
+  std::function<void(engine::ui::PointerEventData&, ItemID)> dragAction;
+  std::function<void(engine::ui::PointerEventData&, ItemID)> pointerDownAction;
+  std::function<void(engine::ui::PointerEventData&, ItemID)> pointerUpAction;
+
+  void Awake() override;
+  bool Locked() const;
+  void OnPointerDown(engine::ui::PointerEventData& eventData) override;
+  void OnPointerUp(engine::ui::PointerEventData& eventData) override;
+  void OnDrag(engine::ui::PointerEventData& eventData) override;
+};
+
+// Explains the trade; opened with true it closes itself after 5 s.
+class ExchangeRulePage : public OrvoFramework::UILogicBase {
+ public:
+  static constexpr float kAutoCloseSeconds = 5.0f;
+  engine::Ref<engine::ui::Button> closeBtn;
+  std::shared_ptr<engine::audio::AudioClip> btnClickAudio;
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void ClosePage();
+
+ private:
+  engine::Routine AutoClose();
+};
 // The notice of bones bought: "mNum" shows the count it was opened with.
 class GetBonePage : public OrvoFramework::UILogicBase {
  public:

@@ -47,6 +47,8 @@ std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "HLWinPage") return {"mCloseBtn"};
   if (type == "HLToolsPage") return {"mCloseBtn", "mGetBtn"};
   if (type == "FeedDogPage" || type == "GetBonePage") return {"mCloseBtn"};
+  if (type == "ExchangePage") return {"mRuleBtn", "mBackBtn", "mTaskBtn", "mExchangeBtn"};
+  if (type == "ExchangeRulePage") return {"mCloseBtn", "mCloseBgBtn"};
   return {};
 }
 // The other nodes each page class uses by name.
@@ -57,6 +59,7 @@ std::vector<std::string> PlainNodesOf(const std::string& type) {
   if (type == "HLToolsPage") return {"mID3Num", "mID4Num", "mID5Num"};
   if (type == "FeedDogPage") return {"mBone", "mNum"};
   if (type == "GetBonePage") return {"mNum"};
+  if (type == "ExchangePage") return {"mDiaphragm"};
   return {};
 }
 
