@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -389,6 +390,100 @@ TEST_F(ExchangeTest, AnIdleBalancedScalePointsAtTheExchangeButtonAfterFiveSecond
   world.log().Clear();
   world.RunFor(15.0);
   EXPECT_FALSE(Played("exchange_hint"));
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// A visit on the shipped package from a saved herd: the dog bought with four sheep and a bone with a
+// chicken, both kept over a restart, the dog fed, and a last trade meeting every quota.
+TEST_F(ExchangeTest, AVisitBuysTheDogAndABoneKeepsThemOverARestartFeedsTheDogAndWinsByATrade) {
+  testing::WriteFile(testing::fs::path(world.dataDir().path()) / "GameFiles/StoneAgeData/HomeLand/HLTaskData.json",
+                     R"({"allTasks": [{"id": 101, "curNum": 2, "targetNum": 1}, {"id": 102, "curNum": 5, "targetNum": 1},
+                                      {"id": 103, "curNum": 4, "targetNum": 1}, {"id": 104, "curNum": 0, "targetNum": 1}]})");
+  auto openExchange = [this] {
+    Enter();
+    Click("mHomelandBtn");
+    OrvoFramework::GameMain::UI()->DestroyUI<HLTaskPage>();
+    Click<HomelandPage>("mExchangeBtn");
+    ASSERT_NE(Page<ExchangePage>(), nullptr);
+  };
+  openExchange();
+  auto* dog = Model<HLDogDataModel>();
+  ASSERT_EQ(Owned(ItemID::Sheep), 5);
+  for (int i = 0; i < 4; ++i) Move(*In(Place::Herd, ItemID::Sheep)[0], Place::Left);
+  FromStore("Dog", Place::Right);
+  Click<ExchangePage>("mExchangeBtn");
+  EXPECT_TRUE(dog->HasDog());
+  Move(*In(Place::Herd, ItemID::Chicken)[0], Place::Left);
+  FromStore("Bone", Place::Right);
+  Click<ExchangePage>("mExchangeBtn");
+  EXPECT_EQ(dog->GetDogFoodNum(), 1);
+  ASSERT_NE(Page<GetBonePage>(), nullptr);
+  EXPECT_EQ(Page<GetBonePage>()->GetLabelText("mNum"), "1");
+  Click<GetBonePage>("mCloseBtn");
+
+  // Leaving writes the files; the next visit reads them back.
+  world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
+  world.runtime().scenes().LoadScene("Hub");
+  world.Step(2);
+  openExchange();
+  dog = Model<HLDogDataModel>();
+  EXPECT_TRUE(dog->HasDog());
+  EXPECT_EQ(dog->GetDogFoodNum(), 1);
+  EXPECT_EQ(Owned(ItemID::Sheep), 1);
+  EXPECT_EQ(Owned(ItemID::Chicken), 1);
+
+  // The dog, tired from a hunt, is fed its bone from the homeland.
+  dog->SubDogEnergy(2);
+  Click<ExchangePage>("mBackBtn");
+  ASSERT_NE(Page<HomelandPage>(), nullptr);
+  EXPECT_TRUE(Page<HomelandPage>()->GetButtonInteractable("mDogBtn"));
+  Click<HomelandPage>("mDogBtn");
+  FeedDogPage* feed = Page<FeedDogPage>();
+  ASSERT_NE(feed, nullptr);
+  feed->boneTran->SetAnchoredPosition(feed->dogBodyTran->anchoredPosition());
+  engine::ui::PointerEventData up;
+  feed->OnPointerUp(&up);
+  EXPECT_EQ(dog->GetDogEnergy(), 3);
+  EXPECT_EQ(dog->GetDogFoodNum(), 0);
+  Click<FeedDogPage>("mCloseBtn");
+
+  // Three pigs for the cow meet the last quota: the win page follows and brings back a fresh homeland.
+  Click<HomelandPage>("mExchangeBtn");
+  ASSERT_NE(Page<ExchangePage>(), nullptr);
+  for (int i = 0; i < 3; ++i) Move(*In(Place::Herd, ItemID::Pig)[0], Place::Left);
+  FromStore("Row", Place::Right);
+  Click<ExchangePage>("mExchangeBtn");
+  ASSERT_TRUE(world.RunUntil([&] { return Page<HLWinPage>() != nullptr; }, 2.0));
+  world.Step(2);
+  EXPECT_EQ(Page<ExchangePage>(), nullptr);
+  EXPECT_NE(Page<HomelandPage>(), nullptr);
+  EXPECT_FALSE(Model<HLTaskDataModel>()->IsAllTaskComplete()) << "new quotas";
+  EXPECT_FALSE(dog->HasDog()) << "the win takes the dog back";
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+// Through the real pointer: a herd animal shown by its skeleton takes the finger like a picture would.
+TEST_F(ExchangeTest, AFingerDragsAHerdAnimalAndAStoreItemOntoThePans) {
+  ASSERT_NE(OpenExchange({1, 0, 0, 0}), nullptr);
+  AnimalItem* chicken = In(Place::Herd)[0];
+  ASSERT_TRUE(chicken->isSkeleton);
+  auto* input = engine::Input::System();
+  auto drag = [&](engine::Vec2 from, engine::Vec2 to) {
+    input->Queue({engine::PointerEvent::Kind::Down, 0, from});
+    world.Step();
+    for (int step = 1; step <= 4; ++step) {
+      input->Queue({engine::PointerEvent::Kind::Move, 0, from + (to - from) * (static_cast<float>(step) / 4.0f)});
+      world.Step();
+    }
+    input->Queue({engine::PointerEvent::Kind::Up, 0, to});
+    world.Step(2);
+  };
+  drag(ScreenOf(chicken->transform()), ScreenOf(Place::Left));
+  EXPECT_EQ(In(Place::Left, ItemID::Chicken).size(), 1u);
+  EXPECT_EQ(Exchange().leftWeight, 1);
+  drag(ScreenOf(StoreItem("Bone")->transform()), ScreenOf(Place::Right));
+  EXPECT_EQ(In(Place::Right, ItemID::Bone).size(), 1u);
+  EXPECT_EQ(Exchange().rightWeight, 1);
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
