@@ -648,7 +648,6 @@ ENGINE_REGISTER_TYPE(S::FeedDogPage, "FeedDogPage") {
   t.Field("boneAudio", &S::FeedDogPage::boneAudio);
   t.Field("dogHpAudio", &S::FeedDogPage::dogHpAudio);
 }
-ENGINE_REGISTER_TYPE(S::HuntingPage, "HuntingPage") { RegisterPage(t, "HuntingPage"); }
 ENGINE_REGISTER_TYPE(S::PVPSelectPage, "PVPSelectPage") { RegisterPage(t, "PVPSelectPage"); }
 ENGINE_REGISTER_TYPE(S::PVPMainPage, "PVPMainPage") { RegisterPage(t, "PVPMainPage"); }
 ENGINE_REGISTER_TYPE(S::PVPWinPage, "PVPWinPage") { RegisterPage(t, "PVPWinPage"); }

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/tween/Tween.h"
 #include "framework/kernel/IEventManager.h"
 #include "framework/pages/UILogicBase.h"
 #include "framework/pages/UIType.h"
@@ -353,7 +354,84 @@ class FeedDogPage : public OrvoFramework::UILogicBase {
  private:
   OrvoFramework::EventObjectCallback onFood_, onEnergy_;
 };
-class HuntingPage : public OrvoFramework::UILogicBase {};
+class HuntLine;
+class HuntPerson;
+class NormalAnimalAnimation;
+class AttackAnimalAnimation;
+
+enum class HuntingState { None = 0, StartHunting = 1, Hunting = 2, AttackComing = 3, AttackEnd = 4, AttackMoving = 5, HuntingEnd = 6 };
+
+// The hunt: a tap on the hunter casts the line for a prey drawn by weight; the reel button brings it in.
+// A chicken or sheep is caught; a weasel or tiger comes at the child and is driven off by thrown tools or
+// the dog, or takes animals from the herd when it arrives.
+class HuntingPage : public OrvoFramework::UILogicBase {
+ public:
+  static constexpr float FLY_DURATION = 0.8f;
+  static constexpr float PARABOLA_HEIGHT = 3.0f;
+  static constexpr float kTipsSeconds = 8.0f;
+  static constexpr float kToolWindowSeconds = 0.3f;
+  using Clip = std::shared_ptr<engine::audio::AudioClip>;
+
+  // Set on the template.
+  Clip startBgmAudio, lineTipsAudio, huntTipsAudio, lineStartAudio, clickTipsAudio;
+  engine::Ref<engine::ui::RectTransform> toolsRectTran;
+  engine::Ref<engine::ui::Image> flyImage;
+  engine::Ref<engine::ui::RectTransform> startRectTransform, endRectTransform;
+
+  HuntingState state = HuntingState::None;
+  engine::tween::TweenHandle flySequence;
+  int huntingAttackAnimalHp = 0;
+  HLTaskDataModel* mTaskDataModel = nullptr;
+  HLDogDataModel* mDogDataModel = nullptr;
+  HLToolDataModel* mToolDataModel = nullptr;
+  SAStaticConfigGlobalControl* mConfigDataModel = nullptr;
+  HuntLine* huntLine = nullptr;
+  HuntPerson* huntPerson = nullptr;
+  NormalAnimalAnimation* mNormalAnimalAnimation = nullptr;
+  AttackAnimalAnimation* mAttackAnimalAnimation = nullptr;
+  int huntingAnimalID = 0;
+
+  void OnOpen(const OrvoFramework::UIArgs& args) override;
+  void OnClose() override;
+  void OnEventDogFoodNumChanged();
+  void ShowToolWindow(bool isShow, bool withAni);
+  void SetStateNone();
+  void HunPersonClicked();
+  void LineAnimationComplete();
+  void HuntingBtnClicked();
+  void OnHuntLineEnd();
+  static bool IsHuntingAttackAnimal(int id) { return id == 201 || id == 202; }
+  int GetHuntingAnimalID() const { return huntingAnimalID; }
+  // The prey for a draw r in [0, 60): chicken below 25, sheep below 45, weasel below 55, else tiger.
+  static int AnimalForDraw(int r);
+  int GetRandomAnimalID();
+  int GetAttackAnimalHp() const;
+  bool CanUseTool(int toolID) const;
+  void UseTool(int toolID);
+  void OnClickDog();
+  void AttackComingLoseEnd();
+  void AttackComingWinEnd();
+  void LoseSettlement();
+  void WinSettlement();
+  void AttackAnimalAward();
+  void NormalAnimalAward();
+
+ private:
+  engine::Routine Hunt();
+  engine::Routine GetNormalAnimal();
+  void GetAttackAnimal();
+  void FlyImage(int toolID);
+  void CancelCurrentTimer();
+  void CancelCurrentHuntingTimer();
+  engine::Routine TipsLoopAsync();
+  engine::Routine TipsHuntingLoopAsync();
+  // From the tap on a tool until its throw lands: the icon may still be loading.
+  bool ThrowInAir() const { return throwing_ || (flySequence.IsActive() && !flySequence.IsComplete()); }
+  bool throwing_ = false;
+
+  engine::RoutineHandle tipsHunt_, tipsHunting_;
+  OrvoFramework::EventObjectCallback onFood_;
+};
 class PVPSelectPage : public OrvoFramework::UILogicBase {};
 class PVPMainPage : public OrvoFramework::UILogicBase {};
 class PVPWinPage : public OrvoFramework::UILogicBase {};

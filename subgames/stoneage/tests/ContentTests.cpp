@@ -49,6 +49,7 @@ std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "FeedDogPage" || type == "GetBonePage") return {"mCloseBtn"};
   if (type == "ExchangePage") return {"mRuleBtn", "mBackBtn", "mTaskBtn", "mExchangeBtn"};
   if (type == "ExchangeRulePage") return {"mCloseBtn", "mCloseBgBtn"};
+  if (type == "HuntingPage") return {"mBackBtn", "mToolBtn", "mTaskBtn", "mBoneBtn", "mHuntPerson", "mHuntingBtn"};
   return {};
 }
 // The other nodes each page class uses by name.
@@ -60,6 +61,7 @@ std::vector<std::string> PlainNodesOf(const std::string& type) {
   if (type == "FeedDogPage") return {"mBone", "mNum"};
   if (type == "GetBonePage") return {"mNum"};
   if (type == "ExchangePage") return {"mDiaphragm"};
+  if (type == "HuntingPage") return {"mHuntLine", "mFlyImage", "mAnimalRet", "mNormalAnimal", "mAttackAnimal", "mDog"};
   return {};
 }
 
