@@ -236,6 +236,17 @@ TEST_F(HuntingTest, ToolsAndTheDogDoNothingOutsideTheAttackAndALateThrowChangesN
   EXPECT_EQ(Hunt().state, HuntingState::StartHunting);
   world.RunFor(AttackAnimalAnimation::kDriveAwaySeconds + 0.5);
   EXPECT_NE(Hunt().state, HuntingState::None) << "the hunt goes on";
+
+  // Once a tiger has arrived, neither a tool nor the dog can still drive it off.
+  Reopen({4, 0, 0, 0}, {2, 0, 0, 0});
+  Model<HLDogDataModel>()->GetDog();
+  Reeled(202);
+  world.RunFor(AttackAnimalAnimation::kComingSeconds + 0.1);
+  ASSERT_EQ(Hunt().state, HuntingState::AttackEnd);
+  Throw(4);
+  Hunt().OnClickDog();
+  EXPECT_EQ(Tools(ItemID::Stick), 2);
+  EXPECT_EQ(Model<HLDogDataModel>()->GetDogEnergy(), HLDogDataModel::DogMaxEnergy);
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
@@ -245,6 +256,9 @@ TEST_F(HuntingTest, ATapOnTheHunterCastsForADrawnPreyAndTheReelButtonBringsItIn)
   EXPECT_FALSE(Hunt().GetNodeActive("mHuntLine"));
   Click<HuntingPage>("mHuntingBtn");
   EXPECT_EQ(Hunt().state, HuntingState::None) << "nothing to reel";
+  auto* hunter = Hunt().huntPerson->skeleton->state();
+  ASSERT_NE(hunter, nullptr);
+  EXPECT_EQ(hunter->GetCurrent(0)->animationName(), "idle") << "the hunter does not pull at nothing";
   Click<HuntingPage>("mHuntPerson");
   EXPECT_EQ(Hunt().state, HuntingState::StartHunting);
   ASSERT_TRUE(world.RunUntil([&] { return Hunt().state == HuntingState::Hunting; }, 4.0));
@@ -277,6 +291,59 @@ TEST_F(HuntingTest, EachToolShowsItsDamageAsPipsAndItsCount) {
     for (int i = 1; i <= 4; ++i) shown += item->object().FindChild("Tips/" + std::to_string(i))->activeSelf() ? '1' : '0';
     EXPECT_EQ(shown, pips);
   }
+}
+
+TEST_F(HuntingTest, ThePromptsComeWhileIdleAndEightSecondsAfterTheLastReelAndTheBoneButtonFollowsTheDog) {
+  ASSERT_NE(OpenHunting({0, 0, 0, 0}), nullptr);
+  EXPECT_TRUE(world.log().Contains("[sound] multiple hunt_tips")) << "the first prompt at once";
+  world.log().Clear();
+  world.RunFor(HuntingPage::kTipsSeconds + 0.1);
+  EXPECT_EQ(world.log().Count("[sound] multiple hunt_tips"), 1u) << "then every 8 s";
+  EXPECT_FALSE(Hunt().GetButtonInteractable("mBoneBtn"));
+  auto* dog = Model<HLDogDataModel>();
+  dog->GetDog();
+  dog->AddDogFoodNum(1);
+  EXPECT_TRUE(Hunt().GetButtonInteractable("mBoneBtn"));
+  dog->SubDogFoodNum(1);
+  EXPECT_FALSE(Hunt().GetButtonInteractable("mBoneBtn")) << "follows feeding";
+
+  Hunt().huntingAnimalID = 101;
+  Hunt().huntLine->HuntingLine(101, [this] { Hunt().LineAnimationComplete(); });
+  world.RunFor(HuntLine::kCastSeconds + 0.1);
+  ASSERT_EQ(Hunt().state, HuntingState::Hunting);
+  world.log().Clear();
+  world.RunFor(HuntingPage::kTipsSeconds - 3.0);
+  Click<HuntingPage>("mHuntingBtn");
+  world.RunFor(HuntingPage::kTipsSeconds - 0.2);
+  EXPECT_FALSE(world.log().Contains("[sound] single click_tips")) << "each reel press restarts the wait";
+  world.RunFor(0.4);
+  EXPECT_TRUE(world.log().Contains("[sound] single click_tips"));
+  EXPECT_EQ(Errors(), 0u) << world.log().Joined();
+}
+
+TEST_F(HuntingTest, AMissingToolIconOrCastAnimationIsLoggedAndTheHuntGoesOn) {
+  ASSERT_NE(OpenHunting({3, 0, 0, 0}, {1, 0, 0, 0}), nullptr);
+  // The stick has no icon: the stick is spent and counts, but nothing flies.
+  Hunt().mConfigDataModel->itemTablesDatas[static_cast<int>(ItemID::Stick)].icon.clear();
+  Reeled(201);
+  Throw(4);
+  world.Step(3);
+  EXPECT_TRUE(world.log().Contains("加载工具图标失败，toolID: 4")) << world.log().Joined();
+  EXPECT_EQ(Tools(ItemID::Stick), 0);
+  EXPECT_EQ(Hunt().huntingAttackAnimalHp, 0);
+  EXPECT_FALSE(Hunt().flyImage->object().activeSelf());
+  EXPECT_EQ(Hunt().state, HuntingState::AttackComing) << "no throw lands";
+  world.RunFor(AttackAnimalAnimation::kComingSeconds + 2.0);
+  EXPECT_EQ(Hunt().state, HuntingState::None);
+
+  // A hunter whose skeleton has no cast animation still casts.
+  auto* skeleton = Hunt().huntPerson->skeleton.get();
+  skeleton->skeletonData = Hunt().huntLine->sheepSkeletonData;
+  skeleton->Initialize();
+  world.log().Clear();
+  Click<HuntingPage>("mHuntPerson");
+  EXPECT_TRUE(world.log().Contains("猎人没有 attack 动画"));
+  EXPECT_TRUE(world.RunUntil([&] { return Hunt().state == HuntingState::Hunting; }, HuntLine::kCastSeconds + 0.5));
 }
 
 }  // namespace
