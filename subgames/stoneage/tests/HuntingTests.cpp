@@ -346,5 +346,49 @@ TEST_F(HuntingTest, AMissingToolIconOrCastAnimationIsLoggedAndTheHuntGoesOn) {
   EXPECT_TRUE(world.RunUntil([&] { return Hunt().state == HuntingState::Hunting; }, HuntLine::kCastSeconds + 0.5));
 }
 
+// The earlier attacker animation the page keeps hidden: each move, its wait and its callback.
+TEST_F(HuntingTest, TheEarlierAttackerAnimationMovesWaitsAndCallsBack) {
+  ASSERT_NE(OpenHunting({0, 0, 0, 0}), nullptr);
+  auto* ret = Hunt().GetVariable("mAnimalRet")->GetComponent<HuntingAnimalRet>();
+  ASSERT_NE(ret, nullptr);
+  EXPECT_FALSE(ret->object().activeSelf());
+  auto& target = Hunt().endRectTransform->transform();
+  for (const auto& [id, mirror] : {std::pair{101, -1.0f}, std::pair{201, 1.0f}}) {
+    SCOPED_TRACE(id);
+    ret->animal->transform().SetLocalScale({1, 1, 1});
+    ret->DefaultTween(id, target);
+    EXPECT_TRUE(ret->object().activeSelf());
+    EXPECT_EQ(ret->animal->id, static_cast<ItemID>(id));
+    EXPECT_FLOAT_EQ(ret->animal->transform().localScale().x, mirror);
+    EXPECT_NEAR(ret->transform().position().x, target.position().x, 1e-4f);
+  }
+  const float x0 = ret->rectTransform->anchoredPosition().x;
+  int calls = 0;
+  ret->AttackComing([&] { ++calls; });
+  world.RunFor(5.1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(ret->rectTransform->anchoredPosition().x, x0 - 360, 0.01f);
+  ret->AttackAnimalMoving([&] { ++calls; });
+  world.RunFor(2.1);
+  EXPECT_NEAR(ret->rectTransform->anchoredPosition().x, x0 + 440, 0.01f);
+  EXPECT_TRUE(ret->object().activeSelf()) << "hidden only 1 s after the move";
+  world.RunFor(1.0);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(ret->object().activeSelf());
+
+  auto* person = Hunt().GetVariable("mHuntPerson")->GetComponent<engine::ui::RectTransform>();
+  auto* dog = Hunt().GetVariable("mDog")->GetComponent<engine::ui::RectTransform>();
+  const engine::Vec2 personAt = person->anchoredPosition();
+  ret->object().SetActive(true);
+  ret->curAnimalID = 202;
+  ret->AttackAnimalEnd(*person, *dog, [&] { ++calls; });
+  world.RunFor(2.1);
+  EXPECT_NEAR(person->anchoredPosition().x, personAt.x - 300, 0.01f) << "the tiger pushes the hunter back";
+  world.RunFor(1.5);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(person->anchoredPosition(), personAt) << "and he comes back";
+  EXPECT_FALSE(ret->object().activeSelf());
+}
+
 }  // namespace
 }  // namespace orvo::stoneage
