@@ -10,16 +10,14 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/sound/Sound.h"
 #include "subgames/stoneage/models/HomelandEvents.h"
-#include "subgames/stoneage/pages/StoneAgePages.h"
+#include "subgames/stoneage/pages/PageHelpers.h"
 #include "subgames/stoneage/shell/TimeToolkit.h"
 
 namespace orvo::stoneage {
 
 namespace {
 
-void PlayOnce(const ClipPtr& clip) {
-  if (clip) OrvoFramework::Sound::PlaySingleSound(clip, false, 1.0f);
-}
+using detail::PlaySingle;
 
 bool IsAttacker(int id) { return id == 201 || id == 202; }
 
@@ -93,7 +91,7 @@ void HuntLine::HuntingResLoaded(std::function<void()> callBack) {
 
 void HuntLine::OnClickScreen(std::function<void()> huntingEndCallBack) {
   if (!line || !line->sceneObject()->activeSelf() || sequence.IsActive()) return;
-  PlayOnce(clickAudio);
+  PlaySingle(clickAudio);
   const float s = line->localScale().x;
   const float target = s - kStep;
   const bool wasFar = static_cast<double>(s) > 1.2;
@@ -121,10 +119,10 @@ void HuntLine::OnClickScreen(std::function<void()> huntingEndCallBack) {
 
 void HuntLine::PlayAnimalAudio() {
   switch (curAnimalID) {
-    case 101: PlayOnce(chickenAudio); break;
-    case 102: PlayOnce(sheepAudio); break;
-    case 201: PlayOnce(hslAudio); break;
-    case 202: PlayOnce(tigerAudio); break;
+    case 101: PlaySingle(chickenAudio); break;
+    case 102: PlaySingle(sheepAudio); break;
+    case 201: PlaySingle(hslAudio); break;
+    case 202: PlaySingle(tigerAudio); break;
     default: break;
   }
 }
@@ -156,10 +154,10 @@ void NormalAnimalAnimation::ChangeAnimal(int id) {
 engine::Routine NormalAnimalAnimation::PlayAnimation(int id, engine::Vec3 endPos) {
   ChangeAnimal(id);
   transform().SetPosition(endPos);
-  PlayOnce(animalGetAudio);
+  PlaySingle(animalGetAudio);
   if (animator) animator->Play("NormalAnimalGet", 0, 0.0f);
   co_await engine::Seconds(kShowSeconds);
-  PlayOnce(animalSuccAudio);
+  PlaySingle(animalSuccAudio);
 }
 
 void AttackAnimalTween::UpdateTween(bool is201) {
@@ -205,7 +203,7 @@ void AttackAnimalAnimation::KillTweens() {
 void AttackAnimalAnimation::SetAttackComing(int huntingAnimalID, engine::Vec3) {
   HuntingAnimalID = huntingAnimalID;
   ChangeAnimal();
-  PlayOnce(animalGetAudio);
+  PlaySingle(animalGetAudio);
   engine::SceneObject* attacker = GetAnimal();
   KillTweens();
   if (attacker == nullptr || !StartPos || !EndPos) return;
@@ -340,7 +338,7 @@ void HuntingAnimalRet::AttackAnimalMoving(std::function<void()> callback) {
 
 void HuntingAnimalRet::AttackComing(std::function<void()> callback) {
   KillTweens();
-  PlayOnce(hslAttackAudio);
+  PlaySingle(hslAttackAudio);
   if (rectTransform == nullptr) return;
   const engine::Vec2 at = rectTransform->anchoredPosition();
   comingTween = AnchoredMove(*rectTransform, {at.x - 360, at.y}, 5.0).OnComplete([callback] {
@@ -352,7 +350,7 @@ void HuntingAnimalRet::AttackAnimalEnd(engine::ui::RectTransform& personTran, en
                                        std::function<void()> callback) {
   const engine::Vec2 person = personTran.anchoredPosition();
   const engine::Vec2 dog = dogTran.anchoredPosition();
-  PlayOnce(hslAttackEndAudio);
+  PlaySingle(hslAttackEndAudio);
   if (curAnimalID != 201) {
     AnchoredMove(personTran, {person.x - 300, person.y}, 2.0);
     AnchoredMove(dogTran, {dog.x - 300, dog.y}, 2.0);

@@ -168,7 +168,6 @@ TEST_F(ExchangeTest, EachDropLandsWhereTheTableSaysWithItsSoundWeightAndGuide) {
     if (row.from == Place::Left) Move(*item, Place::Left);
     if (row.from == Place::Right) item = FromStore("Sheep", Place::Right);
     ASSERT_TRUE(row.from == Place::Store || Where(item) == row.from);
-    world.RunFor(ExchangePage::kGuideSeconds + 0.1);
     const engine::Vec2 before = item ? item->GetComponent<engine::ui::RectTransform>()->anchoredPosition() : engine::Vec2();
     world.log().Clear();
     if (row.from == Place::Store) {
