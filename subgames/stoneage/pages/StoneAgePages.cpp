@@ -17,6 +17,7 @@
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/sound/Sound.h"
 #include "subgames/stoneage/models/PVPDataModel.h"
+#include "subgames/stoneage/pages/PageHelpers.h"
 #include "subgames/stoneage/pages/StoneAgeProcedures.h"
 #include "subgames/stoneage/play/AnimalItem.h"
 #include "subgames/stoneage/shell/HuxGameUtility.h"
@@ -24,36 +25,20 @@
 
 namespace orvo::stoneage {
 
+using namespace detail;
+
 namespace {
 
 using OrvoFramework::UIType;
 
 std::string TemplateOf(const std::string& name) { return std::string(kTemplates) + name + ".template"; }
 
-template <class P>
-void Open(const OrvoFramework::UIArgs& args = {}) {
-  if (auto* ui = OrvoFramework::GameMain::UI()) ui->OpenUI<P>(args);
-}
-
-// Destroys each page that is open, in order.
-template <class... P>
-void DestroyOpen() {
-  auto* ui = OrvoFramework::GameMain::UI();
-  if (ui == nullptr) return;
-  ((ui->GetUI<P>() != nullptr ? ui->DestroyUI<P>() : void()), ...);
-}
-
-template <class T>
-void SwitchTo() {
-  if (auto* procedures = OrvoFramework::GameComponentEntry::GetComponent<OrvoFramework::ProcedureComponent>()) {
-    procedures->SwitchProcedure<T>();
-  }
-}
-
-template <class M>
-M* Model() {
-  auto* models = OrvoFramework::GameMain::DataModel();
-  return models == nullptr ? nullptr : models->GetGlobalControl<M>();
+// A page argument as text: numbers in decimal, text as it is, anything else empty.
+std::string ArgText(const std::any& arg) {
+  if (arg.type() == typeid(int)) return std::to_string(std::any_cast<int>(arg));
+  if (arg.type() == typeid(std::string)) return std::any_cast<std::string>(arg);
+  if (arg.type() == typeid(const char*)) return std::any_cast<const char*>(arg);
+  return {};
 }
 
 }  // namespace
@@ -144,9 +129,7 @@ void HomelandPage::OnInit() {
   bgRectTran = bg == nullptr ? nullptr : bg->GetComponent<engine::ui::RectTransform>();
 }
 
-void HomelandPage::PlayClick() const {
-  if (clickAudio) OrvoFramework::Sound::PlaySingleSound(clickAudio, false, 1.0f);
-}
+void HomelandPage::PlayClick() const { PlaySingle(clickAudio); }
 
 void HomelandPage::OnOpen(const OrvoFramework::UIArgs& args) {
   UILogicBase::OnOpen(args);
@@ -283,16 +266,10 @@ void HomelandPage::RestartHerd() {
   InitAllAnimals();
 }
 
-bool HomelandPage::PointerInPage(const engine::ui::PointerEventData& eventData, engine::Vec2& point) const {
-  auto* page = object().GetComponent<engine::ui::RectTransform>();
-  return page != nullptr && engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                                *page, eventData.position, eventData.pressEventCamera.get(), point);
-}
-
 void HomelandPage::OnPointerDown(engine::ui::PointerEventData* eventData) {
   if (eventData == nullptr || eventData->IsPointerMoving()) return;
   isClickBgDown = true;
-  if (PointerInPage(*eventData, mouseOffset)) {
+  if (PointerInPage(*this, *eventData, mouseOffset)) {
     if (auto* page = object().GetComponent<engine::ui::RectTransform>()) bgStartPos = page->anchoredPosition();
   }
 }
@@ -301,13 +278,99 @@ void HomelandPage::OnPointerUp(engine::ui::PointerEventData*) { isClickBgDown = 
 
 void HomelandPage::OnDrag(engine::ui::PointerEventData* eventData) {
   engine::Vec2 point;
-  if (eventData == nullptr || !isClickBgDown || bgRectTran == nullptr || !PointerInPage(*eventData, point)) return;
+  if (eventData == nullptr || !isClickBgDown || bgRectTran == nullptr || !PointerInPage(*this, *eventData, point)) return;
   const float factor = DragFactor(engine::platform::Platform::IsMobile(), static_cast<float>(engine::Screen::width()));
   engine::Vec2 moved = bgRectTran->anchoredPosition() + (point - mouseOffset) / factor;
   moved.x = std::clamp(moved.x, -widthMax, widthMax);
   moved.y = std::clamp(moved.y, -heightMax, heightMax);
   bgRectTran->SetAnchoredPosition(moved);
   mouseOffset = point;
+}
+
+void FeedDogPage::OnInit() {
+  UILogicBase::OnInit();
+  dogDataModel = Model<HLDogDataModel>();
+  auto* bone = GetVariable("mBone");
+  boneTran = bone == nullptr ? nullptr : bone->GetComponent<engine::ui::RectTransform>();
+}
+
+void FeedDogPage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  AddButtonClick("mCloseBtn", [] { DestroyOpen<FeedDogPage>(); });
+  SetNumText();
+  engine::Ref<FeedDogPage> self(this);
+  AddOnPointerDown("mBone", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnPointerDown(e);
+  }));
+  AddOnPointerUp("mBone", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnPointerUp(e);
+  }));
+  AddOnDrag("mBone", OrvoFramework::TouchAction([self](engine::ui::PointerEventData* e) {
+    if (self) self->OnDrag(e);
+  }));
+  onFood_ = OrvoFramework::EventObjectCallback([self](OrvoFramework::EventHandlerBase&) {
+    if (self) self->SetNumText();
+  });
+  onEnergy_ = OrvoFramework::EventObjectCallback([](OrvoFramework::EventHandlerBase&) {});
+  if (auto* events = OrvoFramework::GameMain::Event()) {
+    events->AddListener<EventDogFoodNumChanged>(onFood_);
+    events->AddListener<EventDogEnergyChanged>(onEnergy_);
+  }
+  if (boneTran != nullptr) boneInitPos = boneTran->anchoredPosition();
+}
+
+void FeedDogPage::OnClose() {
+  UILogicBase::OnClose();
+  if (auto* events = OrvoFramework::GameMain::Event()) {
+    events->RemoveListener<EventDogFoodNumChanged>(onFood_);
+    events->RemoveListener<EventDogEnergyChanged>(onEnergy_);
+  }
+}
+
+void FeedDogPage::SetNumText() {
+  boneNum = dogDataModel == nullptr ? 0 : dogDataModel->GetDogFoodNum();
+  SetLabelText("mNum", std::to_string(boneNum));
+}
+
+void FeedDogPage::OnPointerDown(engine::ui::PointerEventData* eventData) {
+  if (eventData == nullptr) return;
+  startMove = true;
+  PlaySingle(boneAudio);
+  PointerInPage(*this, *eventData, mouseOffset);
+}
+
+void FeedDogPage::OnDrag(engine::ui::PointerEventData* eventData) {
+  engine::Vec2 point;
+  if (eventData == nullptr || !startMove || boneTran == nullptr || !PointerInPage(*this, *eventData, point)) return;
+  boneTran->SetAnchoredPosition(boneTran->anchoredPosition() + (point - mouseOffset));
+  mouseOffset = point;
+  PlaySingle(dogHpAudio);
+}
+
+bool FeedDogPage::BoneOnDog() const {
+  if (boneTran == nullptr || !dogBodyTran) return false;
+  const engine::Vec2 bone = boneTran->anchoredPosition();
+  const engine::Vec2 dog = dogBodyTran->anchoredPosition();
+  return std::abs(bone.x - dog.x) <= dogBodyTran->rect().width && std::abs(bone.y - dog.y) <= dogBodyTran->rect().height;
+}
+
+void FeedDogPage::OnPointerUp(engine::ui::PointerEventData*) {
+  startMove = false;
+  if (BoneOnDog() && dogDataModel != nullptr && dogDataModel->HasDogFood()) {
+    if (dogDataModel->GetDogEnergy() >= HLDogDataModel::DogMaxEnergy) {
+      OrvoFramework::Log::Info("狗当前能量已满");
+    } else {
+      dogDataModel->AddDogEnergy(1);
+      dogDataModel->SubDogFoodNum(1);
+    }
+  }
+  if (boneTran != nullptr) boneTran->SetAnchoredPosition(boneInitPos);
+}
+
+void GetBonePage::OnOpen(const OrvoFramework::UIArgs& args) {
+  UILogicBase::OnOpen(args);
+  AddButtonClick("mCloseBtn", [] { DestroyOpen<GetBonePage>(); });
+  SetLabelText("mNum", args.empty() ? std::string() : ArgText(args[0]));
 }
 
 void GMAddItemPage::OnInit() {
@@ -400,9 +463,8 @@ void HLTaskPage::OnOpen(const OrvoFramework::UIArgs& args) {
   taskDataModel = Model<HLTaskDataModel>();
   mDogDataModel = Model<HLDogDataModel>();
   UpdateTaskData();
-  const bool autoClose = !args.empty() && args[0].type() == typeid(bool) && std::any_cast<bool>(args[0]);
   // Started on the page, so a page destroyed first abandons the wait.
-  if (autoClose) StartRoutine(AutoClose());
+  if (FirstArgIsTrue(args)) StartRoutine(AutoClose());
 }
 
 engine::Routine HLTaskPage::AutoClose() {
@@ -533,16 +595,7 @@ void StoneAgePVPProcedure::OnLeave(OrvoFramework::ProcedureBase* next) {
 }  // namespace orvo::stoneage
 
 namespace S = orvo::stoneage;
-namespace {
-// Registers a page class with its template and layer from the page table.
-template <class P>
-void RegisterPage(engine::TypeBuilder<P>& t, const std::string& name) {
-  t.template Base<OrvoFramework::UILogicBase>();
-  for (const auto& page : S::AllPages()) {
-    if (name == page.type) OrvoFramework::UIResource::Register(t.info(), page.address, page.layer);
-  }
-}
-}  // namespace
+using orvo::stoneage::detail::RegisterPage;
 
 // One registration per line: the registration macro names its variable by line.
 ENGINE_REGISTER_TYPE(S::StartPage, "StartPage") { RegisterPage(t, "StartPage"); }
@@ -588,11 +641,13 @@ ENGINE_REGISTER_TYPE(S::HLWinPage, "HLWinPage") {
   t.Field("MissionComplete", &S::HLWinPage::MissionComplete);
 }
 ENGINE_REGISTER_TYPE(S::HLToolsPage, "HLToolsPage") { RegisterPage(t, "HLToolsPage"); }
-ENGINE_REGISTER_TYPE(S::ExchangePage, "ExchangePage") { RegisterPage(t, "ExchangePage"); }
-ENGINE_REGISTER_TYPE(S::ExchangeRulePage, "ExchangeRulePage") { RegisterPage(t, "ExchangeRulePage"); }
 ENGINE_REGISTER_TYPE(S::GetBonePage, "GetBonePage") { RegisterPage(t, "GetBonePage"); }
-ENGINE_REGISTER_TYPE(S::FeedDogPage, "FeedDogPage") { RegisterPage(t, "FeedDogPage"); }
-ENGINE_REGISTER_TYPE(S::HuntingPage, "HuntingPage") { RegisterPage(t, "HuntingPage"); }
+ENGINE_REGISTER_TYPE(S::FeedDogPage, "FeedDogPage") {
+  RegisterPage(t, "FeedDogPage");
+  t.Field("dogBodyTran", &S::FeedDogPage::dogBodyTran);
+  t.Field("boneAudio", &S::FeedDogPage::boneAudio);
+  t.Field("dogHpAudio", &S::FeedDogPage::dogHpAudio);
+}
 ENGINE_REGISTER_TYPE(S::PVPSelectPage, "PVPSelectPage") { RegisterPage(t, "PVPSelectPage"); }
 ENGINE_REGISTER_TYPE(S::PVPMainPage, "PVPMainPage") { RegisterPage(t, "PVPMainPage"); }
 ENGINE_REGISTER_TYPE(S::PVPWinPage, "PVPWinPage") { RegisterPage(t, "PVPWinPage"); }

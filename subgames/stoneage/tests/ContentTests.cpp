@@ -19,6 +19,7 @@
 #include "framework/kernel/ProcedureComponent.h"
 #include "framework/pages/TemplateLogicBase.h"
 #include "framework/sound/Sound.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/kit/glue/UICamera.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/stoneage/pages/StoneAgeProcedures.h"
@@ -45,6 +46,22 @@ std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "HLTaskPage") return {"mCloseBtn", "mCloseXBtn", "mChangeBtn"};
   if (type == "HLWinPage") return {"mCloseBtn"};
   if (type == "HLToolsPage") return {"mCloseBtn", "mGetBtn"};
+  if (type == "FeedDogPage" || type == "GetBonePage") return {"mCloseBtn"};
+  if (type == "ExchangePage") return {"mRuleBtn", "mBackBtn", "mTaskBtn", "mExchangeBtn"};
+  if (type == "ExchangeRulePage") return {"mCloseBtn", "mCloseBgBtn"};
+  if (type == "HuntingPage") return {"mBackBtn", "mToolBtn", "mTaskBtn", "mBoneBtn", "mHuntPerson", "mHuntingBtn"};
+  return {};
+}
+// The other nodes each page class uses by name.
+std::vector<std::string> PlainNodesOf(const std::string& type) {
+  if (type == "HomelandPage") return {"mBg", "mDog", "mChickenNode", "mSheepNode", "mPigNode", "mRowNode"};
+  if (type == "HLTaskPage") return {"mContent", "mRewardImg", "mID3NumLabel", "mID4NumLabel", "mID5NumLabel"};
+  if (type == "HLWinPage") return {"mRewardImg", "mID3NumLabel", "mID4NumLabel", "mID5NumLabel"};
+  if (type == "HLToolsPage") return {"mID3Num", "mID4Num", "mID5Num"};
+  if (type == "FeedDogPage") return {"mBone", "mNum"};
+  if (type == "GetBonePage") return {"mNum"};
+  if (type == "ExchangePage") return {"mDiaphragm"};
+  if (type == "HuntingPage") return {"mHuntLine", "mFlyImage", "mAnimalRet", "mNormalAnimal", "mAttackAnimal", "mDog"};
   return {};
 }
 
@@ -106,11 +123,14 @@ TEST_F(StoneEraVisit, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
     EXPECT_EQ(engine::TypeCatalogue::Instance().Find(typeid(*logic))->fullName, page.type);
     logic->SetVariables();
     for (const auto& name : NodesOf(page.type)) EXPECT_NE(logic->GetVariableComponent<engine::ui::Button>(name), nullptr) << name;
+    for (const auto& name : PlainNodesOf(page.type)) EXPECT_NE(logic->GetVariable(name), nullptr) << name;
     world.Step(1);
-    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
     for (const auto* image : root->GetComponentsInChildren<engine::ui::Image>(true)) {
       EXPECT_NE(image->activeSprite(), nullptr) << image->sceneObject()->name() << ": its picture loads";
     }
+    // As a child sees it on a visit from the hub: the overlay's corner buttons above the page.
+    ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
+    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
     engine::Object::DestroyImmediate(root);
   }
 }
