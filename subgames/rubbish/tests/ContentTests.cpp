@@ -37,7 +37,7 @@ using kit::testing::CollectAddresses;
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
   // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter12/", "/Chapter17/"};
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter17/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
@@ -51,7 +51,7 @@ TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage)
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -127,7 +127,8 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
       {"RChapter6UI", "RChapter6MainUI", {"mMainPlay", "mMask"}},
       {"RChapter7UI", "RChapter7MainUI", {"mMainPlay", "mMask", "mGuideClick1", "mGuideClick2", "mGuideClick3"}},
       {"RChapter8UI", "RChapter8MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter9UI", "RChapter9MainUI", {"mMainPlay", "mMask"}}};
+      {"RChapter9UI", "RChapter9MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter10UI", "RChapter10MainUI", {"mMainPlay", "mMask"}}};
   Enter();
   engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
   ASSERT_NE(layer, nullptr);
