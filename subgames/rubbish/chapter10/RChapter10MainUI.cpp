@@ -9,6 +9,7 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
+#include "subgames/rubbish/shell/RButtons.h"
 #include "subgames/rubbish/shell/RClips.h"
 #include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
@@ -42,20 +43,12 @@ void RChapter10MainPlay::GameStart() {
 }
 
 void RChapter10MainPlay::Bind(bool add) {
-  using Handler = void (RChapter10MainPlay::*)();
-  const std::pair<engine::ui::Button*, Handler> buttons[] = {{GuideStep1.get(), &RChapter10MainPlay::OnStep1},
-                                                             {GuideStep2.get(), &RChapter10MainPlay::OnStep2},
-                                                             {GuideStep3.get(), &RChapter10MainPlay::OnStep3}};
   if (add == bound_) return;
-  for (const auto& [button, handler] : buttons) {
-    if (button == nullptr) continue;
-    auto listener = engine::ListenerEvent<>::Handler::Bind(this, handler);
-    if (add) {
-      button->onClick.AddListener(listener);
-    } else {
-      button->onClick.RemoveListener(listener);
-    }
-  }
+  BindClicks<RChapter10MainPlay>(this,
+                                 {{GuideStep1.get(), &RChapter10MainPlay::OnStep1},
+                                  {GuideStep2.get(), &RChapter10MainPlay::OnStep2},
+                                  {GuideStep3.get(), &RChapter10MainPlay::OnStep3}},
+                                 add);
   bound_ = add;
 }
 

@@ -18,6 +18,7 @@
 #include "framework/pages/UIType.h"
 #include "subgames/kit/maps/MapRoadUtils.h"
 #include "subgames/kit/maps/MapUtil.h"
+#include "subgames/rubbish/shell/RButtons.h"
 #include "subgames/rubbish/shell/RClips.h"
 #include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
@@ -97,21 +98,13 @@ void RChapter7MainPlay::GameStart(RubbishType type) {
 }
 
 void RChapter7MainPlay::Bind(bool add) {
-  using Handler = void (RChapter7MainPlay::*)();
-  const std::pair<engine::ui::Button*, Handler> buttons[] = {{goLeftBtn.get(), &RChapter7MainPlay::TurnLeft},
-                                                             {goRightBtn.get(), &RChapter7MainPlay::TurnRight},
-                                                             {goForwardBtn.get(), &RChapter7MainPlay::MoveForward},
-                                                             {refreshBtn.get(), &RChapter7MainPlay::Refresh}};
   if (add == bound_) return;
-  for (const auto& [button, handler] : buttons) {
-    if (button == nullptr) continue;
-    auto listener = engine::ListenerEvent<>::Handler::Bind(this, handler);
-    if (add) {
-      button->onClick.AddListener(listener);
-    } else {
-      button->onClick.RemoveListener(listener);
-    }
-  }
+  BindClicks<RChapter7MainPlay>(this,
+                                {{goLeftBtn.get(), &RChapter7MainPlay::TurnLeft},
+                                 {goRightBtn.get(), &RChapter7MainPlay::TurnRight},
+                                 {goForwardBtn.get(), &RChapter7MainPlay::MoveForward},
+                                 {refreshBtn.get(), &RChapter7MainPlay::Refresh}},
+                                add);
   bound_ = add;
 }
 
