@@ -16,7 +16,7 @@
 namespace engine::anim {
 class Animator;
 class SkeletonGraphic;
-struct TrackEntry;
+class TrackEntry;
 }  // namespace engine::anim
 namespace engine::ui {
 class CanvasGroup;

@@ -31,6 +31,8 @@ class RChapter9ResponseItem : public RResponseItem {
 
   void Awake() override;
   void InitStar();
+  // A correct drop reaches the bin with the piece's kind and index (the plain Succ is unused here).
+  using RResponseItem::Succ;
   void Succ(RChapter9RubbishType pieceType, int index);
   engine::Routine PlayEff(RChapter9RubbishType pieceType, int index);
 };

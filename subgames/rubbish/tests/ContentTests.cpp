@@ -97,6 +97,37 @@ TEST(RubbishCarPackageContent, TheBoardMapHasNineByFourCellsAndEveryEndpointOnIt
   }
 }
 
+// Every animator state a chapter plays by name is a state of the controller it plays it on; every
+// skeleton animation it starts is in its skeleton.
+TEST(RubbishCarPackageContent, TheStatesAndAnimationsTheChaptersPlayAreThere) {
+  const std::string anim = "Assets/ProjectSpace/RubbishCar/BundlePacks/Animations/";
+  const std::string spine = "Assets/ProjectSpace/RubbishCar/BundlePacks/Spine/";
+  struct Named {
+    std::string address;
+    const char* list;  // "states" of a controller, "animations" of a skeleton
+    std::vector<std::string> names;
+  };
+  const std::vector<Named> table = {
+      {anim + "Chapter6/Map.controller", "states", {"Map_in"}},
+      {anim + "Chapter6/Go.controller", "states", {"go_in"}},
+      {anim + "Chapter8/Box.controller", "states", {"RChapter8UI_in", "RChapter8UI_in1"}},
+      {anim + "Chapter10/BulbEnter.controller", "states", {"Dengpao1_in1", "Dengpao1_in2"}},
+      {anim + "Chapter10/Holder.controller", "states", {"BulbRoot1", "BulbRoot2"}},
+      {anim + "Chapter10/Line.controller", "states", {"scrollMove1", "scrollMove2", "scrollMove3"}},
+      {spine + "Chapter7/Star.skeleton", "animations", {"animation"}},
+      {spine + "Chapter7/Target.skeleton", "animations", {"animation"}},
+      {spine + "Chapter8/Star.skeleton", "animations", {"animation"}},
+  };
+  for (const Named& entry : table) {
+    SCOPED_TRACE(entry.address);
+    ASSERT_TRUE(InPackage(entry.address));
+    std::set<std::string> present;
+    const json file = Parse(entry.address);
+    for (const auto& item : file.at(entry.list)) present.insert(item.at("name").get<std::string>());
+    for (const auto& name : entry.names) EXPECT_TRUE(present.count(name)) << name;
+  }
+}
+
 class RubbishCarPackageLoad : public testing::RubbishVisit {
  protected:
   size_t Errors() {
