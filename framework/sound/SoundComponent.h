@@ -34,6 +34,7 @@ class SoundComponent : public GameFrameworkComponent {
   void SetMute(bool value) { Module().SetMute(value); }
   bool IsBackgroundPlaying() const { return Module().IsBackgroundPlaying(); }
   bool IsSinglePlaying() const { return Module().IsSinglePlaying(); }
+  std::vector<engine::audio::AudioSource*> MultipleSources() const { return Module().MultipleSources(); }
   int BackgroundPriority() const { return Module().BackgroundPriority(); }
   void SetBackgroundPriority(int v) { Module().SetBackgroundPriority(v); }
   int SinglePriority() const { return Module().SinglePriority(); }

@@ -21,10 +21,7 @@ namespace orvo::rubbish {
 using C = RubbishCarConstants;
 
 namespace {
-RubbishCarMainTaskHelperPage* Navigator() {
-  auto* ui = OrvoFramework::GameMain::UI();
-  return ui == nullptr ? nullptr : ui->GetUI<RubbishCarMainTaskHelperPage>();
-}
+RubbishCarMainTaskHelperPage* Navigator() { return RubbishCarMainTaskHelperPage::Current(); }
 void SetPageMask(const engine::Ref<RChapter5MainPlay>& play, bool active) {
   if (auto* p = play.get()) {
     if (auto* page = p->mainUI.get()) page->SetMaskActive(active);

@@ -57,11 +57,16 @@ void RChapterPage::OnChapterPartDragResultEvent(OrvoFramework::EventHandlerBase&
 
 void RChapterPage::AutoNextTask() { RecordAndPressNext(spec_.key); }
 
-engine::Routine RChapterPage::StartGame() {
+engine::Routine RChapterPage::PlayNarration() {
   for (const std::string& clip : spec_.narration) {
     engine::Routine narration = OrvoFramework::GameUtility::PlayAndWaitAudioClip(clip);
     co_await narration;
   }
+}
+
+engine::Routine RChapterPage::StartGame() {
+  engine::Routine narration = PlayNarration();
+  co_await narration;
   SetMaskActive(false);
 }
 

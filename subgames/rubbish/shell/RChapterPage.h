@@ -52,6 +52,10 @@ class RChapterPage : public OrvoFramework::UILogicBase {
   virtual void StartPlay() {}
   // The opening narration; its end lowers the mask. A clip that cannot load is skipped.
   virtual engine::Routine StartGame();
+  // The narration clips one after another, each waited for its length.
+  engine::Routine PlayNarration();
+  // For a page whose key depends on what it opens for (set before the page opens its play).
+  void SetSpec(RChapterSpec spec) { spec_ = std::move(spec); }
   // The chapter's own steps on close beyond its data.
   virtual void OnChapterClosed() {}
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "framework/kernel/GameMain.h"
 #include "framework/kernel/Log.h"
+#include "framework/pages/UIComponent.h"
 #include "framework/pages/UIType.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
@@ -43,6 +45,11 @@ const std::vector<Page>& RubbishCarMainTaskHelperPage::RoutePages(RubbishType ro
 }
 
 RubbishCarMainTaskHelperPage::RubbishCarMainTaskHelperPage() : TaskNavigator(kit::TaskNavigatorConfig::Rubbish()) {}
+
+RubbishCarMainTaskHelperPage* RubbishCarMainTaskHelperPage::Current() {
+  auto* ui = OrvoFramework::GameMain::UI();
+  return ui == nullptr ? nullptr : ui->GetUI<RubbishCarMainTaskHelperPage>();
+}
 
 void RubbishCarMainTaskHelperPage::RegisterPages() {
   selectedRubbishList.clear();

@@ -28,6 +28,8 @@ class RubbishCarMainTaskHelperPage : public kit::TaskNavigator<RubbishMainTaskRe
   static const std::vector<PageEntry>& RoutePages(RubbishType route);
 
   RubbishCarMainTaskHelperPage();
+  // The navigator of the open visit; null outside one.
+  static RubbishCarMainTaskHelperPage* Current();
 
   std::vector<RubbishType> selectedRubbishList;
   std::vector<Vector2Int> mapEndPos;

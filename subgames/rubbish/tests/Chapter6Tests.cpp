@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "subgames/rubbish/chapter6/RChapter6MainUI.h"
+#include "subgames/rubbish/chapter7/RChapter7MainUI.h"
 #include "subgames/rubbish/tests/ChapterWorld.h"
 
 namespace orvo::rubbish {
@@ -156,7 +157,7 @@ TEST_F(Chapter6Test, TheCabShakesWithoutEndAndReopeningStartsAgainStill) {
   EXPECT_TRUE(CabMoves()) << "still shaking after two cycles";
   // On to the drive and back again reopens the chapter.
   Nav()->BtnNextClicked();
-  ASSERT_TRUE(world.RunUntil([&] { return Page<RChapter6MainUI>() == nullptr; }, 2.0));
+  ASSERT_TRUE(world.RunUntil([&] { return Page<RChapter7MainUI>() != nullptr; }, 2.0));
   ASSERT_EQ(Nav()->CurrentProcedure, 8);
   Nav()->BtnPreClicked();
   ASSERT_TRUE(world.RunUntil([&] { return Page<RChapter6MainUI>() != nullptr; }, 3.0));

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/video/VideoPlayer.h"
+#include "shell/tests/InGameOverlay.h"
 #include "subgames/kit/glue/UICamera.h"
 #include "subgames/kit/maps/MapData.h"
 #include "subgames/rubbish/chapter3/RChapter3Board.h"
@@ -36,7 +37,7 @@ using kit::testing::CollectAddresses;
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
   // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/"};
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter17/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
@@ -50,7 +51,7 @@ TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage)
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -96,6 +97,37 @@ TEST(RubbishCarPackageContent, TheBoardMapHasNineByFourCellsAndEveryEndpointOnIt
   }
 }
 
+// Every animator state a chapter plays by name is a state of the controller it plays it on; every
+// skeleton animation it starts is in its skeleton.
+TEST(RubbishCarPackageContent, TheStatesAndAnimationsTheChaptersPlayAreThere) {
+  const std::string anim = "Assets/ProjectSpace/RubbishCar/BundlePacks/Animations/";
+  const std::string spine = "Assets/ProjectSpace/RubbishCar/BundlePacks/Spine/";
+  struct Named {
+    std::string address;
+    const char* list;  // "states" of a controller, "animations" of a skeleton
+    std::vector<std::string> names;
+  };
+  const std::vector<Named> table = {
+      {anim + "Chapter6/Map.controller", "states", {"Map_in"}},
+      {anim + "Chapter6/Go.controller", "states", {"go_in"}},
+      {anim + "Chapter8/Box.controller", "states", {"RChapter8UI_in", "RChapter8UI_in1"}},
+      {anim + "Chapter10/BulbEnter.controller", "states", {"Dengpao1_in1", "Dengpao1_in2"}},
+      {anim + "Chapter10/Holder.controller", "states", {"BulbRoot1", "BulbRoot2"}},
+      {anim + "Chapter10/Line.controller", "states", {"scrollMove1", "scrollMove2", "scrollMove3"}},
+      {spine + "Chapter7/Star.skeleton", "animations", {"animation"}},
+      {spine + "Chapter7/Target.skeleton", "animations", {"animation"}},
+      {spine + "Chapter8/Star.skeleton", "animations", {"animation"}},
+  };
+  for (const Named& entry : table) {
+    SCOPED_TRACE(entry.address);
+    ASSERT_TRUE(InPackage(entry.address));
+    std::set<std::string> present;
+    const json file = Parse(entry.address);
+    for (const auto& item : file.at(entry.list)) present.insert(item.at("name").get<std::string>());
+    for (const auto& name : entry.names) EXPECT_TRUE(present.count(name)) << name;
+  }
+}
+
 class RubbishCarPackageLoad : public testing::RubbishVisit {
  protected:
   size_t Errors() {
@@ -123,7 +155,11 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
       {"RChapter3UI", "RChapter3MainUI", {"mMainPlay", "mMask"}},
       {"RChapter4UI", "RChapter4MainUI", {"mMainPlay", "mMask"}},
       {"RChapter5UI", "RChapter5MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter6UI", "RChapter6MainUI", {"mMainPlay", "mMask"}}};
+      {"RChapter6UI", "RChapter6MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter7UI", "RChapter7MainUI", {"mMainPlay", "mMask", "mGuideClick1", "mGuideClick2", "mGuideClick3"}},
+      {"RChapter8UI", "RChapter8MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter9UI", "RChapter9MainUI", {"mMainPlay", "mMask"}},
+      {"RChapter10UI", "RChapter10MainUI", {"mMainPlay", "mMask"}}};
   Enter();
   engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
   ASSERT_NE(layer, nullptr);
@@ -148,10 +184,24 @@ TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayout
       EXPECT_NE(logic->GetVariableComponent<engine::video::VideoPlayer>("mVideo"), nullptr);
     }
     world.Step(1);
-    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
     for (const auto* image : root->GetComponentsInChildren<engine::ui::Image>(true)) {
       EXPECT_NE(image->activeSprite(), nullptr) << image->sceneObject()->name() << ": its picture loads";
     }
+    // The hub's overlay and the navigator's buttons lie over every page.
+    ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
+    if (std::string(page.file) != "RubbishCarMainTaskHelperPage") {
+      auto navigator = world.runtime().assets().LoadAs<engine::TemplateAsset>(C::TemplateOf("RubbishCarMainTaskHelperPage"));
+      ASSERT_NE(navigator, nullptr);
+      engine::SceneObject* buttons = engine::Instantiate(*navigator, root);
+      ASSERT_NE(buttons, nullptr);
+      for (const char* name : {"mBtnPre", "mBtnNext"}) {
+        engine::Transform* button = buttons->transform().Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->sceneObject()->SetActive(true);
+      }
+    }
+    world.Step(1);
+    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
     engine::Object::DestroyImmediate(root);
   }
 }
