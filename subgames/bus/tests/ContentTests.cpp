@@ -30,6 +30,9 @@
 #include "subgames/bus/act4/Task4Page.h"
 #include "subgames/bus/act5/Task5Page.h"
 #include "subgames/bus/act6/Task6Page.h"
+#include "subgames/bus/act7/Task7Page.h"
+#include "subgames/bus/act11/Task11Items.h"
+#include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
@@ -62,7 +65,8 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page",
+        "MainTask/Task11Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
 }
@@ -161,7 +165,22 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       EXPECT_EQ(d.at("label"), row.label);
     }
   }
+  for (const char* clock : {"Task7/clock_face", "Task7/clock_face_big", "Task7/clock_hub"})
+    rows.push_back({clock, "circle", false, ""});
+  rows.push_back({"Task7/face_light", "circle", true, ""});
+  rows.push_back({"Task7/hour_hand", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/minute_hand", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/hour_hand_big", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/minute_hand_big", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/digital_board", "rounded rectangle", false, ""});
+  rows.push_back({"Task11/full_bus", "rounded rectangle", false, "*"});
+  rows.push_back({"Task7/turn_hand", "circle", false, "turn"});
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
+  EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
+  EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
+      << "the minute hand is the longer";
+  EXPECT_GT(descriptor("Task7/minute_hand_big").at("size")[1].get<int>(),
+            descriptor("Task7/hour_hand_big").at("size")[1].get<int>());
   EXPECT_NE(descriptor("Task1/piece_bg").at("color"), descriptor("Task1/place_empty").at("color"));
 
   // The pages show these pictures where the things are.
@@ -171,6 +190,8 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act4 = kPackage.Parse(kTemplates + "MainTask/Task4Page.template");
   const json act5 = kPackage.Parse(kTemplates + "MainTask/Task5Page.template");
   const json act6 = kPackage.Parse(kTemplates + "MainTask/Task6Page.template");
+  const json act7 = kPackage.Parse(kTemplates + "MainTask/Task7Page.template");
+  const json act11 = kPackage.Parse(kTemplates + "MainTask/Task11Page.template");
   const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
@@ -196,7 +217,16 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act5, {"mTray/Slot1/Wheel/DefaultIcon", "Task5/tray_wheel"}},
       {&act6, {"Wardrobe/StageHat/Correct", "Task6/piece_hat_1"}},
       {&act6, {"Driver/Hat/Correct", "Task6/worn_hat_1"}},
-      {&act6, {"Wardrobe/DoorClosed", "Task6/wardrobe_closed"}}};
+      {&act6, {"Wardrobe/DoorClosed", "Task6/wardrobe_closed"}},
+      {&act7, {"mGameScene1/ClickClock8/Dial", "Task7/clock_face"}},
+      {&act7, {"mGameScene1/ClickClock8/Light", "Task7/face_light"}},
+      {&act7, {"mGameScene2/Clock1/Dial/HourHand", "Task7/hour_hand"}},
+      {&act7, {"mGameScene3/Clock", "Task7/clock_face_big"}},
+      {&act7, {"mGameScene3/Clock/MinuteHand/Picture", "Task7/minute_hand_big"}},
+      {&act7, {"mGameScene3/Clock/HourHand", "Task7/hour_hand_big"}},
+      {&act7, {"mGameScene3/RotateHand", "Task7/turn_hand"}},
+      {&act11, {"mGameScene2/Clock3/Dial/MinuteHand", "Task7/minute_hand"}},
+      {&act11, {"Cars", "Task11/full_bus"}}};
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -256,7 +286,9 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}},
       {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}},
       {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}},
-      {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}}};
+      {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}},
+      {"MainTask/Task7Page", "Task7Page", {"mGameScene1", "mGameScene2", "mGameScene3"}},
+      {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -498,6 +530,71 @@ TEST_F(BusPackageLoad, ActSixHasFourStagesOfFourPiecesEachWornOnItsPlaceOfTheDri
   engine::Object::DestroyImmediate(root);
 }
 
+// Both clock acts: scene 1's three faces with a light each and the digital display hidden, scene 2's three
+// faces with their hour hands to set and the minute hands where the act's half or whole hour needs them,
+// and scene 3's clock at the act's start time whose minute hand turns about the clock's centre.
+class BusClockActContent : public BusPackageLoad {
+ protected:
+  template <class Page, class A>
+    static void ExpectAClockAct(engine::SceneObject* root, float minuteAt, float hourAt, float sceneTwoMinute) {
+    ASSERT_NE(root, nullptr);
+    auto* page = root->GetComponent<Page>();
+    ASSERT_NE(page, nullptr);
+    auto* one = Node(page, "mGameScene1")->template GetComponent<typename A::Scene1>();
+    auto* two = Node(page, "mGameScene2")->template GetComponent<typename A::Scene2>();
+    auto* three = Node(page, "mGameScene3")->template GetComponent<typename A::Scene3>();
+    ASSERT_TRUE(one != nullptr && two != nullptr && three != nullptr);
+    for (auto* scene : {one->sceneObject(), two->sceneObject(), three->sceneObject()})
+      EXPECT_FALSE(scene->activeSelf()) << "the page shows each scene in its turn";
+    for (const auto& face : {one->ClickClock5, one->ClickClock9, one->ClickClock8}) {
+      ASSERT_TRUE(face);
+      auto* light = face->transform().Find("Light");
+      ASSERT_NE(light, nullptr) << face->sceneObject()->name();
+      EXPECT_FALSE(light->sceneObject()->activeSelf());
+    }
+    EXPECT_NE(one->ClickClock5.get(), one->ClickClock8.get());
+    ASSERT_TRUE(one->Time8);
+    EXPECT_FALSE(one->Time8->activeSelf());
+    EXPECT_TRUE(one->clockNum8Anim && one->clockNum8Anim->hasController());
+    EXPECT_FALSE(one->firstAnimators.empty());
+    EXPECT_FALSE(one->secondAnimators.empty());
+    EXPECT_TRUE(one->SmallBoomStarSkeletonControl);
+    ASSERT_TRUE(two->ClockNum && two->ClockNum->TimeTxt);
+    ASSERT_EQ(two->ClickClocks.size(), 3u);
+    std::set<const void*> faces;
+    for (const auto& face : two->ClickClocks) {
+      ASSERT_TRUE(face && face->SelefBtn && face->HourHand && face->SmallBoomStarSkeletonControl);
+      faces.insert(face.get());
+      auto* minute = face->transform().Find("Dial/MinuteHand");
+      ASSERT_NE(minute, nullptr);
+      EXPECT_NEAR(engine::WrapDegrees(minute->localEulerAngles().z), sceneTwoMinute, 0.01f);
+    }
+    EXPECT_EQ(faces.size(), 3u);
+    ASSERT_TRUE(three->HourHand && three->MinuteHand);
+    EXPECT_NEAR(engine::WrapDegrees(three->HourHand->localEulerAngles().z), hourAt, 0.01f);
+    EXPECT_NEAR(engine::WrapDegrees(three->MinuteHand->localEulerAngles().z), minuteAt, 0.01f);
+    EXPECT_NE(three->MinuteHand->sceneObject()->template GetComponent<typename A::Drag>(), nullptr);
+    // Both hands turn about the clock's centre.
+    auto* clock = three->MinuteHand->parent();
+    EXPECT_EQ(three->HourHand->parent(), clock);
+    EXPECT_LT(glm::distance(three->MinuteHand->position(), clock->position()), 0.01f);
+    EXPECT_LT(glm::distance(three->HourHand->position(), clock->position()), 0.01f);
+    engine::Object::DestroyImmediate(root);
+  }
+};
+
+TEST_F(BusClockActContent, ActsSevenAndElevenHaveThreeScenesWithTheirFacesAndAClockAtTheirStartTime) {
+  // Seven o'clock, and half past eight (the hour hand half way past 8); the faces at 12 and at 6.
+  ExpectAClockAct<Task7Page, Act7Clock>(Load(kTemplates + "MainTask/Task7Page.template"), 0.0f, 150.0f, 0.0f);
+  ExpectAClockAct<Task11Page, Act11Clock>(Load(kTemplates + "MainTask/Task11Page.template"), 180.0f, 105.0f, 180.0f);
+  engine::SceneObject* seven = Load(kTemplates + "MainTask/Task7Page.template");
+  auto* three = Node(seven->GetComponent<Task7Page>(), "mGameScene3")->GetComponent<Task7GameScene3>();
+  ASSERT_TRUE(three->RotateHand && three->AniDragClock);
+  EXPECT_FALSE(three->RotateHand->activeSelf());
+  EXPECT_FALSE(three->AniDragClock->enabled()) << "enabled when the clock is set";
+  engine::Object::DestroyImmediate(seven);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -525,7 +622,14 @@ class BusPageLayout : public testing::BusVisit {
        "act 2's introduction shows the mother and the tutorial on a backdrop over the whole page"}};
 
   static engine::SceneObject& Screen() { return *engine::SceneObject::Find("GameFramework/UIRoot"); }
-  void ExpectLayout(const engine::SceneObject& root, const std::string& what) {
+  void ExpectLayout(engine::SceneObject& root, const std::string& what) {
+    // On a visit from the hub its in-game overlay lies above every act page.
+    if (&root == &Screen() && overlay_ == nullptr) {
+      overlay_ = shell::testing::ShowInGameOverlay(world, root);
+      ASSERT_NE(overlay_, nullptr);
+    }
+    if (overlay_ != nullptr) overlay_->transform().SetAsLastSibling();
+    world.Step();
     for (const std::string& finding : engine::ui::testing::CheckLayout(root)) {
       const bool intended = std::any_of(std::begin(kIntended), std::end(kIntended), [&](const Intended& i) {
         return finding.find(i.node) != std::string::npos && finding.find(i.over) != std::string::npos;
@@ -538,6 +642,7 @@ class BusPageLayout : public testing::BusVisit {
     return Page<T>();
   }
   engine::Vec2 At(const engine::Component* c) const { return ScreenOf(*c->sceneObject()); }
+  engine::SceneObject* overlay_ = nullptr;
   void Fry(int a, int b) {
     auto* act = Act<Task2Page>();
     for (int i : {a, b}) DragAlong(At(act->Flatbreads.at(static_cast<size_t>(i)).get()), {At(act->PotItem)});
@@ -678,6 +783,39 @@ TEST_F(BusPageLayout, EveryScreenOfActSixKeepsTheLayoutRules) {
     ExpectLayout(Screen(), what + ", the right piece worn");
   }
 }
+
+// The clock acts' screens: the three faces, the time in digits, the question's faces, the clock to set.
+class BusClockLayout : public BusPageLayout {
+ protected:
+  template <class ActPage>
+  void ExpectEveryScreenKept(int act) {
+    // This act recorded too: the navigator shows both its buttons.
+    EnterAndOpen(act, act);
+    ASSERT_TRUE(PreShown() && NextShown());
+    auto* page = Act<ActPage>();
+    const std::string name = "act " + std::to_string(act);
+    auto* one = page->GameScene1;
+    ASSERT_TRUE(world.RunUntil([&] { return one->CanClick; }, 20.0));
+    ExpectLayout(Screen(), name + ", the three faces");
+    Tap(one->ClickClock8->sceneObject());
+    ASSERT_TRUE(world.RunUntil([&] { return one->Time8->activeSelf(); }, 30.0));
+    world.RunFor(1.0);
+    ExpectLayout(Screen(), name + ", the time in digits");
+    auto* two = page->GameScene2;
+    for (int q = 0; q < 3; ++q) {
+      ASSERT_TRUE(world.RunUntil([&] { return two->Answerable(); }, 30.0)) << q;
+      world.Step(2);
+      if (q == 0) ExpectLayout(Screen(), name + ", a question");
+      Tap(two->GetCurrentCoutCorrect()->sceneObject());
+    }
+    ASSERT_TRUE(world.RunUntil([&] { return page->GetNodeActive("mGameScene3"); }, 10.0));
+    world.Step(2);
+    ExpectLayout(Screen(), name + ", the clock to set");
+  }
+};
+
+TEST_F(BusClockLayout, EveryScreenOfActSevenKeepsTheLayoutRules) { ExpectEveryScreenKept<Task7Page>(7); }
+TEST_F(BusClockLayout, EveryScreenOfActElevenKeepsTheLayoutRules) { ExpectEveryScreenKept<Task11Page>(11); }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kPackage, "BusPackage",
