@@ -232,7 +232,7 @@ TYPED_TEST(ClockActTest, SceneTwoWritesTwelveAndPutsAHalfHourHandHalfWayToTheNex
   EXPECT_NEAR(LocalZ(face->HourHand->transform()), this->S.act == 7 ? 270.0f : 255.0f, 0.01f);
 }
 
-TYPED_TEST(ClockActTest, SceneTwoAnswersAWrongFaceAndHintsTheRightOneFromTheFourthWrongTap) {
+TYPED_TEST(ClockActTest, SceneTwoAnswersEachWrongTapAndKeepsTheQuestionOpenUntilTheRightOne) {
   this->UntilSceneTwo();
   auto* two = this->Two();
   ASSERT_TRUE(this->world.RunUntil([&] { return two->Answerable(); }, 10.0));
@@ -321,6 +321,36 @@ TYPED_TEST(ClockActTest, TurningBackPastTwelveOClockCompletesTheSceneAsTheReadin
   this->TurnBy(minuteAtStart - shortOf, -72.0f);
   EXPECT_FALSE(this->Drag()->CanDrag) << "the reading passed 12";
   EXPECT_NEAR(LocalZ(*three->HourHand), this->S.doneHourAngle, 0.01f);
+}
+
+TYPED_TEST(ClockActTest, TooFewFacesForTheQuestionsAreLoggedAndTheActGoesOnToTheClock) {
+  this->UntilSceneOneTakesTaps();
+  // Scene 2 draws its questions when it first shows: with two faces it cannot make one.
+  this->Two()->ClickClocks.pop_back();
+  this->One()->firstAnimators.clear();
+  this->One()->clockNum8Anim = {};
+  this->Tap(this->One()->ClickClock8->sceneObject());
+  ASSERT_TRUE(this->world.RunUntil([&] { return this->Three()->sceneObject()->activeInHierarchy(); }, 40.0))
+      << this->world.log().Joined();
+  EXPECT_TRUE(this->Two()->TotalData.empty());
+  EXPECT_EQ(this->world.log().Count("scene 2 has 2 faces for a question of 3"), 3u);
+  EXPECT_TRUE(this->world.log().Contains("scene 2 has no faces for question 1"));
+  EXPECT_FALSE(this->Two()->sceneObject()->activeInHierarchy());
+}
+
+TYPED_TEST(ClockActTest, MissingClipsDoNotStopTheActFromReachingItsClock) {
+  for (const char* clip : {this->S.scene1Prompt, this->S.scene1Reading, this->S.scene1Digital, this->S.scene2Prompt,
+                           this->S.scene3Prompt, C::CommonSucc, C::CommonTaiBangLa})
+    this->RemoveClip(clip);
+  this->Open();
+  ASSERT_TRUE(this->world.RunUntil([&] { return this->One()->CanClick; }, 20.0));
+  this->Tap(this->One()->ClickClock8->sceneObject());
+  for (int q = 0; q < 3; ++q) {
+    ASSERT_TRUE(this->world.RunUntil([&] { return this->Two()->Answerable(); }, 40.0)) << q;
+    this->world.Step(2);
+    this->Tap(this->Two()->GetCurrentCoutCorrect()->sceneObject());
+  }
+  ASSERT_TRUE(this->world.RunUntil([&] { return this->Drag()->CanDrag; }, 20.0)) << this->world.log().Joined();
 }
 
 using Act7Test = ClockActTest<Act7Clock>;
