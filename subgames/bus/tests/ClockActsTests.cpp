@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "subgames/bus/act11/Task11Items.h"
@@ -275,6 +276,13 @@ TYPED_TEST(ClockActTest, TheMinuteHandTurnsOnlyAfterThePromptAndTheHourHandTakes
   engine::ui::PointerEventData onPivot;
   onPivot.position = this->Pivot();
   this->Drag()->OnDrag(onPivot);
+  // On a world-space canvas the pivot has no screen point.
+  auto* canvas = this->Drag()->m_Canvas.get();
+  ASSERT_NE(canvas, nullptr);
+  const auto mode = canvas->renderMode;
+  canvas->renderMode = engine::ui::RenderMode::WorldSpace;
+  this->TurnBy(minuteAtStart, 90.0f);
+  canvas->renderMode = mode;
   EXPECT_NEAR(LocalZ(*three->HourHand), hourAtStart, 0.01f);
 
   // 90° clockwise: the minute hand points there, the hour hand 7.5° on.

@@ -20,6 +20,7 @@
 #include "engine/core/TypeCatalogue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
@@ -31,6 +32,7 @@
 #include "subgames/bus/act5/Task5Page.h"
 #include "subgames/bus/act6/Task6Page.h"
 #include "subgames/bus/act7/Task7Page.h"
+#include "subgames/bus/act8/Task8Page.h"
 #include "subgames/bus/act11/Task11Items.h"
 #include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
@@ -65,10 +67,12 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page",
+        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page",
         "MainTask/Task11Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
+  for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
+  EXPECT_TRUE(kPackage.Holds("Assets/ProjectSpace/Bus/BundlePacks/Music/MainTask/Task8/08_2  1.wav"));
 }
 
 TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDescriptors) {
@@ -77,6 +81,7 @@ TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDes
   clips.insert(clips.end(), wav.begin(), wav.end());
   // Every clip is one the code or a template names (a scene-data clip of a board, for instance).
   std::set<std::string> named(Constants::kAllAddresses, Constants::kAllAddresses + Constants::kAddressCount);
+  for (int i = 0; i < Task8Page::kCounted; ++i) named.insert(Task8Page::CountingClip(i));
   for (const auto& file : kPackage.Addresses(".template")) kit::testing::CollectAddresses(kPackage.Parse(file), named);
   for (const auto& clip : clips) {
     EXPECT_TRUE(named.count(clip.substr(0, clip.size() - std::string(".clip").size())) == 1) << clip;
@@ -175,6 +180,20 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   rows.push_back({"Task7/digital_board", "rounded rectangle", false, ""});
   rows.push_back({"Task11/full_bus", "rounded rectangle", false, "*"});
   rows.push_back({"Task7/turn_hand", "circle", false, "turn"});
+  std::set<std::string> queue;
+  for (int n = 1; n <= 8; ++n) {
+    rows.push_back({"Task8/person_" + std::to_string(n), "rounded rectangle", false, "*"});
+    queue.insert(descriptor("Task8/person_" + std::to_string(n)).at("label").get<std::string>());
+  }
+  EXPECT_EQ(queue.size(), 8u) << "each person in the queue says who it is";
+  EXPECT_EQ(descriptor("Task8/person_5").at("label"), "little boy") << "the little boy stands fifth";
+  for (int n = 1; n <= 5; ++n) rows.push_back({"Task8/mark_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 1; n <= 4; ++n) rows.push_back({"Task8/card_" + std::to_string(n), "rounded rectangle", false, std::to_string(n)});
+  rows.push_back({"Task8/gap", "rounded rectangle", true, "?"});
+  rows.push_back({"Task8/queue_place", "rounded rectangle", true, ""});
+  rows.push_back({"Task8/btn_ok", "circle", false, "OK"});
+  rows.push_back({"Task8/sign_plus", "circle", false, "+"});
+  rows.push_back({"Task8/sign_equals", "circle", false, "="});
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
   EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
   EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
@@ -288,6 +307,9 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}},
       {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}},
       {"MainTask/Task7Page", "Task7Page", {"mGameScene1", "mGameScene2", "mGameScene3"}},
+      {"MainTask/Task8Page",
+       "Task8Page",
+       {"mBG", "mGScene", "mDir", "mDefaultCab", "mGameScene", "mSuanShu", "mDragPlayer", "mPlayerAre"}},
       {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
@@ -595,6 +617,76 @@ TEST_F(BusClockActContent, ActsSevenAndElevenHaveThreeScenesWithTheirFacesAndACl
   engine::Object::DestroyImmediate(seven);
 }
 
+TEST_F(BusPackageLoad, ActEightHasFiveMarksAPlaceOfFourFiguresAndFourSumsWithTheirCardsAndGaps) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task8Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task8Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->PlayerCtrl);
+  EXPECT_EQ(page->PlayerCtrl->SortObj.size(), 5u);
+  ASSERT_EQ(page->PlayerCtrl->PlayerAnimators.size(), 5u);
+  for (const auto& animator : page->PlayerCtrl->PlayerAnimators) EXPECT_TRUE(animator && animator->hasController());
+  auto* place = Node(page, "mGScene/mGameScene/mPlayerAre")->GetComponent<Task8Game1ResponseItem>();
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->Players.size(), 4u);
+  EXPECT_TRUE(place->PlayerCount && place->ConfirmBtn);
+  EXPECT_TRUE(HasCollider(place));
+  int people = 0;
+  const engine::Transform& row = Node(page, "mGScene/mGameScene/mDragPlayer")->transform();
+  for (size_t i = 0; i < row.childCount(); ++i) {
+    auto* person = row.GetChild(i)->sceneObject()->GetComponent<Task8Game1DragItem>();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->Posobj.get(), place);
+    EXPECT_TRUE(HasCollider(person));
+    ++people;
+  }
+  EXPECT_GE(people, 4) << "enough people for a wrong count of four";
+  auto* panel = Node(page, "mGScene/mSuanShu")->GetComponent<Task8Game2Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Players.get(), place);
+  ASSERT_EQ(panel->ShuControls.size(), 4u) << "three asked and one spare";
+  for (const auto& sum : panel->ShuControls) {
+    ASSERT_TRUE(sum);
+    SCOPED_TRACE(sum->sceneObject()->name());
+    ASSERT_EQ(sum->CorrectList.size(), 3u);
+    EXPECT_EQ(sum->CorrectList[0] + sum->CorrectList[1], sum->CorrectList[2]);
+    EXPECT_EQ(sum->ShowPlayerCount, sum->CorrectList[2]);
+    EXPECT_LE(sum->ShowPlayerCount, static_cast<int>(place->Players.size()));
+    ASSERT_EQ(sum->ResponseItem.size(), 3u);
+    for (const auto& gap : sum->ResponseItem) {
+      ASSERT_TRUE(gap);
+      EXPECT_NE(gap->sceneObject()->transform().Find("NumTxt"), nullptr);
+      EXPECT_TRUE(HasCollider(gap.get()));
+    }
+    for (auto* group : {&sum->Lefts, &sum->Centers, &sum->Rights}) {
+      ASSERT_FALSE(group->empty());
+      EXPECT_TRUE(group->front()->hasController());
+    }
+    // Each card fits exactly the gaps of its number.
+    ASSERT_EQ(sum->Game2DragItems.size(), 3u);
+    std::multiset<int> cards;
+    for (const auto& card : sum->Game2DragItems) {
+      ASSERT_TRUE(card && !card->Posobjs.empty());
+      for (size_t p = 0; p < 3; ++p) {
+        const bool fits = std::any_of(card->Posobjs.begin(), card->Posobjs.end(),
+                                      [&](const auto& g) { return g.get() == sum->ResponseItem[p].get(); });
+        const int number = [&] {
+          for (size_t q = 0; q < 3; ++q)
+            if (card->Posobjs.front().get() == sum->ResponseItem[q].get()) return sum->CorrectList[q];
+          return -1;
+        }();
+        EXPECT_EQ(fits, sum->CorrectList[p] == number) << p;
+      }
+      EXPECT_TRUE(HasCollider(card.get()));
+      EXPECT_NE(card->sceneObject()->transform().parent()->sceneObject()->GetComponent<engine::ui::LayoutGroup>(), nullptr);
+    }
+    EXPECT_FALSE(sum->sceneObject()->activeSelf());
+  }
+  EXPECT_FALSE(Node(page, "mGScene")->activeSelf());
+  EXPECT_FALSE(Node(page, "mGScene/mSuanShu")->activeSelf());
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -816,6 +908,30 @@ class BusClockLayout : public BusPageLayout {
 
 TEST_F(BusClockLayout, EveryScreenOfActSevenKeepsTheLayoutRules) { ExpectEveryScreenKept<Task7Page>(7); }
 TEST_F(BusClockLayout, EveryScreenOfActElevenKeepsTheLayoutRules) { ExpectEveryScreenKept<Task11Page>(11); }
+
+TEST_F(BusPageLayout, EveryScreenOfActEightKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(8, 8);
+  auto* act = Act<Task8Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->PlayerCtrl->SortObj.back()->activeSelf(); }, 30.0));
+  ExpectLayout(Screen(), "act 8, the queue counted");
+  auto* place = Node(act, "mGScene/mGameScene/mPlayerAre")->GetComponent<Task8Game1ResponseItem>();
+  auto* walker = Node(act, "mGScene/mGameScene/mDragPlayer/Walker1")->GetComponent<Task8Game1DragItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return walker->Draggable(); }, 30.0));
+  ExpectLayout(Screen(), "act 8, the people to drag");
+  for (int i = 0; i < 5; ++i) DragAlong(At(walker), {At(place)});
+  ExpectLayout(Screen(), "act 8, five in the place");
+  Tap(place->ConfirmBtn->sceneObject());
+  for (int i = 0; i < 3; ++i) DragAlong(At(walker), {At(place)});
+  Tap(place->ConfirmBtn->sceneObject());
+  auto* panel = act->Game2Panel;
+  ASSERT_TRUE(world.RunUntil([&] { return !panel->RandomShuControls.empty() && panel->RandomShuControls.front()->Game2DragItems.front()->Draggable(); }, 20.0));
+  ExpectLayout(Screen(), "act 8, a sum");
+  auto* sum = panel->RandomShuControls.front().get();
+  auto* card = sum->Game2DragItems.front().get();
+  DragAlong(At(card), {At(card->Posobjs.front().get())});
+  ExpectLayout(Screen(), "act 8, a gap filled");
+}
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kPackage, "BusPackage",
