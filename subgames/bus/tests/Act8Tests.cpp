@@ -214,6 +214,16 @@ TEST_F(Act8Test, TwoEqualNumbersFillTheirTwoGapsOneCardEach) {
   Task8Game2ResponseItem* centre = twoAndTwo->ResponseItem.at(1).get();
   DropCard(a, left);
   ASSERT_TRUE(left->isShow);
+  // Quickly, before it goes, the same card onto the other gap of its number: it is placed already.
+  ASSERT_TRUE(a->sceneObject()->activeSelf());
+  const engine::Vec2 from = ScreenOf(*a->sceneObject());
+  const engine::Vec2 to = ScreenOf(*centre->sceneObject());
+  input.Press(from);
+  for (int f = 1; f <= 4; ++f) input.Move(from + (to - from) * (static_cast<float>(f) / 4.0f));
+  input.Move(to);
+  input.Release(to);
+  world.Step(8);
+  EXPECT_FALSE(centre->isShow) << "one card fills one gap";
   const size_t hints = Single(C::CommonZaiXCiangXiangBa);
   DropCard(b, left);
   EXPECT_EQ(Single(C::CommonZaiXCiangXiangBa), hints + 1) << "a gap already filled takes no second card";

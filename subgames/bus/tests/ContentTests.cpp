@@ -20,6 +20,7 @@
 #include "engine/core/TypeCatalogue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
@@ -33,6 +34,7 @@
 #include "subgames/bus/act6/Task6Page.h"
 #include "subgames/bus/act7/Task7Page.h"
 #include "subgames/bus/act8/Task8Page.h"
+#include "subgames/bus/act9/Task9Page.h"
 #include "subgames/bus/act11/Task11Items.h"
 #include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
@@ -67,7 +69,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page",
+        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
         "MainTask/Task11Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
@@ -194,6 +196,14 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   rows.push_back({"Task8/btn_ok", "circle", false, "OK"});
   rows.push_back({"Task8/sign_plus", "circle", false, "+"});
   rows.push_back({"Task8/sign_equals", "circle", false, "="});
+  rows.push_back({"Task9/face_happy", "circle", false, ":)"});
+  rows.push_back({"Task9/face_sad", "circle", false, ":("});
+  rows.push_back({"Task9/rain", "rounded rectangle", false, "*"});
+  rows.push_back({"Task9/drag_hand", "circle", false, "*"});
+  for (const char* who : {"Task9/char_uncle", "Task9/char_yellowgirl", "Task9/char_granny", "Task9/item_umbrella",
+                          "Task9/item_raincoat", "Task9/item_boots"})
+    rows.push_back({who, "rounded rectangle", false, "*"});
+  EXPECT_EQ(descriptor("Task9/char_yellowgirl").at("color"), "#F1C40F") << "the girl in yellow is yellow";
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
   EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
   EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
@@ -310,6 +320,9 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"MainTask/Task8Page",
        "Task8Page",
        {"mBG", "mGScene", "mDir", "mDefaultCab", "mGameScene", "mSuanShu", "mDragPlayer", "mPlayerAre"}},
+      {"MainTask/Task9Page",
+       "Task9Page",
+       {"mLeftYuShua", "mRightYuShua", "mYu", "mLine", "mHintClickBoyHand", "mDragHand"}},
       {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
@@ -687,6 +700,46 @@ TEST_F(BusPackageLoad, ActEightHasFiveMarksAPlaceOfFourFiguresAndFourSumsWithThe
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActNineHasWipersRainAndThreeItemsInTurnEachForAUniquelyNamedCharacterInItsRow) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task9Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task9Page>();
+  ASSERT_NE(page, nullptr);
+  for (const char* wiper : {"Windscreen/mLeftYuShua", "Windscreen/mRightYuShua"}) {
+    auto* animator = Node(page, wiper)->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr) << wiper;
+    EXPECT_TRUE(animator->hasController());
+  }
+  EXPECT_TRUE(Node(page, "Windscreen/mYu")->activeSelf()) << "it rains at first";
+  for (const char* hidden : {"Windscreen/mLine", "mHintClickBoyHand", "mDragHand"})
+    EXPECT_FALSE(Node(page, hidden)->activeSelf()) << hidden;
+  std::set<int> ids;
+  std::set<std::string> names;
+  std::map<std::string, int> named;
+  for (size_t i = 0; i < root->transform().childCount(); ++i) ++named[root->transform().GetChild(i)->sceneObject()->name()];
+  for (const char* name : {"Umbrella", "Raincoat", "Boots"}) {
+    SCOPED_TRACE(name);
+    auto* item = Node(page, name)->GetComponent<Task9DragItem>();
+    ASSERT_NE(item, nullptr);
+    ids.insert(item->DragID);
+    ASSERT_TRUE(item->Posobj);
+    names.insert(item->Posobj->sceneObject()->name());
+    EXPECT_EQ(named[item->Posobj->sceneObject()->name()], 1) << "its character's name is its own";
+    EXPECT_NE(item->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_TRUE(HasCollider(item));
+    EXPECT_TRUE(HasCollider(item->Posobj.get()));
+    // The item slides along its row: its character stands at its height.
+    EXPECT_NEAR(item->transform().position().y, item->Posobj->transform().position().y, 1.0f);
+    EXPECT_TRUE(item->Posobj->KaiXin && item->Posobj->BuKaiXin && item->Posobj->San);
+    EXPECT_FALSE(item->Posobj->KaiXin->activeSelf());
+    EXPECT_TRUE(item->Posobj->BuKaiXin->activeSelf());
+    EXPECT_FALSE(item->Posobj->San->activeSelf());
+  }
+  EXPECT_EQ(ids, (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(names.size(), 3u);
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -931,6 +984,22 @@ TEST_F(BusPageLayout, EveryScreenOfActEightKeepsTheLayoutRules) {
   auto* card = sum->Game2DragItems.front().get();
   DragAlong(At(card), {At(card->Posobjs.front().get())});
   ExpectLayout(Screen(), "act 8, a gap filled");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActNineKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(9, 9);
+  auto* act = Act<Task9Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->State() == TaskState::GuideClickStart; }, 20.0));
+  ExpectLayout(Screen(), "act 9, the rain and the tap hint");
+  input.Tap({200, 900});
+  ASSERT_TRUE(world.RunUntil([&] { return act->State() == TaskState::GuideDragStart; }, 20.0));
+  ExpectLayout(Screen(), "act 9, wiped and the drag hint");
+  input.Tap({200, 900});
+  world.Step(3);
+  auto* umbrella = Node(act, "Umbrella")->GetComponent<Task9DragItem>();
+  DragAlong(At(umbrella), {At(umbrella->Posobj.get())});
+  ExpectLayout(Screen(), "act 9, granny served");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
