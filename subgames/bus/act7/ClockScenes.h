@@ -50,13 +50,33 @@ struct ClockActSettings {
   const char* scene3Prompt = "";
 };
 
+// Scenes 1 and 2 share their idle hint: ten seconds without a tap light the faces, until the next
+// restart of the hint takes the lights off again.
+class ClockHintScene : public TaskNodeBase {
+ public:
+  static constexpr float kIdleHintSeconds = 10.0f;
+
+  engine::RoutineHandle RemindTime;
+
+  virtual void ShowLight() = 0;
+  virtual void HideLight() = 0;
+  void IERestartRemindTime();
+
+ protected:
+  // Stops a hint that was started (its lights may still be on) and takes its lights off.
+  void StopRemind();
+
+ private:
+  engine::Routine IERemind();
+  bool reminded_ = false;
+};
+
 // ------------------------------------------------------------------------------------------ scene 1
 
 template <class A>
-class ClockScene1 : public TaskNodeBase {
+class ClockScene1 : public ClockHintScene {
  public:
   static constexpr float kFeedbackSeconds = 3.0f;
-  static constexpr float kIdleHintSeconds = 10.0f;
   // Up to this many wrong taps light the tapped face; later ones light the right face.
   static constexpr int kTappedFaceLights = 3;
 
@@ -71,7 +91,6 @@ class ClockScene1 : public TaskNodeBase {
   engine::Ref<engine::SceneObject> CorrectLight;
   engine::Ref<engine::SceneObject> Clock9Light;
   engine::Ref<engine::SceneObject> Clock5Light;
-  engine::RoutineHandle RemindTime;
   engine::Ref<kit::SkeletonControl> SmallBoomStarSkeletonControl;
   int ErrorCount = 0;
   bool CanClick = false;
@@ -82,11 +101,10 @@ class ClockScene1 : public TaskNodeBase {
   void OnBtnClickClock5() { WrongTap(ClickClock5.get(), Clock5Light.get()); }
   void OnBtnClickClock9() { WrongTap(ClickClock9.get(), Clock9Light.get()); }
   void OnBtnClickClock8();
-  void ShowLight() { SetLights(true); }
-  void HideLight() { SetLights(false); }
+  void ShowLight() override { SetLights(true); }
+  void HideLight() override { SetLights(false); }
   void ShowCorrectLight() { SetActive(CorrectLight.get(), true); }
   void HideCorrectLight() { SetActive(CorrectLight.get(), false); }
-  void IERestartRemindTime();
 
  protected:
   // The animator of the digital display's minutes (":00" or ":30").
@@ -97,9 +115,7 @@ class ClockScene1 : public TaskNodeBase {
   void SetLights(bool shown);
   void WrongTap(engine::ui::Button* tapped, engine::SceneObject* light);
   engine::Routine IEStart();
-  engine::Routine IERemind();
   engine::Routine IEEnd();
-  bool reminded_ = false;  // an idle hint was started (its lights may still be on)
 };
 
 // ------------------------------------------------------------------------------------------ scene 2
@@ -132,7 +148,7 @@ class ClockNum : public engine::Behaviour {
 };
 
 template <class A>
-class ClockScene2 : public TaskNodeBase {
+class ClockScene2 : public ClockHintScene {
  public:
   using Face = typename A::Face;
   struct Data {
@@ -142,7 +158,6 @@ class ClockScene2 : public TaskNodeBase {
   };
 
   static constexpr float kHighlightSeconds = 3.0f;
-  static constexpr float kIdleHintSeconds = 10.0f;
   static constexpr int kTappedFaceHints = 3;
 
   int MaxCount = 3;
@@ -152,7 +167,6 @@ class ClockScene2 : public TaskNodeBase {
   std::map<int, std::vector<Data>> TotalData;
   std::vector<int> TimePool;
   int ErrorCount = 0;
-  engine::RoutineHandle RemindTime;
 
   void Awake() override;
   void OnDestroy() override { listeners_.RemoveAll(); }
@@ -161,9 +175,8 @@ class ClockScene2 : public TaskNodeBase {
   void RandomTotalData();
   engine::Routine SetLoopUI();
   Face* GetCurrentCoutCorrect() const;
-  void ShowLight();
-  void HideLight();
-  void IERestartRemindTime();
+  void ShowLight() override;
+  void HideLight() override;
   // True while a question is on the faces and not yet answered right.
   bool Answerable() const { return answerable_; }
 
@@ -171,11 +184,9 @@ class ClockScene2 : public TaskNodeBase {
   void OnClickResult(OrvoFramework::EventHandlerBase& event);
   engine::Routine Answer(bool correct, engine::Ref<Face> clock);
   engine::Routine IEStart();
-  engine::Routine IERemind();
   void StartNextQuestion();
 
   bool answerable_ = false;
-  bool reminded_ = false;  // an idle hint was started
   EventListeners listeners_;
 };
 

@@ -83,22 +83,6 @@ void ClockScene1<A>::SetLights(bool shown) {
   for (const auto& light : Lights) SetActive(light.get(), shown);
 }
 
-template <class A>
-void ClockScene1<A>::IERestartRemindTime() {
-  // A hint that has already run still has its lights on: they go as well.
-  if (reminded_) {
-    StopRoutine(RemindTime);
-    HideLight();
-  }
-  reminded_ = true;
-  RemindTime = StartRoutine(IERemind());
-}
-
-template <class A>
-engine::Routine ClockScene1<A>::IERemind() {
-  co_await engine::Seconds(kIdleHintSeconds);
-  ShowLight();
-}
 
 template <class A>
 engine::Routine ClockScene1<A>::IEStart() {
@@ -143,10 +127,7 @@ void ClockScene1<A>::OnBtnClickClock8() {
 
 template <class A>
 engine::Routine ClockScene1<A>::IEEnd() {
-  if (reminded_) {
-    StopRoutine(RemindTime);
-    HideLight();
-  }
+  StopRemind();
   clock_detail::PlayStar(SmallBoomStarSkeletonControl.get());
   engine::Routine praise = PlayMultipleAndWaitAudioClip(Constants::CommonSucc);
   co_await praise;
@@ -340,22 +321,6 @@ void ClockScene2<A>::HideLight() {
   }
 }
 
-template <class A>
-void ClockScene2<A>::IERestartRemindTime() {
-  // A hint that has already run still has its lights on: they go as well.
-  if (reminded_) {
-    StopRoutine(RemindTime);
-    HideLight();
-  }
-  reminded_ = true;
-  RemindTime = StartRoutine(IERemind());
-}
-
-template <class A>
-engine::Routine ClockScene2<A>::IERemind() {
-  co_await engine::Seconds(kIdleHintSeconds);
-  ShowLight();
-}
 
 template <class A>
 void ClockScene2<A>::OnClickResult(OrvoFramework::EventHandlerBase& event) {
