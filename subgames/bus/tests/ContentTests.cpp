@@ -36,6 +36,7 @@
 #include "subgames/bus/act8/Task8Page.h"
 #include "subgames/bus/act9/Task9Page.h"
 #include "subgames/bus/act11/Task11Items.h"
+#include "subgames/bus/act12/Task12Page.h"
 #include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -70,7 +71,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
         "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
-        "MainTask/Task11Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task11Page", "MainTask/Task12Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
   for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
@@ -204,6 +205,14 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
                           "Task9/item_raincoat", "Task9/item_boots"})
     rows.push_back({who, "rounded rectangle", false, "*"});
   EXPECT_EQ(descriptor("Task9/char_yellowgirl").at("color"), "#F1C40F") << "the girl in yellow is yellow";
+  for (int value : {1, 5, 10})
+    rows.push_back({"Task12/note_" + std::to_string(value), "rounded rectangle", false, std::to_string(value) + " yuan"});
+  rows.push_back({"Task12/note_selected", "rounded rectangle", true, ""});
+  rows.push_back({"Task12/watermelon", "ellipse", false, "watermelon"});
+  rows.push_back({"Task12/melon_piece", "isosceles triangle", false, "piece"});
+  for (int n = 0; n <= 3; ++n) rows.push_back({"Task12/bag_" + std::to_string(n), "rounded rectangle", false, std::to_string(n) + " of 3 pieces"});
+  for (const char* shown : {"Task12/father", "Task12/wallet", "Task12/btn_pay", "Task12/oranges_bought"})
+    rows.push_back({shown, "rounded rectangle", false, "*"});
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
   EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
   EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
@@ -221,7 +230,13 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act6 = kPackage.Parse(kTemplates + "MainTask/Task6Page.template");
   const json act7 = kPackage.Parse(kTemplates + "MainTask/Task7Page.template");
   const json act11 = kPackage.Parse(kTemplates + "MainTask/Task11Page.template");
-  const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
+  const json act12 = kPackage.Parse(kTemplates + "MainTask/Task12Page.template");
+  std::vector<std::string> notePaths;
+  for (int i = 0; i < 6; ++i) notePaths.push_back("mGame1/GamePanel/DragItems/Note" + std::to_string(i));
+  std::vector<std::string> notePictures;
+  for (int i = 0; i < 6; ++i)
+    notePictures.push_back("Task12/note_" + std::to_string(Task12GameScene1::GetMoneyPriceByIndex(i)));
+  std::vector<std::pair<const json*, std::pair<const char*, const char*>>> shown = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
       {&act1, {"mOperationPanel/Pieces/HourHandPiece", "Task1/hour_hand"}},
@@ -255,7 +270,11 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act7, {"mGameScene3/Clock/HourHand", "Task7/hour_hand_big"}},
       {&act7, {"mGameScene3/RotateHand", "Task7/turn_hand"}},
       {&act11, {"mGameScene2/Clock3/Dial/MinuteHand", "Task7/minute_hand"}},
-      {&act11, {"Cars", "Task11/full_bus"}}};
+      {&act11, {"Cars", "Task11/full_bus"}},
+      {&act12, {"mGame2/XiGua", "Task12/watermelon"}},
+      {&act12, {"mGame2/Target/Bag3", "Task12/bag_3"}}};
+  // The notes in the order of the value table: 5, 5, 10, 10, 1, 1.
+  for (int i = 0; i < 6; ++i) shown.push_back({&act12, {notePaths[static_cast<size_t>(i)].c_str(), notePictures[static_cast<size_t>(i)].c_str()}});
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -323,7 +342,8 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"MainTask/Task9Page",
        "Task9Page",
        {"mLeftYuShua", "mRightYuShua", "mYu", "mLine", "mHintClickBoyHand", "mDragHand"}},
-      {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}}};
+      {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}},
+      {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -740,6 +760,51 @@ TEST_F(BusPackageLoad, ActNineHasWipersRainAndThreeItemsInTurnEachForAUniquelyNa
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActTwelveHasSixNotesInTheValueTablesOrderAWatermelonOfThreePiecesAndABagOfFourPictures) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task12Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task12Page>();
+  ASSERT_NE(page, nullptr);
+  auto* one = Node(page, "mGame1")->GetComponent<Task12GameScene1>();
+  auto* two = Node(page, "mGame2")->GetComponent<Task12GameScene2>();
+  ASSERT_TRUE(one != nullptr && two != nullptr);
+  EXPECT_FALSE(one->sceneObject()->activeSelf());
+  EXPECT_FALSE(two->sceneObject()->activeSelf());
+  // (The picture of each note, the value its index has, is checked with the other pictures.)
+  ASSERT_EQ(one->clickMoneyItems.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const auto& note = one->clickMoneyItems[i];
+    ASSERT_TRUE(note && note->moneyBtn && note->highLight);
+    EXPECT_FALSE(note->highLight->activeSelf());
+    auto* animator = note->moneyBtn->sceneObject()->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->hasController());
+  }
+  ASSERT_TRUE(one->QianBao && one->DragItems && one->GamePanel && one->EndPanel && one->BtnSureScheme && one->GuideClickObj);
+  EXPECT_FLOAT_EQ(one->DragItems->alpha, 0.0f) << "the notes fade in";
+  EXPECT_NE(one->QianBao->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+  EXPECT_FALSE(one->EndPanel->activeSelf());
+  EXPECT_FALSE(one->GuideClickObj->activeSelf());
+  ASSERT_TRUE(two->XiGua && two->DragItems && two->GuideClickObj && two->GuideDragObj && two->TargetObj);
+  EXPECT_NE(two->XiGua->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+  EXPECT_FLOAT_EQ(two->DragItems->alpha, 0.0f);
+  EXPECT_EQ(two->TargetObj->imgs.size(), 4u) << "no piece to three pieces";
+  EXPECT_TRUE(HasCollider(two->TargetObj.get()));
+  int pieces = 0;
+  const engine::Transform& panel = two->DragItems->sceneObject()->transform();
+  for (size_t i = 0; i < panel.childCount(); ++i) {
+    auto* piece = panel.GetChild(i)->sceneObject()->GetComponent<Task12Game2DragItem>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->Posobj.get(), two->TargetObj.get());
+    EXPECT_TRUE(HasCollider(piece));
+    EXPECT_NE(piece->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, 3);
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -1000,6 +1065,32 @@ TEST_F(BusPageLayout, EveryScreenOfActNineKeepsTheLayoutRules) {
   auto* umbrella = Node(act, "Umbrella")->GetComponent<Task9DragItem>();
   DragAlong(At(umbrella), {At(umbrella->Posobj.get())});
   ExpectLayout(Screen(), "act 9, granny served");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActTwelveKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(12, 12);
+  auto* act = Act<Task12Page>();
+  auto* one = act->GameScene1;
+  ASSERT_TRUE(world.RunUntil([&] { return one->GuideClickObj->activeSelf(); }, 20.0));
+  ExpectLayout(Screen(), "act 12, the wallet");
+  Tap(one->QianBao->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return one->DragItems->alpha >= 1.0f; }, 10.0));
+  for (int i : {2, 4, 5}) Tap(one->clickMoneyItems.at(static_cast<size_t>(i))->moneyBtn->sceneObject());
+  ExpectLayout(Screen(), "act 12, three notes chosen");
+  Tap(one->BtnSureScheme->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return Page<BusMessageBoxPage>() != nullptr; }, 3.0));
+  Settle();
+  ExpectLayout(*Page<BusMessageBoxPage>()->sceneObject(), "act 12, another way?");
+  Tap(Page<BusMessageBoxPage>()->GetVariable("mBtnCancel"));
+  ASSERT_TRUE(world.RunUntil([&] { return one->EndPanel->activeSelf(); }, 3.0));
+  ExpectLayout(Screen(), "act 12, the oranges bought");
+  auto* two = act->GameScene2;
+  ASSERT_TRUE(world.RunUntil([&] { return two->CanClick; }, 10.0));
+  ExpectLayout(Screen(), "act 12, the watermelon");
+  Tap(two->XiGua->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return two->GuideDragObj->activeSelf(); }, 10.0));
+  ExpectLayout(Screen(), "act 12, the pieces");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
