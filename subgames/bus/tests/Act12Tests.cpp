@@ -238,5 +238,39 @@ TEST_F(Act12Test, ThreeWatermelonPiecesFillTheBagOneAtATimeAndTheActEndsAfterThe
   EXPECT_NE(RecordFile().find(R"({"SceneID":12,"Finished":true})"), std::string::npos);
 }
 
+// The template holds no banknote pieces to drag (the Part leaves them to the scene); one laid into the
+// game shows what they do: locked until the wallet is open, faded out once dropped on its place.
+TEST_F(Act12Test, ABanknotePieceCountsOnlyOnItsOwnPlaceAndFadesOutThere) {
+  UntilWallet();
+  const std::string piece = R"({"name": "Bank", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+    "children": [
+      {"name": "Note", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [-300, -300], "sizeDelta": [160, 100]},
+        {"type": "Image", "color": "#8E5CC2"}, {"type": "CanvasGroup"},
+        {"type": "BoxCollider2D", "isTrigger": true, "size": [120, 80]},
+        {"type": "Task12Game1DragItem", "MoneyID": 0, "Posobj": {"ref": "Slot", "component": "Task12Game1ResponseItem"}}]},
+      {"name": "Slot", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [-600, -300], "sizeDelta": [200, 140]},
+        {"type": "BoxCollider2D", "isTrigger": true, "size": [200, 140]}, {"type": "Task12Game1ResponseItem"}]}]})";
+  engine::SceneObject* bank = world.FromJson(piece, One()->GamePanel.get());
+  ASSERT_NE(bank, nullptr);
+  world.Step(2);
+  auto* note = bank->transform().Find("Note")->sceneObject()->GetComponent<Task12Game1DragItem>();
+  auto* slot = bank->transform().Find("Slot")->sceneObject();
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->Draggable()) << "locked until the wallet is open";
+  Tap(One()->QianBao->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return note->Draggable(); }, 10.0));
+  const size_t selects = Multiple(C::CommonSelect);
+  DragAlong(ScreenOf(*note->sceneObject()), {ScreenOf(*note->sceneObject()) + engine::Vec2(0, 200)});
+  EXPECT_FALSE(note->IsSucc);
+  EXPECT_FLOAT_EQ(note->CanvasGroup->alpha, 1.0f);
+  EXPECT_EQ(Multiple(C::CommonSelect), selects) << "no select clip for a banknote";
+  DragAlong(ScreenOf(*note->sceneObject()), {ScreenOf(*slot)});
+  EXPECT_TRUE(note->IsSucc);
+  EXPECT_FLOAT_EQ(note->CanvasGroup->alpha, 0.0f);
+  EXPECT_TRUE(One()->CurrentScheme.empty()) << "a dragged note is no part of a scheme";
+}
+
 }  // namespace
 }  // namespace orvo::bus
