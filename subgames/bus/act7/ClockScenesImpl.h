@@ -453,11 +453,9 @@ std::optional<engine::Vec3> MinHandDrag<A>::CalculateWorldToScreenPos(const engi
 
 template <class A>
 void MinHandDrag<A>::OnDrag(engine::ui::PointerEventData& eventData) {
-  if (!CanDrag || eventData.button != engine::ui::PointerButton::Left) return;
+  if (!CanDrag) return;
   const engine::Quat start = transform().rotation();
-  const auto pivot = CalculateWorldToScreenPos(transform().position());
-  if (!pivot) return;
-  const auto end = ClockHandStep::PointingAt(eventData.position - engine::Vec2(pivot->x, pivot->y));
+  const auto end = ClockHandStep::FingerRotation(m_Canvas.get(), transform(), eventData);
   if (!end) return;
   StartQuaternion = start;
   EndQuaternion = *end;
