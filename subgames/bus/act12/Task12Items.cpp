@@ -96,9 +96,7 @@ void Task12Game1DragItem::Start() {
   CanvasGroup = engine::Ref<engine::ui::CanvasGroup>(sceneObject()->GetComponent<engine::ui::CanvasGroup>());
 }
 
-bool Task12Game1DragItem::Counts(const Task12Game1ResponseItem& target) const {
-  return Posobj && NameOf(target) == NameOf(*Posobj);
-}
+bool Task12Game1DragItem::Counts(const Task12Game1ResponseItem& target) const { return BearsPosobjName(target); }
 
 void Task12Game1DragItem::OnDropped() {
   if (!Touches(Posobj.get())) return;
@@ -263,9 +261,7 @@ void Task12Game2DragItem::Start() {
   CanvasGroup = engine::Ref<engine::ui::CanvasGroup>(sceneObject()->GetComponent<engine::ui::CanvasGroup>());
 }
 
-bool Task12Game2DragItem::Counts(const Task12Game2ResponseItem& target) const {
-  return Posobj && NameOf(target) == NameOf(*Posobj);
-}
+bool Task12Game2DragItem::Counts(const Task12Game2ResponseItem& target) const { return BearsPosobjName(target); }
 
 void Task12Game2DragItem::OnDropped() {
   if (!Touches(Posobj.get())) {

@@ -104,9 +104,7 @@ void Task8Game1DragItem::OnResult(OrvoFramework::EventHandlerBase& event) {
   if (auto* result = dynamic_cast<Task8Game1ResultEvent*>(&event)) IsSucc = !result->Finished;
 }
 
-bool Task8Game1DragItem::Counts(const Task8Game1ResponseItem& place) const {
-  return Posobj && NameOf(place) == NameOf(*Posobj);
-}
+bool Task8Game1DragItem::Counts(const Task8Game1ResponseItem& place) const { return BearsPosobjName(place); }
 
 void Task8Game1DragItem::OnDropped() {
   if (_isTrigger && Touches(Posobj.get())) {

@@ -102,6 +102,8 @@ class BusDragItem : public engine::Behaviour,
   virtual void OnDropped() = 0;
 
   static const std::string& NameOf(const engine::Component& c) { return c.sceneObject()->name(); }
+  // Whether `target` bears the name of this piece's own place (a look-alike counts too).
+  bool BearsPosobjName(const Target& target) const { return Posobj && NameOf(target) == NameOf(*Posobj); }
 
  private:
   Target* Counted(engine::physics::Collider2D* other) const {
