@@ -66,7 +66,7 @@ bool Task6DragItem::Shown() const {
 void Task6DragItem::ShowMask(bool shown) { Show(Mask, shown); }
 
 bool Task6DragItem::Counts(const Task6ResponseItem& place) const {
-  return Posobj && NameOf(place) == NameOf(*Posobj);
+  return BearsPosobjName(place);
 }
 
 void Task6DragItem::OnDropped() {

@@ -4,6 +4,7 @@
 // at its resting place on every drop, with the targets its collider touches. Each act says what counts
 // as touching a target and what a drop does, through the hooks below.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +21,7 @@
 
 namespace orvo::bus {
 
+// BusyEvent: the act's event that locks and frees dragging (its flag named IsBusy or Busy), or void.
 template <class Target, class BusyEvent>
 class BusDragItem : public engine::Behaviour,
                     public DragTargets<Target>,
@@ -41,7 +43,8 @@ class BusDragItem : public engine::Behaviour,
   void Start() override {
     m_rt = engine::Ref<engine::ui::RectTransform>(sceneObject()->template GetComponent<engine::ui::RectTransform>());
     if (auto* rt = m_rt.get()) StartPos = rt->anchoredPosition();
-    listeners_.Add<BusyEvent>(this, &BusDragItem::OnBusy);
+    // A piece with no busy event is freed by its act directly.
+    if constexpr (!std::is_void_v<BusyEvent>) listeners_.Add<BusyEvent>(this, &BusDragItem::OnBusy);
   }
   void OnDestroy() override { listeners_.RemoveAll(); }
 
@@ -52,7 +55,7 @@ class BusDragItem : public engine::Behaviour,
     if (PlaysSelectClip())
       StartRoutine(OrvoFramework::GameUtility::PlayMultipleSoundAudioClip(Constants::CommonSelect));
     if (auto* rt = m_rt.get()) m_offset = DragPiece::GrabOffset(*rt, eventData, m_isPrecision);
-    transform().SetAsLastSibling();
+    if (ComesToFront()) transform().SetAsLastSibling();
     OnPicked();
   }
   void OnDrag(engine::ui::PointerEventData& eventData) override {
@@ -91,12 +94,16 @@ class BusDragItem : public engine::Behaviour,
   // Whether a continued contact adds its target again after it was left.
   virtual bool KeepsStay() const { return true; }
   virtual bool PlaysSelectClip() const { return true; }
+  // Whether a picked-up piece is drawn above its siblings (it becomes the last one).
+  virtual bool ComesToFront() const { return true; }
   virtual void OnPicked() {}
   virtual void OnMoved() {}
   // The drop, with the piece back at its resting place and the touched targets current.
   virtual void OnDropped() = 0;
 
   static const std::string& NameOf(const engine::Component& c) { return c.sceneObject()->name(); }
+  // Whether `target` bears the name of this piece's own place (a look-alike counts too).
+  bool BearsPosobjName(const Target& target) const { return Posobj && NameOf(target) == NameOf(*Posobj); }
 
  private:
   Target* Counted(engine::physics::Collider2D* other) const {
@@ -104,7 +111,13 @@ class BusDragItem : public engine::Behaviour,
     return target != nullptr && Counts(*target) ? target : nullptr;
   }
   void OnBusy(OrvoFramework::EventHandlerBase& event) {
-    if (auto* busy = dynamic_cast<BusyEvent*>(&event)) isDrag = !busy->IsBusy;
+    auto* busy = dynamic_cast<BusyEvent*>(&event);
+    if (busy == nullptr) return;
+    if constexpr (requires { busy->IsBusy; }) {
+      isDrag = !busy->IsBusy;
+    } else {
+      isDrag = !busy->Busy;
+    }
   }
 
   EventListeners listeners_;

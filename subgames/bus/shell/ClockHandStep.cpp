@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
 namespace orvo::bus::ClockHandStep {
@@ -43,6 +45,14 @@ std::optional<Vec3> ScreenPoint(const engine::ui::Canvas* canvas, const Vec3& wo
   const Vec3 local = rt.InverseTransformPoint(world);
   return Vec3(local.x + rect.width * 0.5f * rt.localScale().x, local.y + rect.height * 0.5f * rt.localScale().y,
               local.z);
+}
+
+std::optional<Quat> FingerRotation(const engine::ui::Canvas* canvas, const engine::Transform& hand,
+                                   const engine::ui::PointerEventData& pointer) {
+  if (pointer.button != engine::ui::PointerButton::Left) return std::nullopt;
+  const auto pivot = ScreenPoint(canvas, hand.position());
+  if (!pivot) return std::nullopt;
+  return PointingAt(pointer.position - Vec2(pivot->x, pivot->y));
 }
 
 }  // namespace orvo::bus::ClockHandStep

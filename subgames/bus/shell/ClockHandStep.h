@@ -7,8 +7,12 @@
 
 #include "engine/math/Math.h"
 
+namespace engine {
+class Transform;
+}
 namespace engine::ui {
 class Canvas;
+class PointerEventData;
 }
 
 namespace orvo::bus::ClockHandStep {
@@ -35,5 +39,10 @@ std::optional<engine::Quat> PointingAt(const engine::Vec2& toFinger);
 // camera mode, from the canvas's own rectangle in overlay mode (also a camera-mode canvas without a
 // camera, which is drawn as overlay); none on a world-space canvas or without a canvas.
 std::optional<engine::Vec3> ScreenPoint(const engine::ui::Canvas* canvas, const engine::Vec3& world);
+
+// The rotation that points `hand` at the finger of a drag step on `canvas`: none for a button other
+// than the primary one, a pivot with no screen point, or a finger on the pivot.
+std::optional<engine::Quat> FingerRotation(const engine::ui::Canvas* canvas, const engine::Transform& hand,
+                                           const engine::ui::PointerEventData& pointer);
 
 }  // namespace orvo::bus::ClockHandStep

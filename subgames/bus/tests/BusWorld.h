@@ -62,10 +62,13 @@ class BusVisit : public kit::testing::SubGameVisit<MainTaskHelperPage> {
     for (int recorded = 1; recorded <= recordedThrough; ++recorded) done.push_back(recorded);
     WriteFile(RecordPath(), RecordOf(done));
     Enter();
+    // An act whose page the package lacks opens nothing; the navigator moves past it all the same.
     for (int next = 2; next <= act; ++next) {
       Nav()->BtnNextClicked();
-      ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == next; }, 3.0));
+      ASSERT_TRUE(world.RunUntil([&] { return Nav()->CurrentProcedure == next; }, 3.0));
+      world.Step(2);
     }
+    ASSERT_TRUE(world.RunUntil([&] { return OpenAct() == act; }, 3.0));
   }
   bool NextShown() const { return Nav()->GetNodeActive("mBtnNext"); }
   bool PreShown() const { return Nav()->GetNodeActive("mBtnPre"); }

@@ -2,11 +2,16 @@
 // rotation that points the hand at the finger and the screen point of the hand's pivot per canvas mode.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/tests/UiTestSupport.h"
 #include "subgames/bus/shell/ClockHandStep.h"
+#include "subgames/bus/shell/Rotator.h"
+#include "engine/ui/PointerEventData.h"
 
 namespace orvo::bus {
 namespace {
@@ -130,6 +135,70 @@ TEST(ClockHandStep, ThePivotsScreenPointFollowsTheCanvasModeAndAWorldSpaceCanvas
   canvas->worldCamera = cam;
   EXPECT_FALSE(ClockHandStep::ScreenPoint(canvas, pivot->position()).has_value());
   EXPECT_FALSE(ClockHandStep::ScreenPoint(nullptr, {1, 2, 3}).has_value());
+}
+
+// The rotator on a minute hand at 12 with the hour hand at 7, driven by its own drag events: a finger
+// going round the pivot, or one that must change nothing.
+TEST(ClockHandStep, TheRotatorTurnsTheHourHandATwelfthOfTheMinuteHandsTurnsAndIgnoresWhatItCannotMeasure) {
+  engine::testing::TestWorld world;
+  engine::Screen::SetResolution(1280, 720);
+  engine::ui::Canvas* canvas = engine::ui::testsupport::MakeCanvas("Canvas");
+  auto* clock = engine::ui::testsupport::Place(&canvas->object(), "Clock", {600, 400}, {300, 300});
+  auto* minute = engine::ui::testsupport::Place(&clock->object(), "Minute", {150, 150}, {20, 120});
+  auto* hour = engine::ui::testsupport::Place(&clock->object(), "Hour", {150, 150}, {30, 80});
+  hour->SetLocalEulerAngles({0, 0, -210});
+  auto* rotator = minute->object().AddComponent<Rotator>();
+  rotator->m_Canvas = engine::Ref<engine::ui::Canvas>(canvas);
+  rotator->shizhen = engine::Ref<engine::Transform>(hour);
+  engine::ui::Canvas::ForceUpdateCanvases();
+  const Vec2 pivot(600, 400);
+  auto hourAt = [&] { return engine::WrapDegrees(hour->localEulerAngles().z); };
+  // Turns the finger from `from` by `turn` degrees clockwise (negative: back), 10° a step.
+  auto turnBy = [&](float from, float turn, engine::ui::PointerButton button = engine::ui::PointerButton::Left) {
+    const int steps = static_cast<int>(std::fabs(turn) / 10.0f);
+    for (int i = 1; i <= steps; ++i) {
+      const float a = (from + turn * static_cast<float>(i) / static_cast<float>(steps)) * engine::kDeg2Rad;
+      engine::ui::PointerEventData e;
+      e.button = button;
+      e.position = pivot + Vec2(std::sin(a), std::cos(a)) * 100.0f;
+      rotator->OnDrag(e);
+    }
+  };
+  EXPECT_NEAR(hourAt(), 150.0f, 0.01f);
+  turnBy(0, 360);
+  EXPECT_NEAR(hourAt(), 120.0f, 0.05f) << "a full turn clockwise: one hour on";
+  EXPECT_NEAR(engine::WrapDegrees(minute->eulerAngles().z), 0.0f, 0.05f);
+  turnBy(360, -360);
+  EXPECT_NEAR(hourAt(), 150.0f, 0.05f) << "and back";
+  turnBy(0, 90);
+  EXPECT_NEAR(hourAt(), 142.5f, 0.05f);
+
+  struct Row {
+    const char* what;
+    std::function<void()> drag;
+  };
+  const Row rows[] = {
+      {"secondary button", [&] { turnBy(90, 90, engine::ui::PointerButton::Right); }},
+      {"finger on the pivot",
+       [&] {
+         engine::ui::PointerEventData e;
+         e.position = pivot;
+         rotator->OnDrag(e);
+       }},
+      {"world-space canvas",
+       [&] {
+         canvas->renderMode = engine::ui::RenderMode::WorldSpace;
+         turnBy(90, 90);
+         canvas->renderMode = engine::ui::RenderMode::ScreenSpaceOverlay;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Quat before = minute->rotation();
+    row.drag();
+    EXPECT_NEAR(hourAt(), 142.5f, 0.05f);
+    EXPECT_NEAR(glm::dot(minute->rotation(), before), 1.0f, 1e-5f);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "engine/core/TypeCatalogue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
@@ -30,6 +32,12 @@
 #include "subgames/bus/act4/Task4Page.h"
 #include "subgames/bus/act5/Task5Page.h"
 #include "subgames/bus/act6/Task6Page.h"
+#include "subgames/bus/act7/Task7Page.h"
+#include "subgames/bus/act8/Task8Page.h"
+#include "subgames/bus/act9/Task9Page.h"
+#include "subgames/bus/act11/Task11Items.h"
+#include "subgames/bus/act12/Task12Page.h"
+#include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "subgames/bus/shell/BusMessageBoxPage.h"
@@ -62,9 +70,12 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const auto& address : named) EXPECT_TRUE(kPackage.Holds(address)) << address;
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
-        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
+        "MainTask/Task11Page", "MainTask/Task12Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
+  for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
+  EXPECT_TRUE(kPackage.Holds("Assets/ProjectSpace/Bus/BundlePacks/Music/MainTask/Task8/08_2  1.wav"));
 }
 
 TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDescriptors) {
@@ -73,6 +84,7 @@ TEST(BusPackageContent, ClipsArePlaceholdersOfOneToThreeSecondsAndPicturesAreDes
   clips.insert(clips.end(), wav.begin(), wav.end());
   // Every clip is one the code or a template names (a scene-data clip of a board, for instance).
   std::set<std::string> named(Constants::kAllAddresses, Constants::kAllAddresses + Constants::kAddressCount);
+  for (int i = 0; i < Task8Page::kCounted; ++i) named.insert(Task8Page::CountingClip(i));
   for (const auto& file : kPackage.Addresses(".template")) kit::testing::CollectAddresses(kPackage.Parse(file), named);
   for (const auto& clip : clips) {
     EXPECT_TRUE(named.count(clip.substr(0, clip.size() - std::string(".clip").size())) == 1) << clip;
@@ -161,7 +173,52 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       EXPECT_EQ(d.at("label"), row.label);
     }
   }
+  for (const char* clock : {"Task7/clock_face", "Task7/clock_face_big", "Task7/clock_hub"})
+    rows.push_back({clock, "circle", false, ""});
+  rows.push_back({"Task7/face_light", "circle", true, ""});
+  rows.push_back({"Task7/hour_hand", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/minute_hand", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/hour_hand_big", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/minute_hand_big", "isosceles triangle", false, ""});
+  rows.push_back({"Task7/digital_board", "rounded rectangle", false, ""});
+  rows.push_back({"Task11/full_bus", "rounded rectangle", false, "*"});
+  rows.push_back({"Task7/turn_hand", "circle", false, "turn"});
+  std::set<std::string> queue;
+  for (int n = 1; n <= 8; ++n) {
+    rows.push_back({"Task8/person_" + std::to_string(n), "rounded rectangle", false, "*"});
+    queue.insert(descriptor("Task8/person_" + std::to_string(n)).at("label").get<std::string>());
+  }
+  EXPECT_EQ(queue.size(), 8u) << "each person in the queue says who it is";
+  EXPECT_EQ(descriptor("Task8/person_5").at("label"), "little boy") << "the little boy stands fifth";
+  for (int n = 1; n <= 5; ++n) rows.push_back({"Task8/mark_" + std::to_string(n), "circle", false, std::to_string(n)});
+  for (int n = 1; n <= 4; ++n) rows.push_back({"Task8/card_" + std::to_string(n), "rounded rectangle", false, std::to_string(n)});
+  rows.push_back({"Task8/gap", "rounded rectangle", true, "?"});
+  rows.push_back({"Task8/queue_place", "rounded rectangle", true, ""});
+  rows.push_back({"Task8/btn_ok", "circle", false, "OK"});
+  rows.push_back({"Task8/sign_plus", "circle", false, "+"});
+  rows.push_back({"Task8/sign_equals", "circle", false, "="});
+  rows.push_back({"Task9/face_happy", "circle", false, ":)"});
+  rows.push_back({"Task9/face_sad", "circle", false, ":("});
+  rows.push_back({"Task9/rain", "rounded rectangle", false, "*"});
+  rows.push_back({"Task9/drag_hand", "circle", false, "*"});
+  for (const char* who : {"Task9/char_uncle", "Task9/char_yellowgirl", "Task9/char_granny", "Task9/item_umbrella",
+                          "Task9/item_raincoat", "Task9/item_boots"})
+    rows.push_back({who, "rounded rectangle", false, "*"});
+  EXPECT_EQ(descriptor("Task9/char_yellowgirl").at("color"), "#F1C40F") << "the girl in yellow is yellow";
+  for (int value : {1, 5, 10})
+    rows.push_back({"Task12/note_" + std::to_string(value), "rounded rectangle", false, std::to_string(value) + " yuan"});
+  rows.push_back({"Task12/note_selected", "rounded rectangle", true, ""});
+  rows.push_back({"Task12/watermelon", "ellipse", false, "watermelon"});
+  rows.push_back({"Task12/melon_piece", "isosceles triangle", false, "piece"});
+  for (int n = 0; n <= 3; ++n) rows.push_back({"Task12/bag_" + std::to_string(n), "rounded rectangle", false, std::to_string(n) + " of 3 pieces"});
+  for (const char* shown : {"Task12/father", "Task12/wallet", "Task12/btn_pay", "Task12/oranges_bought"})
+    rows.push_back({shown, "rounded rectangle", false, "*"});
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
+  EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
+  EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
+      << "the minute hand is the longer";
+  EXPECT_GT(descriptor("Task7/minute_hand_big").at("size")[1].get<int>(),
+            descriptor("Task7/hour_hand_big").at("size")[1].get<int>());
   EXPECT_NE(descriptor("Task1/piece_bg").at("color"), descriptor("Task1/place_empty").at("color"));
 
   // The pages show these pictures where the things are.
@@ -171,7 +228,15 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act4 = kPackage.Parse(kTemplates + "MainTask/Task4Page.template");
   const json act5 = kPackage.Parse(kTemplates + "MainTask/Task5Page.template");
   const json act6 = kPackage.Parse(kTemplates + "MainTask/Task6Page.template");
-  const std::pair<const json*, std::pair<const char*, const char*>> shown[] = {
+  const json act7 = kPackage.Parse(kTemplates + "MainTask/Task7Page.template");
+  const json act11 = kPackage.Parse(kTemplates + "MainTask/Task11Page.template");
+  const json act12 = kPackage.Parse(kTemplates + "MainTask/Task12Page.template");
+  std::vector<std::string> notePaths;
+  for (int i = 0; i < 6; ++i) notePaths.push_back("mGame1/GamePanel/DragItems/Note" + std::to_string(i));
+  std::vector<std::string> notePictures;
+  for (int i = 0; i < 6; ++i)
+    notePictures.push_back("Task12/note_" + std::to_string(Task12GameScene1::GetMoneyPriceByIndex(i)));
+  std::vector<std::pair<const json*, std::pair<const char*, const char*>>> shown = {
       {&act1, {"mOperationPanel/Clock/Face", "Task1/clock_face"}},
       {&act1, {"mOperationPanel/Clock/HourHandPlace/DefaultState", "Task1/hour_place"}},
       {&act1, {"mOperationPanel/Pieces/HourHandPiece", "Task1/hour_hand"}},
@@ -196,7 +261,20 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act5, {"mTray/Slot1/Wheel/DefaultIcon", "Task5/tray_wheel"}},
       {&act6, {"Wardrobe/StageHat/Correct", "Task6/piece_hat_1"}},
       {&act6, {"Driver/Hat/Correct", "Task6/worn_hat_1"}},
-      {&act6, {"Wardrobe/DoorClosed", "Task6/wardrobe_closed"}}};
+      {&act6, {"Wardrobe/DoorClosed", "Task6/wardrobe_closed"}},
+      {&act7, {"mGameScene1/ClickClock8/Dial", "Task7/clock_face"}},
+      {&act7, {"mGameScene1/ClickClock8/Light", "Task7/face_light"}},
+      {&act7, {"mGameScene2/Clock1/Dial/HourHand", "Task7/hour_hand"}},
+      {&act7, {"mGameScene3/Clock", "Task7/clock_face_big"}},
+      {&act7, {"mGameScene3/Clock/MinuteHand/Picture", "Task7/minute_hand_big"}},
+      {&act7, {"mGameScene3/Clock/HourHand", "Task7/hour_hand_big"}},
+      {&act7, {"mGameScene3/RotateHand", "Task7/turn_hand"}},
+      {&act11, {"mGameScene2/Clock3/Dial/MinuteHand", "Task7/minute_hand"}},
+      {&act11, {"Cars", "Task11/full_bus"}},
+      {&act12, {"mGame2/XiGua", "Task12/watermelon"}},
+      {&act12, {"mGame2/Target/Bag3", "Task12/bag_3"}}};
+  // The notes in the order of the value table: 5, 5, 10, 10, 1, 1.
+  for (int i = 0; i < 6; ++i) shown.push_back({&act12, {notePaths[static_cast<size_t>(i)].c_str(), notePictures[static_cast<size_t>(i)].c_str()}});
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -256,7 +334,16 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        {"mCarParent4", "mCarParent6", "mCarParent9", "mTimeSlider", "mBtnRestartGame", "mTimeUp"}},
       {"MainTask/Task4Page", "Task4Page", {"mCar6Control", "mCar9Control", "mBtnRestartGame"}},
       {"MainTask/Task5Page", "Task5Page", {"mEnd", "mBus", "mTray"}},
-      {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}}};
+      {"MainTask/Task6Page", "Task6Page", {"Driver", "Wardrobe"}},
+      {"MainTask/Task7Page", "Task7Page", {"mGameScene1", "mGameScene2", "mGameScene3"}},
+      {"MainTask/Task8Page",
+       "Task8Page",
+       {"mBG", "mGScene", "mDir", "mDefaultCab", "mGameScene", "mSuanShu", "mDragPlayer", "mPlayerAre"}},
+      {"MainTask/Task9Page",
+       "Task9Page",
+       {"mLeftYuShua", "mRightYuShua", "mYu", "mLine", "mHintClickBoyHand", "mDragHand"}},
+      {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}},
+      {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -498,6 +585,226 @@ TEST_F(BusPackageLoad, ActSixHasFourStagesOfFourPiecesEachWornOnItsPlaceOfTheDri
   engine::Object::DestroyImmediate(root);
 }
 
+// Both clock acts: scene 1's three faces with a light each and the digital display hidden, scene 2's three
+// faces with their hour hands to set and the minute hands where the act's half or whole hour needs them,
+// and scene 3's clock at the act's start time whose minute hand turns about the clock's centre.
+class BusClockActContent : public BusPackageLoad {
+ protected:
+  template <class Page, class A>
+    static void ExpectAClockAct(engine::SceneObject* root, float minuteAt, float hourAt, float sceneTwoMinute) {
+    ASSERT_NE(root, nullptr);
+    auto* page = root->GetComponent<Page>();
+    ASSERT_NE(page, nullptr);
+    auto* one = Node(page, "mGameScene1")->template GetComponent<typename A::Scene1>();
+    auto* two = Node(page, "mGameScene2")->template GetComponent<typename A::Scene2>();
+    auto* three = Node(page, "mGameScene3")->template GetComponent<typename A::Scene3>();
+    ASSERT_TRUE(one != nullptr && two != nullptr && three != nullptr);
+    for (auto* scene : {one->sceneObject(), two->sceneObject(), three->sceneObject()})
+      EXPECT_FALSE(scene->activeSelf()) << "the page shows each scene in its turn";
+    for (const auto& face : {one->ClickClock5, one->ClickClock9, one->ClickClock8}) {
+      ASSERT_TRUE(face);
+      auto* light = face->transform().Find("Light");
+      ASSERT_NE(light, nullptr) << face->sceneObject()->name();
+      EXPECT_FALSE(light->sceneObject()->activeSelf());
+    }
+    EXPECT_NE(one->ClickClock5.get(), one->ClickClock8.get());
+    ASSERT_TRUE(one->Time8);
+    EXPECT_FALSE(one->Time8->activeSelf());
+    EXPECT_TRUE(one->clockNum8Anim && one->clockNum8Anim->hasController());
+    EXPECT_FALSE(one->firstAnimators.empty());
+    EXPECT_FALSE(one->secondAnimators.empty());
+    EXPECT_TRUE(one->SmallBoomStarSkeletonControl);
+    ASSERT_TRUE(two->ClockNum && two->ClockNum->TimeTxt);
+    ASSERT_EQ(two->ClickClocks.size(), 3u);
+    std::set<const void*> faces;
+    for (const auto& face : two->ClickClocks) {
+      ASSERT_TRUE(face && face->SelefBtn && face->HourHand && face->SmallBoomStarSkeletonControl);
+      faces.insert(face.get());
+      auto* minute = face->transform().Find("Dial/MinuteHand");
+      ASSERT_NE(minute, nullptr);
+      EXPECT_NEAR(engine::WrapDegrees(minute->localEulerAngles().z), sceneTwoMinute, 0.01f);
+    }
+    EXPECT_EQ(faces.size(), 3u);
+    ASSERT_TRUE(three->HourHand && three->MinuteHand);
+    EXPECT_NEAR(engine::WrapDegrees(three->HourHand->localEulerAngles().z), hourAt, 0.01f);
+    EXPECT_NEAR(engine::WrapDegrees(three->MinuteHand->localEulerAngles().z), minuteAt, 0.01f);
+    EXPECT_NE(three->MinuteHand->sceneObject()->template GetComponent<typename A::Drag>(), nullptr);
+    // Both hands turn about the clock's centre.
+    auto* clock = three->MinuteHand->parent();
+    EXPECT_EQ(three->HourHand->parent(), clock);
+    EXPECT_LT(glm::distance(three->MinuteHand->position(), clock->position()), 0.01f);
+    EXPECT_LT(glm::distance(three->HourHand->position(), clock->position()), 0.01f);
+    engine::Object::DestroyImmediate(root);
+  }
+};
+
+TEST_F(BusClockActContent, ActsSevenAndElevenHaveThreeScenesWithTheirFacesAndAClockAtTheirStartTime) {
+  // Seven o'clock, and half past eight (the hour hand half way past 8); the faces at 12 and at 6.
+  ExpectAClockAct<Task7Page, Act7Clock>(Load(kTemplates + "MainTask/Task7Page.template"), 0.0f, 150.0f, 0.0f);
+  ExpectAClockAct<Task11Page, Act11Clock>(Load(kTemplates + "MainTask/Task11Page.template"), 180.0f, 105.0f, 180.0f);
+  engine::SceneObject* seven = Load(kTemplates + "MainTask/Task7Page.template");
+  auto* three = Node(seven->GetComponent<Task7Page>(), "mGameScene3")->GetComponent<Task7GameScene3>();
+  ASSERT_TRUE(three->RotateHand && three->AniDragClock);
+  EXPECT_FALSE(three->RotateHand->activeSelf());
+  EXPECT_FALSE(three->AniDragClock->enabled()) << "enabled when the clock is set";
+  engine::Object::DestroyImmediate(seven);
+}
+
+TEST_F(BusPackageLoad, ActEightHasFiveMarksAPlaceOfFourFiguresAndFourSumsWithTheirCardsAndGaps) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task8Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task8Page>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->PlayerCtrl);
+  EXPECT_EQ(page->PlayerCtrl->SortObj.size(), 5u);
+  ASSERT_EQ(page->PlayerCtrl->PlayerAnimators.size(), 5u);
+  for (const auto& animator : page->PlayerCtrl->PlayerAnimators) EXPECT_TRUE(animator && animator->hasController());
+  auto* place = Node(page, "mGScene/mGameScene/mPlayerAre")->GetComponent<Task8Game1ResponseItem>();
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->Players.size(), 4u);
+  EXPECT_TRUE(place->PlayerCount && place->ConfirmBtn);
+  EXPECT_TRUE(HasCollider(place));
+  int people = 0;
+  const engine::Transform& row = Node(page, "mGScene/mGameScene/mDragPlayer")->transform();
+  for (size_t i = 0; i < row.childCount(); ++i) {
+    auto* person = row.GetChild(i)->sceneObject()->GetComponent<Task8Game1DragItem>();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->Posobj.get(), place);
+    EXPECT_TRUE(HasCollider(person));
+    ++people;
+  }
+  EXPECT_GE(people, 4) << "enough people for a wrong count of four";
+  auto* panel = Node(page, "mGScene/mSuanShu")->GetComponent<Task8Game2Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Players.get(), place);
+  ASSERT_EQ(panel->ShuControls.size(), 4u) << "three asked and one spare";
+  for (const auto& sum : panel->ShuControls) {
+    ASSERT_TRUE(sum);
+    SCOPED_TRACE(sum->sceneObject()->name());
+    ASSERT_EQ(sum->CorrectList.size(), 3u);
+    EXPECT_EQ(sum->CorrectList[0] + sum->CorrectList[1], sum->CorrectList[2]);
+    EXPECT_EQ(sum->ShowPlayerCount, sum->CorrectList[2]);
+    EXPECT_LE(sum->ShowPlayerCount, static_cast<int>(place->Players.size()));
+    ASSERT_EQ(sum->ResponseItem.size(), 3u);
+    for (const auto& gap : sum->ResponseItem) {
+      ASSERT_TRUE(gap);
+      EXPECT_NE(gap->sceneObject()->transform().Find("NumTxt"), nullptr);
+      EXPECT_TRUE(HasCollider(gap.get()));
+    }
+    for (auto* group : {&sum->Lefts, &sum->Centers, &sum->Rights}) {
+      ASSERT_FALSE(group->empty());
+      EXPECT_TRUE(group->front()->hasController());
+    }
+    // Each card fits exactly the gaps of its number.
+    ASSERT_EQ(sum->Game2DragItems.size(), 3u);
+    std::multiset<int> cards;
+    for (const auto& card : sum->Game2DragItems) {
+      ASSERT_TRUE(card && !card->Posobjs.empty());
+      for (size_t p = 0; p < 3; ++p) {
+        const bool fits = std::any_of(card->Posobjs.begin(), card->Posobjs.end(),
+                                      [&](const auto& g) { return g.get() == sum->ResponseItem[p].get(); });
+        const int number = [&] {
+          for (size_t q = 0; q < 3; ++q)
+            if (card->Posobjs.front().get() == sum->ResponseItem[q].get()) return sum->CorrectList[q];
+          return -1;
+        }();
+        EXPECT_EQ(fits, sum->CorrectList[p] == number) << p;
+      }
+      EXPECT_TRUE(HasCollider(card.get()));
+      EXPECT_NE(card->sceneObject()->transform().parent()->sceneObject()->GetComponent<engine::ui::LayoutGroup>(), nullptr);
+    }
+    EXPECT_FALSE(sum->sceneObject()->activeSelf());
+  }
+  EXPECT_FALSE(Node(page, "mGScene")->activeSelf());
+  EXPECT_FALSE(Node(page, "mGScene/mSuanShu")->activeSelf());
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActNineHasWipersRainAndThreeItemsInTurnEachForAUniquelyNamedCharacterInItsRow) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task9Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task9Page>();
+  ASSERT_NE(page, nullptr);
+  for (const char* wiper : {"Windscreen/mLeftYuShua", "Windscreen/mRightYuShua"}) {
+    auto* animator = Node(page, wiper)->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr) << wiper;
+    EXPECT_TRUE(animator->hasController());
+  }
+  EXPECT_TRUE(Node(page, "Windscreen/mYu")->activeSelf()) << "it rains at first";
+  for (const char* hidden : {"Windscreen/mLine", "mHintClickBoyHand", "mDragHand"})
+    EXPECT_FALSE(Node(page, hidden)->activeSelf()) << hidden;
+  std::set<int> ids;
+  std::set<std::string> names;
+  std::map<std::string, int> named;
+  for (size_t i = 0; i < root->transform().childCount(); ++i) ++named[root->transform().GetChild(i)->sceneObject()->name()];
+  for (const char* name : {"Umbrella", "Raincoat", "Boots"}) {
+    SCOPED_TRACE(name);
+    auto* item = Node(page, name)->GetComponent<Task9DragItem>();
+    ASSERT_NE(item, nullptr);
+    ids.insert(item->DragID);
+    ASSERT_TRUE(item->Posobj);
+    names.insert(item->Posobj->sceneObject()->name());
+    EXPECT_EQ(named[item->Posobj->sceneObject()->name()], 1) << "its character's name is its own";
+    EXPECT_NE(item->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_TRUE(HasCollider(item));
+    EXPECT_TRUE(HasCollider(item->Posobj.get()));
+    // The item slides along its row: its character stands at its height.
+    EXPECT_NEAR(item->transform().position().y, item->Posobj->transform().position().y, 1.0f);
+    EXPECT_TRUE(item->Posobj->KaiXin && item->Posobj->BuKaiXin && item->Posobj->San);
+    EXPECT_FALSE(item->Posobj->KaiXin->activeSelf());
+    EXPECT_TRUE(item->Posobj->BuKaiXin->activeSelf());
+    EXPECT_FALSE(item->Posobj->San->activeSelf());
+  }
+  EXPECT_EQ(ids, (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(names.size(), 3u);
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActTwelveHasSixNotesInTheValueTablesOrderAWatermelonOfThreePiecesAndABagOfFourPictures) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task12Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task12Page>();
+  ASSERT_NE(page, nullptr);
+  auto* one = Node(page, "mGame1")->GetComponent<Task12GameScene1>();
+  auto* two = Node(page, "mGame2")->GetComponent<Task12GameScene2>();
+  ASSERT_TRUE(one != nullptr && two != nullptr);
+  EXPECT_FALSE(one->sceneObject()->activeSelf());
+  EXPECT_FALSE(two->sceneObject()->activeSelf());
+  // (The picture of each note, the value its index has, is checked with the other pictures.)
+  ASSERT_EQ(one->clickMoneyItems.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const auto& note = one->clickMoneyItems[i];
+    ASSERT_TRUE(note && note->moneyBtn && note->highLight);
+    EXPECT_FALSE(note->highLight->activeSelf());
+    auto* animator = note->moneyBtn->sceneObject()->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->hasController());
+  }
+  ASSERT_TRUE(one->QianBao && one->DragItems && one->GamePanel && one->EndPanel && one->BtnSureScheme && one->GuideClickObj);
+  EXPECT_FLOAT_EQ(one->DragItems->alpha, 0.0f) << "the notes fade in";
+  EXPECT_NE(one->QianBao->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+  EXPECT_FALSE(one->EndPanel->activeSelf());
+  EXPECT_FALSE(one->GuideClickObj->activeSelf());
+  ASSERT_TRUE(two->XiGua && two->DragItems && two->GuideClickObj && two->GuideDragObj && two->TargetObj);
+  EXPECT_NE(two->XiGua->sceneObject()->GetComponent<engine::ui::Button>(), nullptr);
+  EXPECT_FLOAT_EQ(two->DragItems->alpha, 0.0f);
+  EXPECT_EQ(two->TargetObj->imgs.size(), 4u) << "no piece to three pieces";
+  EXPECT_TRUE(HasCollider(two->TargetObj.get()));
+  int pieces = 0;
+  const engine::Transform& panel = two->DragItems->sceneObject()->transform();
+  for (size_t i = 0; i < panel.childCount(); ++i) {
+    auto* piece = panel.GetChild(i)->sceneObject()->GetComponent<Task12Game2DragItem>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->Posobj.get(), two->TargetObj.get());
+    EXPECT_TRUE(HasCollider(piece));
+    EXPECT_NE(piece->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, 3);
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -525,7 +832,14 @@ class BusPageLayout : public testing::BusVisit {
        "act 2's introduction shows the mother and the tutorial on a backdrop over the whole page"}};
 
   static engine::SceneObject& Screen() { return *engine::SceneObject::Find("GameFramework/UIRoot"); }
-  void ExpectLayout(const engine::SceneObject& root, const std::string& what) {
+  void ExpectLayout(engine::SceneObject& root, const std::string& what) {
+    // On a visit from the hub its in-game overlay lies above every act page.
+    if (&root == &Screen() && overlay_ == nullptr) {
+      overlay_ = shell::testing::ShowInGameOverlay(world, root);
+      ASSERT_NE(overlay_, nullptr);
+    }
+    if (overlay_ != nullptr) overlay_->transform().SetAsLastSibling();
+    world.Step();
     for (const std::string& finding : engine::ui::testing::CheckLayout(root)) {
       const bool intended = std::any_of(std::begin(kIntended), std::end(kIntended), [&](const Intended& i) {
         return finding.find(i.node) != std::string::npos && finding.find(i.over) != std::string::npos;
@@ -538,6 +852,7 @@ class BusPageLayout : public testing::BusVisit {
     return Page<T>();
   }
   engine::Vec2 At(const engine::Component* c) const { return ScreenOf(*c->sceneObject()); }
+  engine::SceneObject* overlay_ = nullptr;
   void Fry(int a, int b) {
     auto* act = Act<Task2Page>();
     for (int i : {a, b}) DragAlong(At(act->Flatbreads.at(static_cast<size_t>(i)).get()), {At(act->PotItem)});
@@ -677,6 +992,105 @@ TEST_F(BusPageLayout, EveryScreenOfActSixKeepsTheLayoutRules) {
     DragAlong(At(right), {At(right->Posobj.get())});
     ExpectLayout(Screen(), what + ", the right piece worn");
   }
+}
+
+// The clock acts' screens: the three faces, the time in digits, the question's faces, the clock to set.
+class BusClockLayout : public BusPageLayout {
+ protected:
+  template <class ActPage>
+  void ExpectEveryScreenKept(int act) {
+    // This act recorded too: the navigator shows both its buttons.
+    EnterAndOpen(act, act);
+    ASSERT_TRUE(PreShown() && NextShown());
+    auto* page = Act<ActPage>();
+    const std::string name = "act " + std::to_string(act);
+    auto* one = page->GameScene1;
+    ASSERT_TRUE(world.RunUntil([&] { return one->CanClick; }, 20.0));
+    ExpectLayout(Screen(), name + ", the three faces");
+    Tap(one->ClickClock8->sceneObject());
+    ASSERT_TRUE(world.RunUntil([&] { return one->Time8->activeSelf(); }, 30.0));
+    world.RunFor(1.0);
+    ExpectLayout(Screen(), name + ", the time in digits");
+    auto* two = page->GameScene2;
+    for (int q = 0; q < 3; ++q) {
+      ASSERT_TRUE(world.RunUntil([&] { return two->Answerable(); }, 30.0)) << q;
+      world.Step(2);
+      if (q == 0) ExpectLayout(Screen(), name + ", a question");
+      Tap(two->GetCurrentCoutCorrect()->sceneObject());
+    }
+    ASSERT_TRUE(world.RunUntil([&] { return page->GetNodeActive("mGameScene3"); }, 10.0));
+    world.Step(2);
+    ExpectLayout(Screen(), name + ", the clock to set");
+  }
+};
+
+TEST_F(BusClockLayout, EveryScreenOfActSevenKeepsTheLayoutRules) { ExpectEveryScreenKept<Task7Page>(7); }
+TEST_F(BusClockLayout, EveryScreenOfActElevenKeepsTheLayoutRules) { ExpectEveryScreenKept<Task11Page>(11); }
+
+TEST_F(BusPageLayout, EveryScreenOfActEightKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(8, 8);
+  auto* act = Act<Task8Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->PlayerCtrl->SortObj.back()->activeSelf(); }, 30.0));
+  ExpectLayout(Screen(), "act 8, the queue counted");
+  auto* place = Node(act, "mGScene/mGameScene/mPlayerAre")->GetComponent<Task8Game1ResponseItem>();
+  auto* walker = Node(act, "mGScene/mGameScene/mDragPlayer/Walker1")->GetComponent<Task8Game1DragItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return walker->Draggable(); }, 30.0));
+  ExpectLayout(Screen(), "act 8, the people to drag");
+  for (int i = 0; i < 5; ++i) DragAlong(At(walker), {At(place)});
+  ExpectLayout(Screen(), "act 8, five in the place");
+  Tap(place->ConfirmBtn->sceneObject());
+  for (int i = 0; i < 3; ++i) DragAlong(At(walker), {At(place)});
+  Tap(place->ConfirmBtn->sceneObject());
+  auto* panel = act->Game2Panel;
+  ASSERT_TRUE(world.RunUntil([&] { return !panel->RandomShuControls.empty() && panel->RandomShuControls.front()->Game2DragItems.front()->Draggable(); }, 20.0));
+  ExpectLayout(Screen(), "act 8, a sum");
+  auto* sum = panel->RandomShuControls.front().get();
+  auto* card = sum->Game2DragItems.front().get();
+  DragAlong(At(card), {At(card->Posobjs.front().get())});
+  ExpectLayout(Screen(), "act 8, a gap filled");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActNineKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(9, 9);
+  auto* act = Act<Task9Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->State() == TaskState::GuideClickStart; }, 20.0));
+  ExpectLayout(Screen(), "act 9, the rain and the tap hint");
+  input.Tap({200, 900});
+  ASSERT_TRUE(world.RunUntil([&] { return act->State() == TaskState::GuideDragStart; }, 20.0));
+  ExpectLayout(Screen(), "act 9, wiped and the drag hint");
+  input.Tap({200, 900});
+  world.Step(3);
+  auto* umbrella = Node(act, "Umbrella")->GetComponent<Task9DragItem>();
+  DragAlong(At(umbrella), {At(umbrella->Posobj.get())});
+  ExpectLayout(Screen(), "act 9, granny served");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActTwelveKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(12, 12);
+  auto* act = Act<Task12Page>();
+  auto* one = act->GameScene1;
+  ASSERT_TRUE(world.RunUntil([&] { return one->GuideClickObj->activeSelf(); }, 20.0));
+  ExpectLayout(Screen(), "act 12, the wallet");
+  Tap(one->QianBao->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return one->DragItems->alpha >= 1.0f; }, 10.0));
+  for (int i : {2, 4, 5}) Tap(one->clickMoneyItems.at(static_cast<size_t>(i))->moneyBtn->sceneObject());
+  ExpectLayout(Screen(), "act 12, three notes chosen");
+  Tap(one->BtnSureScheme->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return Page<BusMessageBoxPage>() != nullptr; }, 3.0));
+  Settle();
+  ExpectLayout(*Page<BusMessageBoxPage>()->sceneObject(), "act 12, another way?");
+  Tap(Page<BusMessageBoxPage>()->GetVariable("mBtnCancel"));
+  ASSERT_TRUE(world.RunUntil([&] { return one->EndPanel->activeSelf(); }, 3.0));
+  ExpectLayout(Screen(), "act 12, the oranges bought");
+  auto* two = act->GameScene2;
+  ASSERT_TRUE(world.RunUntil([&] { return two->CanClick; }, 10.0));
+  ExpectLayout(Screen(), "act 12, the watermelon");
+  Tap(two->XiGua->sceneObject());
+  ASSERT_TRUE(world.RunUntil([&] { return two->GuideDragObj->activeSelf(); }, 10.0));
+  ExpectLayout(Screen(), "act 12, the pieces");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
