@@ -7,6 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
+namespace engine::ui {
+class RectTransform;
+}
+
 namespace engine::tween {
 
 // World position.
@@ -21,6 +25,10 @@ Tween& LocalMoveY(Transform& target, float end, double duration);
 Tween& LocalMoveZ(Transform& target, float end, double duration);
 // Local x and y only, z untouched: the anchored-style move of flat content.
 Tween& AnchorMove(Transform& target, Vec2 end, double duration);
+// A rect transform's anchored position (defined with the UI tweens). Declared here as well so that a rect
+// gets it whichever header the caller includes: the local move above would put a rect whose anchors are
+// not at its parent's centre somewhere else.
+Tween& AnchorMove(ui::RectTransform& target, Vec2 end, double duration);
 
 // Rotation as Euler angles. Fast takes the short way per axis; FastBeyond360 turns as far as asked
 // (720 on z from 0 spins twice).

@@ -12,6 +12,7 @@
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 using namespace engine::tween;
@@ -21,6 +22,22 @@ namespace {
 class Host : public Behaviour {};
 
 class SceneTweenTest : public engine::testing::WorldTest {};
+
+// Only the transform tweens' header is included here: a rect given to AnchorMove must still move its
+// anchored position, not its local one.
+TEST_F(SceneTweenTest, AnchorMoveOfARectMovesItsAnchoredPositionWhateverItsAnchors) {
+  SceneObject* parent = world.Create("panel");
+  parent->AddComponent<ui::RectTransform>()->SetSizeDelta({400.0f, 300.0f});
+  SceneObject* child = world.Create("window", parent);
+  auto* rect = child->AddComponent<ui::RectTransform>();
+  rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});  // top centre
+  rect->SetSizeDelta({100.0f, 50.0f});
+  rect->SetAnchoredPosition({0.0f, -25.0f});
+  AnchorMove(*rect, {30.0f, -60.0f}, 0.5);
+  world.Step(20);
+  EXPECT_EQ(rect->anchoredPosition(), Vec2(30.0f, -60.0f));
+  EXPECT_EQ(Vec2(rect->transform().localPosition()), Vec2(30.0f, 150.0f - 60.0f));
+}
 
 struct EndCase {
   std::string name;
