@@ -16,6 +16,10 @@ void ShowNumber(const engine::Ref<engine::ui::Text>& text, int value) {
   if (auto* t = text.get()) t->text = std::to_string(value);
 }
 
+std::string Describe(const DiggerRunSave& save) {
+  return "gemstone " + std::to_string(save.gemstone) + ", star " + std::to_string(save.star);
+}
+
 }  // namespace
 
 void TotalAccount::Awake() {
@@ -115,8 +119,7 @@ std::optional<DiggerRunSave> DiggerRunCreateSave::ReadFile() {
 void DiggerRunCreateSave::LoadGameNew() {
   const std::optional<DiggerRunSave> save = ReadFile();
   if (!save) return;
-  engine::Log::Info("DiggerRunSave loaded: gemstone " + std::to_string(save->gemstone) + ", star " +
-                    std::to_string(save->star));
+  engine::Log::Info("DiggerRunSave loaded: " + Describe(*save));
   if (auto* shown = TotalAcctOnScene::Instance()) {
     shown->gemstone = save->gemstone;
     shown->star = save->star;
@@ -149,8 +152,7 @@ DiggerRunSave DiggerRunCreateSave::CreateSaveSceneObjectNew() {
     engine::Log::Error("DiggerRunSave: the save failed (" + error + ")");
     return save;
   }
-  engine::Log::Info("DiggerRunSave saved: gemstone " + std::to_string(save.gemstone) + ", star " +
-                    std::to_string(save.star));
+  engine::Log::Info("DiggerRunSave saved: " + Describe(save));
   return save;
 }
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/ui/Text.h"
 #include "subgames/excavator/sidemodes/Totals.h"
@@ -15,14 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadAll(const fs::path& path) { return engine::storage::FileLayer::Default().Read(path).bytes; }
 void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  ASSERT_TRUE(engine::storage::FileLayer::Default().WriteAtomically(path, bytes));
 }
 
 class TotalsTest : public testing::ExcavatorWorld {
