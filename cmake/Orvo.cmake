@@ -2,7 +2,8 @@
 #
 #   orvo_library(<name> [DEPS <targets>...] [PUBLIC_DEPS <targets>...] [TEST_DEPS <targets>...])
 #
-# Builds one library from the .cpp files of the current folder and its subfolders (tests/ excluded),
+# Builds one library from the .cpp files of the current folder and its subfolders (tests/ and folders
+# with their own CMakeLists.txt excluded),
 # and, when a tests/ folder holds .cpp files, one GoogleTest executable <name>_tests registered with
 # CTest. Libraries are shared so that the type registrations placed next to each type run when the
 # library is loaded, whatever the executable references. With ORVO_STATIC_LIBS (the release preset) they
@@ -26,6 +27,12 @@ function(orvo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
+  # A subfolder with its own CMakeLists.txt is a library of its own.
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(folder IN LISTS nested)
+    get_filename_component(folder "${folder}" DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${folder}/")
+  endforeach()
   if(sources)
     if(ORVO_STATIC_LIBS)
       add_library(${name} STATIC ${sources})

@@ -1,0 +1,59 @@
+#include "subgames/excavator/sidemodes/LoginWnd.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/StoredSettings.h"
+
+namespace orvo::excavator {
+
+namespace {
+
+void Fill(const engine::Ref<engine::ui::InputField>& field, const std::string& text) {
+  if (auto* f = field.get()) f->SetTextWithoutNotify(text);
+}
+
+}  // namespace
+
+void LoginWnd::MovePlainPassword() {
+  using engine::storage::StoredSettings;
+  const std::string key(kPasswordKey);
+  if (!StoredSettings::HasKey(key)) return;
+  if (!engine::storage::CredentialStore::Current().Set(key, StoredSettings::GetString(key))) {
+    // Kept where it is rather than lost; the next opening tries again.
+    engine::Log::Error("LoginWnd: the stored password could not be moved to the protected storage");
+    return;
+  }
+  StoredSettings::DeleteKey(key);
+  StoredSettings::Save();
+  engine::Log::Info("LoginWnd: the stored password moved to the protected storage");
+}
+
+void LoginWnd::InitWnd() {
+  using engine::storage::StoredSettings;
+  MovePlainPassword();
+  const std::string account(kAccountKey);
+  std::optional<std::string> password;
+  if (StoredSettings::HasKey(account)) password = engine::storage::CredentialStore::Current().Get(std::string(kPasswordKey));
+  if (password) {
+    Fill(iptAcct, StoredSettings::GetString(account));
+    Fill(iptPass, *password);
+  } else {
+    Fill(iptAcct, "");
+    Fill(iptPass, "");
+  }
+}
+
+}  // namespace orvo::excavator
+
+ENGINE_REGISTER_TYPE(orvo::excavator::LoginWnd, "LoginWnd") {
+  using M = orvo::excavator::LoginWnd;
+  t.Base<engine::Behaviour>();
+  t.Field("iptAcct", &M::iptAcct);
+  t.Field("iptPass", &M::iptPass);
+  t.Field("btnEnter", &M::btnEnter);
+  t.Field("btnNotice", &M::btnNotice);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The racer's sign-in window: the account name lives in the stored settings under "Acct", the password
+// only in the protected credential storage under "Pass". A password that an older build left in the plain
+// settings is moved across once. Neither the password nor any part of it reaches the log.
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+
+namespace orvo::excavator {
+
+class LoginWnd : public engine::Behaviour {
+ public:
+  static constexpr std::string_view kAccountKey = "Acct";
+  static constexpr std::string_view kPasswordKey = "Pass";
+
+  engine::Ref<engine::ui::InputField> iptAcct;
+  engine::Ref<engine::ui::InputField> iptPass;
+  engine::Ref<engine::ui::Button> btnEnter;
+  engine::Ref<engine::ui::Button> btnNotice;
+
+  virtual void InitWnd();
+
+ private:
+  static void MovePlainPassword();
+};
+
+}  // namespace orvo::excavator

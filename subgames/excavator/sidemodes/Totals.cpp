@@ -1,0 +1,186 @@
+#include "subgames/excavator/sidemodes/Totals.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/storage/FileLayer.h"
+
+namespace orvo::excavator {
+
+namespace {
+
+// A save file this large is not one the racer wrote.
+constexpr uintmax_t kMaxSaveBytes = 1 << 16;
+
+void ShowNumber(const engine::Ref<engine::ui::Text>& text, int value) {
+  if (auto* t = text.get()) t->text = std::to_string(value);
+}
+
+std::string Describe(const DiggerRunSave& save) {
+  return "gemstone " + std::to_string(save.gemstone) + ", star " + std::to_string(save.star);
+}
+
+}  // namespace
+
+void TotalAccount::Awake() {
+  Singleton::Awake();
+  if (IsRegistered()) engine::Object::DontDestroyOnLoad(sceneObject());
+}
+
+void TotalAcctOnScene::Start() {
+  TakeCrossSceneTotals();
+  InvokeLater(0.1f, [this] { LoadTotalAcctFromDB(); });
+  Show();
+}
+
+void TotalAcctOnScene::Update() {
+  TakeCrossSceneTotals();
+  Show();
+}
+
+void TotalAcctOnScene::TakeCrossSceneTotals() {
+  if (auto* account = TotalAccount::Instance()) {
+    gemstone = account->GetTotalGemstone();
+    star = account->GetTotoalStar();
+  }
+}
+
+void TotalAcctOnScene::Show() {
+  ShowNumber(textGemstone, gemstone);
+  ShowNumber(textStar, star);
+}
+
+void TotalAcctOnScene::AddTotoalGemstone(int n) {
+  gemstone += n;
+  Show();
+  if (auto* save = DiggerRunCreateSave::Instance()) save->CreateSaveSceneObjectNew();
+}
+
+void TotalAcctOnScene::AddTotoalStar(int n) {
+  star += n;
+  Show();
+  if (auto* save = DiggerRunCreateSave::Instance()) save->CreateSaveSceneObjectNew();
+}
+
+void TotalAcctOnScene::LoadTotalAcctFromDB() {
+  if (auto* save = DiggerRunCreateSave::Instance()) save->LoadGameNew();
+}
+
+void AddGemsToTotals(int n) {
+  if (auto* shown = TotalAcctOnScene::Instance()) shown->AddTotoalGemstone(n);
+  if (auto* account = TotalAccount::Instance()) account->AddTotoalGemstone(n);
+}
+
+void AddStarsToTotals(int n) {
+  if (auto* shown = TotalAcctOnScene::Instance()) shown->AddTotoalStar(n);
+  if (auto* account = TotalAccount::Instance()) account->AddTotoalStar(n);
+}
+
+std::filesystem::path DiggerRunCreateSave::SavePath() {
+  return engine::storage::DataFolders::PersistentData() / "DiggerRunSave.sav";
+}
+
+void DiggerRunCreateSave::Start() {
+  engine::Log::Info("start main");
+  InvokeLater(0.1f, [this] { LoadGameNew(); });
+}
+
+void DiggerRunCreateSave::saveAndLoadGame() {
+  InvokeLater(0.1f, [this] { SaveGame(); });
+}
+
+std::optional<DiggerRunSave> DiggerRunCreateSave::ReadFile() {
+  auto& files = *files_;
+  const std::filesystem::path path = SavePath();
+  files.RemoveStaleTemporaries(path);
+  auto setAside = [&](const std::string& why) {
+    engine::Log::Error("DiggerRunSave: the save file cannot be used (" + why + "); set aside");
+    file_ = files.SetAside(path) ? FileState::Usable : FileState::Untouchable;
+    if (file_ == FileState::Untouchable) engine::Log::Error("DiggerRunSave: the damaged file stays; nothing is saved");
+    return std::nullopt;
+  };
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxSaveBytes) return setAside("too large");
+  const engine::storage::ReadResult read = files.Read(path);
+  if (read.status == engine::storage::ReadStatus::Missing) {
+    file_ = FileState::Usable;
+    engine::Log::Info("No game saved!");
+    return std::nullopt;
+  }
+  if (read.status == engine::storage::ReadStatus::Failed) return setAside(read.error);
+  std::string why;
+  std::optional<DiggerRunSave> save = DecodeDiggerRunSave(read.bytes, &why);
+  if (!save) return setAside(why);
+  file_ = FileState::Usable;
+  return save;
+}
+
+void DiggerRunCreateSave::LoadGameNew() {
+  const std::optional<DiggerRunSave> save = ReadFile();
+  if (!save) return;
+  engine::Log::Info("DiggerRunSave loaded: " + Describe(*save));
+  if (auto* shown = TotalAcctOnScene::Instance()) {
+    shown->gemstone = save->gemstone;
+    shown->star = save->star;
+  }
+  // The cross-scene totals replace the shown ones every frame: they take the file too, or the next
+  // increment would save their zeros over it.
+  if (auto* account = TotalAccount::Instance()) {
+    account->totalGemstone = save->gemstone;
+    account->totoalStar = save->star;
+  }
+}
+
+DiggerRunSave DiggerRunCreateSave::CreateSaveSceneObjectNew() {
+  DiggerRunSave save;
+  if (auto* shown = TotalAcctOnScene::Instance()) save = {shown->gemstone, shown->star};
+  // Totals that never met the file must not replace it: check it (and set a damaged one aside) first.
+  if (file_ == FileState::Unchecked) {
+    if (ReadFile()) {
+      engine::Log::Error("DiggerRunSave: not saved before the saved totals were loaded");
+      file_ = FileState::Unchecked;
+      return save;
+    }
+  }
+  if (file_ == FileState::Untouchable) {
+    engine::Log::Error("DiggerRunSave: not saved over a damaged file");
+    return save;
+  }
+  std::string error;
+  if (!files_->WriteAtomically(SavePath(), EncodeDiggerRunSave(save), 0644, &error)) {
+    engine::Log::Error("DiggerRunSave: the save failed (" + error + ")");
+    return save;
+  }
+  engine::Log::Info("DiggerRunSave saved: " + Describe(save));
+  return save;
+}
+
+}  // namespace orvo::excavator
+
+ENGINE_REGISTER_TYPE(orvo::excavator::TotalAccount, "TotalAccount") {
+  using M = orvo::excavator::TotalAccount;
+  t.Base<engine::Behaviour>();
+  t.Field("totalGemstone", &M::totalGemstone);
+  t.Field("totoalStar", &M::totoalStar);
+}
+
+ENGINE_REGISTER_TYPE(orvo::excavator::TotalAcctOnScene, "TotalAcctOnScene") {
+  using M = orvo::excavator::TotalAcctOnScene;
+  t.Base<engine::Behaviour>();
+  t.Field("textGemstone", &M::textGemstone);
+  t.Field("textStar", &M::textStar);
+  t.Field("gemstone", &M::gemstone);
+  t.Field("star", &M::star);
+}
+
+ENGINE_REGISTER_TYPE(orvo::excavator::DiggerRunCreateSave, "DiggerRunCreateSave") {
+  using M = orvo::excavator::DiggerRunCreateSave;
+  t.Base<engine::Behaviour>();
+  t.Field("saveText", &M::saveText);
+  t.Field("loadText", &M::loadText);
+  t.Field("shownull", &M::shownull);
+  t.Method("SaveGame", &M::SaveGame);
+  t.Method("saveAndLoadGame", &M::saveAndLoadGame);
+  t.Method("LoadGameNew", &M::LoadGameNew);
+}
