@@ -15,6 +15,8 @@
 #include "subgames/tractor/task10/Task10GoUplandPage.h"
 #include "subgames/tractor/task11/Task11SaveCarPage.h"
 #include "subgames/tractor/task12/Task12HayStackPage.h"
+#include "subgames/tractor/task13/Task13GamePage.h"
+#include "subgames/tractor/task14/Task14WashClothesPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 
 namespace orvo::tractor {
@@ -41,7 +43,9 @@ MainTaskHelperPage::PageTable MainTaskHelperPage::Tasks() {
           {9, catalogue.Find<Task9GettingWheatPage>()},
           {10, catalogue.Find<Task10GoUplandPage>()},
           {11, catalogue.Find<Task11SaveCarPage>()},
-          {12, catalogue.Find<Task12HayStackPage>()}};
+          {12, catalogue.Find<Task12HayStackPage>()},
+          {13, catalogue.Find<Task13GamePage>()},
+          {14, catalogue.Find<Task14WashClothesPage>()}};
 }
 
 void MainTaskHelperPage::UseTasks(std::optional<PageTable> table) { TableInUse() = std::move(table); }

@@ -30,6 +30,7 @@
 #include "subgames/tractor/task10/Task10GoUplandPage.h"
 #include "subgames/tractor/task11/Task11SaveCarPage.h"
 #include "subgames/tractor/task12/Task12HayStackPage.h"
+#include "subgames/tractor/task13/Task13GamePage.h"
 #include "subgames/tractor/task14/Task14WashClothesPage.h"
 #include "subgames/tractor/task9/Task9GettingWheatPage.h"
 #include "subgames/tractor/task9/Task9TriggerControl.h"
@@ -86,12 +87,19 @@ TEST(TractorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
     ASSERT_NE(resource, nullptr);
     EXPECT_TRUE(InPackage(resource->ResourcePath)) << resource->ResourcePath;
   }
+  // The whole farm day: tasks 1 to 14, none missing.
+  const auto table = MainTaskHelperPage::Tasks();
+  ASSERT_EQ(table.size(), 14u);
+  EXPECT_EQ(table.begin()->first, 1);
+  EXPECT_EQ(table.rbegin()->first, 14);
   EXPECT_TRUE(InPackage(Constants::TemplateOf("MainTaskHelperPage")));
   EXPECT_TRUE(InPackage(testing::kEntrance));
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine", ".controller", ".anim"}) {
     for (const auto& file : Addresses(suffix)) CollectAddresses(Parse(file), named);
   }
+  EXPECT_FALSE(Addresses(".skeleton").empty());
+  for (const auto& skeleton : Addresses(".skeleton")) EXPECT_TRUE(named.count(skeleton)) << skeleton << " is used";
   EXPECT_GT(named.size(), 10u);
   for (const auto& address : named) EXPECT_TRUE(InPackage(address)) << address;
 }
@@ -329,6 +337,54 @@ void CheckBales(const Task12HayStackPage& page) {
   EXPECT_EQ(places.size(), bales.size());
 }
 
+// Seven points, each on its own button with neighbours among them; the dog, the lamb and the tussle
+// with their skeletons; the pen spots; the gate open. No pair of start points corners the lamb at once,
+// so the child always gets to herd it.
+void CheckHerding(Task13GamePage& page) {
+  page.OnInit();
+  auto* game = page.GameControl;
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->PointBtns.size(), 7u);
+  std::set<const Task13GamePoint*> points;
+  for (const auto& button : game->PointBtns) {
+    ASSERT_TRUE(button);
+    auto* point = button->GetComponent<Task13GamePoint>();
+    ASSERT_NE(point, nullptr);
+    points.insert(point);
+  }
+  EXPECT_EQ(points.size(), 7u);
+  for (const auto* point : points) {
+    SCOPED_TRACE(point->PointName);
+    EXPECT_FALSE(point->CanMovePoint.empty());
+    for (const auto& next : point->CanMovePoint) EXPECT_TRUE(points.count(next.get())) << "a neighbour on the graph";
+  }
+  auto* dog = game->Dog.get();
+  auto* sheep = game->Sheep.get();
+  ASSERT_TRUE(dog && sheep && game->DaDouSkeleton && game->DogEndPoint && game->SheepEndPoint);
+  EXPECT_FALSE(game->DaDouSkeleton->sceneObject()->activeSelf()) << "the tussle waits for the catch";
+  game->DaDouSkeleton->sceneObject()->SetActive(true);
+  EXPECT_GT(game->GetDaDouSkeletonClipLength(), 0.0f);
+  for (Task13Animal* animal : std::initializer_list<Task13Animal*>{dog, sheep}) {
+    SCOPED_TRACE(animal->objectName());
+    EXPECT_EQ(animal->GameControl.get(), game);
+    ASSERT_TRUE(animal->Group && animal->SkeletonAni);
+    EXPECT_EQ(animal->Group->alpha, 0.0f);
+    for (const char* name : {"idle", "run", "jusang", "kaixin"}) EXPECT_GT(animal->Length(name), 0.0f) << name;
+  }
+  EXPECT_TRUE(page.GetNodeActive("mOpen"));
+  EXPECT_FALSE(page.GetNodeActive("mClose"));
+  ASSERT_FALSE(dog->DogRandomPoint.empty());
+  ASSERT_FALSE(sheep->SheepRandomPoint.empty());
+  for (const auto& dogStart : dog->DogRandomPoint) {
+    for (const auto& lambStart : sheep->SheepRandomPoint) {
+      ASSERT_TRUE(points.count(dogStart.get()) && points.count(lambStart.get()));
+      dog->CurrentPoint = dogStart;
+      sheep->CurrentPoint = lambStart;
+      EXPECT_FALSE(sheep->IsGameEnd(game->GetDogCanMovePoint())) << dogStart->PointName << " " << lambStart->PointName;
+    }
+  }
+}
+
 TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
   struct Page {
     const char* file;
@@ -363,6 +419,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
                                     {"mOperations", "mLeftButtomPoint", "mRightButtomPoint", "mPoint", "mCar", "mTractor",
                                      "mBtnLeftButtom", "mBtnLeftCenter", "mBtnRightButtom", "mParSystem"}},
                                    {"Task12HayStackPage", "Task12HayStackPage", {"mHandAni"}},
+                                   {"Task13GamePage", "Task13GamePage", {"mGamePanel", "mOpen", "mClose"}},
                                    {"Task14WashClothesPage", "Task14WashClothesPage",
                                     {"mItems", "mHandAni", "mParSys", "mTipHand", "mBtnStartWash", "mWashMachine", "mDog",
                                      "mDogMask", "mFullMask", "mNight"}}};
@@ -408,6 +465,7 @@ TEST_F(TractorPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       for (const auto& clod : task11->NiTuList) EXPECT_TRUE(clod);
     }
     if (auto* task12 = dynamic_cast<Task12HayStackPage*>(logic)) CheckBales(*task12);
+    if (auto* task13 = dynamic_cast<Task13GamePage*>(logic)) CheckHerding(*task13);
     if (auto* task14 = dynamic_cast<Task14WashClothesPage*>(logic)) {
       task14->OnInit();
       EXPECT_TRUE(task14->ItemsGroup && task14->DogControl && task14->FullControl);
@@ -541,7 +599,7 @@ TEST(TractorPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   ASSERT_TRUE(manifest.is_object());
   std::set<std::string> listed;
   for (const auto& asset : manifest.at("assets")) listed.insert(asset.at("address").get<std::string>());
-  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".controller", ".anim"}) {
+  for (const char* suffix : {".template", ".engine", ".clip", ".sprite", ".controller", ".anim", ".skeleton"}) {
     for (const auto& address : Addresses(suffix)) EXPECT_TRUE(listed.count(address)) << address;
   }
   EXPECT_TRUE(listed.count(testing::kEntrance));

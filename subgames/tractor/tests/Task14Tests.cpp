@@ -1,4 +1,4 @@
-// Task 14 on the shipped page, reached through a task table with a stand-in for task 13, on the test
+// Task 14 on the shipped page, reached through the navigator, on the test
 // clock (every line 2 s, the success and failure sounds 1 s): the clothes blink after the opening and are
 // back before the prompt; a washable piece dropped in the machine counts, another is refused with its own
 // line, a drop elsewhere is silent; the fourth washable piece starts the ending once, which waits for the
@@ -26,10 +26,6 @@ class Task14Test : public testing::TractorVisit {
  protected:
   void SetUp() override {
     TractorVisit::SetUp();
-    auto table = MainTaskHelperPage::Tasks();
-    table[13] = engine::TypeCatalogue::Instance().Find<Task1SelectCarsPage>();
-    table[14] = engine::TypeCatalogue::Instance().Find<Task14WashClothesPage>();
-    MainTaskHelperPage::UseTasks(table);
     for (const char* clip : {Constants::Task14Opening, Constants::Task14Prompt, Constants::Task14PressTheButton,
                              Constants::Task14WashingMachine, Constants::Task14GoodNightToTheDog, Constants::Task14DogReply,
                              Constants::Task14Closing, Constants::CommonBuLing})
@@ -37,12 +33,7 @@ class Task14Test : public testing::TractorVisit {
     for (const char* clip : {Constants::CommonSucc, Constants::CommonError}) ClipLasts(clip, kSound);
   }
   void Open14() {
-    GoTo(12);
-    // The stand-in page counts itself as task 1.
-    for (int task : {1, 14}) {
-      Nav()->NextPage();
-      ASSERT_TRUE(world.RunUntil([&] { return OpenTask() == task; }, 5.0));
-    }
+    GoTo(14);
     ASSERT_NE(Page14(), nullptr);
     opened = Now();
     for (auto* piece : Pieces()) ClipLasts(piece->Clip, kLine);
