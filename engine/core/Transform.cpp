@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 
@@ -108,9 +111,14 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return ancestor && sceneObject()->IsChildOf(ancestor->sceneObject());
 }
 
+uint64_t Transform::NextVersion() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 uint64_t Transform::HierarchyVersion() const {
   uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent()) v += t->version_;
+  for (const Transform* t = this; t; t = t->parent()) v = std::max(v, t->version_);
   return v;
 }
 

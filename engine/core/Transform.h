@@ -53,22 +53,25 @@ class Transform : public Component {
   Transform* root() const;
   bool IsChildOf(const Transform* ancestor) const;
 
-  // Bumped on every change of this transform's local values; parent changes bump it too.
+  // Renewed on every change of this transform's local values; parent changes renew it too. Versions are
+  // stamps from one counter shared by all transforms, so a newer change always has a larger version.
   uint64_t version() const { return version_; }
-  // Sum of the versions up to the root: changes when this or any parent moved.
+  // The newest version up to the root: changes when this or any parent moved or changed parent. (A sum of
+  // the versions could come back to an earlier value when a parent left the chain and this one moved.)
   uint64_t HierarchyVersion() const;
 
  protected:
   // Rect transforms recompute their derived values here.
   virtual void OnLocalChanged() {}
-  void Touch() { ++version_; }
+  void Touch() { version_ = NextVersion(); }
 
  private:
   friend class SceneObject;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  uint64_t version_ = 1;
+  static uint64_t NextVersion();
+  uint64_t version_ = NextVersion();
 };
 
 }  // namespace engine

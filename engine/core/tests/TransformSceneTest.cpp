@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestWorld.h"
@@ -35,6 +38,30 @@ TEST(Transform, SetParentKeepsWorldPlacementOnlyWhenAsked) {
   b->SetSiblingIndex(0);
   EXPECT_EQ(parent->GetChild(0), b);
   EXPECT_EQ(SceneObject::Find("p/a"), a);
+}
+
+// Caches of world placement (rect matrices, collider poses) compare hierarchy versions: every move must
+// give a version not seen before, also right after a parent left the chain.
+TEST(Transform, TheHierarchyVersionIsNewAfterEveryMoveAlsoWhenAParentLeftTheChain) {
+  engine::testing::TestWorld world;
+  auto* stage = world.Create("stage");
+  for (int i = 0; i < 6; ++i) stage->transform().SetLocalPosition({float(i), 0, 0});
+  auto* row = world.Create("row");
+  row->SetParent(stage, false);
+  auto* bucket = world.Create("bucket");
+  bucket->SetParent(row, false);
+  std::vector<uint64_t> seen{bucket->transform().HierarchyVersion()};
+  row->SetParent(nullptr, true);
+  for (int i = 0; i < 20; ++i) {
+    bucket->transform().SetLocalPosition({float(i), 1, 0});
+    const uint64_t v = bucket->transform().HierarchyVersion();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), v), 0) << "move " << i;
+    seen.push_back(v);
+  }
+  // A parent's move shows in its children's version.
+  const uint64_t before = bucket->transform().HierarchyVersion();
+  row->transform().SetLocalPosition({0, 5, 0});
+  EXPECT_GT(bucket->transform().HierarchyVersion(), before);
 }
 
 TEST(Scenes, SingleLoadKeepsPersistentObjectsAndReportsProgress) {
