@@ -166,9 +166,28 @@ bool Live(const Component& c) {
   return c.IsEnabledFlag() && !c.IsDestroyPending();
 }
 
+// The walks chase pointers (object, its component array, each component) through memory that the GL
+// frame before has pushed out of the caches; one miss after another, they cost the build more than its
+// arithmetic. Asking for the next objects' memory ahead lets the misses overlap. A prefetch never faults
+// and changes nothing, so reading a little past an object's end is harmless.
+void PrefetchBytes(const void* p, size_t bytes) {
+  const char* b = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(b + at);
+}
+
+void PrefetchComponents(const SceneObject* o, size_t bytesEach) {
+  for (const auto& c : o->components()) PrefetchBytes(c.get(), bytesEach);
+}
+
+// The walks read an object's type (its first line) and, for graphics, their fields and rect transform.
+constexpr size_t kComponentHead = 64;
+constexpr size_t kComponentBody = 320;
+
 void Walk(SceneObject* o, uint64_t& rank, Scan& scan) {
   if (!o->activeInHierarchy()) return;
   const uint64_t mine = ++rank;
+  // Three steps ahead: the children themselves, then a child's component array, then its components.
+  for (size_t i = 0; i < o->childCount(); ++i) PrefetchBytes(o->GetChild(i), sizeof(SceneObject));
   for (const auto& c : o->components()) {
     Component* comp = c.get();
     const uint32_t kinds = KindsOf(comp);
@@ -184,7 +203,14 @@ void Walk(SceneObject* o, uint64_t& rank, Scan& scan) {
       scan.skeletons.push_back({static_cast<anim::SkeletonAnimation*>(comp), mine});
     }
   }
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), rank, scan);
+  const size_t n = o->childCount();
+  for (size_t i = 0; i < n && i < 2; ++i) __builtin_prefetch(o->GetChild(i)->components().data());
+  if (n > 0) PrefetchComponents(o->GetChild(0), kComponentHead);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 2 < n) __builtin_prefetch(o->GetChild(i + 2)->components().data());
+    if (i + 1 < n) PrefetchComponents(o->GetChild(i + 1), kComponentHead);
+    Walk(o->GetChild(i), rank, scan);
+  }
 }
 
 Scan ScanScenes() {
@@ -505,7 +531,11 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
     EmitGraphic(w, *maskGraphic, maskKinds, clip, CommandKind::MaskPush);
     ++inner.maskLevel;
   }
-  for (size_t i = 0; i < o->childCount(); ++i) WalkCanvas(w, o->GetChild(i), inner, false);
+  // The count is read again each time: a mesh modifier runs inside the walk and may change the children.
+  for (size_t i = 0; i < o->childCount(); ++i) {
+    if (i + 1 < o->childCount()) PrefetchComponents(o->GetChild(i + 1), kComponentBody);
+    WalkCanvas(w, o->GetChild(i), inner, false);
+  }
   if (maskGraphic) {
     ClipState pop = clip;
     pop.maskLevel = inner.maskLevel;

@@ -176,6 +176,42 @@ TEST_F(DrawListTest, MissingPictureDrawsInAColourFromItsName) {
   }
 }
 
+// The walks reach every active object at every depth: first, middle and last children, an only child,
+// a grandchild under an object that draws nothing, and a sorting canvas nested as a last child.
+TEST_F(DrawListTest, EveryActiveRendererAndGraphicInTheTreeIsDrawn) {
+  auto* camera = world.CreateWith<Camera>("Main");
+  camera->transform().SetPosition({0, 0, -10});
+  auto sprite = Sprite::Create(std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255}));
+  auto addSprite = [&](const std::string& name, SceneObject* parent, float x) {
+    SceneObject* o = world.Create(name, parent);
+    o->AddComponent<SpriteRenderer>()->sprite = sprite;
+    o->transform().SetPosition({x, 0, 0});
+    return o;
+  };
+  SceneObject* group = world.Create("Group");
+  addSprite("First", group, -3);
+  addSprite("Hidden", group, -2)->SetActive(false);
+  SceneObject* empty = world.Create("Empty", group);
+  addSprite("OnlyChild", addSprite("Middle", empty, -1), 0);
+  addSprite("Last", group, 1);
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* panel = Place(&canvas->object(), "Panel", {300, 300}, {200, 200});
+  AddImage(&panel->object(), "A", {20, 20}, {10, 10});
+  AddImage(&panel->object(), "B", {50, 20}, {10, 10});
+  Canvas* nested = MakeCanvas("Nested", 5, &panel->object());
+  nested->overrideSorting = true;
+  AddImage(&nested->object(), "C", {80, 20}, {10, 10});
+  world.Step();
+  Build();
+  ASSERT_EQ(list.passes.size(), 2u);
+  size_t cameraVertices = 0, overlayVertices = 0;
+  for (const DrawCommand& c : list.passes[0].commands) cameraVertices += c.vertexCount;
+  for (const DrawCommand& c : Overlay().commands) overlayVertices += c.vertexCount;
+  EXPECT_EQ(cameraVertices, 4u * 6u);   // First, Middle, OnlyChild, Last
+  EXPECT_EQ(overlayVertices, 3u * 6u);  // A, B and C on the nested canvas
+  EXPECT_EQ(list.drawnItems, 7);
+}
+
 // Two overlapping sprites with colliders: order 2 is drawn over order 1 and both queries pick it,
 // whichever is first in the hierarchy.
 TEST_F(DrawListTest, SpriteDrawnOnTopIsTheOneTheQueriesPick) {
