@@ -22,6 +22,16 @@ void PlayOnce(engine::anim::SkeletonComponent* skeleton, const std::string& name
   auto* state = skeleton == nullptr ? nullptr : skeleton->state();
   if (state != nullptr) state->SetAnimation(0, name, false);
 }
+// Shows the stars, plays their burst `count` times 1.5 s apart, then hides them.
+engine::Routine Bursts(engine::Ref<kit::SkeletonControl> stars, int count) {
+  if (!stars) co_return;
+  Show(stars.get(), true);
+  for (int burst = 0; burst < count; ++burst) {
+    if (stars) stars->SkeletonPlay(0, "animation", false);
+    co_await engine::Seconds(PVPAnimalItem::kBurstSeconds);
+  }
+  Show(stars.get(), false);
+}
 }  // namespace
 
 PVPCellItem* PVPGlobalControl::GetTargetCell(int playerStep) const {
@@ -157,17 +167,7 @@ void PVPAnimalItem::UpdateCnt() {
   if (cnt) cnt->text = std::to_string(n);
 }
 
-engine::RoutineHandle PVPAnimalItem::StarShow() { return StartRoutine(Stars()); }
-
-engine::Routine PVPAnimalItem::Stars() {
-  if (!StarSkeleton) co_return;
-  Show(StarSkeleton.get(), true);
-  for (int burst = 0; burst < 2; ++burst) {
-    if (StarSkeleton) StarSkeleton->SkeletonPlay(0, "animation", false);
-    co_await engine::Seconds(kBurstSeconds);
-  }
-  Show(StarSkeleton.get(), false);
-}
+engine::RoutineHandle PVPAnimalItem::StarShow() { return StartRoutine(Bursts(StarSkeleton, 2)); }
 
 void PVPDiceTween::StartAnimation() {
   StopAnimation();
@@ -189,15 +189,7 @@ void PVPDiceTween::StopAnimation() {
   transform().SetLocalScale({1, 1, 1});
 }
 
-engine::RoutineHandle StarAnimation::StarShow() { return StartRoutine(Stars()); }
-
-engine::Routine StarAnimation::Stars() {
-  if (!StarSkeleton) co_return;
-  Show(StarSkeleton.get(), true);
-  StarSkeleton->SkeletonPlay(0, "animation", false);
-  co_await engine::Seconds(PVPAnimalItem::kBurstSeconds);
-  Show(StarSkeleton.get(), false);
-}
+engine::RoutineHandle StarAnimation::StarShow() { return StartRoutine(Bursts(StarSkeleton, 1)); }
 
 void AutoDisable::OnEnable() { StartRoutine(HideLater()); }
 

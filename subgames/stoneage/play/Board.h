@@ -93,7 +93,6 @@ class PVPAnimalItem : public engine::Behaviour {
   engine::RoutineHandle StarShow();
 
  private:
-  engine::Routine Stars();
   OrvoFramework::EventObjectCallback onChange_;
 };
 
@@ -113,9 +112,6 @@ class StarAnimation : public engine::Behaviour {
  public:
   engine::Ref<kit::SkeletonControl> StarSkeleton;
   engine::RoutineHandle StarShow();
-
- private:
-  engine::Routine Stars();
 };
 
 class AutoDisable : public engine::Behaviour {
