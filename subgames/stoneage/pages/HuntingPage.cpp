@@ -4,6 +4,7 @@
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Sprite.h"
 #include "framework/kernel/Log.h"
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
@@ -81,7 +82,7 @@ void HuntingPage::ShowToolWindow(bool isShow, bool withAni) {
   if (!toolsRectTran) return;
   toolsRectTran->sceneObject()->SetActive(isShow);
   const engine::Vec2 to{toolsRectTran->anchoredPosition().x, isShow ? -50.0f : 300.0f};
-  if (withAni) AnchoredMove(*toolsRectTran, to, kToolWindowSeconds);
+  if (withAni) engine::tween::AnchorMove(*toolsRectTran, to, kToolWindowSeconds);
   else toolsRectTran->SetAnchoredPosition(to);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
 #include "framework/kernel/GameMain.h"
 #include "framework/sound/Sound.h"
 #include "subgames/stoneage/models/HomelandEvents.h"
@@ -26,16 +27,6 @@ engine::ui::RectTransform* RectOf(engine::SceneObject* object) {
 }
 
 }  // namespace
-
-engine::tween::Tween& AnchoredMove(engine::ui::RectTransform& rect, engine::Vec2 end, double duration) {
-  engine::Ref<engine::ui::RectTransform> r(&rect);
-  return engine::tween::To<engine::Vec2>(
-      rect.sceneObject(), [r] { return r ? r->anchoredPosition() : engine::Vec2(0, 0); },
-      [r](engine::Vec2 v) {
-        if (r) r->SetAnchoredPosition(v);
-      },
-      end, duration);
-}
 
 void HuntLine::Awake() {
   if (animal) {
@@ -99,7 +90,7 @@ void HuntLine::OnClickScreen(std::function<void()> huntingEndCallBack) {
   auto& step = engine::tween::CreateSequence(&object());
   step.Append(engine::tween::ScaleX(*line, target, kStepSeconds).SetEase(engine::tween::Ease::Linear));
   if (animalRect != nullptr) {
-    step.Join(AnchoredMove(*animalRect, {lineWidth * target, animalRect->anchoredPosition().y}, kStepSeconds)
+    step.Join(engine::tween::AnchorMove(*animalRect, {lineWidth * target, animalRect->anchoredPosition().y}, kStepSeconds)
                   .SetEase(engine::tween::Ease::Linear));
   }
   step.OnComplete([self, target, wasFar, end = std::move(huntingEndCallBack)] {
@@ -323,7 +314,7 @@ void HuntingAnimalRet::AttackAnimalMoving(std::function<void()> callback) {
   if (rectTransform == nullptr) return;
   engine::Ref<HuntingAnimalRet> self(this);
   const engine::Vec2 at = rectTransform->anchoredPosition();
-  attackTween = AnchoredMove(*rectTransform, {at.x + 800, at.y}, 2.0).OnComplete([self, callback] {
+  attackTween = engine::tween::AnchorMove(*rectTransform, {at.x + 800, at.y}, 2.0).OnComplete([self, callback] {
     if (!self) return;
     TimeToolkit::ClearTimer(self->movingTimer);
     self->movingTimer = -1;
@@ -341,7 +332,7 @@ void HuntingAnimalRet::AttackComing(std::function<void()> callback) {
   PlaySingle(hslAttackAudio);
   if (rectTransform == nullptr) return;
   const engine::Vec2 at = rectTransform->anchoredPosition();
-  comingTween = AnchoredMove(*rectTransform, {at.x - 360, at.y}, 5.0).OnComplete([callback] {
+  comingTween = engine::tween::AnchorMove(*rectTransform, {at.x - 360, at.y}, 5.0).OnComplete([callback] {
     if (callback) callback();
   });
 }
@@ -352,15 +343,15 @@ void HuntingAnimalRet::AttackAnimalEnd(engine::ui::RectTransform& personTran, en
   const engine::Vec2 dog = dogTran.anchoredPosition();
   PlaySingle(hslAttackEndAudio);
   if (curAnimalID != 201) {
-    AnchoredMove(personTran, {person.x - 300, person.y}, 2.0);
-    AnchoredMove(dogTran, {dog.x - 300, dog.y}, 2.0);
+    engine::tween::AnchorMove(personTran, {person.x - 300, person.y}, 2.0);
+    engine::tween::AnchorMove(dogTran, {dog.x - 300, dog.y}, 2.0);
   }
   KillTweens();
   if (rectTransform == nullptr) return;
   engine::Ref<HuntingAnimalRet> self(this);
   engine::Ref<engine::ui::RectTransform> personRef(&personTran), dogRef(&dogTran);
   const engine::Vec2 at = rectTransform->anchoredPosition();
-  attackTween = AnchoredMove(*rectTransform, {at.x - 500, at.y}, 2.5).OnComplete([=] {
+  attackTween = engine::tween::AnchorMove(*rectTransform, {at.x - 500, at.y}, 2.5).OnComplete([=] {
     if (!self) return;
     TimeToolkit::ClearTimer(self->attackEndTimer);
     self->attackEndTimer = TimeToolkit::SetTimeout(1.0f, [=] {

@@ -24,9 +24,6 @@ namespace orvo::stoneage {
 
 class HuntingPage;
 
-// Moves a rectangle's anchored position (whatever its anchors) to `end` over `duration`.
-engine::tween::Tween& AnchoredMove(engine::ui::RectTransform& rect, engine::Vec2 end, double duration);
-
 using ClipPtr = std::shared_ptr<engine::audio::AudioClip>;
 using SkeletonDataPtr = std::shared_ptr<engine::anim::SkeletonDataAsset>;
 
