@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "subgames/excavator/sidemodes/GameProcess.h"
+#include "subgames/excavator/sidemodes/LoginWnd.h"
 #include "subgames/excavator/sidemodes/RaceConstants.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
 
@@ -24,6 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::audio::AudioSource;
+
+std::shared_ptr<engine::anim::AnimationClipAsset> ShowClip(float length) {
+  auto clip = std::make_shared<engine::anim::AnimationClip>();
+  clip->name = std::string(DynamicWnd::kShowClip);
+  clip->length = length;
+  clip->wrapMode = engine::anim::ClipWrapMode::Once;
+  engine::anim::AnimationCurve curve;
+  curve.AddKey(0.0f, 0.0f);
+  curve.AddKey(length, 1.0f);
+  clip->AddCurve({"", "", "localPosition.x"}, curve);
+  return engine::anim::MakeClipAsset(clip);
+}
 
 class RaceTest : public testing::ExcavatorWorld {
  protected:
@@ -62,6 +75,23 @@ class RaceTest : public testing::ExcavatorWorld {
     process->RewardWind = reward = world.Create("RewardWind");
     reward->SetActive(false);
     world.Step();
+  }
+
+  // The tip strip on the root, its tips showing for 1 s each.
+  DynamicWnd* TipWindow() {
+    auto* window = world.CreateWith<DynamicWnd>("DynamicWnd", root);
+    window->txtTips = world.CreateWith<engine::ui::Text>("txtTips", window->sceneObject());
+    window->txtTips->sceneObject()->SetActive(false);
+    auto* ani = window->sceneObject()->AddComponent<engine::anim::Animation>();
+    ani->playAutomatically = false;
+    ani->clip = ShowClip(1.0f);
+    ani->AddClip(ani->clip);
+    window->tipsAni = ani;
+    gameRoot->dynamicWnd = window;
+    return window;
+  }
+  static std::string ShownTip(const DynamicWnd& window) {
+    return window.txtTips->sceneObject()->activeSelf() ? window.txtTips->text : std::string();
   }
 
   static std::string ClipName(const AudioSource* source) { return source->clip() ? source->clip()->name() : ""; }
@@ -220,35 +250,16 @@ TEST_F(RaceTest, TheOverlapPoolTakesItsSourcesInTurnAndAnEmptyPoolPlaysNothing) 
   EXPECT_EQ(audio->overlap, 3);
 }
 
-std::shared_ptr<engine::anim::AnimationClipAsset> ShowClip(float length) {
-  auto clip = std::make_shared<engine::anim::AnimationClip>();
-  clip->name = std::string(DynamicWnd::kShowClip);
-  clip->length = length;
-  clip->wrapMode = engine::anim::ClipWrapMode::Once;
-  engine::anim::AnimationCurve curve;
-  curve.AddKey(0.0f, 0.0f);
-  curve.AddKey(length, 1.0f);
-  clip->AddCurve({"", "", "localPosition.x"}, curve);
-  return engine::anim::MakeClipAsset(clip);
-}
-
 TEST_F(RaceTest, TipsQueuedInOneFrameFromAnotherThreadShowOneAfterTheOther) {
   BuildRace();
-  auto* window = world.CreateWith<DynamicWnd>("DynamicWnd", root);
-  window->txtTips = world.CreateWith<engine::ui::Text>("txtTips", window->sceneObject());
-  window->txtTips->sceneObject()->SetActive(false);
-  auto* ani = window->sceneObject()->AddComponent<engine::anim::Animation>();
-  ani->playAutomatically = false;
-  ani->clip = ShowClip(1.0f);
-  ani->AddClip(ani->clip);
-  window->tipsAni = ani;
-  gameRoot->dynamicWnd = window;
+  DynamicWnd* window = TipWindow();
+  auto* ani = window->tipsAni.get();
   std::thread other([] {
     GameRoot::AddTips("first");
     GameRoot::AddTips("second");
   });
   other.join();
-  auto shown = [&] { return window->txtTips->sceneObject()->activeSelf() ? window->txtTips->text : std::string(); };
+  auto shown = [&] { return ShownTip(*window); };
   world.Step();
   EXPECT_EQ(shown(), "first");
   EXPECT_TRUE(window->isTipsShow);
@@ -262,6 +273,32 @@ TEST_F(RaceTest, TipsQueuedInOneFrameFromAnotherThreadShowOneAfterTheOther) {
   world.Step(2);
   EXPECT_EQ(shown(), "");
   EXPECT_FALSE(window->isTipsShow);
+}
+
+TEST_F(RaceTest, TheSignInAndNameWindowsSoundAndExplainThemselvesWithTips) {
+  BuildRace();
+  DynamicWnd* window = TipWindow();
+  AddClip(std::string(AudioSvc::kAudioFolder) + std::string(Constants::UIloginBtn));
+  AddClip(std::string(AudioSvc::kAudioFolder) + std::string(Constants::UIClickBtn));
+  world.CreateWith<LoginWnd>("LoginWnd", root)->ClickNoticeBtn();
+  EXPECT_TRUE(Playing(ui, Constants::UIloginBtn));
+  world.Step();
+  EXPECT_EQ(ShownTip(*window), "功能正在开发中");
+  world.RunFor(1.25);
+  auto* names = world.CreateWith<CreateWnd>("CreateWnd", root);
+  names->iptName = world.CreateWith<engine::ui::InputField>("iptName", names->sceneObject());
+  names->ClickRandBtn();
+  EXPECT_TRUE(Playing(ui, Constants::UIClickBtn));
+  names->iptName->SetTextWithoutNotify("Orvo");
+  const uint64_t plays = ui->playCount();
+  names->ClickEnterBtn();
+  EXPECT_EQ(ui->playCount(), plays + 1);
+  world.Step();
+  EXPECT_EQ(ShownTip(*window), "") << "a name that is there gets no tip";
+  names->iptName->SetTextWithoutNotify("");
+  names->ClickEnterBtn();
+  world.Step();
+  EXPECT_EQ(ShownTip(*window), "当前名字不符合规范");
 }
 
 TEST_F(RaceTest, TheLoadingBarShowsTheWholePercentAndPutsItsHeadAlongTheBar) {
