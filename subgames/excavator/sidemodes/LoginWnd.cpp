@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/excavator/sidemodes/GameProcess.h"
+#include "subgames/excavator/sidemodes/RaceConstants.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/StoredSettings.h"
 
@@ -47,6 +49,21 @@ void LoginWnd::InitWnd() {
   }
 }
 
+void LoginWnd::ClickNoticeBtn() {
+  if (auto* audio = AudioSvc::Instance()) audio->PlayUIAudio(std::string(Constants::UIloginBtn));
+  GameRoot::AddTips("功能正在开发中");
+}
+
+void CreateWnd::ClickRandBtn() {
+  if (auto* audio = AudioSvc::Instance()) audio->PlayUIAudio(std::string(Constants::UIClickBtn));
+}
+
+void CreateWnd::ClickEnterBtn() {
+  ClickRandBtn();
+  auto* name = iptName.get();
+  if (name == nullptr || name->text().empty()) GameRoot::AddTips("当前名字不符合规范");
+}
+
 }  // namespace orvo::excavator
 
 ENGINE_REGISTER_TYPE(orvo::excavator::LoginWnd, "LoginWnd") {
@@ -56,4 +73,9 @@ ENGINE_REGISTER_TYPE(orvo::excavator::LoginWnd, "LoginWnd") {
   t.Field("iptPass", &M::iptPass);
   t.Field("btnEnter", &M::btnEnter);
   t.Field("btnNotice", &M::btnNotice);
+}
+
+ENGINE_REGISTER_TYPE(orvo::excavator::CreateWnd, "CreateWnd") {
+  t.Base<engine::Behaviour>();
+  t.Field("iptName", &orvo::excavator::CreateWnd::iptName);
 }

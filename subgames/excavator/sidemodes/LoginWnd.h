@@ -22,9 +22,20 @@ class LoginWnd : public engine::Behaviour {
   engine::Ref<engine::ui::Button> btnNotice;
 
   virtual void InitWnd();
+  // Signing in is not offered yet: a click sound and a tip say so.
+  void ClickNoticeBtn();
 
  private:
   static void MovePlainPassword();
+};
+
+// The name window: its buttons sound, and an empty name gets a tip; nothing reads the name further.
+class CreateWnd : public engine::Behaviour {
+ public:
+  engine::Ref<engine::ui::InputField> iptName;
+
+  void ClickRandBtn();
+  void ClickEnterBtn();
 };
 
 }  // namespace orvo::excavator
