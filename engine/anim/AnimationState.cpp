@@ -26,7 +26,7 @@ float TrackEntry::animationTime() const {
 }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
-AnimationState::~AnimationState() = default;
+AnimationState::~AnimationState() { *alive_ = false; }
 
 AnimationState::Track* AnimationState::TrackAt(int track, bool create) {
   if (track < 0 || track >= kMaxTracks) {
@@ -226,33 +226,37 @@ void AnimationState::Queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, 
 void AnimationState::Drain() {
   if (draining_) return;
   draining_ = true;
+  // A handler may destroy this state (its component rebuilt or gone): stop then, touching nothing of it.
+  const std::shared_ptr<bool> alive = alive_;
   // Reset even when a handler throws, so that later updates still raise their callbacks.
   struct Reset {
     AnimationState& s;
+    const bool& alive;
     ~Reset() {
+      if (!alive) return;
       s.pending_.clear();
       s.draining_ = false;
     }
-  } reset{*this};
-  for (size_t i = 0; i < pending_.size(); ++i) {
+  } reset{*this, *alive};
+  for (size_t i = 0; *alive && i < pending_.size(); ++i) {
     const Pending p = pending_[i];  // copied: handlers may queue more and move the list
     TrackEntry& e = *p.entry;
+    const auto raise = [&](auto& entryHandlers, auto& stateHandlers, const auto&... args) {
+      entryHandlers.Invoke(e, args...);
+      if (*alive) stateHandlers.Invoke(e, args...);
+    };
     switch (p.kind) {
       case Kind::Start:
-        e.Start.Invoke(e);
-        Start.Invoke(e);
+        raise(e.Start, Start);
         break;
       case Kind::Complete:
-        e.Complete.Invoke(e);
-        Complete.Invoke(e);
+        raise(e.Complete, Complete);
         break;
       case Kind::End:
-        e.End.Invoke(e);
-        End.Invoke(e);
+        raise(e.End, End);
         break;
       case Kind::Event:
-        e.Event.Invoke(e, p.event);
-        Event.Invoke(e, p.event);
+        raise(e.Event, Event, p.event);
         break;
     }
   }

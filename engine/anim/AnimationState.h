@@ -12,7 +12,7 @@
 //   which then holds its end until replaced). End fires when an entry is replaced or cleared.
 // - An empty entry runs for its mix duration, then ends and leaves the track empty.
 // - Callbacks are queued while the state updates and raised afterwards, entry handlers before state
-//   handlers; handlers may set, add and clear animations.
+//   handlers; handlers may set, add and clear animations, and may destroy the state (raising then stops).
 #include <deque>
 #include <memory>
 #include <string>
@@ -122,6 +122,7 @@ class AnimationState {
   std::vector<Track> tracks_;
   std::vector<Pending> pending_;
   bool draining_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed, seen by Drain
 };
 
 }  // namespace engine::anim

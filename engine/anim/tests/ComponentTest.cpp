@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,42 @@ TEST_F(SkeletonComponentTest, MixTableIsSharedByEverySkeletonOfTheData) {
   ASSERT_TRUE(world.RunUntil([&] { return b->state()->GetCurrent(0)->animationName() == "jump"; }, 2.0));
   EXPECT_GE(walk->trackTime(), 0.7f - 1e-4f);
   EXPECT_LT(walk->trackTime(), 0.7f + 1.0f / 30.0f);
+}
+
+// A routine holding an entry weakly waits for it to complete, then sets the next animation on the same
+// track; the held entry's End handler rebuilds the graphic, destroying the state that raises it.
+Routine ReplayAfterComplete(SkeletonGraphic* graphic, std::weak_ptr<TrackEntry> held, std::string* after) {
+  // Named first: g++ 12 destroys the captures of a lambda made inside a co_await expression twice.
+  std::function<bool()> completed = [held] {
+    auto entry = held.lock();
+    return !entry || entry->isComplete();
+  };
+  co_await Until(completed);
+  graphic->state()->SetAnimation(0, "walk", true);
+  *after = graphic->state()->GetCurrent(0)->animationName();
+}
+
+TEST_F(SkeletonComponentTest, EntryHandlerMayRebuildTheGraphicWhileARoutineSetsItsTrack) {
+  auto* graphic = world.CreateWith<SkeletonGraphic>("ui");
+  graphic->skeletonData = hero;
+  graphic->startingAnimation = "idle";
+  graphic->startingLoop = true;
+  std::shared_ptr<TrackEntry> jump = graphic->state()->SetAnimation(0, "jump", false);
+  int ends = 0;
+  jump->End += [graphic, &ends](TrackEntry&) {
+    ++ends;
+    graphic->Initialize();
+  };
+  std::string after;
+  auto* host = world.CreateWith<motion_test::Chime>("host");
+  host->StartRoutine(ReplayAfterComplete(graphic, jump, &after));
+  world.Step(30);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(after, "idle") << "the rebuilt state plays its starting animation";
+  EXPECT_TRUE(jump->isComplete()) << "the entry outlives its state";
+  jump.reset();
+  world.Step(2);
+  EXPECT_EQ(graphic->state()->GetCurrent(0)->animationName(), "idle");
 }
 
 // --- Timeline ---------------------------------------------------------------------------------------

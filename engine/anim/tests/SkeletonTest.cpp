@@ -204,3 +204,47 @@ TEST(Skeleton, SkinByNameAndFlip) {
   EXPECT_FALSE(skeleton.flipY());
   EXPECT_FLOAT_EQ(skeleton.scaleY, 1);
 }
+
+// A handler may destroy the state that raises it (its owner rebuilt or gone); the state then stops
+// raising and touches nothing of itself, and entries held by callers stay readable.
+struct DestroyCase {
+  const char* name;
+  bool fromEntry;     // the destroying handler is on the entry, else on the state
+  bool bySetAnimation;  // raised by SetAnimation ending the held entry, else by Update completing it
+};
+
+class StateDestroyedByHandler : public HeroState, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(StateDestroyedByHandler, StopsRaisingAndHeldEntriesStaySafe) {
+  const DestroyCase c = GetParam();
+  auto held = state->SetAnimation(0, "jump", false);
+  Run(1);
+  std::weak_ptr<TrackEntry> weak = held;
+  TrackEntryCallback& raised = c.bySetAnimation ? (c.fromEntry ? held->End : state->End)
+                                                : (c.fromEntry ? held->Complete : state->Complete);
+  raised += [this](TrackEntry&) { state.reset(); };
+  int after = 0;
+  // Handlers that would run after the destroying one, on the destroyed state.
+  state->End += [&](TrackEntry&) { ++after; };
+  state->Complete += [&](TrackEntry&) { ++after; };
+  state->Start += [&](TrackEntry&) { ++after; };
+  if (c.bySetAnimation) {
+    state->SetAnimation(0, "walk", true);
+  } else {
+    for (int i = 0; i < 8 && state; ++i) state->Update(kStep);
+  }
+  EXPECT_EQ(state, nullptr);
+  EXPECT_EQ(after, 0);
+  ASSERT_NE(weak.lock(), nullptr);
+  EXPECT_EQ(weak.lock()->animationName(), "jump");
+  held->End += [](TrackEntry&) {};  // adding to an orphaned entry is harmless
+  held.reset();
+  EXPECT_EQ(weak.lock(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, StateDestroyedByHandler,
+    ::testing::Values(DestroyCase{"EntryEndOnSet", true, true}, DestroyCase{"StateEndOnSet", false, true},
+                      DestroyCase{"EntryCompleteOnUpdate", true, false},
+                      DestroyCase{"StateCompleteOnUpdate", false, false}),
+    [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
