@@ -31,8 +31,11 @@ void TractorDragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   m_offset = {0, 0, 0};
   if (m_isPrecision) {
     if (auto* rt = m_rt.get()) {
+      // From where the finger pressed, not where the drag was recognised: a quick drag is recognised
+      // a long first step later, and an offset taken there would keep the piece that far behind the
+      // finger, so a drop right on the target would miss it.
       engine::Vec3 point{0, 0, 0};
-      if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.position,
+      if (engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, eventData.pressPosition,
                                                                                eventData.pressCamera(), point)) {
         m_offset = transform().position() - point;
       }

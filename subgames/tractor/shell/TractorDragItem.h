@@ -1,9 +1,10 @@
 #pragma once
 // What the sub-game's drag pieces share: a piece starts locked and follows its page's busy event from
-// its creation; unlocked and not yet placed it follows the pointer (keeping the grab offset when
-// m_isPrecision is set, else its centre jumps to the pointer; a pointer that cannot be projected onto
-// the piece's plane leaves it where it is), is drawn above its siblings while dragged, goes back to
-// StartPos when dropped and then judges the drop from the targets it touches, in first-contact order.
+// its creation; unlocked and not yet placed it follows the pointer (keeping the offset between the piece
+// and the point the finger pressed when m_isPrecision is set, else its centre jumps to the pointer; a
+// pointer that cannot be projected onto the piece's plane leaves it where it is), is drawn above its
+// siblings while dragged, goes back to StartPos when dropped and then judges the drop from the targets
+// it touches, in first-contact order.
 // A locked or placed piece ignores begin, step and end alike.
 #include <string>
 #include <vector>

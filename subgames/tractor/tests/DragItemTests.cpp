@@ -1,8 +1,8 @@
 // The drag-piece base on a fixture piece under the shipped scene's page layer: it starts locked and
 // follows its busy event from its creation; locked or placed it ignores begin, step and end; unlocked it
-// follows the pointer with or without the grab offset, stays still where the pointer cannot be projected,
-// is drawn on top while dragged and goes back to its start before the drop is judged; it lists the targets
-// it touches in first-contact order.
+// follows the pointer with or without the offset to the point the finger pressed (a quick drag too),
+// stays still where the pointer cannot be projected, is drawn on top while dragged and goes back to its
+// start before the drop is judged; it lists the targets it touches in first-contact order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,12 +71,12 @@ class DragItemTest : public testing::TractorVisit {
     const auto p = piece->transform().position();
     return {p.x, p.y};
   }
-  // Presses at `from`, moves to `to` in steps, holds there (the check runs then), releases.
-  void DragHold(engine::Vec2 from, engine::Vec2 to, const std::function<void()>& whileHeld) {
+  // Presses at `from`, moves to `to` in `steps` frames, holds there (the check runs then), releases.
+  void DragHold(engine::Vec2 from, engine::Vec2 to, const std::function<void()>& whileHeld, int steps = 5) {
     input.Press(from);
     world.Step();
-    for (int i = 1; i <= 5; ++i) {
-      input.Move(from + (to - from) * (static_cast<float>(i) / 5.0f));
+    for (int i = 1; i <= steps; ++i) {
+      input.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
       world.Step();
     }
     if (whileHeld) whileHeld();
@@ -123,22 +123,28 @@ TEST_F(DragItemTest, ThePieceStartsLockedAndFollowsItsBusyEventFromItsCreation) 
 }
 
 TEST_F(DragItemTest, AnUnlockedPieceFollowsThePointerIsDrawnOnTopAndGoesBackBeforeTheDrop) {
-  for (bool precision : {true, false}) {
-    SCOPED_TRACE(precision);
-    FixturePiece* piece = MakePiece(precision);
+  struct Case {
+    bool precision;
+    int steps;  // 1: a quick drag whose first step, where the drag is recognised, is its whole way
+  };
+  for (const Case& c : {Case{true, 5}, Case{true, 1}, Case{false, 5}, Case{false, 1}}) {
+    SCOPED_TRACE(std::string(c.precision ? "keeping the grab, " : "centred, ") + std::to_string(c.steps) + " steps");
+    FixturePiece* piece = MakePiece(c.precision);
     Publish(ReloadingMainBusyEvent::Create(false));
     const engine::Vec2 start = Centre(piece);
     const engine::Vec2 grab = start + engine::Vec2(60, -40);
-    const engine::Vec2 to = grab + engine::Vec2(300, 150);
+    const engine::Vec2 to = grab + engine::Vec2(600, 300);
     const engine::Vec2 startPos = piece->StartPos;
-    DragHold(grab, to, [&] {
-      // The drag begins at the first step past the press; the grab offset is taken there.
-      const engine::Vec2 begin = grab + (to - grab) * 0.2f;
-      const engine::Vec2 expected = precision ? start + (to - begin) : to;
-      EXPECT_NEAR(Centre(piece).x, expected.x, 0.5f);
-      EXPECT_NEAR(Centre(piece).y, expected.y, 0.5f);
-      EXPECT_EQ(piece->transform().GetSiblingIndex(), 2) << "drawn above its siblings";
-    });
+    DragHold(
+        grab, to,
+        [&] {
+          // The point the finger pressed stays under it, however far the first step went.
+          const engine::Vec2 expected = c.precision ? start + (to - grab) : to;
+          EXPECT_NEAR(Centre(piece).x, expected.x, 0.5f);
+          EXPECT_NEAR(Centre(piece).y, expected.y, 0.5f);
+          EXPECT_EQ(piece->transform().GetSiblingIndex(), 2) << "drawn above its siblings";
+        },
+        c.steps);
     EXPECT_EQ(piece->begun, 1);
     EXPECT_EQ(piece->dropped, 1);
     EXPECT_EQ(piece->droppedAt, startPos) << "back at its start when the drop is judged";

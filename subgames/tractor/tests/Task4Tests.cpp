@@ -1,8 +1,8 @@
 // Task 4 on the shipped page, on the test clock (opening line 3 s, success and failure 1 s, closing line
 // 2 s): the parts unlock after the opening line; a part fits only on a slot of its name (the one touched
 // last when it touches several), vanishes from the tray and takes no drag again; any other drop fails
-// and changes nothing; the seventh fitted part, in any order, brings the closing line, the picture, the
-// chime and, 3 s after the line, the record.
+// and changes nothing; a quick long drag fits as a slow one; the seventh fitted part, in any order,
+// brings the closing line, the picture, the chime and, 3 s after the line, the record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +173,31 @@ TEST_F(Task4Test, ADropTouchingTwoMatchingSlotsFitsOnItsOwnAndTheOneTouchedLast)
     EXPECT_EQ(twinSlot->Fitted(), twinLast);
     EXPECT_EQ(world.log().Count("触发对象：Cabin"), judged + 1);
     EXPECT_TRUE(cabin->TriggerObjs.empty());
+    Leave();
+  }
+}
+
+// A child's quick drag of the seat, the longest way, grabbed off its centre and let go with that point
+// over the slot: the drag is recognised only at the first step, a long way on, and the part still fits.
+TEST_F(Task4Test, AQuickLongDragFitsThePartWhereTheFingerLetsGo) {
+  for (int frames : {2, 10}) {
+    SCOPED_TRACE(std::to_string(frames) + " frames");
+    OpenUnlocked();
+    auto* seat = Piece(4);
+    ASSERT_EQ(seat->sceneObject()->name(), "Seat");
+    const engine::Vec2 grab{20, -25};
+    const engine::Vec2 from = CentreOf(seat->sceneObject()) + grab;
+    const engine::Vec2 to = CentreOf(seat->Posobj.get()) + grab;
+    input.Press(from);
+    world.Step();
+    for (int i = 1; i <= frames; ++i) {
+      input.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+      world.Step();
+    }
+    input.Release(to);
+    world.Step();
+    EXPECT_TRUE(seat->IsSucc);
+    EXPECT_TRUE(SlotNamed("Seat")->Fitted());
     Leave();
   }
 }

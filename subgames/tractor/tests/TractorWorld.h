@@ -134,8 +134,8 @@ class TractorVisit : public engine::testing::WorldTest {
     const auto p = object->transform().position();
     return {p.x, p.y};
   }
-  // Presses at `from` and drags until a piece grabbed there lands at `to` (the drag starts a few pixels
-  // on, where a piece keeping its grab offset takes it), then releases.
+  // Presses at `from`, drags to `to` in six steps, the first a few pixels long, and releases there: a
+  // piece grabbed at `from` lands at `to`.
   void DragTo(engine::Vec2 from, engine::Vec2 to) {
     const engine::Vec2 way = to - from;
     const float length = std::sqrt(way.x * way.x + way.y * way.y);
@@ -145,10 +145,10 @@ class TractorVisit : public engine::testing::WorldTest {
     input.Move(from + nudge);
     world.Step();
     for (int i = 1; i <= 5; ++i) {
-      input.Move(from + nudge + way * (static_cast<float>(i) / 5.0f));
+      input.Move(from + nudge + (way - nudge) * (static_cast<float>(i) / 5.0f));
       world.Step();
     }
-    input.Release(to + nudge);
+    input.Release(to);
     world.Step();
   }
   void Tap(const engine::SceneObject* object) {
