@@ -32,15 +32,6 @@ void Task10Page::OnOpen(const OrvoFramework::UIArgs&) {
   StartRoutine(InitTaskProcedure());
 }
 
-engine::Routine Task10Page::PlayScene(const char* node, TaskNodeBase* scene) {
-  SetNodeActive(node, true);
-  if (scene == nullptr) co_return;
-  engine::Ref<TaskNodeBase> held(scene);
-  held->StartGame();
-  auto done = engine::Until([held] { return !held || held->EndGame(); });
-  co_await done;
-}
-
 engine::Routine Task10Page::InitTaskProcedure() {
   auto started = engine::Until([this] { return StartTask(); });
   co_await started;
@@ -53,18 +44,18 @@ engine::Routine Task10Page::InitTaskProcedure() {
     SetNodeActive("mScene1", true);
     engine::tween::FadeTo(*CanvasGroup, 1.0f, kFadeSeconds);
   }
-  engine::Routine notes = PlayScene("mScene1", Scene1Panel);
+  engine::Routine notes = PlayTaskNode("mScene1", Scene1Panel);
   co_await notes;
   SetNodeActive("mScene1", false);
 
   SetNodeActive("mNewScene2", true);
   engine::Routine onCoins = PlayMultipleAndWaitAudioClip(C::Task10BeforeCoins);
   co_await onCoins;
-  engine::Routine coins = PlayScene("mNewScene2", NewScene2Panel);
+  engine::Routine coins = PlayTaskNode("mNewScene2", NewScene2Panel);
   co_await coins;
   SetNodeActive("mNewScene2", false);
 
-  engine::Routine change = PlayScene("mScene2", Scene2Panel);
+  engine::Routine change = PlayTaskNode("mScene2", Scene2Panel);
   co_await change;
   SetNodeActive("mScene2", false);
 

@@ -31,8 +31,6 @@ class Task10Page : public BusTaskPage {
 
  private:
   engine::Routine InitTaskProcedure();
-  // Starts the task-node scene on `node` and waits for its end (at once when the template lacks it).
-  engine::Routine PlayScene(const char* node, TaskNodeBase* scene);
 };
 
 }  // namespace orvo::bus
