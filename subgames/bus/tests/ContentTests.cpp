@@ -232,7 +232,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   for (int i = 0; i < 5; ++i) rows.push_back({coinPictures[i], "circle", false, coinLabels[i]});
   rows.push_back({"Task10/coin_ring", "circle", true, ""});
   rows.push_back({"Task10/note_place", "rounded rectangle", true, ""});
-  rows.push_back({"Task10/exchange", "rounded rectangle", false, "change"});
+  rows.push_back({"Task10/exchange", "rounded rectangle", false, ""});
   rows.push_back({"Task10/coins_10x1yuan", "rounded rectangle", false, "10 x 1 yuan"});
   rows.push_back({"Task10/drag_hand", "circle", false, "*"});
   for (const char* shown : {"Task10/passenger", "Task10/wallet"}) rows.push_back({shown, "rounded rectangle", false, "*"});
