@@ -22,9 +22,9 @@ void BusTaskPage::Publish(OrvoFramework::EventHandlerBase* event) {
 
 engine::Routine BusTaskPage::PlayTaskNode(const char* node, TaskNodeBase* scene, bool frameFirst) {
   SetNodeActive(node, true);
-  if (scene == nullptr) co_return;
   engine::Ref<TaskNodeBase> held(scene);
   if (frameFirst) co_await engine::NextFrame();
+  // No scene, or one gone in the frame waited.
   if (!held) co_return;
   held->StartGame();
   auto done = engine::Until([held] { return !held || held->EndGame(); });

@@ -496,5 +496,13 @@ TEST_F(Act10Test, MissingClipsPicturesAndScenesAreLoggedAndTheActStillReachesIts
   EXPECT_NE(RecordFile().find(R"({"SceneID":10,"Finished":true})"), std::string::npos);
 }
 
+TEST_F(Act10Test, ACoinSceneWithoutItsCoinsIsLoggedAndEndsSoTheChangingFollows) {
+  UntilWalletFree();
+  Act()->NewScene2Panel->_clickItem = {};
+  for (int i = 0; i < 6; ++i) LayNote();
+  ASSERT_TRUE(world.RunUntil([&] { return Note10()->Draggable(); }, 30.0));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "[bus] act 10 has no coins to tap"));
+}
+
 }  // namespace
 }  // namespace orvo::bus
