@@ -30,27 +30,16 @@ void Task12Page::OnClose() {
   BusTaskPage::OnClose();
 }
 
-engine::Routine Task12Page::PlayGame(const char* node, TaskNodeBase* game, bool frameFirst) {
-  SetNodeActive(node, true);
-  if (game == nullptr) co_return;
-  engine::Ref<TaskNodeBase> held(game);
-  if (frameFirst) co_await engine::NextFrame();
-  if (!held) co_return;
-  held->StartGame();
-  auto done = engine::Until([held] { return !held || held->EndGame(); });
-  co_await done;
-}
-
 engine::Routine Task12Page::InitTaskProcedure() {
   auto started = engine::Until([this] { return StartTask(); });
   co_await started;
   co_await engine::Seconds(kStartSeconds);
   engine::Routine intro = PlayAndWaitAudioClip(C::Task12Intro);
   co_await intro;
-  engine::Routine one = PlayGame("mGame1", GameScene1, false);
+  engine::Routine one = PlayTaskNode("mGame1", GameScene1, false);
   co_await one;
   SetNodeActive("mGame1", false);
-  engine::Routine two = PlayGame("mGame2", GameScene2, true);
+  engine::Routine two = PlayTaskNode("mGame2", GameScene2, true);
   co_await two;
   SetNodeActive("mGame2", false);
   engine::Routine bye = PlayAndWaitAudioClip(C::Task12Bye);

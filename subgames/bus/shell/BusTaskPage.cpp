@@ -6,6 +6,7 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/kernel/ReferencePool.h"
 #include "subgames/bus/shell/MainTaskHelperPage.h"
+#include "subgames/bus/shell/TaskNodeBase.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 
 namespace orvo::bus {
@@ -17,6 +18,17 @@ void BusTaskPage::Publish(OrvoFramework::EventHandlerBase* event) {
     return;
   }
   OrvoFramework::ReferencePool::Release(event);
+}
+
+engine::Routine BusTaskPage::PlayTaskNode(const char* node, TaskNodeBase* scene, bool frameFirst) {
+  SetNodeActive(node, true);
+  engine::Ref<TaskNodeBase> held(scene);
+  if (frameFirst) co_await engine::NextFrame();
+  // No scene, or one gone in the frame waited.
+  if (!held) co_return;
+  held->StartGame();
+  auto done = engine::Until([held] { return !held || held->EndGame(); });
+  co_await done;
 }
 
 void BusTaskPage::OnClose() {

@@ -2,11 +2,14 @@
 // What every act page shares: its act number, the event listeners it adds through Listen (removed when
 // it closes), the common close (tweens killed, routines stopped, kit timers cancelled, every Bus sound
 // stopped) and AutoNextTask, which records the act finished and moves the navigator on.
+#include "engine/core/Routine.h"
 #include "framework/kernel/EventHandlerBase.h"
 #include "framework/pages/UILogicBase.h"
 #include "subgames/bus/shell/EventListeners.h"
 
 namespace orvo::bus {
+
+class TaskNodeBase;
 
 class BusTaskPage : public OrvoFramework::UILogicBase {
  public:
@@ -25,6 +28,10 @@ class BusTaskPage : public OrvoFramework::UILogicBase {
   static void Publish(OrvoFramework::EventHandlerBase* event);
 
  protected:
+  // Shows the scene's node, starts the scene (a frame later with `frameFirst`) and waits until it has
+  // ended; a scene the template lacks ends at once.
+  engine::Routine PlayTaskNode(const char* node, TaskNodeBase* scene, bool frameFirst = false);
+
   // Listens to event class E with `handler` until the page closes.
   template <class E, class Page>
   void Listen(void (Page::*handler)(OrvoFramework::EventHandlerBase&)) {

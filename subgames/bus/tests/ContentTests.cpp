@@ -35,6 +35,7 @@
 #include "subgames/bus/act7/Task7Page.h"
 #include "subgames/bus/act8/Task8Page.h"
 #include "subgames/bus/act9/Task9Page.h"
+#include "subgames/bus/act10/Task10Page.h"
 #include "subgames/bus/act11/Task11Items.h"
 #include "subgames/bus/act12/Task12Page.h"
 #include "shell/tests/InGameOverlay.h"
@@ -71,7 +72,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
         "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
-        "MainTask/Task11Page", "MainTask/Task12Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task10Page", "MainTask/Task11Page", "MainTask/Task12Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
   for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
@@ -213,6 +214,28 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   for (int n = 0; n <= 3; ++n) rows.push_back({"Task12/bag_" + std::to_string(n), "rounded rectangle", false, std::to_string(n) + " of 3 pieces"});
   for (const char* shown : {"Task12/father", "Task12/wallet", "Task12/btn_pay", "Task12/oranges_bought"})
     rows.push_back({shown, "rounded rectangle", false, "*"});
+  // Act 10: each note in its own colour, big with its value in yuan and small with its number; the coins
+  // round and named; the places on the board and the lit coin's ring drawn as outlines.
+  const int yuan[] = {1, 5, 10, 20, 50, 100};
+  std::set<std::string> noteColours;
+  for (int value : yuan) {
+    const std::string v = std::to_string(value);
+    rows.push_back({"Task10/note_" + v, "rounded rectangle", false, v + " yuan"});
+    rows.push_back({"Task10/small_" + v, "rounded rectangle", false, v});
+    noteColours.insert(descriptor("Task10/note_" + v).at("color").get<std::string>());
+    EXPECT_EQ(descriptor("Task10/small_" + v).at("color"), descriptor("Task10/note_" + v).at("color")) << v;
+  }
+  EXPECT_EQ(noteColours.size(), 6u) << "the notes differ in colour as well as in value";
+  const char* const coinLabels[] = {"1 jiao", "5 jiao", "1 yuan", "5 jiao", "2 yuan"};
+  const char* const coinPictures[] = {"Task10/coin_1jiao", "Task10/coin_5jiao", "Task10/coin_1yuan", "Task10/coin_5jiao_old",
+                                      "Task10/coin_2yuan"};
+  for (int i = 0; i < 5; ++i) rows.push_back({coinPictures[i], "circle", false, coinLabels[i]});
+  rows.push_back({"Task10/coin_ring", "circle", true, ""});
+  rows.push_back({"Task10/note_place", "rounded rectangle", true, ""});
+  rows.push_back({"Task10/exchange", "rounded rectangle", false, ""});
+  rows.push_back({"Task10/coins_10x1yuan", "rounded rectangle", false, "10 x 1 yuan"});
+  rows.push_back({"Task10/drag_hand", "circle", false, "*"});
+  for (const char* shown : {"Task10/passenger", "Task10/wallet"}) rows.push_back({shown, "rounded rectangle", false, "*"});
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
   EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
   EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
@@ -230,6 +253,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act6 = kPackage.Parse(kTemplates + "MainTask/Task6Page.template");
   const json act7 = kPackage.Parse(kTemplates + "MainTask/Task7Page.template");
   const json act11 = kPackage.Parse(kTemplates + "MainTask/Task11Page.template");
+  const json act10 = kPackage.Parse(kTemplates + "MainTask/Task10Page.template");
   const json act12 = kPackage.Parse(kTemplates + "MainTask/Task12Page.template");
   std::vector<std::string> notePaths;
   for (int i = 0; i < 6; ++i) notePaths.push_back("mGame1/GamePanel/DragItems/Note" + std::to_string(i));
@@ -275,6 +299,27 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act12, {"mGame2/Target/Bag3", "Task12/bag_3"}}};
   // The notes in the order of the value table: 5, 5, 10, 10, 1, 1.
   for (int i = 0; i < 6; ++i) shown.push_back({&act12, {notePaths[static_cast<size_t>(i)].c_str(), notePictures[static_cast<size_t>(i)].c_str()}});
+  // Act 10's notes in the order of the denominations, and the coins in the order of their names.
+  std::vector<std::string> act10Paths;
+  std::vector<std::string> act10Pictures;
+  for (int value : yuan) {
+    const std::string v = std::to_string(value);
+    for (const char* path : {"mScene1/Board/Money", "mScene1/mWallet/Big"}) {
+      act10Paths.push_back(path + v);
+      act10Pictures.push_back("Task10/note_" + v);
+    }
+    act10Paths.push_back("mScene1/SmallNotes/Small" + v);
+    act10Pictures.push_back("Task10/small_" + v);
+  }
+  for (int i = 0; i < 5; ++i) {
+    act10Paths.push_back("mNewScene2/Coins/Coin" + std::to_string(i));
+    act10Pictures.push_back(coinPictures[i]);
+  }
+  act10Paths.push_back("mScene2/Note10");
+  act10Pictures.push_back("Task10/note_10");
+  act10Paths.push_back("mScene2/Exchange/Gold");
+  act10Pictures.push_back("Task10/coins_10x1yuan");
+  for (size_t i = 0; i < act10Paths.size(); ++i) shown.push_back({&act10, {act10Paths[i].c_str(), act10Pictures[i].c_str()}});
   for (const auto& [page, node] : shown) {
     SCOPED_TRACE(node.first);
     const json* at = page;
@@ -343,6 +388,7 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        "Task9Page",
        {"mLeftYuShua", "mRightYuShua", "mYu", "mLine", "mHintClickBoyHand", "mDragHand"}},
       {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}},
+      {"MainTask/Task10Page", "Task10Page", {"mScene1", "mNewScene2", "mScene2", "mNewScene3", "mNewScene4"}},
       {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
@@ -760,6 +806,91 @@ TEST_F(BusPackageLoad, ActNineHasWipersRainAndThreeItemsInTurnEachForAUniquelyNa
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActTenHasAWalletOfSixNotesFiveCoinsTheTenYuanExchangeFourExchangesToDrawFromAndThreeSummaryLines) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task10Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task10Page>();
+  ASSERT_NE(page, nullptr);
+  for (const char* scene : {"mScene1", "mNewScene2", "mScene2", "mNewScene3", "mNewScene4"})
+    EXPECT_FALSE(Node(page, scene)->activeSelf()) << scene << " shows when its turn comes";
+  EXPECT_NE(Node(page, "mScene1")->GetComponent<engine::ui::CanvasGroup>(), nullptr) << "the wallet's scene fades in";
+  auto* scene1 = Node(page, "mScene1")->GetComponent<Task10Scene1Panel>();
+  ASSERT_TRUE(scene1 != nullptr && scene1->Scene1Hand);
+  EXPECT_FALSE(scene1->Scene1Hand->activeSelf());
+  auto* wallet = Node(page, "mScene1/mWallet")->GetComponent<Task10Scene1DragItem>();
+  ASSERT_NE(wallet, nullptr);
+  EXPECT_FALSE(wallet->isDrag) << "locked until the guide hand has gone";
+  EXPECT_EQ(wallet->DragID, 0);
+  ASSERT_TRUE(wallet->Posobj);
+  EXPECT_EQ(wallet->Posobj->sceneObject(), Node(page, "mScene1/Board"));
+  EXPECT_TRUE(HasCollider(wallet));
+  EXPECT_TRUE(HasCollider(wallet->Posobj.get()));
+  for (int i = 0; i < Task10Denominations::kCount; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(wallet->SmallAt(i) && wallet->BigAt(i) && wallet->Posobj->MoneyAt(i));
+    EXPECT_TRUE(wallet->SmallAt(i)->activeSelf()) << "every note is in the wallet";
+    EXPECT_FALSE(wallet->BigAt(i)->activeSelf());
+    EXPECT_FALSE(wallet->Posobj->MoneyAt(i)->activeSelf());
+    EXPECT_EQ(wallet->BigAt(i)->transform().parent(), &wallet->transform()) << "the held note follows the finger";
+  }
+  auto* coins = Node(page, "mNewScene2")->GetComponent<Task10NewScene2Panel>()->_clickItem.get();
+  ASSERT_NE(coins, nullptr);
+  ASSERT_EQ(coins->_btns.size(), 5u);
+  ASSERT_EQ(coins->_anim.size(), 5u);
+  ASSERT_EQ(coins->_highLight.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(coins->_btns[i] && coins->_anim[i] && coins->_highLight[i]);
+    EXPECT_FALSE(coins->_anim[i]->activeSelf());
+    EXPECT_FALSE(coins->_highLight[i]->activeSelf());
+    auto* guide = coins->_anim[i]->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->hasController());
+  }
+  auto* scene2 = Node(page, "mScene2")->GetComponent<Task10Scene2Panel>();
+  ASSERT_TRUE(scene2 != nullptr && scene2->Scene2Hand);
+  auto* note = Node(page, "mScene2/Note10")->GetComponent<Task10Scene2DragItem>();
+  ASSERT_TRUE(note != nullptr && note->Posobj);
+  EXPECT_TRUE(HasCollider(note));
+  EXPECT_TRUE(HasCollider(note->Posobj.get()));
+  ASSERT_TRUE(note->Posobj->MoveMoney && note->Posobj->Gold && note->Posobj->NumTxt);
+  EXPECT_FALSE(note->Posobj->MoveMoney->activeSelf());
+  EXPECT_FALSE(note->Posobj->Gold->activeSelf());
+  auto* exchanges = Node(page, "mNewScene3")->GetComponent<Task10NewScene3Panel>();
+  ASSERT_NE(exchanges, nullptr);
+  ASSERT_EQ(exchanges->RandomItems.size(), 4u) << "three to play and one spare";
+  std::set<std::string> clips;
+  for (const auto& item : exchanges->RandomItems) {
+    ASSERT_TRUE(item);
+    SCOPED_TRACE(item->sceneObject()->name());
+    EXPECT_FALSE(item->sceneObject()->activeSelf()) << "an exchange shows when its turn comes";
+    auto* money = item->Game3DragItems.get();
+    ASSERT_TRUE(money != nullptr && money->Posobj);
+    EXPECT_EQ(money->transform().parent(), &item->transform());
+    EXPECT_EQ(money->Posobj->transform().parent(), &item->transform());
+    EXPECT_TRUE(HasCollider(money));
+    EXPECT_TRUE(HasCollider(money->Posobj.get()));
+    const auto* target = money->Posobj.get();
+    EXPECT_EQ(target->DragItem.get(), money->sceneObject()->GetComponent<engine::ui::CanvasGroup>());
+    EXPECT_GE(target->Count, 2);
+    EXPECT_LE(target->Count, 10);
+    EXPECT_NE(target->audio.find("/MainTask/Task10/"), std::string::npos);
+    clips.insert(target->audio);
+    ASSERT_TRUE(target->MoveMoney && target->NumTxt);
+    EXPECT_FALSE(target->MoveMoney->activeSelf());
+  }
+  EXPECT_EQ(clips.size(), 4u) << "each exchange names itself";
+  auto* summary = Node(page, "mNewScene4")->GetComponent<Task10NewScene4Panel>();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_EQ(summary->Txts.size(), 3u);
+  for (const auto& line : summary->Txts) {
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->activeSelf()) << "the lines appear one by one";
+    EXPECT_NE(line->GetComponent<engine::ui::Text>(), nullptr);
+  }
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, ActTwelveHasSixNotesInTheValueTablesOrderAWatermelonOfThreePiecesAndABagOfFourPictures) {
   engine::SceneObject* root = Load(kTemplates + "MainTask/Task12Page.template");
   ASSERT_NE(root, nullptr);
@@ -1065,6 +1196,57 @@ TEST_F(BusPageLayout, EveryScreenOfActNineKeepsTheLayoutRules) {
   auto* umbrella = Node(act, "Umbrella")->GetComponent<Task9DragItem>();
   DragAlong(At(umbrella), {At(umbrella->Posobj.get())});
   ExpectLayout(Screen(), "act 9, granny served");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActTenKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(10, 10);
+  auto* act = Act<Task10Page>();
+  ASSERT_TRUE(PreShown() && NextShown());
+  auto* wallet = Node(act, "mScene1/mWallet")->GetComponent<Task10Scene1DragItem>();
+  auto* board = Node(act, "mScene1/Board");
+  ASSERT_TRUE(world.RunUntil([&] { return act->Scene1Panel->Scene1Hand->activeSelf(); }, 20.0));
+  world.RunFor(1.0);
+  ExpectLayout(Screen(), "act 10, the wallet and the guide hand");
+  ASSERT_TRUE(world.RunUntil([&] { return wallet->Draggable(); }, 5.0));
+  for (int i = 0; i < 3; ++i) DragAlong(At(wallet), {ScreenOf(*board)});
+  input.Press(At(wallet));
+  input.Move(At(wallet) + engine::Vec2(40, 0));
+  input.Move(At(wallet) + engine::Vec2(300, 100));
+  world.Step(2);
+  ExpectLayout(Screen(), "act 10, three notes on the board and the fourth held");
+  input.Release(At(wallet));
+  world.Step(3);
+  for (int i = 3; i < 6; ++i) DragAlong(At(wallet), {ScreenOf(*board)});
+  ExpectLayout(Screen(), "act 10, six notes on the board");
+  auto* coins = Node(act, "mNewScene2/Coins")->GetComponent<Task10NewScene2ClickItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return coins->_isCanClickIndex == 0; }, 20.0));
+  ExpectLayout(Screen(), "act 10, the coins and the first guide");
+  for (int i = 0; i < 2; ++i) Tap(coins->_btns[static_cast<size_t>(i)]->sceneObject());
+  ExpectLayout(Screen(), "act 10, a coin lit and the third guide");
+  for (int i = 2; i < 5; ++i) Tap(coins->_btns[static_cast<size_t>(i)]->sceneObject());
+  auto* note = Node(act, "mScene2/Note10")->GetComponent<Task10Scene2DragItem>();
+  auto* exchange = Node(act, "mScene2/Exchange")->GetComponent<Task10Scene2ResponseItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->Scene2Panel->Scene2Hand->activeSelf(); }, 30.0));
+  ExpectLayout(Screen(), "act 10, the 10-yuan note and the exchange");
+  ASSERT_TRUE(world.RunUntil([&] { return note->Draggable(); }, 5.0));
+  DragAlong(At(note), {At(exchange)});
+  ASSERT_TRUE(world.RunUntil([&] { return exchange->Gold->activeSelf(); }, 5.0));
+  ExpectLayout(Screen(), "act 10, ten coins counted out");
+  auto* panel = act->NewScene3Panel;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(world.RunUntil([&] {
+      return panel->CurrentCount == i && panel->RandomRet.size() == 3u && panel->RandomRet[static_cast<size_t>(i)]->Game3DragItems->Draggable();
+    }, 30.0));
+    auto* money = panel->RandomRet[static_cast<size_t>(i)]->Game3DragItems.get();
+    if (i == 0) ExpectLayout(Screen(), "act 10, an exchange to play");
+    DragAlong(At(money), {At(money->Posobj.get())});
+    ASSERT_TRUE(world.RunUntil([&] { return money->Posobj->NumTxt->text == "X" + std::to_string(money->Posobj->Count); }, 5.0));
+    if (i == 0) ExpectLayout(Screen(), "act 10, an exchange counted out");
+  }
+  auto* summary = act->NewScene4Panel;
+  ASSERT_TRUE(world.RunUntil([&] { return summary->Txts.back()->activeSelf(); }, 30.0));
+  ExpectLayout(Screen(), "act 10, the summary");
 }
 
 TEST_F(BusPageLayout, EveryScreenOfActTwelveKeepsTheLayoutRules) {
