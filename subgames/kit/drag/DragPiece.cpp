@@ -18,7 +18,7 @@ engine::Vec3 DragPiece::GrabOffset(const engine::ui::RectTransform& plane, const
 
 engine::Vec3 DragPiece::GrabOffset(const engine::ui::RectTransform& piece, const engine::ui::PointerEventData& e,
                                    bool precision) {
-  return GrabOffset(piece, piece, e.position, e.pressCamera(), precision);
+  return GrabOffset(piece, piece, e.pressPosition, e.pressCamera(), precision);
 }
 
 bool DragPiece::Follow(const engine::ui::RectTransform& plane, engine::Transform& moved,

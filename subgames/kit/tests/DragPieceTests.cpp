@@ -25,6 +25,10 @@ struct DragPieceTest : engine::testing::WorldTest {
     marker = ts::Place(&canvas->object(), "Marker", {300, 40}, {10, 10});
   }
   void At(Vec2 p) { finger.position = p; }
+  void Press(Vec2 p) {
+    finger.pressPosition = p;
+    finger.position = p;
+  }
   // Set far behind where the screen's rays start: no screen point lands on its plane.
   void PutBehindTheScreen(engine::ui::RectTransform& rt) {
     const Vec3 p = rt.position();
@@ -40,9 +44,21 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 
 TEST_F(DragPieceTest, TheGrabOffsetIsKeptOnlyForAPrecisePiece) {
   const Vec3 home = piece->position();
-  At({110, 95});
+  Press({110, 95});
   ExpectNear(DragPiece::GrabOffset(*piece, finger, true), home - Vec3(110, 95, home.z));
   ExpectNear(DragPiece::GrabOffset(*piece, finger, false), Vec3(0, 0, 0));
+}
+
+// A quick drag is recognised a long first step after the press; the piece keeps the point that was
+// pressed under the finger all the same.
+TEST_F(DragPieceTest, TheGrabOffsetIsTakenWhereTheFingerPressedNotWhereTheDragWasRecognised) {
+  const Vec3 home = piece->position();
+  Press({110, 95});
+  At({410, 295});
+  const Vec3 offset = DragPiece::GrabOffset(*piece, finger, true);
+  ExpectNear(offset, home - Vec3(110, 95, home.z));
+  ASSERT_TRUE(DragPiece::Follow(*piece, finger, offset));
+  ExpectNear(piece->position(), home + Vec3(300, 200, 0));
 }
 
 TEST_F(DragPieceTest, TheGrabOffsetIsTakenAtTheGivenPointForWhatMoves) {
@@ -55,7 +71,7 @@ TEST_F(DragPieceTest, TheGrabOffsetIsTakenAtTheGivenPointForWhatMoves) {
 
 TEST_F(DragPieceTest, APieceFollowsTheFingerKeepingItsOffset) {
   const Vec3 home = piece->position();
-  At({110, 95});
+  Press({110, 95});
   const Vec3 offset = DragPiece::GrabOffset(*piece, finger, true);
   At({210, 145});
   ASSERT_TRUE(DragPiece::Follow(*piece, finger, offset));
@@ -74,7 +90,7 @@ TEST_F(DragPieceTest, APointOffThePlaneGivesNoOffsetAndNoMove) {
   PutBehindTheScreen(*piece);
   const Vec3 home = piece->position();
   const Vec3 markerHome = marker->position();
-  At({110, 95});
+  Press({110, 95});
   ExpectNear(DragPiece::GrabOffset(*piece, finger, true), Vec3(0, 0, 0));
   EXPECT_FALSE(DragPiece::Follow(*piece, finger, Vec3(1, 1, 0)));
   EXPECT_FALSE(DragPiece::Follow(*piece, *marker, finger, Vec3(1, 1, 0)));

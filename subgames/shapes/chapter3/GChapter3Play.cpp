@@ -91,9 +91,9 @@ void GChapter3DragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   sceneObject()->SetActive(true);
   SetActive(ShowImg, true);
   SetActive(IconImg, false);
+  // Grabbed where the finger pressed, so a quick drag does not leave the piece behind (see GrabOffset).
   m_offset = {0, 0, 0};
-  if (auto* rt = m_rt.get())
-    m_offset = kit::DragPiece::GrabOffset(*rt, transform(), eventData.position, eventData.pressCamera(), m_isPrecision);
+  if (auto* rt = m_rt.get()) m_offset = kit::DragPiece::GrabOffset(*rt, eventData, m_isPrecision);
 }
 
 void GChapter3DragItem::OnDrag(engine::ui::PointerEventData& eventData) {

@@ -105,7 +105,7 @@ void GChapter4DragItem::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   object().SetActive(true);
   // Grabbed at the point where the finger went down: a drag only begins some pixels later, and the strip
   // should not lag behind by them.
-  m_offset = kit::DragPiece::GrabOffset(*m_rt, *m_rt, eventData.pressPosition, eventData.pressCamera(), m_isPrecision);
+  m_offset = kit::DragPiece::GrabOffset(*m_rt, eventData, m_isPrecision);
   transform().SetAsLastSibling();
 }
 

@@ -19,9 +19,9 @@ void TdDragItemBase::Raise() { transform().SetAsLastSibling(); }
 void TdDragItemBase::OnBeginDrag(engine::ui::PointerEventData& eventData) {
   if (!CanDrag()) return;
   sceneObject()->SetActive(true);
+  // Grabbed where the finger pressed, so a quick drag does not leave the piece behind (see GrabOffset).
   m_offset = {0, 0, 0};
-  if (auto* rt = m_rt.get())
-    m_offset = kit::DragPiece::GrabOffset(*rt, transform(), eventData.position, eventData.pressCamera(), m_isPrecision);
+  if (auto* rt = m_rt.get()) m_offset = kit::DragPiece::GrabOffset(*rt, eventData, m_isPrecision);
   Raise();
   OnDragBegan();
 }
