@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "subgames/excavator/core/ConnectMgr.h"
@@ -68,6 +70,17 @@ void CardGameScene::BackToExcessiveScene() {
   }
 }
 
+void GameStart::Awake() {
+  // Scene files carry the engine's extension.
+  const std::string address = std::string(kRacerScene) + ".engine";
+  auto& scenes = engine::Runtime::Current().scenes();
+  if (!scenes.CanLoad(address)) {
+    engine::Log::Error("GameStart: the racer scene " + address + " cannot be loaded");
+    return;
+  }
+  scenes.LoadSceneAsync(address, engine::LoadSceneMode::Additive);
+}
+
 }  // namespace orvo::excavator
 
 ENGINE_REGISTER_TYPE(orvo::excavator::CardGameScene, "CardGameScene") {
@@ -82,3 +95,5 @@ ENGINE_REGISTER_TYPE(orvo::excavator::CardGameScene, "CardGameScene") {
   t.Method("StartGame", &M::StartGame);
   t.Method("BackToExcessiveScene", &M::BackToExcessiveScene);
 }
+
+ENGINE_REGISTER_TYPE(orvo::excavator::GameStart, "GameStart") { t.Base<engine::Behaviour>(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The racer's scene script: the car choice before the race, the chosen car put on the road at the start,
-// and the way back to the side-mode menu.
+// and the way back to the side-mode menu; and the bootstrap that loads the racer scene by itself.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,6 +37,14 @@ class CardGameScene : public SceneBase {
 
  private:
   void ShowMark(int index, bool shown);
+};
+
+// Loads the racer scene on its own, beside whatever is loaded, outside the excavator's scene loader.
+class GameStart : public engine::Behaviour {
+ public:
+  static constexpr std::string_view kRacerScene = "Resources/ResScenes/diggerRun";
+
+  void Awake() override;
 };
 
 }  // namespace orvo::excavator

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/excavator/sidemodes/LoginWnd.h"
 #include "subgames/excavator/sidemodes/RaceConstants.h"
 #include "subgames/excavator/sidemodes/RewardControl.h"
 #include "subgames/excavator/sidemodes/field/RaceTrack.h"
@@ -30,6 +31,7 @@ void GameRoot::Start() {
     _audioSvc = audio;
   }
   if (auto* time = sceneObject()->GetComponent<TimeSvc>()) time->InitSrc();
+  if (auto* login = sceneObject()->GetComponent<LoginSys>()) login->InitSys();
 }
 
 void GameRoot::AddTips(std::string text) {

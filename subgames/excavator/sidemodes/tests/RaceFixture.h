@@ -16,6 +16,7 @@
 #include "engine/testing/TempDir.h"
 #include "engine/ui/Text.h"
 #include "subgames/excavator/sidemodes/GameProcess.h"
+#include "subgames/excavator/sidemodes/LoginWnd.h"
 #include "subgames/excavator/sidemodes/RaceConstants.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
 
@@ -77,6 +78,7 @@ class RaceTest : public testing::ExcavatorWorld {
     res = root->AddComponent<ResSvc>();
     audio = root->AddComponent<AudioSvc>();
     time = root->AddComponent<TimeSvc>();
+    login = root->AddComponent<LoginSys>();
     gameRoot = root->AddComponent<GameRoot>();
     audio->bgAudio = bg = world.CreateWith<AudioSource>("bgAudio", root);
     audio->uiAudio = ui = world.CreateWith<AudioSource>("uiAudio", root);
@@ -121,6 +123,7 @@ class RaceTest : public testing::ExcavatorWorld {
   AudioSvc* audio = nullptr;
   TimeSvc* time = nullptr;
   GameRoot* gameRoot = nullptr;
+  LoginSys* login = nullptr;
   AudioSource* bg = nullptr;
   AudioSource* ui = nullptr;
   AudioSource* digger = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "subgames/excavator/sidemodes/CardGameScene.h"
 #include "subgames/excavator/sidemodes/GameProcess.h"
 #include "subgames/excavator/sidemodes/LoginWnd.h"
 #include "subgames/excavator/sidemodes/RaceConstants.h"
@@ -238,6 +239,43 @@ TEST_F(RaceTest, TheLoadingBarShowsTheWholePercentAndPutsItsHeadAlongTheBar) {
     EXPECT_NEAR(window->imgPoint->rectTransform().anchoredPosition().x, c.head, 0.01f) << c.fraction;
     EXPECT_EQ(window->imgPoint->rectTransform().anchoredPosition().y, 0.0f);
   }
+}
+
+TEST_F(RaceTest, WindowsAreSetUpWhenShownAndTheSystemsAndWindowsTakeTheServices) {
+  BuildRace();
+  EXPECT_TRUE(world.log().Contains("Init LoginSys..."));
+  ASSERT_EQ(LoginSys::Instance(), login);
+  EXPECT_EQ(login->resSvc.get(), res);
+  EXPECT_EQ(login->audioSvc.get(), audio);
+
+  auto* object = world.Create("LoadingWnd");
+  auto* window = object->AddComponent<LoadingWnd>();
+  window->txtPrg = world.CreateWith<engine::ui::Text>("txtPrg", object);
+  window->SetProgress(0.5f);
+  window->SetWndState(false);
+  EXPECT_FALSE(object->activeSelf());
+  EXPECT_EQ(window->txtPrg->text, "50%") << "hiding leaves the window as it was";
+  window->SetWndState(true);
+  EXPECT_TRUE(object->activeSelf());
+  EXPECT_EQ(window->txtPrg->text, "0%") << "showing sets it up again";
+  EXPECT_EQ(window->audioSvc.get(), audio);
+  EXPECT_EQ(window->resSvc.get(), res);
+
+  WindowRoot::SetText(&window->txtPrg->transform(), 42);
+  EXPECT_EQ(window->txtPrg->text, "42");
+  WindowRoot::SetActive(window->txtPrg.get(), false);
+  EXPECT_FALSE(window->txtPrg->sceneObject()->activeSelf());
+  WindowRoot::SetText(static_cast<engine::ui::Text*>(nullptr), "nothing");  // a missing text is left alone
+}
+
+TEST_F(RaceTest, TheBootstrapLoadsTheRacerSceneBesideWhatIsLoadedOrSaysWhyNot) {
+  world.Create("Bootstrap")->AddComponent<GameStart>();
+  EXPECT_TRUE(world.log().Contains("the racer scene Resources/ResScenes/diggerRun.engine cannot be loaded"));
+  StandInScene("Resources/ResScenes/diggerRun.engine");
+  world.Create("Bootstrap")->AddComponent<GameStart>();
+  world.Step(2);
+  EXPECT_TRUE(SceneLoaded("Resources/ResScenes/diggerRun.engine"));
+  EXPECT_TRUE(SceneLoaded(world.runtime().scenes().activeScene()->name())) << "the scene it started from stays";
 }
 
 }  // namespace
