@@ -269,13 +269,14 @@ TEST_F(RaceTest, WindowsAreSetUpWhenShownAndTheSystemsAndWindowsTakeTheServices)
 }
 
 TEST_F(RaceTest, TheBootstrapLoadsTheRacerSceneBesideWhatIsLoadedOrSaysWhyNot) {
+  const std::string first = world.runtime().scenes().activeScene()->name();
   world.Create("Bootstrap")->AddComponent<GameStart>();
   EXPECT_TRUE(world.log().Contains("the racer scene Resources/ResScenes/diggerRun.engine cannot be loaded"));
   StandInScene("Resources/ResScenes/diggerRun.engine");
   world.Create("Bootstrap")->AddComponent<GameStart>();
   world.Step(2);
   EXPECT_TRUE(SceneLoaded("Resources/ResScenes/diggerRun.engine"));
-  EXPECT_TRUE(SceneLoaded(world.runtime().scenes().activeScene()->name())) << "the scene it started from stays";
+  EXPECT_TRUE(SceneLoaded(first)) << "the scene it started from stays";
 }
 
 }  // namespace
