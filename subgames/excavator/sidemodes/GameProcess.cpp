@@ -173,4 +173,6 @@ ENGINE_REGISTER_TYPE(orvo::excavator::GameProcess, "GameProcess") {
   t.Field("TimefromReady", &M::TimefromReady);
   t.Field("RewardWind", &M::RewardWind);
   t.Field("gemstoneNumber", &M::gemstoneNumber);
+  t.Method("DisableStartBtnAndStartGame", &M::DisableStartBtnAndStartGame);
+  t.Method("EnableStartBtn", &M::EnableStartBtn);
 }

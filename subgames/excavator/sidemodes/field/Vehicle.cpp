@@ -140,6 +140,11 @@ void VehicleMoveControl::OnTriggerEnter2D(engine::physics::Collider2D* other) {
   }
 }
 
+void FingerSwipeMarker::Follow(float verticalMovement) {
+  transform().SetLocalPosition({0, verticalMovement, 0});
+  if (auto* vehicle = VehicleMoveControl::Instance()) vehicle->FingerSwipeScreen();
+}
+
 }  // namespace orvo::excavator
 
 ENGINE_REGISTER_TYPE(orvo::excavator::VehicleMoveControl, "VehicleMoveControl") {
@@ -168,4 +173,9 @@ ENGINE_REGISTER_TYPE(orvo::excavator::VehicleMoveControl, "VehicleMoveControl") 
   t.Method("MoveUp", &M::MoveUp);
   t.Method("MoveMid", &M::MoveMid);
   t.Method("MoveLow", &M::MoveLow);
+}
+
+ENGINE_REGISTER_TYPE(orvo::excavator::FingerSwipeMarker, "FingerSwipeMarker") {
+  t.Base<engine::Behaviour>();
+  t.Method("Follow", &orvo::excavator::FingerSwipeMarker::Follow);
 }

@@ -73,4 +73,10 @@ class VehicleMoveControl : public Singleton<VehicleMoveControl>, public engine::
   static float Height(const engine::Ref<engine::Transform>& at);
 };
 
+// The swipe marker: a swipe's vertical movement becomes its height, then the vehicle steers by it.
+class FingerSwipeMarker : public engine::Behaviour {
+ public:
+  void Follow(float verticalMovement);
+};
+
 }  // namespace orvo::excavator
