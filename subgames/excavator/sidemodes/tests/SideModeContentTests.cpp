@@ -1,6 +1,7 @@
-// The racer's built-in content: every template and scene loads, every address that code or content names
-// is there, tags and spots are what the race needs, the screens keep the layout rules under the hub's
-// overlay, and a race on the shipped scene runs from the car choice to the saved totals.
+// The side modes' built-in content: every template and scene loads, every address that code or content
+// names is there, tags and spots are what the race needs, the screens keep the layout rules under the hub's
+// overlay, a race on the shipped scene runs from the car choice to the saved totals, and the word-card
+// browser shows its thirty cards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "subgames/excavator/sidemodes/RaceConstants.h"
 #include "subgames/excavator/sidemodes/RewardControl.h"
 #include "subgames/excavator/sidemodes/Totals.h"
+#include "subgames/excavator/sidemodes/WordCardScene.h"
 #include "subgames/excavator/sidemodes/field/RaceItems.h"
 #include "subgames/excavator/sidemodes/field/RaceTemplates.h"
 #include "subgames/excavator/sidemodes/field/Vehicle.h"
@@ -45,7 +47,7 @@ json ReadJson(const fs::path& file) {
 // The racer's files: its templates and pictures, its clips and its two scenes.
 std::vector<fs::path> RacerFiles(const std::string& extension) {
   std::vector<fs::path> found;
-  for (const char* folder : {"ResTemplateUI", "ResAudio", "Resources/ResScenes"})
+  for (const char* folder : {"ResTemplateUI", "ResAudio", "ResWordCard", "Resources/ResScenes"})
     for (const auto& entry : fs::recursive_directory_iterator(kBuiltin / folder))
       if (entry.path().string().ends_with(extension)) found.push_back(entry.path());
   if (extension == ".engine") found.push_back(kBuiltin / "Scenes/DiggerRunStart.engine");
@@ -87,18 +89,18 @@ TEST(RacerContent, EveryAddressThatCodeOrContentNamesIsBuiltIn) {
 
   // Addresses inside the content: pictures, clips, templates.
   size_t checked = 0;
-  for (const std::string& extension : {std::string(".template"), std::string(".engine")}) {
+  for (const std::string& extension : {std::string(".template"), std::string(".engine"), std::string(".asset")}) {
     for (const fs::path& file : RacerFiles(extension)) {
       std::vector<std::string> strings;
       StringsIn(ReadJson(file), strings);
       for (const std::string& s : strings) {
-        if (!s.starts_with("ResTemplateUI/")) continue;
+        if (!s.starts_with("ResTemplateUI/") && !s.starts_with("ResWordCard/")) continue;
         ++checked;
         EXPECT_TRUE(InBuiltin(s)) << s << " in " << file.filename();
       }
     }
   }
-  EXPECT_GT(checked, 60u);
+  EXPECT_GT(checked, 60u + 90u);
 }
 
 class RacerScene : public testing::ExcavatorWorld {
@@ -242,6 +244,53 @@ TEST_F(RacerScene, ARaceOnTheShippedSceneScoresEveryRightCardAndSavesItsGemsAndS
   EXPECT_EQ(world.log().Count("DiggerRunSave saved"), static_cast<size_t>(gems + 3));
   // Standalone, no scene loader takes the racer back to the menu: that is logged.
   ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("no scene manager to go back to ExcessiveScene"); }, 5.0));
+}
+
+class BrowserScene : public RacerScene {
+ protected:
+  void LoadBrowser() {
+    world.runtime().scenes().LoadSceneAsync(kBrowserScene, engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(world.RunUntil([] { return engine::SceneObject::FindObjectOfType<WordCardScene>() != nullptr; }, 3.0));
+    world.Step();
+    browser = engine::SceneObject::FindObjectOfType<WordCardScene>();
+    canvas = browser->sceneObject();
+  }
+  static constexpr const char* kBrowserScene = "Resources/ResScenes/WordCardScene.engine";
+  WordCardScene* browser = nullptr;
+};
+
+TEST_F(BrowserScene, ThirtyCardsWithTheirOwnPicturesAndVoicesTurnByPageAndOpenLargeWithinTheLayoutRules) {
+  LoadBrowser();
+  ASSERT_NE(browser, nullptr);
+  ASSERT_NE(browser->_wordCardInfo, nullptr);
+  const auto& infos = browser->_wordCardInfo->Infos;
+  ASSERT_EQ(infos.size(), 30u);
+  std::set<const void*> pictures;
+  std::set<std::string> voices;
+  for (const auto& info : infos) {
+    for (const auto& picture : {info.Icon, info.CNtextures, info.Entextures}) {
+      ASSERT_NE(picture, nullptr);
+      pictures.insert(picture.get());
+    }
+    voices.insert(info.CNVoice);
+    voices.insert(info.ENVoice);
+  }
+  EXPECT_EQ(pictures.size(), 90u) << "a picture of its own for every side of every card";
+  EXPECT_EQ(voices.size(), 60u);
+  ASSERT_EQ(browser->_iconsbtns.size(), 10u);
+  ASSERT_EQ(browser->_pages.size(), 3u);
+  EXPECT_FALSE(world.log().Contains("no card entry"));
+
+  ASSERT_NE(shell::testing::ShowInGameOverlay(world, *canvas), nullptr);
+  for (const std::string& finding : engine::ui::testing::CheckLayout(*canvas)) ADD_FAILURE() << "icons: " << finding;
+  browser->_sliderDirection->OnSlideRight.Invoke();
+  browser->_iconsbtns[3]->Press();
+  EXPECT_TRUE(world.log().Contains("[excavator] voice " + infos[13].ENVoice));
+  EXPECT_EQ(browser->_showImage->texture(), infos[13].Entextures->texture);
+  world.Step();
+  // The large card is a panel over the whole page, which it dims and blocks.
+  engine::SceneObject* panel = browser->_showImage->transform().parent()->sceneObject();
+  for (const std::string& finding : engine::ui::testing::CheckLayout(*panel)) ADD_FAILURE() << "card open: " << finding;
 }
 
 }  // namespace
