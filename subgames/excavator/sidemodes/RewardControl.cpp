@@ -154,15 +154,7 @@ void RewardControl::AddTotoalStar(int n) { AddStarsToTotals(n); }
 
 void RewardControl::AddTotoalGemStone(int n) { AddGemsToTotals(n); }
 
-void RewardControl::PlayOverlapAniOnce() {
-  if (ani.empty()) {
-    // A modulo by no players would divide by zero.
-    engine::Log::Warning("RewardControl: there is no gem animation to play");
-    return;
-  }
-  if (auto* played = ani[static_cast<size_t>(overlap) % ani.size()].get()) played->Play();
-  ++overlap;
-}
+void RewardControl::PlayOverlapAniOnce() { PlayInTurn(ani, overlap); }
 
 void RewardControl::PlayOverlapAni() {
   for (int i = 0; i < 24; ++i) InvokeLater(0.1f + 0.05f * static_cast<float>(i), [this] { PlayOverlapAniOnce(); });

@@ -165,7 +165,32 @@ TEST_F(RewardTest, TwoStarsAreCollectedSecondThenFirstAndNoGemAnimationsMeansNon
   ExpectAt(line, "flight1", 3.5 + 0.6);
   EXPECT_EQ(line.at.count("flight3"), 0u);
   EXPECT_EQ(shown->gemstone, 2);
-  EXPECT_TRUE(world.log().Contains("there is no gem animation to play"));
+  EXPECT_TRUE(world.log().Contains("there is no animation to play in turn"));
+}
+
+TEST_F(RewardTest, EachIncrementOfTheShownTotalsPlaysTheNextAnimationInTurnAndItsCountSound) {
+  shown->ani = {Player(shown->sceneObject()), Player(shown->sceneObject())};
+  shown->AddtotalStar = {Player(shown->sceneObject())};
+  std::vector<uint64_t> gemPlays;
+  for (int i = 0; i < 3; ++i) {
+    shown->ani[0]->Stop();
+    shown->ani[1]->Stop();
+    ui->Stop();
+    shown->AddTotoalGemstone(1);
+    EXPECT_TRUE(Playing(ui, Constants::voice_gemtone_count)) << i;
+    gemPlays.push_back(shown->ani[0]->isPlaying() ? 0 : shown->ani[1]->isPlaying() ? 1 : 9);
+  }
+  EXPECT_EQ(gemPlays, (std::vector<uint64_t>{0, 1, 0})) << "the gem animations take turns";
+  shown->AddTotoalStar(2);
+  EXPECT_TRUE(Playing(ui, Constants::voice_star_count));
+  EXPECT_TRUE(shown->AddtotalStar[0]->isPlaying());
+  EXPECT_EQ(shown->overlap1, 1);
+  EXPECT_EQ(shown->gemstone, 3);
+  EXPECT_EQ(shown->star, 2);
+  shown->AddtotalStar.clear();
+  shown->AddTotoalStar(1);
+  EXPECT_TRUE(world.log().Contains("there is no animation to play in turn"));
+  EXPECT_EQ(shown->star, 3) << "the total counts without an animation";
 }
 
 }  // namespace
