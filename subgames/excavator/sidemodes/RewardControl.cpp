@@ -103,6 +103,7 @@ void RewardControl::CountStep() {
 
 void RewardControl::ShowStarNumber() {
   starNumber = RaceStars();
+  engine::Log::Info("results: " + std::to_string(gemstoneNumber) + " gems, " + std::to_string(starNumber) + " stars");
   const std::array<engine::Ref<engine::SceneObject>*, 3> stars{&star1, &star2, &star3};
   for (int i = 1; i <= starNumber && i <= 3; ++i) {
     engine::Ref<engine::SceneObject> star = *stars[static_cast<size_t>(i - 1)];

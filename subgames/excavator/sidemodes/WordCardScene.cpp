@@ -83,6 +83,7 @@ void WordCardScene::SelectPage(int index) {
   tab(curPageIndex, _noChoosePageTex);
   curPageIndex = index;
   tab(curPageIndex, _choosedPageTex);
+  engine::Log::Info("word cards: page " + std::to_string(curPageIndex + 1));
 }
 
 void WordCardScene::ChangePage(int index) {
@@ -124,6 +125,7 @@ void WordCardScene::OpenCard() {
                          std::to_string(curPageIndex * kCardsPerPage + curChooseIndex) + " to open");
     return;
   }
+  engine::Log::Info("word card " + std::to_string(curPageIndex * kCardsPerPage + curChooseIndex) + " opened");
   _cnVoiceName = entry->CNVoice;
   _enVoiceName = entry->ENVoice;
   _cnTex = entry->CNtextures;

@@ -115,7 +115,10 @@ void GemSprite::OnTriggerEnter2D(engine::physics::Collider2D* other) {
   engine::Log::Info(TagOf(object));
   if (!HasTag(object, RaceTags::vehicle) || triggered) return;
   triggered = true;
-  if (auto* process = GameProcess::Instance()) process->EatGemStone(1);
+  if (auto* process = GameProcess::Instance()) {
+    process->EatGemStone(1);
+    engine::Log::Info("gem picked up: " + std::to_string(process->gemstoneNumber) + " in this race");
+  }
   vehicleTrans = &object->transform();
   positionUp = transform().position() + engine::Vec3(0, kRise, 0);
   toMoveUP = true;
@@ -167,12 +170,17 @@ void SlurryControl::OnTriggerEnter2D(engine::physics::Collider2D* other) {
   if (std::uniform_int_distribution<int>(0, 1)(r) == 0) return;  // lucky: nothing lost
   const int lost = std::uniform_int_distribution<int>(1, 3)(r);
   auto* process = GameProcess::Instance();
+  int dropped = 0;
   for (int i = 1; i <= lost; ++i) {
     // Never below no gems.
     if (process == nullptr || process->gemstoneNumber <= 0) break;
     process->DropGemStone(1);
+    ++dropped;
     InvokeLater(0.4f - 0.1f * static_cast<float>(i), [this, i] { DropGem(i - 1); });
   }
+  if (process != nullptr)
+    engine::Log::Info("mud pit: " + std::to_string(dropped) + " gems lost, " + std::to_string(process->gemstoneNumber) +
+                      " left");
 }
 
 void SlurryControl::DropGem(int index) {
