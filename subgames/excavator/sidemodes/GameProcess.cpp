@@ -2,7 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/excavator/sidemodes/LoginWnd.h"
 #include "subgames/excavator/sidemodes/RaceConstants.h"
+#include "subgames/excavator/sidemodes/RewardControl.h"
+#include "subgames/excavator/sidemodes/field/RaceTrack.h"
+#include "subgames/excavator/sidemodes/field/Vehicle.h"
+#include "subgames/excavator/sidemodes/field/WordCards.h"
 
 namespace orvo::excavator {
 
@@ -26,6 +31,7 @@ void GameRoot::Start() {
     _audioSvc = audio;
   }
   if (auto* time = sceneObject()->GetComponent<TimeSvc>()) time->InitSrc();
+  if (auto* login = sceneObject()->GetComponent<LoginSys>()) login->InitSys();
 }
 
 void GameRoot::AddTips(std::string text) {
@@ -52,8 +58,12 @@ void GameProcess::DisableStartBtnAndStartGame() {
   Show(startBtn, false);
   if (auto* clock = Clock()) clock->SetGameReadyToStart();
   startNumber321 = true;
-  // The word cards are drawn by the card controller, which this scene does not carry yet.
-  engine::Log::Error("CardsControl.Instance === null");
+  // The word cards are drawn in the next frame.
+  if (auto* cards = CardsControl::Instance()) {
+    cards->toInit = true;
+  } else {
+    engine::Log::Error("CardsControl.Instance === null");
+  }
   WithAudio([](AudioSvc& audio) { audio.PlayUIAudio(std::string(Constants::BGMGameReadyToStart)); });
 }
 
@@ -88,6 +98,12 @@ void GameProcess::showStarNumberAni() {
 }
 
 void GameProcess::GameStartSet() {
+  if (auto* track = BgSceneControl::Instance()) track->gameStart = true;
+  if (auto* vehicle = VehicleMoveControl::Instance()) vehicle->SetGameStart();
+  if (auto* arrows = ArrowControl::Instance()) {
+    arrows->gameStart = true;
+    arrows->ToPlayArrowAni = true;
+  }
   WithAudio([](AudioSvc& audio) {
     audio.PlayBGMusic(std::string(Constants::BGMgame), true);
     audio.PlayDiggerMusic(std::string(Constants::voice_digger_running), true);
@@ -103,19 +119,28 @@ void GameProcess::Update() {
   }
   auto* clock = Clock();
   if (clock == nullptr) return;
-  if (toShow1stWord && clock->GetTimeFromStart() > 0.7) toShow1stWord = false;
+  if (toShow1stWord && clock->GetTimeFromStart() > kFirstGroupAfter) {
+    toShow1stWord = false;
+    // The card groups, gems and mud pits are laid out in the next frame.
+    if (auto* cards = CardsControl::Instance()) cards->toShowFirtGroup = true;
+  }
   if (getEndLine) {
     getEndLine = false;
     haveGetEndLine = true;
+    if (auto* track = BgSceneControl::Instance()) track->SetGameEnd();
+    if (auto* vehicle = VehicleMoveControl::Instance()) vehicle->setGameEnd();
     WithAudio([](AudioSvc& audio) {
       audio.PlayUIAudio(std::string(Constants::BGMWin));
       audio.StopDiggerMusic(std::string(Constants::voice_digger_running), false);
     });
   }
-  if (haveGetEndLine && clock->GetTimeFromEndLine() > 2.0) {
+  if (haveGetEndLine && clock->GetTimeFromEndLine() > kResultsAfter) {
     haveGetEndLine = false;
     WithAudio([](AudioSvc& audio) { audio.StopBGMusic(std::string(Constants::BGMgame), true); });
     Show(RewardWind, true);
+    InvokeLater(kRewardAfter, [] {
+      if (auto* reward = RewardControl::Instance()) reward->SetToShowReward();
+    });
   }
 }
 
@@ -148,4 +173,6 @@ ENGINE_REGISTER_TYPE(orvo::excavator::GameProcess, "GameProcess") {
   t.Field("TimefromReady", &M::TimefromReady);
   t.Field("RewardWind", &M::RewardWind);
   t.Field("gemstoneNumber", &M::gemstoneNumber);
+  t.Method("DisableStartBtnAndStartGame", &M::DisableStartBtnAndStartGame);
+  t.Method("EnableStartBtn", &M::EnableStartBtn);
 }

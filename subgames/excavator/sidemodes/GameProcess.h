@@ -34,6 +34,9 @@ class GameRoot : public Singleton<GameRoot> {
 class GameProcess : public Singleton<GameProcess> {
  public:
   static constexpr std::string_view kTypeName = "GameProcess";
+  static constexpr double kFirstGroupAfter = 0.7;
+  static constexpr double kResultsAfter = 2.0;
+  static constexpr float kRewardAfter = 0.5f;
 
   engine::Ref<engine::SceneObject> startBtn;
   bool startNumber321 = false;

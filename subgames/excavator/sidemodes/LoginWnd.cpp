@@ -36,6 +36,7 @@ void LoginWnd::MovePlainPassword() {
 
 void LoginWnd::InitWnd() {
   using engine::storage::StoredSettings;
+  WindowRoot::InitWnd();
   MovePlainPassword();
   const std::string account(kAccountKey);
   std::optional<std::string> password;
@@ -64,11 +65,37 @@ void CreateWnd::ClickEnterBtn() {
   if (name == nullptr || name->text().empty()) GameRoot::AddTips("当前名字不符合规范");
 }
 
+
+void SystemRoot::InitSys() {
+  resSvc = ResSvc::Instance();
+  audioSvc = AudioSvc::Instance();
+}
+
+void LoginSys::InitSys() {
+  SystemRoot::InitSys();
+  instance_ = this;
+  engine::Log::Info("Init LoginSys...");
+}
+
 }  // namespace orvo::excavator
+
+ENGINE_REGISTER_TYPE(orvo::excavator::SystemRoot, "SystemRoot") {
+  using M = orvo::excavator::SystemRoot;
+  t.Base<engine::Behaviour>();
+  t.Field("resSvc", &M::resSvc);
+  t.Field("audioSvc", &M::audioSvc);
+}
+
+ENGINE_REGISTER_TYPE(orvo::excavator::LoginSys, "LoginSys") {
+  using M = orvo::excavator::LoginSys;
+  t.Base<orvo::excavator::SystemRoot>();
+  t.Field("loginWnd", &M::loginWnd);
+  t.Field("createWnd", &M::createWnd);
+}
 
 ENGINE_REGISTER_TYPE(orvo::excavator::LoginWnd, "LoginWnd") {
   using M = orvo::excavator::LoginWnd;
-  t.Base<engine::Behaviour>();
+  t.Base<orvo::excavator::WindowRoot>();
   t.Field("iptAcct", &M::iptAcct);
   t.Field("iptPass", &M::iptPass);
   t.Field("btnEnter", &M::btnEnter);
@@ -76,6 +103,6 @@ ENGINE_REGISTER_TYPE(orvo::excavator::LoginWnd, "LoginWnd") {
 }
 
 ENGINE_REGISTER_TYPE(orvo::excavator::CreateWnd, "CreateWnd") {
-  t.Base<engine::Behaviour>();
+  t.Base<orvo::excavator::WindowRoot>();
   t.Field("iptName", &orvo::excavator::CreateWnd::iptName);
 }

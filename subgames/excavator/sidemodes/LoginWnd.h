@@ -8,10 +8,12 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "subgames/excavator/sidemodes/RaceServices.h"
+#include "subgames/excavator/sidemodes/RaceWindows.h"
 
 namespace orvo::excavator {
 
-class LoginWnd : public engine::Behaviour {
+class LoginWnd : public WindowRoot {
  public:
   static constexpr std::string_view kAccountKey = "Acct";
   static constexpr std::string_view kPasswordKey = "Pass";
@@ -21,7 +23,7 @@ class LoginWnd : public engine::Behaviour {
   engine::Ref<engine::ui::Button> btnEnter;
   engine::Ref<engine::ui::Button> btnNotice;
 
-  virtual void InitWnd();
+  void InitWnd() override;
   // Signing in is not offered yet: a click sound and a tip say so.
   void ClickNoticeBtn();
 
@@ -30,12 +32,36 @@ class LoginWnd : public engine::Behaviour {
 };
 
 // The name window: its buttons sound, and an empty name gets a tip; nothing reads the name further.
-class CreateWnd : public engine::Behaviour {
+class CreateWnd : public WindowRoot {
  public:
   engine::Ref<engine::ui::InputField> iptName;
 
   void ClickRandBtn();
   void ClickEnterBtn();
+};
+
+// The racer's systems keep the services they work with.
+class SystemRoot : public engine::Behaviour {
+ public:
+  engine::Ref<ResSvc> resSvc;
+  engine::Ref<AudioSvc> audioSvc;
+
+  virtual void InitSys();
+};
+
+class LoginSys : public SystemRoot {
+ public:
+  engine::Ref<LoginWnd> loginWnd;
+  engine::Ref<CreateWnd> createWnd;
+
+  // Published by InitSys.
+  static LoginSys* Instance() { return instance_.get(); }
+
+  void InitSys() override;
+  void EnterLogin() {}
+
+ private:
+  static inline engine::Ref<LoginSys> instance_;
 };
 
 }  // namespace orvo::excavator

@@ -2,10 +2,45 @@
 
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "subgames/excavator/sidemodes/RaceServices.h"
 
 namespace orvo::excavator {
+
+void WindowRoot::InitWnd() {
+  resSvc = ResSvc::Instance();
+  audioSvc = AudioSvc::Instance();
+}
+
+void WindowRoot::SetWndState(bool active) {
+  SetActive(sceneObject(), active);
+  if (active) {
+    InitWnd();
+  } else {
+    ClearWnd();
+  }
+}
+
+void WindowRoot::SetActive(engine::SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+void WindowRoot::SetActive(engine::Transform* transform, bool active) {
+  if (transform != nullptr) SetActive(transform->sceneObject(), active);
+}
+void WindowRoot::SetActive(engine::ui::Image* image, bool active) {
+  if (image != nullptr) SetActive(image->sceneObject(), active);
+}
+void WindowRoot::SetActive(engine::ui::Text* text, bool active) {
+  if (text != nullptr) SetActive(text->sceneObject(), active);
+}
+void WindowRoot::SetText(engine::ui::Text* text, const std::string& value) {
+  if (text != nullptr) text->text = value;
+}
+void WindowRoot::SetText(engine::Transform* transform, const std::string& value) {
+  if (transform != nullptr) SetText(transform->sceneObject()->GetComponent<engine::ui::Text>(), value);
+}
 
 void DynamicWnd::AddTips(std::string text) {
   std::lock_guard lock(tipsLock_);
@@ -39,6 +74,7 @@ void DynamicWnd::Update() {
 }
 
 void LoadingWnd::InitWnd() {
+  WindowRoot::InitWnd();
   if (auto* bar = imgFG.get()) {
     fgWidth = bar->rectTransform().rect().width;
     bar->SetFillAmount(0);
@@ -57,9 +93,17 @@ void LoadingWnd::SetProgress(float fraction) {
 
 }  // namespace orvo::excavator
 
+ENGINE_REGISTER_TYPE(orvo::excavator::WindowRoot, "WindowRoot") {
+  using M = orvo::excavator::WindowRoot;
+  t.Base<engine::Behaviour>();
+  t.Field("resSvc", &M::resSvc);
+  t.Field("audioSvc", &M::audioSvc);
+  t.Method("SetWndState", &M::SetWndState);
+}
+
 ENGINE_REGISTER_TYPE(orvo::excavator::DynamicWnd, "DynamicWnd") {
   using M = orvo::excavator::DynamicWnd;
-  t.Base<engine::Behaviour>();
+  t.Base<orvo::excavator::WindowRoot>();
   t.Field("tipsAni", &M::tipsAni);
   t.Field("txtTips", &M::txtTips);
   t.Field("isTipsShow", &M::isTipsShow);
@@ -67,7 +111,7 @@ ENGINE_REGISTER_TYPE(orvo::excavator::DynamicWnd, "DynamicWnd") {
 
 ENGINE_REGISTER_TYPE(orvo::excavator::LoadingWnd, "LoadingWnd") {
   using M = orvo::excavator::LoadingWnd;
-  t.Base<engine::Behaviour>();
+  t.Base<orvo::excavator::WindowRoot>();
   t.Field("txtTips", &M::txtTips);
   t.Field("imgFG", &M::imgFG);
   t.Field("imgPoint", &M::imgPoint);

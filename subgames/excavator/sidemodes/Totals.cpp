@@ -4,6 +4,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileLayer.h"
+#include "subgames/excavator/sidemodes/RaceConstants.h"
+#include "subgames/excavator/sidemodes/RaceServices.h"
 
 namespace orvo::excavator {
 
@@ -50,13 +52,32 @@ void TotalAcctOnScene::Show() {
   ShowNumber(textStar, star);
 }
 
+bool PlayInTurn(const std::vector<engine::Ref<engine::anim::Animation>>& players, int& next) {
+  if (players.empty()) {
+    // A turn taken modulo no players would divide by zero.
+    engine::Log::Warning("there is no animation to play in turn");
+    return false;
+  }
+  if (auto* player = players[static_cast<size_t>(next) % players.size()].get()) player->Play();
+  ++next;
+  return true;
+}
+
+void TotalAcctOnScene::PlayUIAudio(const std::string& name) {
+  if (auto* audio = AudioSvc::Instance()) audio->PlayUIAudio(name);
+}
+
 void TotalAcctOnScene::AddTotoalGemstone(int n) {
+  PlayOverlapGemAniOnce();
+  PlayUIAudio(std::string(Constants::voice_gemtone_count));
   gemstone += n;
   Show();
   if (auto* save = DiggerRunCreateSave::Instance()) save->CreateSaveSceneObjectNew();
 }
 
 void TotalAcctOnScene::AddTotoalStar(int n) {
+  PlayOverlapStarAniOnce();
+  PlayUIAudio(std::string(Constants::voice_star_count));
   star += n;
   Show();
   if (auto* save = DiggerRunCreateSave::Instance()) save->CreateSaveSceneObjectNew();
@@ -172,6 +193,8 @@ ENGINE_REGISTER_TYPE(orvo::excavator::TotalAcctOnScene, "TotalAcctOnScene") {
   t.Field("textStar", &M::textStar);
   t.Field("gemstone", &M::gemstone);
   t.Field("star", &M::star);
+  t.Field("ani", &M::ani);
+  t.Field("AddtotalStar", &M::AddtotalStar);
 }
 
 ENGINE_REGISTER_TYPE(orvo::excavator::DiggerRunCreateSave, "DiggerRunCreateSave") {

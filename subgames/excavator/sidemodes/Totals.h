@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/storage/FileLayer.h"
 #include "engine/ui/Text.h"
@@ -14,6 +16,9 @@
 #include "subgames/excavator/sidemodes/DiggerRunSave.h"
 
 namespace orvo::excavator {
+
+// Plays the player whose turn it is and passes the turn on; false (and logged) when there are none.
+bool PlayInTurn(const std::vector<engine::Ref<engine::anim::Animation>>& players, int& next);
 
 class TotalAccount : public Singleton<TotalAccount> {
  public:
@@ -38,6 +43,10 @@ class TotalAcctOnScene : public Singleton<TotalAcctOnScene> {
   engine::Ref<engine::ui::Text> textStar;
   int gemstone = 0;
   int star = 0;
+  std::vector<engine::Ref<engine::anim::Animation>> ani;
+  int overlap = 0;
+  std::vector<engine::Ref<engine::anim::Animation>> AddtotalStar;
+  int overlap1 = 0;
 
   void Start() override;
   void Update() override;
@@ -45,6 +54,9 @@ class TotalAcctOnScene : public Singleton<TotalAcctOnScene> {
   void AddTotoalGemstone(int n);
   void AddTotoalStar(int n);
   void LoadTotalAcctFromDB();
+  void PlayOverlapGemAniOnce() { PlayInTurn(ani, overlap); }
+  void PlayOverlapStarAniOnce() { PlayInTurn(AddtotalStar, overlap1); }
+  void PlayUIAudio(const std::string& name);
 
  private:
   void TakeCrossSceneTotals();

@@ -15,106 +15,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "subgames/excavator/sidemodes/CardGameScene.h"
 #include "subgames/excavator/sidemodes/GameProcess.h"
 #include "subgames/excavator/sidemodes/LoginWnd.h"
 #include "subgames/excavator/sidemodes/RaceConstants.h"
-#include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/sidemodes/tests/RaceFixture.h"
 
 namespace orvo::excavator {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::RaceTest;
 using engine::audio::AudioSource;
-
-std::shared_ptr<engine::anim::AnimationClipAsset> ShowClip(float length) {
-  auto clip = std::make_shared<engine::anim::AnimationClip>();
-  clip->name = std::string(DynamicWnd::kShowClip);
-  clip->length = length;
-  clip->wrapMode = engine::anim::ClipWrapMode::Once;
-  engine::anim::AnimationCurve curve;
-  curve.AddKey(0.0f, 0.0f);
-  curve.AddKey(length, 1.0f);
-  clip->AddCurve({"", "", "localPosition.x"}, curve);
-  return engine::anim::MakeClipAsset(clip);
-}
-
-class RaceTest : public testing::ExcavatorWorld {
- protected:
-  void SetUp() override {
-    ExcavatorWorld::SetUp();
-    world.SetDt(0.25);  // frames land on the whole seconds of the countdown
-    engine::assets::AssetSystem::Current().SetContentRoot(content_.path());
-    for (std::string_view name : {Constants::BGMGameReadyToStart, Constants::BGMgame, Constants::voice_digger_running,
-                                  Constants::BGMWin, Constants::voice_eat_gemstone})
-      AddClip(std::string(AudioSvc::kAudioFolder) + std::string(name));
-  }
-
-  void AddClip(const std::string& path) {
-    const fs::path file = content_.path() / "builtin" / (path + ".clip");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << R"({ "length": 30 })";
-  }
-  void RemoveClip(const std::string& path) { fs::remove(content_.path() / "builtin" / (path + ".clip")); }
-
-  // The racer's root object with its services and channels, and the race flow's objects.
-  void BuildRace() {
-    root = world.Create("GameRoot");
-    res = root->AddComponent<ResSvc>();
-    audio = root->AddComponent<AudioSvc>();
-    time = root->AddComponent<TimeSvc>();
-    gameRoot = root->AddComponent<GameRoot>();
-    audio->bgAudio = bg = world.CreateWith<AudioSource>("bgAudio", root);
-    audio->uiAudio = ui = world.CreateWith<AudioSource>("uiAudio", root);
-    audio->wordAudio = world.CreateWith<AudioSource>("wordAudio", root);
-    audio->diggerAudio = digger = world.CreateWith<AudioSource>("diggerAudio", root);
-    process = world.CreateWith<GameProcess>("GameProcess");
-    process->startBtn = startBtn = world.Create("startBtn");
-    process->number321 = number321 = world.Create("number321");
-    number321->SetActive(false);
-    process->textNumber = digit = world.CreateWith<engine::ui::Text>("textNumber", number321);
-    process->RewardWind = reward = world.Create("RewardWind");
-    reward->SetActive(false);
-    world.Step();
-  }
-
-  // The tip strip on the root, its tips showing for 1 s each.
-  DynamicWnd* TipWindow() {
-    auto* window = world.CreateWith<DynamicWnd>("DynamicWnd", root);
-    window->txtTips = world.CreateWith<engine::ui::Text>("txtTips", window->sceneObject());
-    window->txtTips->sceneObject()->SetActive(false);
-    auto* ani = window->sceneObject()->AddComponent<engine::anim::Animation>();
-    ani->playAutomatically = false;
-    ani->clip = ShowClip(1.0f);
-    ani->AddClip(ani->clip);
-    window->tipsAni = ani;
-    gameRoot->dynamicWnd = window;
-    return window;
-  }
-  static std::string ShownTip(const DynamicWnd& window) {
-    return window.txtTips->sceneObject()->activeSelf() ? window.txtTips->text : std::string();
-  }
-
-  static std::string ClipName(const AudioSource* source) { return source->clip() ? source->clip()->name() : ""; }
-  bool Playing(const AudioSource* source, std::string_view name) const {
-    return source->isPlaying() && ClipName(source) == name;
-  }
-  double Since(double start) const { return TimeSvc::GetRealtimeSinceStartup() - start; }
-
-  engine::testing::TempDir content_;
-  engine::SceneObject* root = nullptr;
-  ResSvc* res = nullptr;
-  AudioSvc* audio = nullptr;
-  TimeSvc* time = nullptr;
-  GameRoot* gameRoot = nullptr;
-  AudioSource* bg = nullptr;
-  AudioSource* ui = nullptr;
-  AudioSource* digger = nullptr;
-  GameProcess* process = nullptr;
-  engine::SceneObject* startBtn = nullptr;
-  engine::SceneObject* number321 = nullptr;
-  engine::ui::Text* digit = nullptr;
-  engine::SceneObject* reward = nullptr;
-};
 
 TEST_F(RaceTest, TheCountdownShowsEachDigitUpToItsWholeSecondAndTheRaceStartsTheFrameAfterFour) {
   BuildRace();
@@ -328,6 +239,44 @@ TEST_F(RaceTest, TheLoadingBarShowsTheWholePercentAndPutsItsHeadAlongTheBar) {
     EXPECT_NEAR(window->imgPoint->rectTransform().anchoredPosition().x, c.head, 0.01f) << c.fraction;
     EXPECT_EQ(window->imgPoint->rectTransform().anchoredPosition().y, 0.0f);
   }
+}
+
+TEST_F(RaceTest, WindowsAreSetUpWhenShownAndTheSystemsAndWindowsTakeTheServices) {
+  BuildRace();
+  EXPECT_TRUE(world.log().Contains("Init LoginSys..."));
+  ASSERT_EQ(LoginSys::Instance(), login);
+  EXPECT_EQ(login->resSvc.get(), res);
+  EXPECT_EQ(login->audioSvc.get(), audio);
+
+  auto* object = world.Create("LoadingWnd");
+  auto* window = object->AddComponent<LoadingWnd>();
+  window->txtPrg = world.CreateWith<engine::ui::Text>("txtPrg", object);
+  window->SetProgress(0.5f);
+  window->SetWndState(false);
+  EXPECT_FALSE(object->activeSelf());
+  EXPECT_EQ(window->txtPrg->text, "50%") << "hiding leaves the window as it was";
+  window->SetWndState(true);
+  EXPECT_TRUE(object->activeSelf());
+  EXPECT_EQ(window->txtPrg->text, "0%") << "showing sets it up again";
+  EXPECT_EQ(window->audioSvc.get(), audio);
+  EXPECT_EQ(window->resSvc.get(), res);
+
+  WindowRoot::SetText(&window->txtPrg->transform(), 42);
+  EXPECT_EQ(window->txtPrg->text, "42");
+  WindowRoot::SetActive(window->txtPrg.get(), false);
+  EXPECT_FALSE(window->txtPrg->sceneObject()->activeSelf());
+  WindowRoot::SetText(static_cast<engine::ui::Text*>(nullptr), "nothing");  // a missing text is left alone
+}
+
+TEST_F(RaceTest, TheBootstrapLoadsTheRacerSceneBesideWhatIsLoadedOrSaysWhyNot) {
+  const std::string first = world.runtime().scenes().activeScene()->name();
+  world.Create("Bootstrap")->AddComponent<GameStart>();
+  EXPECT_TRUE(world.log().Contains("the racer scene Resources/ResScenes/diggerRun.engine cannot be loaded"));
+  StandInScene("Resources/ResScenes/diggerRun.engine");
+  world.Create("Bootstrap")->AddComponent<GameStart>();
+  world.Step(2);
+  EXPECT_TRUE(SceneLoaded("Resources/ResScenes/diggerRun.engine"));
+  EXPECT_TRUE(SceneLoaded(first)) << "the scene it started from stays";
 }
 
 }  // namespace
