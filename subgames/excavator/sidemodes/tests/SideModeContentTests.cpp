@@ -249,6 +249,8 @@ TEST_F(RacerScene, ARaceOnTheShippedSceneScoresEveryRightCardAndSavesItsGemsAndS
 class BrowserScene : public RacerScene {
  protected:
   void LoadBrowser() {
+    // Entered from the excavator, whose package is open: the story's audio manager takes the voices there.
+    world.AddContentRoot((kContent / "ExcavatorPackage").string());
     world.runtime().scenes().LoadSceneAsync(kBrowserScene, engine::LoadSceneMode::Additive);
     ASSERT_TRUE(world.RunUntil([] { return engine::SceneObject::FindObjectOfType<WordCardScene>() != nullptr; }, 3.0));
     world.Step();
@@ -288,6 +290,8 @@ TEST_F(BrowserScene, ThirtyCardsWithTheirOwnPicturesAndVoicesTurnByPageAndOpenLa
   EXPECT_TRUE(world.log().Contains("[excavator] voice " + infos[13].ENVoice));
   EXPECT_EQ(browser->_showImage->texture(), infos[13].Entextures->texture);
   world.Step();
+  world.RunFor(0.5);
+  EXPECT_FALSE(world.log().Contains("clip " + infos[13].ENVoice + " not found")) << "its voice is in the package";
   // The large card is a panel over the whole page, which it dims and blocks.
   engine::SceneObject* panel = browser->_showImage->transform().parent()->sceneObject();
   for (const std::string& finding : engine::ui::testing::CheckLayout(*panel)) ADD_FAILURE() << "card open: " << finding;
