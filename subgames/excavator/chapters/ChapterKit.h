@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "subgames/excavator/story/AudioManager.h"
 
 namespace orvo::excavator::chapter {
@@ -40,6 +42,14 @@ inline void RaiseStage(const engine::Ref<engine::SceneObject>& stage) {
 // The raised stage goes with its chapter.
 inline void DropStage(const engine::Ref<engine::SceneObject>& stage) {
   if (auto* s = stage.get(); s && s->transform().parent() == nullptr) engine::Object::Destroy(s);
+}
+
+// The pointer's world point under the camera (the screen point itself without a camera).
+inline engine::Vec2 PointerWorld(engine::Camera* camera) {
+  const engine::Vec2 screen = engine::Input::mousePosition();
+  if (camera == nullptr) return screen;
+  const engine::Vec3 at = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
+  return {at.x, at.y};
 }
 
 }  // namespace orvo::excavator::chapter
