@@ -3,6 +3,7 @@
 // the layout rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -30,6 +33,7 @@
 #include "subgames/excavator/chapters/FillGasState.h"
 #include "subgames/excavator/chapters/S1State.h"
 #include "subgames/excavator/chapters/S2State.h"
+#include "subgames/excavator/chapters/S3State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -39,6 +43,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/Helpers.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/tests/RigWorld.h"
 #include "subgames/kit/rope/Rope.h"
 
 namespace orvo::excavator {
@@ -113,7 +118,9 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
                            FillGasState::kPraise, FillGasState::kLeave, S1State::kMusic, S1State::kOpening,
                            S1State::kLeverVoice, S1State::kTruckEngine, S1State::kPourVoice, S1State::kPourSound,
                            S2State::kMusic, S2State::kSpinning, S2State::kHintVoice, S2State::kHint3, S2State::kHint2,
-                           S2State::kSurprise, S2State::kOut})
+                           S2State::kSurprise, S2State::kOut, S3State::kMusic, S3State::kOpening1,
+                           S3State::kOpening2, S3State::kRightSound, S3State::kRightVoice, S3State::kWrongSound,
+                           S3State::kWrongVoice})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -241,6 +248,54 @@ class ExcavatorRigContentTest : public ExcavatorContentTest {
       canvas->NextState(true);
     }
     return true;
+  }
+  engine::Vec2 Screen(engine::Vec3 at) const {
+    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(at);
+    return {p.x, p.y};
+  }
+  // A press at `from`, moved to `to` and released there.
+  void DragPointer(engine::Vec2 from, engine::Vec2 to) {
+    engine::InputInjector in;
+    in.Press(from);
+    in.Drag({from, to}, 10);
+    in.Wait(3);
+    in.Release(to);
+    while (!in.Idle()) world.Step();
+  }
+  // The screen rectangles a child cannot reach through: the hub overlay's buttons (shown here over the
+  // story's canvas as the hub shows it) and the player bar.
+  std::vector<engine::Rect> CoveredOnScreen() {
+    std::vector<engine::Rect> covered;
+    auto* overlay = shell::testing::ShowInGameOverlay(world, canvas->transform().parent()->object());
+    if (overlay == nullptr) return covered;
+    std::vector<engine::ui::RectTransform*> rects;
+    for (auto* button : overlay->GetComponentsInChildren<engine::ui::Button>()) {
+      if (auto* rect = button->GetComponent<engine::ui::RectTransform>()) rects.push_back(rect);
+    }
+    if (canvas->_playerCanvas->activeInHierarchy() && canvas->_playerCanvas->transform().childCount() > 0) {
+      rects.push_back(canvas->_playerCanvas->GetChild(0)->GetComponent<engine::ui::RectTransform>());
+    }
+    for (auto* rect : rects) {
+      if (rect == nullptr) continue;
+      const auto corners = rect->GetWorldCorners();
+      covered.emplace_back(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    }
+    return covered;
+  }
+  // Whether a world box of the given half size shows whole on screen, clear of every covered rectangle.
+  ::testing::AssertionResult InViewAndClear(const engine::SceneObject& object, engine::Vec2 half,
+                                            const std::vector<engine::Rect>& covered) {
+    const engine::Vec3 at = object.transform().position();
+    for (float dx : {-half.x, half.x}) {
+      for (float dy : {-half.y, half.y}) {
+        const engine::Vec2 p = Screen({at.x + dx, at.y + dy, at.z});
+        if (p.x < 0 || p.y < 0 || p.x > 1920 || p.y > 1080) return ::testing::AssertionFailure() << object.name() << " leaves the screen";
+        for (const auto& r : covered) {
+          if (r.Contains(p)) return ::testing::AssertionFailure() << object.name() << " lies under a button or the bar";
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
   }
   static engine::ui::Color32 ColourOf(const std::string& picture) {
     const json descriptor = Parse(kPackageDir / ("Assets/ProjectSpace/Excavator/Artworks/Texture/" + picture + ".png.sprite"));
@@ -503,6 +558,64 @@ TEST_F(ExcavatorRigContentTest, FourTapsOnThePushSpotOfTheShippedMudPitFreeTheFo
   }
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 6; }, 15.0));
   EXPECT_EQ(world.log().Count("[excavator] site 2: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+TEST_F(ExcavatorRigContentTest, AChildDragsTheShippedSandBucketsToTheirNumbersAndTheLastEndsTheSite) {
+  ASSERT_TRUE(FrontArrowTo(6));
+  S3State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S3State::Instance()) != nullptr; }, 2.0));
+  ASSERT_EQ(site->_buckets.size(), 5u);
+  ASSERT_EQ(site->_options.size(), 5u);
+  ASSERT_EQ(site->_covers.size(), 5u);
+  ASSERT_NE(site->_shiningMat, nullptr);
+  ASSERT_TRUE(world.RunUntil([&] { return site->IsReady; }, 15.0));
+  // A wrong bucket's home is taken as a world point and set back as a local one: the same only when the
+  // buckets' parent sits at the origin, unturned and unscaled.
+  const engine::Transform* parent = site->_buckets[0]->transform().parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(testing::Near(parent->position(), {0, 0, 0}));
+  EXPECT_TRUE(testing::Near(parent->lossyScale(), {1, 1, 1}));
+  EXPECT_TRUE(testing::Near(parent->eulerAngles(), {0, 0, 0}));
+  std::set<engine::SceneObject*> aims;
+  for (const auto& bucket : site->_buckets) {
+    SCOPED_TRACE(bucket->name());
+    EXPECT_EQ(bucket->transform().parent(), parent);
+    auto* number = bucket->GetChild(0);
+    ASSERT_NE(number, nullptr);
+    // One material makes every number glow.
+    EXPECT_EQ(number->GetComponent<engine::ui::Renderer>()->sharedMaterial, site->_shiningMat);
+    auto* aim = bucket->GetComponent<Bucket>()->_aimObj.get();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_NE(std::find(site->_options.begin(), site->_options.end(), aim), site->_options.end());
+    // The drop point lies at depth -1: a spot at another depth would shrink the reach of a drop.
+    EXPECT_FLOAT_EQ(aim->transform().position().z, -1);
+    aims.insert(aim);
+  }
+  EXPECT_EQ(aims.size(), 5u);
+  const auto covered = CoveredOnScreen();
+  EXPECT_GE(covered.size(), 3u);
+  for (const auto& bucket : site->_buckets) EXPECT_TRUE(InViewAndClear(*bucket, {0.65f, 0.7f}, covered));
+  for (const auto& spot : site->_options) EXPECT_TRUE(InViewAndClear(*spot, {0.7f, 0.7f}, covered));
+  // The debris hides each number where the shuffle left its bucket.
+  for (size_t i = 0; i < 5; ++i) {
+    const engine::Vec3 number = site->_buckets[i]->GetChild(0)->transform().position();
+    bool hidden = false;
+    for (const auto& cover : site->_covers) hidden = hidden || Distance(cover->transform().position(), number) < 0.1f;
+    EXPECT_TRUE(hidden) << site->_buckets[i]->name();
+  }
+  // A real drag onto another bucket's number sends it home; onto its own, it stays; the fifth ends the site.
+  auto spotOf = [&](size_t i) { return site->_buckets[i]->GetComponent<Bucket>()->_aimObj->transform().position(); };
+  DragPointer(Screen(site->_buckets[0]->transform().position()), Screen(spotOf(1)));
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains(" goes home"); }, 15.0));
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE("bucket " + std::to_string(i));
+    ASSERT_TRUE(world.RunUntil([&] { return site->IsReady; }, 15.0));
+    DragPointer(Screen(site->_buckets[i]->transform().position()), Screen(spotOf(i)));
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("site 3: " + site->_buckets[i]->name() + " is on its number"); }, 15.0));
+  }
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 7; }, 10.0));
+  EXPECT_EQ(world.log().Count("[excavator] site 3: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
