@@ -18,6 +18,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/anim/Animator.h"
+#include "subgames/excavator/story/ItmeEvent.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +36,7 @@
 #include "subgames/excavator/chapters/S1State.h"
 #include "subgames/excavator/chapters/S2State.h"
 #include "subgames/excavator/chapters/S3State.h"
+#include "subgames/excavator/chapters/S4State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -120,7 +123,9 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
                            S2State::kMusic, S2State::kSpinning, S2State::kHintVoice, S2State::kHint3, S2State::kHint2,
                            S2State::kSurprise, S2State::kOut, S3State::kMusic, S3State::kOpening1,
                            S3State::kOpening2, S3State::kRightSound, S3State::kRightVoice, S3State::kWrongSound,
-                           S3State::kWrongVoice})
+                           S3State::kWrongVoice, S4State::kMusic, S4State::kOpening, S4State::kPourSound,
+                           S4State::kMagicSound, S4State::kWallVoice, S4State::kDropSound, S4State::kBrickSound,
+                           S4State::kChaseSound, S4State::kFallSound, S4State::kHouseSound})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -616,6 +621,54 @@ TEST_F(ExcavatorRigContentTest, AChildDragsTheShippedSandBucketsToTheirNumbersAn
   }
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 7; }, 10.0));
   EXPECT_EQ(world.log().Count("[excavator] site 3: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+TEST_F(ExcavatorRigContentTest, AChildsTapsOnTheShippedSiteFourPourTheSandAndLayTheWallTheCatThenPasses) {
+  ASSERT_TRUE(FrontArrowTo(7));
+  S4State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S4State::Instance()) != nullptr && site->_isReady; }, 5.0));
+  ASSERT_EQ(site->_bricks.size(), 15u);
+  ASSERT_EQ(site->_bricksTips.size(), 15u);
+  ASSERT_GT(site->_buckets.size(), static_cast<size_t>(site->_curBucketIndex));
+  for (int i = 0; i < 15; ++i) {
+    auto* place = site->_bricksTips[static_cast<size_t>(i)].get();
+    EXPECT_TRUE(testing::Near(place->transform().localPosition(), S4Points::BrickAimPos[static_cast<size_t>(i)])) << i;
+    ASSERT_NE(place->GetChild(0), nullptr);
+    EXPECT_FALSE(place->GetChild(0)->activeSelf());
+    EXPECT_EQ(site->_bricks[static_cast<size_t>(i)]->transform().parent()->parent(), place->transform().parent()->parent());
+  }
+  for (const auto& bucket : site->_buckets) EXPECT_NE(bucket->GetChild(0), nullptr);
+  ASSERT_TRUE(site->_catAni && site->_dogAni && site->_doneHouse && site->_cementDroplet);
+  site->_catAni->SetBool(S4State::kJump, true);
+  EXPECT_TRUE(site->_catAni->GetBool(S4State::kJump));
+  site->_catAni->SetBool(S4State::kJump, false);
+  EXPECT_FLOAT_EQ(site->_doneHouse->GetComponent<engine::ui::SpriteRenderer>()->color.a, 0);
+  const auto covered = CoveredOnScreen();
+  for (const auto* area : {site->_bucketEvent.get(), site->_brickEvent.get(), site->_cementEvent.get()}) {
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(InViewAndClear(area->object(), {0.5f, 0.5f}, covered));
+  }
+  // Real taps through the camera's raycaster on the table, then the cement and the brick piles in turn.
+  auto tap = [&](const ItmeEvent* area) {
+    engine::InputInjector in;
+    in.Tap(Screen(area->transform().position()));
+    while (!in.Idle()) world.Step();
+    world.Step();
+  };
+  tap(site->_bucketEvent.get());
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 4: the wall can be laid"); }, 15.0));
+  for (int i = 0; i < 15; ++i) {
+    SCOPED_TRACE("brick " + std::to_string(i));
+    ASSERT_TRUE(world.RunUntil([&] { return site->_isReady; }, 5.0));
+    tap(site->_cementEvent.get());
+    ASSERT_TRUE(world.RunUntil([&] { return site->_isReady && site->_bricksTips[static_cast<size_t>(i)]->GetChild(0)->activeSelf(); }, 5.0));
+    tap(site->_brickEvent.get());
+    EXPECT_TRUE(world.log().Contains("[excavator] site 4: brick " + std::to_string(i) + " laid"));
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("well done"); }, 10.0));
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 8; }, 10.0));
+  EXPECT_EQ(world.log().Count("[excavator] site 4: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
