@@ -290,7 +290,8 @@ TEST_P(WallFallTest, TheCatsLeapBringsDownEachBrickWithoutCementWithTheBricksItC
 INSTANTIATE_TEST_SUITE_P(Bare, WallFallTest,
                          ::testing::Values(Fall{{0}, {0, 4, 5, 9, 10, 11}}, Fall{{3}, {3, 7, 8, 12, 13, 14}},
                                            Fall{{4}, {4, 9, 10}}, Fall{{8}, {8, 13, 14}}, Fall{{9}, {9}},
-                                           Fall{{14}, {14}}, Fall{{0, 4}, {0, 4, 5, 9, 10, 11}}));
+                                           Fall{{14}, {14}}, Fall{{0, 4}, {0, 4, 5, 9, 10, 11}},
+                                           Fall{{1, 4}, {1, 4, 5, 6, 9, 10, 11, 12}}));
 
 TEST_F(WallTest, AWallAllOnCementPassesTheFirstRunAndTheHouseFadesInBeforeTheEnd) {
   Start();
