@@ -37,6 +37,7 @@
 #include "subgames/excavator/chapters/S2State.h"
 #include "subgames/excavator/chapters/S3State.h"
 #include "subgames/excavator/chapters/S4State.h"
+#include "subgames/excavator/chapters/S5State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -125,7 +126,10 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
                            S3State::kOpening2, S3State::kRightSound, S3State::kRightVoice, S3State::kWrongSound,
                            S3State::kWrongVoice, S4State::kMusic, S4State::kOpening, S4State::kPourSound,
                            S4State::kMagicSound, S4State::kWallVoice, S4State::kDropSound, S4State::kBrickSound,
-                           S4State::kChaseSound, S4State::kFallSound, S4State::kHouseSound})
+                           S4State::kChaseSound, S4State::kFallSound, S4State::kHouseSound, S5State::kMusic,
+                           S5State::kOpening, S5State::kFlash, S5State::kTruckSound, S5State::kArmSound,
+                           S5State::kArrivedVoice, S5State::kTapVoice, S5State::kHookSound, S5State::kCaughtVoice,
+                           S5State::kMissedVoice, S5State::kSetSound, S5State::kRoofSound})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -669,6 +673,40 @@ TEST_F(ExcavatorRigContentTest, AChildsTapsOnTheShippedSiteFourPourTheSandAndLay
   ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("well done"); }, 10.0));
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 8; }, 10.0));
   EXPECT_EQ(world.log().Count("[excavator] site 4: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+TEST_F(ExcavatorRigContentTest, TheShippedCranesHookReachesTheBeamFromBothEndsOfItsSwingAndSetsAllFourOnTheRoof) {
+  ASSERT_TRUE(FrontArrowTo(8));
+  S5State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S5State::Instance()) != nullptr && site->_isReady; }, 20.0));
+  ASSERT_EQ(site->_beams.size(), 4u);
+  ASSERT_TRUE(site->_hook && site->_hook->GetComponent<Hook>() && site->_WholeRoof && site->_beamParent && site->_manAni);
+  EXPECT_EQ(site->_hook->GetComponent<Hook>()->_s5State.get(), site);
+  const auto covered = CoveredOnScreen();
+  EXPECT_TRUE(InViewAndClear(site->_touchEvent->object(), {3.5f, 2.5f}, covered));
+  auto tapAt = [&](float armX) {
+    EXPECT_TRUE(world.RunUntil([&] { return site->_isReady && std::abs(site->FrontArmX() - armX) < 0.12f; }, 40.0)) << armX;
+    engine::InputInjector in;
+    in.Tap(Screen(site->_touchEvent->transform().position()));
+    while (!in.Idle()) world.Step();
+  };
+  // Both ends of the swing lie outside the window: the hook reaches the beam and misses.
+  for (float end : {S5Points::FrontArmMinPosX + 0.1f, S5Points::FrontArmMaxPosX - 0.1f}) {
+    const size_t misses = world.log().Count("[excavator] site 5: beam 0 missed");
+    tapAt(end);
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Count("[excavator] site 5: beam 0 missed") > misses; }, 10.0)) << end;
+  }
+  EXPECT_FALSE(world.log().Contains("without touching the beam"));
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("beam " + std::to_string(i));
+    tapAt(S5Points::FrontArmCatchPosX);
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 5: beam " + std::to_string(i) + " is on the roof"); }, 40.0));
+    EXPECT_EQ(site->_beams[static_cast<size_t>(i)]->transform().parent(), &site->_beamParent->transform());
+  }
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 9; }, 10.0));
+  EXPECT_FALSE(world.log().Contains("without touching the beam"));
+  EXPECT_EQ(world.log().Count("[excavator] site 5: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
