@@ -55,6 +55,8 @@ void S3State::Start() {
 }
 
 void S3State::OnDestroy() {
+  // Left during a carry: the rope the carry showed would otherwise stay shown, as nothing here hides it.
+  SetIsShowRope(false);
   chapter::DropStage(_stage);
   Singleton<S3State>::OnDestroy();
 }

@@ -63,6 +63,8 @@ void S4State::Start() {
 }
 
 void S4State::OnDestroy() {
+  // Left during a pour: the rig's rope goes with the bucket it held.
+  if (auto* rig = Player::Instance(); rig && rig->Rope) rig->Rope->SetActive(false);
   chapter::DropStage(_stage);
   Singleton<S4State>::OnDestroy();
 }

@@ -226,5 +226,44 @@ TEST_F(CraneTest, TheBeamsGoOnTheRoofInIndexOrderFromTheirTruckPlacesAndTheSiteE
   EXPECT_TRUE(world.log().Contains(">>>>3>>>end"));
 }
 
+TEST_F(CraneTest, LeftByTheFrontArrowDuringAHoistTheSiteGoesAndItsLoopsEndWithIt) {
+  Start();
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(world.RunUntil([&] { return NextLoaded(); }, 5));
+  engine::Ref<engine::SceneObject> stage = chapter->_stage;
+  Tap();
+  chapter->_frontArm->transform().SetLocalPosition({P::FrontArmCatchPosX, 0, 0});
+  ASSERT_TRUE(Judged("[excavator] site 5: beam 0 caught"));
+  world.RunFor(4);
+  canvas->NextState(true);
+  world.Step(3);
+  EXPECT_EQ(Current(), 9);
+  EXPECT_FALSE(stage);
+  int looping = 0;
+  for (auto& source : AudioManager::Instance()->CurUsingSoundAudioSourceList) {
+    auto* s = source.get();
+    if (s && s->isPlaying() && s->loop()) ++looping;
+  }
+  EXPECT_EQ(looping, 0);
+  world.RunFor(30);
+  EXPECT_FALSE(world.log().Contains("beam 0 is on the roof"));
+}
+
+TEST_F(CraneTest, WithoutItsFieldsTheSiteSaysWhatIsMissingAndCanBeLeft) {
+  UseChapter(8, R"({"name": "Crane", "components": [{"type": "S5State"}]})");
+  MakeCanvas(8);
+  WireRigVariants();
+  ASSERT_TRUE(world.RunUntil([&] { return S5State::Instance() != nullptr && NextLoaded(); }, 3));
+  world.RunFor(15);
+  for (const char* missing : {"no crane truck", "no four beams but 0", "no tap area", "no front arm"})
+    EXPECT_TRUE(world.log().Contains(std::string("[excavator] site 5: ") + missing)) << missing;
+  engine::ui::PointerEventData data;
+  S5State::Instance()->TryGetBeam(data);
+  EXPECT_TRUE(world.log().Contains("[excavator] site 5: no hook"));
+  canvas->NextState(true);
+  world.Step(3);
+  EXPECT_EQ(Current(), 9);
+}
+
 }  // namespace
 }  // namespace orvo::excavator

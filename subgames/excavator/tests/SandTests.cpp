@@ -265,5 +265,23 @@ TEST_F(SandTest, TheDevelopersKeyEndsTheChapter) {
   EXPECT_TRUE(world.RunUntil([&] { return Current() == 7; }, 2));
 }
 
+TEST_F(SandTest, LeftByTheFrontArrowDuringACarryTheSiteGoesWithItsRopeShownNoLonger) {
+  Start();
+  ASSERT_TRUE(WaitReady());
+  ASSERT_TRUE(world.RunUntil([&] { return NextLoaded(); }, 5));
+  engine::Ref<engine::SceneObject> stage = chapter->_stage;
+  DropOn(ListBucket(0), SpotOf(ListBucket(0)));
+  ASSERT_TRUE(world.RunUntil([&] { return chapter->IsShowRope(); }, 10));
+  canvas->NextState(true);
+  world.Step(3);
+  EXPECT_EQ(Current(), 7);
+  EXPECT_FALSE(stage);
+  EXPECT_FALSE(player->Rope->activeSelf());
+  // The carry's own steps run out on the rig without the site.
+  world.RunFor(5);
+  EXPECT_FALSE(player->Rope->activeSelf());
+  EXPECT_TRUE(testing::Near(rig->transform().position(), PlayerPos::OgPos));
+}
+
 }  // namespace
 }  // namespace orvo::excavator

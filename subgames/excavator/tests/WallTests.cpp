@@ -329,5 +329,38 @@ TEST_F(WallTest, WithoutTheCatTheWallIsJudgedAsSoonAsItIsLaid) {
   EXPECT_TRUE(world.RunUntil([&] { return Current() == 8; }, 5));
 }
 
+TEST_F(WallTest, LeftByTheFrontArrowDuringThePourTheSiteGoesAndTheRigsRopeWithIt) {
+  Start();
+  ASSERT_TRUE(Ready());
+  ASSERT_TRUE(world.RunUntil([&] { return NextLoaded(); }, 5));
+  engine::Ref<engine::SceneObject> stage = chapter->_stage;
+  Tap(chapter->_bucketEvent);
+  ASSERT_TRUE(world.RunUntil([&] { return player->Rope->activeSelf(); }, 3));
+  canvas->NextState(true);
+  world.Step(3);
+  EXPECT_EQ(Current(), 8);
+  EXPECT_FALSE(stage);
+  EXPECT_FALSE(player->Rope->activeSelf());
+  world.RunFor(8);
+  EXPECT_FALSE(world.log().Contains("桶结束"));
+}
+
+TEST_F(WallTest, WithoutItsFieldsTheSiteSaysWhatIsMissingAndCanBeLeft) {
+  UseChapter(7, R"({"name": "Wall", "components": [{"type": "S4State"}]})");
+  MakeCanvas(7);
+  WireRigVariants();
+  ASSERT_TRUE(world.RunUntil([&] { return S4State::Instance() != nullptr && NextLoaded(); }, 3));
+  world.RunFor(2);
+  EXPECT_TRUE(world.log().Contains("[excavator] site 4: no full wall: 0 bricks, 0 places"));
+  EXPECT_TRUE(world.log().Contains("[excavator] site 4: no tap area on the bucket"));
+  engine::InputInjector in;
+  in.KeyDown(S4State::kChaseKey);
+  world.Step(2);
+  EXPECT_TRUE(world.log().Contains("[excavator] site 4: no cat"));
+  canvas->NextState(true);
+  world.Step(3);
+  EXPECT_EQ(Current(), 8);
+}
+
 }  // namespace
 }  // namespace orvo::excavator
