@@ -9,7 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/story/AudioManager.h"
+#include "subgames/excavator/story/CanvasMgr.h"
 
 namespace orvo::excavator::chapter {
 
@@ -37,6 +39,16 @@ inline void SetVolume(const engine::Ref<engine::audio::AudioSource>& source, flo
 // the chapter starts, so that they stand in camera units rather than the overlay canvas's pixels.
 inline void RaiseStage(const engine::Ref<engine::SceneObject>& stage) {
   if (auto* s = stage.get()) s->SetParent(nullptr, false);
+}
+
+// A building site's opening: its world objects raised, its screen posted, the bar and the rig shown as it
+// wants them (the rig on the left), and its music started.
+inline void OpenSite(const engine::Ref<engine::SceneObject>& stage, const char* screen, bool barShown, bool rigShown,
+                     const char* music) {
+  RaiseStage(stage);
+  if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode(screen);
+  if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(barShown, rigShown, true);
+  if (auto* audio = AudioManager::Instance()) audio->PlayBGM(music, 0.8f, true);
 }
 
 // The raised stage goes with its chapter.

@@ -16,7 +16,6 @@
 #include "engine/ui/Material.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "subgames/excavator/chapters/ChapterKit.h"
-#include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/story/AudioManager.h"
 #include "subgames/excavator/story/CanvasMgr.h"
@@ -43,10 +42,7 @@ void PlayVoice(const char* clip) {
 
 void S3State::Start() {
   if (!IsRegistered()) return;
-  chapter::RaiseStage(_stage);
-  if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode("orvo_game_screen_09");
-  if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(true, true, true);
-  if (auto* audio = AudioManager::Instance()) audio->PlayBGM(kMusic, 0.8f, true);
+  chapter::OpenSite(_stage, "orvo_game_screen_09", true, true, kMusic);
   IsReady = false;
   for (auto& cover : _covers) {
     if (auto* sprite = SpriteOf(cover)) sprite->color = {1, 1, 1, 0};
@@ -55,8 +51,6 @@ void S3State::Start() {
 }
 
 void S3State::OnDestroy() {
-  // Left during a carry: the rope the carry showed would otherwise stay shown, as nothing here hides it.
-  SetIsShowRope(false);
   chapter::DropStage(_stage);
   Singleton<S3State>::OnDestroy();
 }

@@ -19,7 +19,6 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "subgames/excavator/chapters/ChapterKit.h"
-#include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/FadeTool.h"
@@ -55,16 +54,11 @@ bool Contains(const std::vector<int>& list, int value) {
 
 void S4State::Start() {
   if (!IsRegistered()) return;
-  chapter::RaiseStage(_stage);
-  if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode("orvo_game_screen_10");
-  if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(true, true, true);
-  if (auto* audio = AudioManager::Instance()) audio->PlayBGM(kMusic, 0.8f, true);
+  chapter::OpenSite(_stage, "orvo_game_screen_10", true, true, kMusic);
   _init = Init(engine::CancelOnDestroy(this));
 }
 
 void S4State::OnDestroy() {
-  // Left during a pour: the rig's rope goes with the bucket it held.
-  if (auto* rig = Player::Instance(); rig && rig->Rope) rig->Rope->SetActive(false);
   chapter::DropStage(_stage);
   Singleton<S4State>::OnDestroy();
 }

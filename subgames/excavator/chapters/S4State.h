@@ -22,7 +22,7 @@ class Animator;
 }
 namespace engine::ui {
 class ParticleSystem;
-struct PointerEventData;
+class PointerEventData;
 }  // namespace engine::ui
 
 namespace orvo::excavator {

@@ -16,7 +16,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "subgames/excavator/chapters/ChapterKit.h"
-#include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/story/AudioManager.h"
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/FadeTool.h"
@@ -67,19 +66,12 @@ void SetSortingOrder(engine::SceneObject* object, int order) {
 
 void S5State::Start() {
   if (!IsRegistered()) return;
-  chapter::RaiseStage(_stage);
-  if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode("orvo_game_screen_11");
-  if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(true, false, true);
-  if (auto* audio = AudioManager::Instance()) audio->PlayBGM(kMusic, 0.8f, true);
+  chapter::OpenSite(_stage, "orvo_game_screen_11", true, false, kMusic);
   chapter::PlayVoice(kOpening);
   StartRoutine(Init());
 }
 
 void S5State::OnDestroy() {
-  // The crane's loops end with the site.
-  Stop(_hookDownAudioSource);
-  Stop(_armMoveAudioSource);
-  Stop(_carMoveAudioSource);
   chapter::DropStage(_stage);
   Singleton<S5State>::OnDestroy();
 }

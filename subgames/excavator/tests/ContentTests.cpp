@@ -258,6 +258,25 @@ class ExcavatorRigContentTest : public ExcavatorContentTest {
     }
     return true;
   }
+  // The chapter of type T, reached by the front arrow as chapter `index`, once `ready` holds for it.
+  template <class T, class Ready>
+  T* ArriveAt(int index, Ready ready, double seconds) {
+    T* site = nullptr;
+    if (!FrontArrowTo(index) || !world.RunUntil([&] { return (site = T::Instance()) != nullptr && ready(*site); }, seconds))
+      return nullptr;
+    return site;
+  }
+  void ExpectNothingMissing(const std::string& site) {
+    EXPECT_EQ(world.log().Count("[excavator] " + site + ": no "), 0u);
+    EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+  }
+  // A real tap through the camera's raycaster on a world point.
+  void TapWorld(engine::Vec3 at) {
+    engine::InputInjector in;
+    in.Tap(Screen(at));
+    while (!in.Idle()) world.Step();
+    world.Step();
+  }
   engine::Vec2 Screen(engine::Vec3 at) const {
     const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(at);
     return {p.x, p.y};
@@ -571,9 +590,8 @@ TEST_F(ExcavatorRigContentTest, FourTapsOnThePushSpotOfTheShippedMudPitFreeTheFo
 }
 
 TEST_F(ExcavatorRigContentTest, AChildDragsTheShippedSandBucketsToTheirNumbersAndTheLastEndsTheSite) {
-  ASSERT_TRUE(FrontArrowTo(6));
-  S3State* site = nullptr;
-  ASSERT_TRUE(world.RunUntil([&] { return (site = S3State::Instance()) != nullptr; }, 2.0));
+  S3State* site = ArriveAt<S3State>(6, [](S3State&) { return true; }, 2.0);
+  ASSERT_NE(site, nullptr);
   ASSERT_EQ(site->_buckets.size(), 5u);
   ASSERT_EQ(site->_options.size(), 5u);
   ASSERT_EQ(site->_covers.size(), 5u);
@@ -624,14 +642,12 @@ TEST_F(ExcavatorRigContentTest, AChildDragsTheShippedSandBucketsToTheirNumbersAn
     ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("site 3: " + site->_buckets[i]->name() + " is on its number"); }, 15.0));
   }
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 7; }, 10.0));
-  EXPECT_EQ(world.log().Count("[excavator] site 3: no "), 0u);
-  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+  ExpectNothingMissing("site 3");
 }
 
 TEST_F(ExcavatorRigContentTest, AChildsTapsOnTheShippedSiteFourPourTheSandAndLayTheWallTheCatThenPasses) {
-  ASSERT_TRUE(FrontArrowTo(7));
-  S4State* site = nullptr;
-  ASSERT_TRUE(world.RunUntil([&] { return (site = S4State::Instance()) != nullptr && site->_isReady; }, 5.0));
+  S4State* site = ArriveAt<S4State>(7, [](S4State& s) { return s._isReady; }, 5.0);
+  ASSERT_NE(site, nullptr);
   ASSERT_EQ(site->_bricks.size(), 15u);
   ASSERT_EQ(site->_bricksTips.size(), 15u);
   ASSERT_GT(site->_buckets.size(), static_cast<size_t>(site->_curBucketIndex));
@@ -654,12 +670,7 @@ TEST_F(ExcavatorRigContentTest, AChildsTapsOnTheShippedSiteFourPourTheSandAndLay
     EXPECT_TRUE(InViewAndClear(area->object(), {0.5f, 0.5f}, covered));
   }
   // Real taps through the camera's raycaster on the table, then the cement and the brick piles in turn.
-  auto tap = [&](const ItmeEvent* area) {
-    engine::InputInjector in;
-    in.Tap(Screen(area->transform().position()));
-    while (!in.Idle()) world.Step();
-    world.Step();
-  };
+  auto tap = [&](const ItmeEvent* area) { TapWorld(area->transform().position()); };
   tap(site->_bucketEvent.get());
   ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 4: the wall can be laid"); }, 15.0));
   for (int i = 0; i < 15; ++i) {
@@ -672,14 +683,12 @@ TEST_F(ExcavatorRigContentTest, AChildsTapsOnTheShippedSiteFourPourTheSandAndLay
   }
   ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("well done"); }, 10.0));
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 8; }, 10.0));
-  EXPECT_EQ(world.log().Count("[excavator] site 4: no "), 0u);
-  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+  ExpectNothingMissing("site 4");
 }
 
 TEST_F(ExcavatorRigContentTest, TheShippedCranesHookReachesTheBeamFromBothEndsOfItsSwingAndSetsAllFourOnTheRoof) {
-  ASSERT_TRUE(FrontArrowTo(8));
-  S5State* site = nullptr;
-  ASSERT_TRUE(world.RunUntil([&] { return (site = S5State::Instance()) != nullptr && site->_isReady; }, 20.0));
+  S5State* site = ArriveAt<S5State>(8, [](S5State& s) { return s._isReady; }, 20.0);
+  ASSERT_NE(site, nullptr);
   ASSERT_EQ(site->_beams.size(), 4u);
   ASSERT_TRUE(site->_hook && site->_hook->GetComponent<Hook>() && site->_WholeRoof && site->_beamParent && site->_manAni);
   EXPECT_EQ(site->_hook->GetComponent<Hook>()->_s5State.get(), site);
@@ -687,9 +696,7 @@ TEST_F(ExcavatorRigContentTest, TheShippedCranesHookReachesTheBeamFromBothEndsOf
   EXPECT_TRUE(InViewAndClear(site->_touchEvent->object(), {3.5f, 2.5f}, covered));
   auto tapAt = [&](float armX) {
     EXPECT_TRUE(world.RunUntil([&] { return site->_isReady && std::abs(site->FrontArmX() - armX) < 0.12f; }, 40.0)) << armX;
-    engine::InputInjector in;
-    in.Tap(Screen(site->_touchEvent->transform().position()));
-    while (!in.Idle()) world.Step();
+    TapWorld(site->_touchEvent->transform().position());
   };
   // Both ends of the swing lie outside the window: the hook reaches the beam and misses.
   for (float end : {S5Points::FrontArmMinPosX + 0.1f, S5Points::FrontArmMaxPosX - 0.1f}) {
@@ -706,8 +713,7 @@ TEST_F(ExcavatorRigContentTest, TheShippedCranesHookReachesTheBeamFromBothEndsOf
   }
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 9; }, 10.0));
   EXPECT_FALSE(world.log().Contains("without touching the beam"));
-  EXPECT_EQ(world.log().Count("[excavator] site 5: no "), 0u);
-  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+  ExpectNothingMissing("site 5");
 }
 
 }  // namespace

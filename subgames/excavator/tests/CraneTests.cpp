@@ -48,7 +48,7 @@ class CraneTest : public testing::ChapterWorld {
                R"(, 0]}, {"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [8, 0.3]}]})";
       refs += std::string(i ? ", " : "") + R"({"ref": "Stage/Beams/Beam)" + std::to_string(i) + R"("})";
     }
-    UseChapter(8, R"({"name": "Crane", "components": [{"type": "S5State", "_car": {"ref": "Stage/Truck"},
+    StartAt(8, R"({"name": "Crane", "components": [{"type": "S5State", "_car": {"ref": "Stage/Truck"},
         "_backArm": {"ref": "Stage/Truck/BackArm"}, "_frontArm": {"ref": "Stage/Truck/BackArm/FrontArm"},
         "_hookRotatePivot": {"ref": "Stage/Truck/BackArm/FrontArm/Pivot"},
         "_hook": {"ref": "Stage/Truck/BackArm/FrontArm/Pivot/Line/Hook"},
@@ -65,8 +65,6 @@ class CraneTest : public testing::ChapterWorld {
         {"name": "Beams", "children": [)" + beams + R"(]},
         {"name": "Roof"}, {"name": "Tip"}, {"name": "Effect", "active": false}, {"name": "WholeRoof"},
         {"name": "Touch", "components": [{"type": "Engine.Transform", "localPosition": [0, 30, 0]}, {"type": "ItmeEvent"}]}]}]})");
-    MakeCanvas(8);
-    WireRigVariants();
     ASSERT_TRUE(world.RunUntil([&] { return (chapter = S5State::Instance()) != nullptr; }, 1.0));
     started = engine::Time::timeAsDouble();
     world.Step();
@@ -81,14 +79,14 @@ class CraneTest : public testing::ChapterWorld {
   float TruckX() const { return chapter->_car->transform().localPosition().x; }
   float BackArmZ() const { return Turn(chapter->_backArm->transform().localEulerAngles().z); }
   float PivotZ() const { return Turn(chapter->_hookRotatePivot->transform().localEulerAngles().z); }
-  // Sources of the story's pool now looping the hook's sound audibly.
-  int HookLoopsHeard() const {
-    int heard = 0;
+  // Sources of the story's pool now looping the hook's sound, and of those the ones heard.
+  int HookLoops(bool heardOnly = false) const {
+    int loops = 0;
     for (auto& source : AudioManager::Instance()->CurUsingSoundAudioSourceList) {
       auto* s = source.get();
-      if (s && s->isPlaying() && s->volume() > 0 && s->clip() && s->clip()->name() == S5State::kHookSound) ++heard;
+      if (s && s->isPlaying() && (!heardOnly || s->volume() > 0) && s->clip() && s->clip()->name() == S5State::kHookSound) ++loops;
     }
-    return heard;
+    return loops;
   }
   bool Judged(const std::string& what) { return world.RunUntil([&] { return world.log().Contains(what); }, 10); }
 
@@ -181,6 +179,18 @@ TEST_F(CraneTest, ADropThatNeverTouchesTheBeamIsAMissFromTheBottomAndRisesForThr
   EXPECT_EQ(Beam(0)->tag(), "Aim");
 }
 
+// The beam lies so low that the hook touches it less than half a second before the drop ends: the
+// touch is judged, not the bottom.
+TEST_F(CraneTest, ATouchJustBeforeTheBottomIsJudgedByTheArmAndNotAsAMissAtTheBottom) {
+  Start(-4.58f);
+  ASSERT_TRUE(Ready());
+  Tap();
+  chapter->_frontArm->transform().SetLocalPosition({P::FrontArmCatchPosX, 0, 0});
+  ASSERT_TRUE(Judged("[excavator] site 5: beam 0 caught"));
+  EXPECT_GT(Elapsed(), kIntro + 3);
+  EXPECT_FALSE(world.log().Contains("without touching the beam"));
+}
+
 TEST_F(CraneTest, TapsDuringADropStartNothingAndLeaveOneHookLoopPlaying) {
   Start();
   ASSERT_TRUE(Ready());
@@ -195,11 +205,12 @@ TEST_F(CraneTest, TapsDuringADropStartNothingAndLeaveOneHookLoopPlaying) {
   ASSERT_TRUE(Judged("[excavator] site 5: beam 0 missed"));
   EXPECT_EQ(world.log().Count("[excavator] site 5: beam 0 missed"), 1u);
   ASSERT_TRUE(Ready());
-  EXPECT_EQ(HookLoopsHeard(), 0);
+  EXPECT_EQ(HookLoops(true), 0);
   // A second drop leaves one loop playing, not two.
   Tap();
   world.RunFor(0.3);
-  EXPECT_EQ(HookLoopsHeard(), 1);
+  EXPECT_EQ(HookLoops(), 1);
+  EXPECT_EQ(HookLoops(true), 1);
 }
 
 TEST_F(CraneTest, TheBeamsGoOnTheRoofInIndexOrderFromTheirTruckPlacesAndTheSiteEndsAfterTheFourth) {
@@ -235,9 +246,7 @@ TEST_F(CraneTest, LeftByTheFrontArrowDuringAHoistTheSiteGoesAndItsLoopsEndWithIt
   chapter->_frontArm->transform().SetLocalPosition({P::FrontArmCatchPosX, 0, 0});
   ASSERT_TRUE(Judged("[excavator] site 5: beam 0 caught"));
   world.RunFor(4);
-  canvas->NextState(true);
-  world.Step(3);
-  EXPECT_EQ(Current(), 9);
+  EXPECT_EQ(StepOn(), 9);
   EXPECT_FALSE(stage);
   int looping = 0;
   for (auto& source : AudioManager::Instance()->CurUsingSoundAudioSourceList) {
@@ -250,9 +259,7 @@ TEST_F(CraneTest, LeftByTheFrontArrowDuringAHoistTheSiteGoesAndItsLoopsEndWithIt
 }
 
 TEST_F(CraneTest, WithoutItsFieldsTheSiteSaysWhatIsMissingAndCanBeLeft) {
-  UseChapter(8, R"({"name": "Crane", "components": [{"type": "S5State"}]})");
-  MakeCanvas(8);
-  WireRigVariants();
+  StartAt(8, R"({"name": "Crane", "components": [{"type": "S5State"}]})");
   ASSERT_TRUE(world.RunUntil([&] { return S5State::Instance() != nullptr && NextLoaded(); }, 3));
   world.RunFor(15);
   for (const char* missing : {"no crane truck", "no four beams but 0", "no tap area", "no front arm"})
@@ -260,9 +267,7 @@ TEST_F(CraneTest, WithoutItsFieldsTheSiteSaysWhatIsMissingAndCanBeLeft) {
   engine::ui::PointerEventData data;
   S5State::Instance()->TryGetBeam(data);
   EXPECT_TRUE(world.log().Contains("[excavator] site 5: no hook"));
-  canvas->NextState(true);
-  world.Step(3);
-  EXPECT_EQ(Current(), 9);
+  EXPECT_EQ(StepOn(), 9);
 }
 
 }  // namespace

@@ -73,16 +73,14 @@ class SandTest : public testing::ChapterWorld {
       options += std::string(i ? "," : "") + R"({"ref": "Stage/Spots/Spot)" + std::to_string(i) + R"("})";
       coverRefs += std::string(i ? "," : "") + R"({"ref": "Stage/Covers/Cover)" + std::to_string(i) + R"("})";
     }
-    UseChapter(6, R"({"name": "Sand", "components": [{"type": "S3State", "_options": [)" + options +
+    // The shuffle draws from the seeded source right as the chapter starts.
+    engine::Random::InitState(kSeed);
+    StartAt(6, R"({"name": "Sand", "components": [{"type": "S3State", "_options": [)" + options +
                       R"(], "_buckets": [)" + refs + R"(], "_covers": [)" + coverRefs +
                       R"(], "_shiningMat": "Mat/Numbers.mat", "_stage": {"ref": "Stage"}}],
       "children": [{"name": "Stage", "children": [{"name": "Buckets", "children": [)" + buckets +
                       R"(]}, {"name": "Spots", "children": [)" + spots + R"(]}, {"name": "Covers", "children": [)" +
                       covers + "]}]}]}");
-    // The shuffle draws from the seeded source right as the chapter starts.
-    engine::Random::InitState(kSeed);
-    MakeCanvas(6);
-    WireRigVariants();
     ASSERT_TRUE(world.RunUntil([&] { return (chapter = S3State::Instance()) != nullptr; }, 1.0));
     started = engine::Time::timeAsDouble();
   }
@@ -272,9 +270,7 @@ TEST_F(SandTest, LeftByTheFrontArrowDuringACarryTheSiteGoesWithItsRopeShownNoLon
   engine::Ref<engine::SceneObject> stage = chapter->_stage;
   DropOn(ListBucket(0), SpotOf(ListBucket(0)));
   ASSERT_TRUE(world.RunUntil([&] { return chapter->IsShowRope(); }, 10));
-  canvas->NextState(true);
-  world.Step(3);
-  EXPECT_EQ(Current(), 7);
+  EXPECT_EQ(StepOn(), 7);
   EXPECT_FALSE(stage);
   EXPECT_FALSE(player->Rope->activeSelf());
   // The carry's own steps run out on the rig without the site.

@@ -75,7 +75,7 @@ class WallTest : public testing::ChapterWorld {
                 Placed(S4Points::BrickAimPos[static_cast<size_t>(i)]) + R"(], "children": [{"name": "Blob", "active": false}]})";
     }
     const std::string cat = withCat ? R"({"name": "Cat", "components": [{"type": "Animator", "controller": "Anim/Cat.controller"}]},)" : "";
-    UseChapter(7, R"({"name": "Wall", "components": [{"type": "S4State", "_bricksTips": [)" + Refs("Stage/Places/Place", 15) +
+    StartAt(7, R"({"name": "Wall", "components": [{"type": "S4State", "_bricksTips": [)" + Refs("Stage/Places/Place", 15) +
                       R"(], "_bricks": [)" + Refs("Stage/Bricks/Brick", 15) + R"(], "_buckets": [)" +
                       Refs("Stage/Table/Bucket", 5) + R"(],
         "_doneHouse": {"ref": "Stage/House"}, "_cementDroplet": {"ref": "Stage/Droplet"},
@@ -102,8 +102,6 @@ class WallTest : public testing::ChapterWorld {
         {"name": "Pour", "active": false, "components": [{"type": "ParticleSystem"}]},
         {"name": "SandDone", "active": false, "components": [{"type": "ParticleSystem"}]},
         {"name": "WallDone", "active": false, "components": [{"type": "ParticleSystem"}]}]}]})");
-    MakeCanvas(7);
-    WireRigVariants();
     ASSERT_TRUE(world.RunUntil([&] { return (chapter = S4State::Instance()) != nullptr; }, 1.0));
     started = engine::Time::timeAsDouble();
   }
@@ -190,7 +188,7 @@ TEST_F(WallTest, OnePourFromTheTablesLastBucketSandsTheCementAndOpensTheWall) {
 class WallPourTest : public WallTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(WallPourTest, TheBucketStageEndsWithThePourOfTheTablesLastBucket) {
-  const auto [first, pours] = GetParam();
+  const int first = GetParam().first, pours = GetParam().second;
   Start(R"(, "_curBucketIndex": )" + std::to_string(first));
   for (int pour = 0; pour < pours; ++pour) {
     ASSERT_TRUE(Ready());
@@ -336,9 +334,7 @@ TEST_F(WallTest, LeftByTheFrontArrowDuringThePourTheSiteGoesAndTheRigsRopeWithIt
   engine::Ref<engine::SceneObject> stage = chapter->_stage;
   Tap(chapter->_bucketEvent);
   ASSERT_TRUE(world.RunUntil([&] { return player->Rope->activeSelf(); }, 3));
-  canvas->NextState(true);
-  world.Step(3);
-  EXPECT_EQ(Current(), 8);
+  EXPECT_EQ(StepOn(), 8);
   EXPECT_FALSE(stage);
   EXPECT_FALSE(player->Rope->activeSelf());
   world.RunFor(8);
@@ -346,9 +342,7 @@ TEST_F(WallTest, LeftByTheFrontArrowDuringThePourTheSiteGoesAndTheRigsRopeWithIt
 }
 
 TEST_F(WallTest, WithoutItsFieldsTheSiteSaysWhatIsMissingAndCanBeLeft) {
-  UseChapter(7, R"({"name": "Wall", "components": [{"type": "S4State"}]})");
-  MakeCanvas(7);
-  WireRigVariants();
+  StartAt(7, R"({"name": "Wall", "components": [{"type": "S4State"}]})");
   ASSERT_TRUE(world.RunUntil([&] { return S4State::Instance() != nullptr && NextLoaded(); }, 3));
   world.RunFor(2);
   EXPECT_TRUE(world.log().Contains("[excavator] site 4: no full wall: 0 bricks, 0 places"));
@@ -357,9 +351,7 @@ TEST_F(WallTest, WithoutItsFieldsTheSiteSaysWhatIsMissingAndCanBeLeft) {
   in.KeyDown(S4State::kChaseKey);
   world.Step(2);
   EXPECT_TRUE(world.log().Contains("[excavator] site 4: no cat"));
-  canvas->NextState(true);
-  world.Step(3);
-  EXPECT_EQ(Current(), 8);
+  EXPECT_EQ(StepOn(), 8);
 }
 
 }  // namespace
