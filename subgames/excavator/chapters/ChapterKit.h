@@ -4,10 +4,14 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/story/AudioManager.h"
+#include "subgames/excavator/story/CanvasMgr.h"
 
 namespace orvo::excavator::chapter {
 
@@ -37,9 +41,27 @@ inline void RaiseStage(const engine::Ref<engine::SceneObject>& stage) {
   if (auto* s = stage.get()) s->SetParent(nullptr, false);
 }
 
+// A building site's opening: its world objects raised, its screen posted, the bar and the rig shown as it
+// wants them (the rig on the left), and its music started.
+inline void OpenSite(const engine::Ref<engine::SceneObject>& stage, const char* screen, bool barShown, bool rigShown,
+                     const char* music) {
+  RaiseStage(stage);
+  if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode(screen);
+  if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(barShown, rigShown, true);
+  if (auto* audio = AudioManager::Instance()) audio->PlayBGM(music, 0.8f, true);
+}
+
 // The raised stage goes with its chapter.
 inline void DropStage(const engine::Ref<engine::SceneObject>& stage) {
   if (auto* s = stage.get(); s && s->transform().parent() == nullptr) engine::Object::Destroy(s);
+}
+
+// The pointer's world point under the camera (the screen point itself without a camera).
+inline engine::Vec2 PointerWorld(engine::Camera* camera) {
+  const engine::Vec2 screen = engine::Input::mousePosition();
+  if (camera == nullptr) return screen;
+  const engine::Vec3 at = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
+  return {at.x, at.y};
 }
 
 }  // namespace orvo::excavator::chapter

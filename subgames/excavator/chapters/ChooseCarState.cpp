@@ -27,6 +27,7 @@
 namespace orvo::excavator {
 
 using chapter::PlaySound;
+using chapter::PointerWorld;
 using chapter::SetVolume;
 using chapter::Show;
 
@@ -51,14 +52,6 @@ engine::Vec3 PointOf(const engine::Ref<engine::SceneObject>& part, engine::Ref<e
     return {0, 0, 0};
   }
   return at->transform().position();
-}
-
-// The pointer's world point under the main camera (the screen point itself without a camera).
-engine::Vec2 PointerWorld(engine::Camera* camera) {
-  const engine::Vec2 screen = engine::Input::mousePosition();
-  if (camera == nullptr) return screen;
-  const engine::Vec3 at = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
-  return {at.x, at.y};
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "subgames/excavator/chapters/ChapterKit.h"
-#include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/story/CanvasMgr.h"
 
@@ -30,10 +29,7 @@ constexpr float kVolume = 0.8f;
 
 void S2State::Start() {
   if (!IsRegistered()) return;
-  chapter::RaiseStage(_stage);
-  if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode("orvo_game_screen_08");
-  if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(true, true, true);
-  if (auto* audio = AudioManager::Instance()) audio->PlayBGM(kMusic, 0.8f, true);
+  chapter::OpenSite(_stage, "orvo_game_screen_08", true, true, kMusic);
   _isMove = true;
   if (_manStates.size() > 2) _curManState = _manStates[2];
   StartRoutine(Intro());

@@ -20,12 +20,12 @@ namespace orvo::excavator {
 namespace tw = engine::tween;
 using engine::ui::SpriteRenderer;
 
-namespace {
-
 float Distance(engine::Vec3 a, engine::Vec3 b) {
   const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
+
+namespace {
 
 // The carry's target: above the object, where the rope reaches it.
 engine::Vec3 Above(const engine::SceneObject& object) {

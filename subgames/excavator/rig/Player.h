@@ -33,6 +33,9 @@ struct PlayerPos {
   static constexpr engine::Vec3 DropRotation{0, 0, -15};
 };
 
+// The straight-line distance between two world points.
+float Distance(engine::Vec3 a, engine::Vec3 b);
+
 class Player : public Singleton<Player> {
  public:
   static constexpr std::string_view kTypeName = "Player";

@@ -22,6 +22,18 @@ class ChapterWorld : public RigWorld {
   void UseChapter(int index, const std::string& json) {
     shell->assets[ExcavatorPathHelper::GetMainStoryTemplatesPath(Name(index))] = Template(json);
   }
+  // The controller and the rig, the story started at chapter `index` made from the given template.
+  void StartAt(int index, const std::string& json) {
+    UseChapter(index, json);
+    MakeCanvas(index);
+    WireRigVariants();
+  }
+  // One step on by the front arrow; the chapter then shown.
+  int StepOn() {
+    canvas->NextState(true);
+    world.Step(3);
+    return Current();
+  }
   void Clip(const std::string& name, double seconds) {
     shell->assets[ExcavatorPathHelper::AudiosDirectoryPath(name)] = engine::audio::AudioClip::Placeholder(name, seconds);
   }

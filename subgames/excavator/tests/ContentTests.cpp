@@ -3,6 +3,7 @@
 // the layout rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,14 +11,18 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/anim/Animator.h"
+#include "subgames/excavator/story/ItmeEvent.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -30,6 +35,9 @@
 #include "subgames/excavator/chapters/FillGasState.h"
 #include "subgames/excavator/chapters/S1State.h"
 #include "subgames/excavator/chapters/S2State.h"
+#include "subgames/excavator/chapters/S3State.h"
+#include "subgames/excavator/chapters/S4State.h"
+#include "subgames/excavator/chapters/S5State.h"
 #include "subgames/excavator/core/ConnectMgr.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/core/SceneMgr.h"
@@ -39,6 +47,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/Helpers.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/tests/RigWorld.h"
 #include "subgames/kit/rope/Rope.h"
 
 namespace orvo::excavator {
@@ -113,7 +122,14 @@ TEST(ExcavatorPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) 
                            FillGasState::kPraise, FillGasState::kLeave, S1State::kMusic, S1State::kOpening,
                            S1State::kLeverVoice, S1State::kTruckEngine, S1State::kPourVoice, S1State::kPourSound,
                            S2State::kMusic, S2State::kSpinning, S2State::kHintVoice, S2State::kHint3, S2State::kHint2,
-                           S2State::kSurprise, S2State::kOut})
+                           S2State::kSurprise, S2State::kOut, S3State::kMusic, S3State::kOpening1,
+                           S3State::kOpening2, S3State::kRightSound, S3State::kRightVoice, S3State::kWrongSound,
+                           S3State::kWrongVoice, S4State::kMusic, S4State::kOpening, S4State::kPourSound,
+                           S4State::kMagicSound, S4State::kWallVoice, S4State::kDropSound, S4State::kBrickSound,
+                           S4State::kChaseSound, S4State::kFallSound, S4State::kHouseSound, S5State::kMusic,
+                           S5State::kOpening, S5State::kFlash, S5State::kTruckSound, S5State::kArmSound,
+                           S5State::kArrivedVoice, S5State::kTapVoice, S5State::kHookSound, S5State::kCaughtVoice,
+                           S5State::kMissedVoice, S5State::kSetSound, S5State::kRoofSound})
     named.insert(ExcavatorPathHelper::AudiosDirectoryPath(clip));
   EXPECT_GT(named.size(), 20u);
   for (const auto& address : named) EXPECT_TRUE(Holds(address)) << address;
@@ -241,6 +257,73 @@ class ExcavatorRigContentTest : public ExcavatorContentTest {
       canvas->NextState(true);
     }
     return true;
+  }
+  // The chapter of type T, reached by the front arrow as chapter `index`, once `ready` holds for it.
+  template <class T, class Ready>
+  T* ArriveAt(int index, Ready ready, double seconds) {
+    T* site = nullptr;
+    if (!FrontArrowTo(index) || !world.RunUntil([&] { return (site = T::Instance()) != nullptr && ready(*site); }, seconds))
+      return nullptr;
+    return site;
+  }
+  void ExpectNothingMissing(const std::string& site) {
+    EXPECT_EQ(world.log().Count("[excavator] " + site + ": no "), 0u);
+    EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+  }
+  // A real tap through the camera's raycaster on a world point.
+  void TapWorld(engine::Vec3 at) {
+    engine::InputInjector in;
+    in.Tap(Screen(at));
+    while (!in.Idle()) world.Step();
+    world.Step();
+  }
+  engine::Vec2 Screen(engine::Vec3 at) const {
+    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(at);
+    return {p.x, p.y};
+  }
+  // A press at `from`, moved to `to` and released there.
+  void DragPointer(engine::Vec2 from, engine::Vec2 to) {
+    engine::InputInjector in;
+    in.Press(from);
+    in.Drag({from, to}, 10);
+    in.Wait(3);
+    in.Release(to);
+    while (!in.Idle()) world.Step();
+  }
+  // The screen rectangles a child cannot reach through: the hub overlay's buttons (shown here over the
+  // story's canvas as the hub shows it) and the player bar.
+  std::vector<engine::Rect> CoveredOnScreen() {
+    std::vector<engine::Rect> covered;
+    auto* overlay = shell::testing::ShowInGameOverlay(world, canvas->transform().parent()->object());
+    if (overlay == nullptr) return covered;
+    std::vector<engine::ui::RectTransform*> rects;
+    for (auto* button : overlay->GetComponentsInChildren<engine::ui::Button>()) {
+      if (auto* rect = button->GetComponent<engine::ui::RectTransform>()) rects.push_back(rect);
+    }
+    if (canvas->_playerCanvas->activeInHierarchy() && canvas->_playerCanvas->transform().childCount() > 0) {
+      rects.push_back(canvas->_playerCanvas->GetChild(0)->GetComponent<engine::ui::RectTransform>());
+    }
+    for (auto* rect : rects) {
+      if (rect == nullptr) continue;
+      const auto corners = rect->GetWorldCorners();
+      covered.emplace_back(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    }
+    return covered;
+  }
+  // Whether a world box of the given half size shows whole on screen, clear of every covered rectangle.
+  ::testing::AssertionResult InViewAndClear(const engine::SceneObject& object, engine::Vec2 half,
+                                            const std::vector<engine::Rect>& covered) {
+    const engine::Vec3 at = object.transform().position();
+    for (float dx : {-half.x, half.x}) {
+      for (float dy : {-half.y, half.y}) {
+        const engine::Vec2 p = Screen({at.x + dx, at.y + dy, at.z});
+        if (p.x < 0 || p.y < 0 || p.x > 1920 || p.y > 1080) return ::testing::AssertionFailure() << object.name() << " leaves the screen";
+        for (const auto& r : covered) {
+          if (r.Contains(p)) return ::testing::AssertionFailure() << object.name() << " lies under a button or the bar";
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
   }
   static engine::ui::Color32 ColourOf(const std::string& picture) {
     const json descriptor = Parse(kPackageDir / ("Assets/ProjectSpace/Excavator/Artworks/Texture/" + picture + ".png.sprite"));
@@ -504,6 +587,133 @@ TEST_F(ExcavatorRigContentTest, FourTapsOnThePushSpotOfTheShippedMudPitFreeTheFo
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 6; }, 15.0));
   EXPECT_EQ(world.log().Count("[excavator] site 2: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+TEST_F(ExcavatorRigContentTest, AChildDragsTheShippedSandBucketsToTheirNumbersAndTheLastEndsTheSite) {
+  S3State* site = ArriveAt<S3State>(6, [](S3State&) { return true; }, 2.0);
+  ASSERT_NE(site, nullptr);
+  ASSERT_EQ(site->_buckets.size(), 5u);
+  ASSERT_EQ(site->_options.size(), 5u);
+  ASSERT_EQ(site->_covers.size(), 5u);
+  ASSERT_NE(site->_shiningMat, nullptr);
+  ASSERT_TRUE(world.RunUntil([&] { return site->IsReady; }, 15.0));
+  // A wrong bucket's home is taken as a world point and set back as a local one: the same only when the
+  // buckets' parent sits at the origin, unturned and unscaled.
+  const engine::Transform* parent = site->_buckets[0]->transform().parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(testing::Near(parent->position(), {0, 0, 0}));
+  EXPECT_TRUE(testing::Near(parent->lossyScale(), {1, 1, 1}));
+  EXPECT_TRUE(testing::Near(parent->eulerAngles(), {0, 0, 0}));
+  std::set<engine::SceneObject*> aims;
+  for (const auto& bucket : site->_buckets) {
+    SCOPED_TRACE(bucket->name());
+    EXPECT_EQ(bucket->transform().parent(), parent);
+    auto* number = bucket->GetChild(0);
+    ASSERT_NE(number, nullptr);
+    // One material makes every number glow.
+    EXPECT_EQ(number->GetComponent<engine::ui::Renderer>()->sharedMaterial, site->_shiningMat);
+    auto* aim = bucket->GetComponent<Bucket>()->_aimObj.get();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_NE(std::find(site->_options.begin(), site->_options.end(), aim), site->_options.end());
+    // The drop point lies at depth -1: a spot at another depth would shrink the reach of a drop.
+    EXPECT_FLOAT_EQ(aim->transform().position().z, -1);
+    aims.insert(aim);
+  }
+  EXPECT_EQ(aims.size(), 5u);
+  const auto covered = CoveredOnScreen();
+  EXPECT_GE(covered.size(), 3u);
+  for (const auto& bucket : site->_buckets) EXPECT_TRUE(InViewAndClear(*bucket, {0.65f, 0.7f}, covered));
+  for (const auto& spot : site->_options) EXPECT_TRUE(InViewAndClear(*spot, {0.7f, 0.7f}, covered));
+  // The debris hides each number where the shuffle left its bucket.
+  for (size_t i = 0; i < 5; ++i) {
+    const engine::Vec3 number = site->_buckets[i]->GetChild(0)->transform().position();
+    bool hidden = false;
+    for (const auto& cover : site->_covers) hidden = hidden || Distance(cover->transform().position(), number) < 0.1f;
+    EXPECT_TRUE(hidden) << site->_buckets[i]->name();
+  }
+  // A real drag onto another bucket's number sends it home; onto its own, it stays; the fifth ends the site.
+  auto spotOf = [&](size_t i) { return site->_buckets[i]->GetComponent<Bucket>()->_aimObj->transform().position(); };
+  DragPointer(Screen(site->_buckets[0]->transform().position()), Screen(spotOf(1)));
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains(" goes home"); }, 15.0));
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE("bucket " + std::to_string(i));
+    ASSERT_TRUE(world.RunUntil([&] { return site->IsReady; }, 15.0));
+    DragPointer(Screen(site->_buckets[i]->transform().position()), Screen(spotOf(i)));
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("site 3: " + site->_buckets[i]->name() + " is on its number"); }, 15.0));
+  }
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 7; }, 10.0));
+  ExpectNothingMissing("site 3");
+}
+
+TEST_F(ExcavatorRigContentTest, AChildsTapsOnTheShippedSiteFourPourTheSandAndLayTheWallTheCatThenPasses) {
+  S4State* site = ArriveAt<S4State>(7, [](S4State& s) { return s._isReady; }, 5.0);
+  ASSERT_NE(site, nullptr);
+  ASSERT_EQ(site->_bricks.size(), 15u);
+  ASSERT_EQ(site->_bricksTips.size(), 15u);
+  ASSERT_GT(site->_buckets.size(), static_cast<size_t>(site->_curBucketIndex));
+  for (int i = 0; i < 15; ++i) {
+    auto* place = site->_bricksTips[static_cast<size_t>(i)].get();
+    EXPECT_TRUE(testing::Near(place->transform().localPosition(), S4Points::BrickAimPos[static_cast<size_t>(i)])) << i;
+    ASSERT_NE(place->GetChild(0), nullptr);
+    EXPECT_FALSE(place->GetChild(0)->activeSelf());
+    EXPECT_EQ(site->_bricks[static_cast<size_t>(i)]->transform().parent()->parent(), place->transform().parent()->parent());
+  }
+  for (const auto& bucket : site->_buckets) EXPECT_NE(bucket->GetChild(0), nullptr);
+  ASSERT_TRUE(site->_catAni && site->_dogAni && site->_doneHouse && site->_cementDroplet);
+  site->_catAni->SetBool(S4State::kJump, true);
+  EXPECT_TRUE(site->_catAni->GetBool(S4State::kJump));
+  site->_catAni->SetBool(S4State::kJump, false);
+  EXPECT_FLOAT_EQ(site->_doneHouse->GetComponent<engine::ui::SpriteRenderer>()->color.a, 0);
+  const auto covered = CoveredOnScreen();
+  for (const auto* area : {site->_bucketEvent.get(), site->_brickEvent.get(), site->_cementEvent.get()}) {
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(InViewAndClear(area->object(), {0.5f, 0.5f}, covered));
+  }
+  // Real taps through the camera's raycaster on the table, then the cement and the brick piles in turn.
+  auto tap = [&](const ItmeEvent* area) { TapWorld(area->transform().position()); };
+  tap(site->_bucketEvent.get());
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 4: the wall can be laid"); }, 15.0));
+  for (int i = 0; i < 15; ++i) {
+    SCOPED_TRACE("brick " + std::to_string(i));
+    ASSERT_TRUE(world.RunUntil([&] { return site->_isReady; }, 5.0));
+    tap(site->_cementEvent.get());
+    ASSERT_TRUE(world.RunUntil([&] { return site->_isReady && site->_bricksTips[static_cast<size_t>(i)]->GetChild(0)->activeSelf(); }, 5.0));
+    tap(site->_brickEvent.get());
+    EXPECT_TRUE(world.log().Contains("[excavator] site 4: brick " + std::to_string(i) + " laid"));
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("well done"); }, 10.0));
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 8; }, 10.0));
+  ExpectNothingMissing("site 4");
+}
+
+TEST_F(ExcavatorRigContentTest, TheShippedCranesHookReachesTheBeamFromBothEndsOfItsSwingAndSetsAllFourOnTheRoof) {
+  S5State* site = ArriveAt<S5State>(8, [](S5State& s) { return s._isReady; }, 20.0);
+  ASSERT_NE(site, nullptr);
+  ASSERT_EQ(site->_beams.size(), 4u);
+  ASSERT_TRUE(site->_hook && site->_hook->GetComponent<Hook>() && site->_WholeRoof && site->_beamParent && site->_manAni);
+  EXPECT_EQ(site->_hook->GetComponent<Hook>()->_s5State.get(), site);
+  const auto covered = CoveredOnScreen();
+  EXPECT_TRUE(InViewAndClear(site->_touchEvent->object(), {3.5f, 2.5f}, covered));
+  auto tapAt = [&](float armX) {
+    EXPECT_TRUE(world.RunUntil([&] { return site->_isReady && std::abs(site->FrontArmX() - armX) < 0.12f; }, 40.0)) << armX;
+    TapWorld(site->_touchEvent->transform().position());
+  };
+  // Both ends of the swing lie outside the window: the hook reaches the beam and misses.
+  for (float end : {S5Points::FrontArmMinPosX + 0.1f, S5Points::FrontArmMaxPosX - 0.1f}) {
+    const size_t misses = world.log().Count("[excavator] site 5: beam 0 missed");
+    tapAt(end);
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Count("[excavator] site 5: beam 0 missed") > misses; }, 10.0)) << end;
+  }
+  EXPECT_FALSE(world.log().Contains("without touching the beam"));
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("beam " + std::to_string(i));
+    tapAt(S5Points::FrontArmCatchPosX);
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] site 5: beam " + std::to_string(i) + " is on the roof"); }, 40.0));
+    EXPECT_EQ(site->_beams[static_cast<size_t>(i)]->transform().parent(), &site->_beamParent->transform());
+  }
+  EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == 9; }, 10.0));
+  EXPECT_FALSE(world.log().Contains("without touching the beam"));
+  ExpectNothingMissing("site 5");
 }
 
 }  // namespace
