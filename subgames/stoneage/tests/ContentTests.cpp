@@ -50,6 +50,7 @@ std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "ExchangePage") return {"mRuleBtn", "mBackBtn", "mTaskBtn", "mExchangeBtn"};
   if (type == "ExchangeRulePage") return {"mCloseBtn", "mCloseBgBtn"};
   if (type == "HuntingPage") return {"mBackBtn", "mToolBtn", "mTaskBtn", "mBoneBtn", "mHuntPerson", "mHuntingBtn"};
+  if (type == "PVPSelectPage") return {"mBackBtn", "mGoBtn"};
   return {};
 }
 // The other nodes each page class uses by name.
