@@ -47,6 +47,15 @@ void LoadPictureOnto(const std::string& address, engine::Ref<engine::ui::Image> 
   });
 }
 
+void LoadAvatarOnto(int playerID, const std::string& folder, const std::string& avatar, engine::Ref<engine::ui::Image> image) {
+  const std::vector<std::string> known = AvatarNames();
+  if (std::find(known.begin(), known.end(), avatar) == known.end()) {
+    engine::Log::Error("玩家" + std::to_string(playerID) + "的头像" + avatar + "不在头像里");
+    return;
+  }
+  LoadPictureOnto(folder + avatar, std::move(image));
+}
+
 void PVPPlayerSelectItem::Awake() {
   engine::Ref<PVPPlayerSelectItem> self(this);
   if (leftBtn) leftBtn->onClick.AddListener([self] {
@@ -134,14 +143,7 @@ void PVPPlayerControl::OnDestroy() {
 void PVPPlayerControl::InitializedData(int playerID) {
   mPlayerID = playerID;
   if (mDataModel == nullptr || !mDataModel->mPVPData) return;
-  const std::string& avatar = mDataModel->GetPlayerData(mPlayerID).Avatar;
-  // A save file may name a picture the board does not have; the template's picture then stays.
-  const std::vector<std::string> known = AvatarNames();
-  if (std::find(known.begin(), known.end(), avatar) == known.end()) {
-    engine::Log::Error("玩家" + std::to_string(mPlayerID) + "的头像" + avatar + "不在头像里");
-    return;
-  }
-  LoadPictureOnto(avatarPath + avatar, mAvatarImg);
+  LoadAvatarOnto(mPlayerID, avatarPath, mDataModel->GetPlayerData(mPlayerID).Avatar, mAvatarImg);
 }
 
 void PVPPlayerControl::InitializedGame() {

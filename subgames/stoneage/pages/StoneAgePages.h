@@ -433,7 +433,6 @@ class HuntingPage : public OrvoFramework::UILogicBase {
   engine::RoutineHandle tipsHunt_, tipsHunting_;
   OrvoFramework::EventObjectCallback onFood_;
 };
-class PVPExchangePage : public OrvoFramework::UILogicBase {};
 
 // Stops the start music, the single channel and every multiple-sound source, and the interval timers.
 void StopStartSound();

@@ -51,6 +51,7 @@ std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "ExchangeRulePage") return {"mCloseBtn", "mCloseBgBtn"};
   if (type == "HuntingPage") return {"mBackBtn", "mToolBtn", "mTaskBtn", "mBoneBtn", "mHuntPerson", "mHuntingBtn"};
   if (type == "PVPSelectPage") return {"mBackBtn", "mGoBtn"};
+  if (type == "PVPExchangePage") return {"mBackBtn", "mRuleBtn"};
   return {};
 }
 // The other nodes each page class uses by name.
@@ -63,6 +64,10 @@ std::vector<std::string> PlainNodesOf(const std::string& type) {
   if (type == "GetBonePage") return {"mNum"};
   if (type == "ExchangePage") return {"mDiaphragm"};
   if (type == "HuntingPage") return {"mHuntLine", "mFlyImage", "mAnimalRet", "mNormalAnimal", "mAttackAnimal", "mDog"};
+  if (type == "PVPExchangePage") {
+    return {"mChickenItem", "mSheepItem", "mPigtem",      "mRowItem",   "mItemObj",
+            "mPaoComp",     "mFlyAnimal", "mRoot",        "mPlayerIcon", "mRolePanel"};
+  }
   return {};
 }
 
@@ -132,6 +137,12 @@ TEST_F(StoneEraVisit, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
     // As a child sees it on a visit from the hub: the overlay's corner buttons above the page.
     ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
     for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
+    // The trade page turns to face either side.
+    if (auto* turned = logic->GetVariable("mRoot"); turned != nullptr && page.type == std::string("PVPExchangePage")) {
+      turned->transform().SetLocalEulerAngles({0, 0, -90});
+      world.Step();
+      for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << "side 2: " << finding;
+    }
     engine::Object::DestroyImmediate(root);
   }
 }
