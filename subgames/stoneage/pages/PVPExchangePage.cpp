@@ -305,7 +305,7 @@ bool PVPExchangePage::ExchangeItem(int targetId, int exchangeID, int exchangeNum
   } else {
     return false;
   }
-  if (PVPModel == nullptr || gain <= 0) return false;
+  if (PVPModel == nullptr) return false;
   // What is given goes first, so that the win test that the gain runs sees the herd as paid.
   PVPModel->SubTaskNum(mPlayerID, static_cast<EPVPCellType>(exchangeID), give);
   PVPModel->AddTaskNum(mPlayerID, static_cast<EPVPCellType>(targetId), gain);
@@ -373,16 +373,13 @@ engine::Routine PVPExchangePage::ExchangeSuccess(engine::Ref<PVPExchangeTargetIt
   if (self) ClosePage();
 }
 
-void PVPExchangePage::ClosePage() {
-  closedByPlay_ = true;
-  DestroyOpen<PVPExchangePage>();
-}
+void PVPExchangePage::ClosePage() { DestroyOpen<PVPExchangePage>(); }
 
 void PVPExchangePage::OnClose() {
   UILogicBase::OnClose();
-  // Torn down with the whole flow (leaving the sub-game) the trade stays in progress, so that the saved
-  // game reopens it; every way out that the child takes passes the turn.
-  if (!closedByPlay_ || PVPModel == nullptr || !PVPModel->mPVPData) return;
+  // Every way out passes the turn. Leaving the sub-game mid-trade saves before the pages go, so the
+  // saved game still holds the trade and reopens it.
+  if (PVPModel == nullptr || !PVPModel->mPVPData) return;
   PVPModel->SetExchangeProgress(mPlayerID, false);
   PVPModel->SetCurPlayer(mPlayerID == 1 ? 2 : 1);
   if (auto* events = OrvoFramework::GameMain::Event()) events->Publish(EventPVPRoundEnd::Create(mPlayerID));

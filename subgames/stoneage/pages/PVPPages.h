@@ -272,7 +272,6 @@ class PVPExchangePage : public OrvoFramework::UILogicBase {
   engine::Routine InitializedGameAudio();
   engine::Routine ExchangeSuccess(engine::Ref<PVPExchangeTargetItem> target, int count);
   void ClosePage();
-  bool closedByPlay_ = false;
 };
 
 }  // namespace orvo::stoneage

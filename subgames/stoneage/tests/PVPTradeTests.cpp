@@ -97,6 +97,8 @@ TEST_F(PVPTradeTest, EachTargetTradesTheLoadOneRungUpOrDownAndAnyOtherPairingCha
       {"2 sheep give 6 chickens", 101, 102, 2, {0, 2, 0, 0}, {6, 0, 0, 0}, 6, false},
       {"the only sheep traded down: no win", 101, 102, 1, {0, 1, 1, 1}, {3, 0, 1, 1}, 3, false},
       {"2 sheep give a pig", 103, 102, 2, {0, 3, 0, 0}, {0, 1, 1, 0}, 1, false},
+      {"1 sheep is not enough for a pig", 103, 102, 1, {0, 1, 0, 0}, {0, 1, 0, 0}, 0, false},
+      {"2 pigs are not enough for a cow", 104, 103, 2, {0, 0, 2, 0}, {0, 0, 2, 0}, 0, false},
       {"3 pigs give a cow", 104, 103, 3, {0, 0, 3, 0}, {0, 0, 0, 1}, 1, false},
       {"3 pigs give 6 sheep", 102, 103, 3, {0, 0, 3, 0}, {0, 6, 0, 0}, 6, false},
       {"a cow gives 3 pigs", 103, 104, 1, {0, 0, 0, 1}, {0, 0, 3, 0}, 3, false},
@@ -148,7 +150,11 @@ TEST_F(PVPTradeTest, ALoadIsRefusedForAnotherKindAtTheLimitWhenNoneAreLeftAndDur
   EXPECT_EQ(Trade().ItemCount, 0) << "not before the explanation has played";
   EXPECT_EQ(Trade().GetItem(101)->mCntTxt->text, "5");
   world.RunFor(0.4);
-  Add(101, 4);
+  Add(101);
+  Add(102);
+  EXPECT_EQ(Trade().ItemCount, 1) << "another kind than the one loaded";
+  EXPECT_EQ(Trade().GetItem(102)->mCntTxt->text, "1");
+  Add(101, 3);
   EXPECT_EQ(Trade().ItemCount, 3) << "three chickens at most";
   EXPECT_EQ(world.log().Count("[sound] multiple add_click"), 3u);
   EXPECT_EQ(Trade().GetItem(101)->mCntTxt->text, "2");
@@ -157,9 +163,6 @@ TEST_F(PVPTradeTest, ALoadIsRefusedForAnotherKindAtTheLimitWhenNoneAreLeftAndDur
   EXPECT_FALSE(Trade().mItemObj->SheepObj->activeSelf());
   EXPECT_EQ(Trade().mItemObj->NumTxt->text, "3");
   EXPECT_TRUE(Launcher().CanMove);
-  Add(102);
-  EXPECT_EQ(Trade().ItemCount, 3) << "another kind";
-  EXPECT_EQ(Trade().GetItem(102)->mCntTxt->text, "1");
   EXPECT_EQ(Herd(2), (std::array<int, 4>{5, 1, 4, 1})) << "loading changes no count";
 
   // One sheep owned: the second is refused though the limit is two.
