@@ -77,6 +77,12 @@ TEST(StoneEraPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_TRUE(kFolder.Holds(kStartBgm));
   EXPECT_TRUE(kFolder.Holds(kAnimalItemTemplate));
   for (const auto& page : AllPages()) EXPECT_TRUE(kFolder.Holds(page.address)) << page.address;
+  // The two-player avatars, which code names by folder and file name.
+  for (const auto& avatar : AvatarNames()) {
+    for (const char* folder : {kPVPSelectTextures, kPVPPlayTextures}) {
+      EXPECT_TRUE(kFolder.Holds(folder + avatar)) << folder << avatar;
+    }
+  }
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
     for (const auto& file : kFolder.Addresses(suffix)) kit::testing::CollectAddresses(Parse(file), named);
