@@ -648,10 +648,6 @@ ENGINE_REGISTER_TYPE(S::FeedDogPage, "FeedDogPage") {
   t.Field("boneAudio", &S::FeedDogPage::boneAudio);
   t.Field("dogHpAudio", &S::FeedDogPage::dogHpAudio);
 }
-ENGINE_REGISTER_TYPE(S::PVPSelectPage, "PVPSelectPage") { RegisterPage(t, "PVPSelectPage"); }
-ENGINE_REGISTER_TYPE(S::PVPMainPage, "PVPMainPage") { RegisterPage(t, "PVPMainPage"); }
-ENGINE_REGISTER_TYPE(S::PVPWinPage, "PVPWinPage") { RegisterPage(t, "PVPWinPage"); }
-ENGINE_REGISTER_TYPE(S::PVPExchangePage, "PVPExchangePage") { RegisterPage(t, "PVPExchangePage"); }
 ENGINE_REGISTER_TYPE(S::StoneAgeStartProcedure, "StoneAgeStartProcedure") { t.Base<OrvoFramework::ProcedureBase>(); }
 ENGINE_REGISTER_TYPE(S::StoneAgeHomelandProcedure, "StoneAgeHomelandProcedure") { t.Base<OrvoFramework::ProcedureBase>(); }
 ENGINE_REGISTER_TYPE(S::StoneAgePVPProcedure, "StoneAgePVPProcedure") { t.Base<OrvoFramework::ProcedureBase>(); }

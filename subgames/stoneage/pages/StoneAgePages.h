@@ -1,6 +1,6 @@
 #pragma once
-// The stone-age sub-game's pages. The start pages are complete here; the homeland and two-player pages
-// are declared with their templates and layers and only open and close so far.
+// The stone-age sub-game's pages (the two-player board's in PVPPages.h) and the table of every page's
+// template and layer.
 #include <array>
 #include <map>
 #include <string>
@@ -17,6 +17,7 @@
 #include <functional>
 #include "subgames/stoneage/models/HomelandModels.h"
 #include "subgames/stoneage/models/ItemTable.h"
+#include "subgames/stoneage/pages/PVPPages.h"
 
 namespace engine::ui {
 class Button;
@@ -432,10 +433,6 @@ class HuntingPage : public OrvoFramework::UILogicBase {
   engine::RoutineHandle tipsHunt_, tipsHunting_;
   OrvoFramework::EventObjectCallback onFood_;
 };
-class PVPSelectPage : public OrvoFramework::UILogicBase {};
-class PVPMainPage : public OrvoFramework::UILogicBase {};
-class PVPWinPage : public OrvoFramework::UILogicBase {};
-class PVPExchangePage : public OrvoFramework::UILogicBase {};
 
 // Stops the start music, the single channel and every multiple-sound source, and the interval timers.
 void StopStartSound();

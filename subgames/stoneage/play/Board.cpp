@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/ObjectTweens.h"
@@ -65,7 +66,9 @@ engine::RoutineHandle PVPGlobalControl::PlayRollAnimation(int mPlayerID, int ran
 }
 
 engine::Routine PVPGlobalControl::Roll(int mPlayerID, int randomStep) {
-  PlayOnce(rollRet.get(), std::string(mPlayerID == 1 ? "up" : "down") + "_roll" + std::to_string(randomStep));
+  const std::string name = std::string(mPlayerID == 1 ? "up" : "down") + "_roll" + std::to_string(randomStep);
+  engine::Log::Info("[dice] " + name);
+  PlayOnce(rollRet.get(), name);
   PlaySingle(rollAudio);
   if (rollRet) {
     rollRet->object().SetActive(true);
@@ -205,7 +208,20 @@ namespace S = orvo::stoneage;
 ENGINE_REGISTER_TYPE(S::PVPCellItem, "PVPCellItem") {
   t.Base<engine::Behaviour>();
   t.Field("Step", &S::PVPCellItem::Step);
-  t.Field("CellType", &S::PVPCellItem::CellType);
+  // The kinds lie beyond the engine's enum range (905 to 907), so the field is read as a number; a number
+  // that is no kind is logged and leaves the cell a chicken cell.
+  t.FieldAccessor(
+      "CellType",
+      [](S::PVPCellItem& cell, int kind) {
+        for (int known : {101, 102, 103, 104, 905, 906, 907}) {
+          if (kind == known) {
+            cell.CellType = static_cast<S::EPVPCellType>(kind);
+            return;
+          }
+        }
+        engine::Log::Error("PVPCellItem: no cell kind " + std::to_string(kind));
+      },
+      [](const S::PVPCellItem& cell) { return static_cast<int>(cell.CellType); });
 }
 ENGINE_REGISTER_TYPE(S::PVPGlobalControl, "PVPGlobalControl") {
   using G = S::PVPGlobalControl;

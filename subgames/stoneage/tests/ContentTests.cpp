@@ -50,6 +50,8 @@ std::vector<std::string> NodesOf(const std::string& type) {
   if (type == "ExchangePage") return {"mRuleBtn", "mBackBtn", "mTaskBtn", "mExchangeBtn"};
   if (type == "ExchangeRulePage") return {"mCloseBtn", "mCloseBgBtn"};
   if (type == "HuntingPage") return {"mBackBtn", "mToolBtn", "mTaskBtn", "mBoneBtn", "mHuntPerson", "mHuntingBtn"};
+  if (type == "PVPSelectPage") return {"mBackBtn", "mGoBtn"};
+  if (type == "PVPExchangePage") return {"mBackBtn", "mRuleBtn"};
   return {};
 }
 // The other nodes each page class uses by name.
@@ -62,6 +64,10 @@ std::vector<std::string> PlainNodesOf(const std::string& type) {
   if (type == "GetBonePage") return {"mNum"};
   if (type == "ExchangePage") return {"mDiaphragm"};
   if (type == "HuntingPage") return {"mHuntLine", "mFlyImage", "mAnimalRet", "mNormalAnimal", "mAttackAnimal", "mDog"};
+  if (type == "PVPExchangePage") {
+    return {"mChickenItem", "mSheepItem", "mPigtem",      "mRowItem",   "mItemObj",
+            "mPaoComp",     "mFlyAnimal", "mRoot",        "mPlayerIcon", "mRolePanel"};
+  }
   return {};
 }
 
@@ -71,6 +77,12 @@ TEST(StoneEraPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_TRUE(kFolder.Holds(kStartBgm));
   EXPECT_TRUE(kFolder.Holds(kAnimalItemTemplate));
   for (const auto& page : AllPages()) EXPECT_TRUE(kFolder.Holds(page.address)) << page.address;
+  // The two-player avatars, which code names by folder and file name.
+  for (const auto& avatar : AvatarNames()) {
+    for (const char* folder : {kPVPSelectTextures, kPVPPlayTextures}) {
+      EXPECT_TRUE(kFolder.Holds(folder + avatar)) << folder << avatar;
+    }
+  }
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
     for (const auto& file : kFolder.Addresses(suffix)) kit::testing::CollectAddresses(Parse(file), named);
@@ -131,6 +143,12 @@ TEST_F(StoneEraVisit, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
     // As a child sees it on a visit from the hub: the overlay's corner buttons above the page.
     ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
     for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
+    // The trade page turns to face either side.
+    if (auto* turned = logic->GetVariable("mRoot"); turned != nullptr && page.type == std::string("PVPExchangePage")) {
+      turned->transform().SetLocalEulerAngles({0, 0, -90});
+      world.Step();
+      for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << "side 2: " << finding;
+    }
     engine::Object::DestroyImmediate(root);
   }
 }

@@ -83,6 +83,20 @@ class StoneAgeWorldBase : public engine::testing::WorldTest {
     button->onClick.Invoke();
     world.Step(2);
   }
+  // Leaves for an empty scene: the data models shut down.
+  void Leave() {
+    world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
+    world.runtime().scenes().LoadScene("Hub");
+    world.Step(2);
+  }
+
+  fs::path Data(const std::string& relative) const {
+    return fs::path(world.dataDir().path()) / "GameFiles/StoneAgeData" / relative;
+  }
+  fs::path DogFile() const { return Data("HomeLand/HLDogDataPath.json"); }
+  fs::path TaskFile() const { return Data("HomeLand/HLTaskData.json"); }
+  fs::path ToolFile() const { return Data("HomeLand/HLToolData.json"); }
+  fs::path PVPFile() const { return Data("PVP/PVEData.json"); }
 
   kit::testing::FakeShell shell;
 };
@@ -115,22 +129,6 @@ class StoneAgeWorld : public StoneAgeWorldBase {
     ASSERT_TRUE(world.RunUntil([&] { return Page<StartPage>() != nullptr; }, 5.0));
     world.Step(2);
   }
-  // Leaves for an empty scene: the data models shut down.
-  void Leave() {
-    world.runtime().scenes().RegisterBuilder("Hub", [](engine::Scene&) {});
-    world.runtime().scenes().LoadScene("Hub");
-    world.Step(2);
-  }
-
-
-  fs::path Data(const std::string& relative) const {
-    return fs::path(world.dataDir().path()) / "GameFiles/StoneAgeData" / relative;
-  }
-  fs::path DogFile() const { return Data("HomeLand/HLDogDataPath.json"); }
-  fs::path TaskFile() const { return Data("HomeLand/HLTaskData.json"); }
-  fs::path ToolFile() const { return Data("HomeLand/HLToolData.json"); }
-  fs::path PVPFile() const { return Data("PVP/PVEData.json"); }
-
   int entries_ = 0;
 };
 
