@@ -30,17 +30,6 @@ void Task12Page::OnClose() {
   BusTaskPage::OnClose();
 }
 
-engine::Routine Task12Page::PlayGame(const char* node, TaskNodeBase* game, bool frameFirst) {
-  SetNodeActive(node, true);
-  if (game == nullptr) co_return;
-  engine::Ref<TaskNodeBase> held(game);
-  if (frameFirst) co_await engine::NextFrame();
-  if (!held) co_return;
-  held->StartGame();
-  auto done = engine::Until([held] { return !held || held->EndGame(); });
-  co_await done;
-}
-
 engine::Routine Task12Page::InitTaskProcedure() {
   auto started = engine::Until([this] { return StartTask(); });
   co_await started;

@@ -23,7 +23,6 @@ class Task12Page : public BusTaskPage {
 
  private:
   engine::Routine InitTaskProcedure();
-  engine::Routine PlayGame(const char* node, TaskNodeBase* game, bool frameFirst);
 };
 
 }  // namespace orvo::bus

@@ -6,6 +6,7 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/kernel/ReferencePool.h"
 #include "subgames/bus/shell/MainTaskHelperPage.h"
+#include "subgames/bus/shell/TaskNodeBase.h"
 #include "subgames/kit/glue/TimeToolkit.h"
 
 namespace orvo::bus {
@@ -33,6 +34,17 @@ void BusTaskPage::OnClose() {
   // The page object goes at the end of the frame; until then nothing of it may run on (its pieces'
   // routines and frame hooks included).
   if (auto* object = sceneObject()) object->SetActive(false);
+}
+
+engine::Routine BusTaskPage::PlayGame(const char* node, TaskNodeBase* game, bool frameFirst) {
+  SetNodeActive(node, true);
+  if (game == nullptr) co_return;
+  engine::Ref<TaskNodeBase> held(game);
+  if (frameFirst) co_await engine::NextFrame();
+  if (!held) co_return;
+  held->StartGame();
+  auto done = engine::Until([held] { return !held || held->EndGame(); });
+  co_await done;
 }
 
 void BusTaskPage::AutoNextTask() {

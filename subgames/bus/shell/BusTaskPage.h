@@ -2,11 +2,14 @@
 // What every act page shares: its act number, the event listeners it adds through Listen (removed when
 // it closes), the common close (tweens killed, routines stopped, kit timers cancelled, every Bus sound
 // stopped) and AutoNextTask, which records the act finished and moves the navigator on.
+#include "engine/core/Routine.h"
 #include "framework/kernel/EventHandlerBase.h"
 #include "framework/pages/UILogicBase.h"
 #include "subgames/bus/shell/EventListeners.h"
 
 namespace orvo::bus {
+
+class TaskNodeBase;
 
 class BusTaskPage : public OrvoFramework::UILogicBase {
  public:
@@ -25,6 +28,9 @@ class BusTaskPage : public OrvoFramework::UILogicBase {
   static void Publish(OrvoFramework::EventHandlerBase* event);
 
  protected:
+  // Shows the node of an in-page scene, waits a frame when `frameFirst`, starts the scene and waits until
+  // it has ended (or is gone).
+  engine::Routine PlayGame(const char* node, TaskNodeBase* game, bool frameFirst);
   // Listens to event class E with `handler` until the page closes.
   template <class E, class Page>
   void Listen(void (Page::*handler)(OrvoFramework::EventHandlerBase&)) {

@@ -26,6 +26,11 @@ class TaskNodeBase : public engine::Behaviour {
   engine::Routine PlayMultipleAndWaitAudioClip(std::string clipName);
   engine::Routine PlaySingleAudioClip(std::string clipName, std::function<void(float)> clipLength = {});
   engine::Routine PlayMultipleAudioClip(std::string clipName, std::function<void(float)> clipLength = {});
+
+ protected:
+  // The scene's last step: GameEnd set, every tween killed, the single channel stopped, the kit timers
+  // cancelled and the scene's routines stopped (the calling one too, so nothing may follow it there).
+  void CloseScene();
 };
 
 }  // namespace orvo::bus
