@@ -1,6 +1,5 @@
 #include "subgames/bus/act13/Task13Items.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -43,13 +42,7 @@ void Task13Game1ResponseItem::HideCarColor() {
   for (const auto* layer : {&Blue1, &Green2, &Red3, &Yellow4}) SetShown(*layer, false);
 }
 
-Task13Game1ResponseItem* Task13Game1DragItem::CheckEquals() const {
-  for (auto it = TriggrtObjs.rbegin(); it != TriggrtObjs.rend(); ++it) {
-    const bool listed = std::any_of(Posobjs.begin(), Posobjs.end(), [&](const auto& car) { return car && car == *it; });
-    if (listed) return it->get();
-  }
-  return nullptr;
-}
+Task13Game1ResponseItem* Task13Game1DragItem::CheckEquals() const { return LastTouchedOf(Posobjs); }
 
 void Task13Game1DragItem::OnDropped() {
   Task13Game1ResponseItem* car = CheckEquals();

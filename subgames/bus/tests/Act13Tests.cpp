@@ -143,6 +143,23 @@ TEST_F(Act13Test, APotColoursTheCarItWasDroppedOnOrOfBothTheOneOfItsListEnteredL
   EXPECT_TRUE(Act()->GetNodeActive("mGame1")) << "the coloured cars stay in view";
 }
 
+// A colour id outside 1 to 4 shows no layer of its own: the car keeps its look and counts as coloured.
+TEST_F(Act13Test, AColourOutsideTheFourLeavesTheCarsLookButColoursIt) {
+  engine::SceneObject* root = Load("Assets/ProjectSpace/Bus/BundlePacks/Templates/UI/MainTask/Task13Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* car = root->transform().Find("mGame1/Car1")->object().GetComponent<Task13Game1ResponseItem>();
+  for (int id : {0, 5}) {
+    SCOPED_TRACE(id);
+    car->AddColor(id);
+    EXPECT_EQ(Shown(*car), "");
+    EXPECT_TRUE(car->Finished());
+  }
+  car->AddColor(2);
+  car->AddColor(7);
+  EXPECT_EQ(Shown(*car), "Green2");
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(Act13Test, TheWheelTurnsAboutItsCentreWithTheFinger) {
   UntilWheel();
   const Vec2 c = WheelCentre();
@@ -209,10 +226,12 @@ TEST_F(Act13Test, AReleaseLeftOfThePressIsTheWayToSchoolAndTheWheelIsLockedWhile
   const float start = Act()->LeftCar->anchoredPosition().x;
   // The horn lasts 1.5 s, then the car goes 1200 to the left in 3 s.
   world.RunFor(1.5 + 1.5);
+  ASSERT_NE(Act(), nullptr);
   const float half = Act()->LeftCar->anchoredPosition().x;
   EXPECT_LT(half, start - 300.0f);
   EXPECT_GT(half, start - 1190.0f);
   world.RunFor(1.6);
+  ASSERT_NE(Act(), nullptr) << "the act stays 3.5 s after the car set off";
   EXPECT_FLOAT_EQ(Act()->LeftCar->anchoredPosition().x, start - 1200.0f);
   EXPECT_EQ(RecordFile().find(R"({"SceneID":13,)"), std::string::npos) << "recorded 3.5 s after the car set off";
   ASSERT_TRUE(world.RunUntil([&] { return Nav()->CurrentProcedure == 14; }, 2.0));

@@ -38,6 +38,7 @@
 #include "subgames/bus/act11/Task11Items.h"
 #include "subgames/bus/act12/Task12Page.h"
 #include "subgames/bus/act13/Task13Page.h"
+#include "subgames/bus/act14/Task14Page.h"
 #include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -46,6 +47,7 @@
 #include "subgames/bus/tests/BusWorld.h"
 #include "subgames/kit/animation/SkeletonControl.h"
 #include "subgames/kit/cockpit/CabBase.h"
+#include "subgames/kit/glue/Expand.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/kit/widgets/IDIdentification.h"
 
@@ -73,7 +75,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
         "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
-        "MainTask/Task11Page", "MainTask/Task12Page", "MainTask/Task13Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task11Page", "MainTask/Task12Page", "MainTask/Task13Page", "MainTask/Task14Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
   for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
@@ -220,6 +222,18 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   rows.push_back({"Task13/steering_wheel", "circle", false, "*"});
   rows.push_back({"Task13/road_fork", "rounded rectangle", false, "<- school        park ->"});
   rows.push_back({"Task13/left_car", "rounded rectangle", false, "*"});
+  rows.push_back({"Task14/gap", "rounded rectangle", true, ""});
+  for (const char* face : {"Task14/clock_face", "Task14/clock_face_big"}) rows.push_back({face, "circle", true, ""});
+  rows.push_back({"Task14/clock_light", "circle", true, ""});
+  rows.push_back({"Task14/cab_clock", "rounded rectangle", false, "9:00"});
+  rows.push_back({"Task14/drag_hand", "circle", false, "drag"});
+  std::set<std::string> cabs;
+  for (const char* cab : {"red", "blue", "green", "purple", "orange"}) {
+    rows.push_back({std::string("Task14/cab_") + cab, "rounded rectangle", false, std::string("cab ") + cab});
+    cabs.insert(descriptor(std::string("Task14/cab_") + cab).at("color").get<std::string>());
+  }
+  EXPECT_EQ(cabs.size(), 5u) << "the five cabs differ in colour";
+  EXPECT_GT(descriptor("Task14/minute_hand").at("size")[1].get<int>(), descriptor("Task14/hour_hand").at("size")[1].get<int>());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
     const json d = descriptor(row.picture);
@@ -374,7 +388,8 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        {"mLeftYuShua", "mRightYuShua", "mYu", "mLine", "mHintClickBoyHand", "mDragHand"}},
       {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}},
       {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}},
-      {"MainTask/Task13Page", "Task13Page", {"mGame1", "mGame2", "LeftCar"}}};
+      {"MainTask/Task13Page", "Task13Page", {"mGame1", "mGame2", "LeftCar"}},
+      {"MainTask/Task14Page", "Task14Page", {"mGame1", "mGame2"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -882,6 +897,59 @@ TEST_F(BusPackageLoad, ActThirteenHasFourPotsForBothCarsCarsOfFourColoursAndAWhe
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActFourteenHasItsClockLightAFiveCabViewBesideItAndOneRightFaceOfFourForTheGap) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task14Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task14Page>();
+  ASSERT_NE(page, nullptr);
+  auto* one = Node(page, "mGame1")->GetComponent<Task14Game1>();
+  auto* two = Node(page, "mGame2")->GetComponent<Task14Game2>();
+  ASSERT_TRUE(one != nullptr && two != nullptr);
+  ASSERT_TRUE(one->ClockLight);
+  EXPECT_FALSE(one->ClockLight->activeSelf());
+  // The cab view the first scene looks for beside itself, with five cabs each with its clock light.
+  engine::SceneObject* view = kit::Expand::FindBrother(*one, "DefaultCab");
+  ASSERT_NE(view, nullptr);
+  auto* control = view->GetComponent<DefaultCabControl>();
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(control->Cabs.size(), static_cast<size_t>(CabDataModel::kCabCount));
+  for (const auto& cab : control->Cabs) {
+    ASSERT_TRUE(cab);
+    SCOPED_TRACE(cab->sceneObject()->name());
+    auto* light = cab->transform().Find("CabArea/Cab/TimeBG/TimeLight");
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->object().activeSelf()) << "lit until nine";
+    EXPECT_TRUE(cab->BGAnimator && cab->SteeringWheel);
+    EXPECT_EQ(cab->PointerList.size(), 2u);
+  }
+  ASSERT_TRUE(two->guideDragObj);
+  EXPECT_FALSE(two->guideDragObj->activeSelf());
+  EXPECT_TRUE(HasAnimations(two->SmallBoomStarSkeletonControl.get(), {"animation"}));
+  auto* gap = Node(page, "mGame2/Gap")->GetComponent<Task14Game2ResponseItem>();
+  ASSERT_NE(gap, nullptr);
+  EXPECT_TRUE(HasCollider(gap));
+  ASSERT_FALSE(gap->SuccObj.empty());
+  for (const auto& shown : gap->SuccObj) EXPECT_FALSE(shown->activeSelf());
+  const engine::Transform& faces = Node(page, "mGame2/Candidates")->transform();
+  ASSERT_EQ(faces.childCount(), 4u);
+  int right = 0;
+  for (size_t i = 0; i < faces.childCount(); ++i) {
+    auto* face = faces.GetChild(i)->sceneObject()->GetComponent<Task14Game2DragItem>();
+    ASSERT_NE(face, nullptr);
+    right += face->Correct ? 1 : 0;
+    EXPECT_TRUE(HasCollider(face));
+    ASSERT_EQ(face->Posobjs.size(), 1u);
+    EXPECT_EQ(face->Posobjs[0].get(), gap);
+    auto* animator = face->sceneObject()->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->hasController());
+  }
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(Node(page, "mGame2/Candidates/CandidateNine")->GetComponent<Task14Game2DragItem>()->Correct)
+      << "nine o'clock continues six, seven, eight";
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -1184,6 +1252,19 @@ TEST_F(BusPageLayout, EveryScreenOfActThirteenKeepsTheLayoutRules) {
   auto* wheel = Node(act, "mGame2/Cab/SteeringWheel")->GetComponent<Task12SteeringWheelDrag>();
   ASSERT_TRUE(world.RunUntil([&] { return wheel->CanDrag; }, 20.0));
   ExpectLayout(Screen(), "act 13, the wheel at the fork");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFourteenKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(14, 14);
+  auto* act = Act<Task14Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->Game1->ClockLight->activeSelf(); }, 20.0));
+  ExpectLayout(Screen(), "act 14, nine o'clock");
+  auto* nine = Node(act, "mGame2/Candidates/CandidateNine")->GetComponent<Task14Game2DragItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return nine->Draggable(); }, 20.0));
+  ExpectLayout(Screen(), "act 14, the row with its gap");
+  DragAlong(At(nine), {ScreenOf(*Node(act, "mGame2/Gap"))});
+  ExpectLayout(Screen(), "act 14, the row completed");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
