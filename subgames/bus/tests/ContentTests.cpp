@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LineRenderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
@@ -39,6 +40,7 @@
 #include "subgames/bus/act12/Task12Page.h"
 #include "subgames/bus/act13/Task13Page.h"
 #include "subgames/bus/act14/Task14Page.h"
+#include "subgames/bus/act15/Task15Page.h"
 #include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -75,7 +77,7 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
         "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
-        "MainTask/Task11Page", "MainTask/Task12Page", "MainTask/Task13Page", "MainTask/Task14Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task11Page", "MainTask/Task12Page", "MainTask/Task13Page", "MainTask/Task14Page", "MainTask/Task15Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
   for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
@@ -233,6 +235,11 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
     cabs.insert(descriptor(std::string("Task14/cab_") + cab).at("color").get<std::string>());
   }
   EXPECT_EQ(cabs.size(), 5u) << "the five cabs differ in colour";
+  rows.push_back({"Task15/fuel_cap", "circle", false, "fuel"});
+  rows.push_back({"Task15/fuel_cap_glow", "circle", true, ""});
+  rows.push_back({"Task15/fuel_circle", "circle", false, ""});
+  for (const char* shown : {"Task15/bus", "Task15/bus_station", "Task15/fuel_pump", "Task15/fuel_gun", "Task15/full_tank"})
+    rows.push_back({shown, "rounded rectangle", false, "*"});
   EXPECT_GT(descriptor("Task14/minute_hand").at("size")[1].get<int>(), descriptor("Task14/hour_hand").at("size")[1].get<int>());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.picture);
@@ -389,7 +396,8 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}},
       {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}},
       {"MainTask/Task13Page", "Task13Page", {"mGame1", "mGame2", "LeftCar"}},
-      {"MainTask/Task14Page", "Task14Page", {"mGame1", "mGame2"}}};
+      {"MainTask/Task14Page", "Task14Page", {"mGame1", "mGame2"}},
+      {"MainTask/Task15Page", "Task15Page", {"mGun1", "mBtnTyre", "mTyreLight", "mGuideClickHand", "mEnd"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -950,6 +958,24 @@ TEST_F(BusPackageLoad, ActFourteenHasItsClockLightAFiveCabViewBesideItAndOneRigh
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActFifteenHasTheFuelCapToTapAPumpWithItsGunAndAHoseOfFivePoints) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task15Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task15Page>();
+  ASSERT_NE(page, nullptr);
+  page->SetVariables();
+  ASSERT_NE(page->GetVariable("mBtnTyre")->GetComponent<engine::ui::Button>(), nullptr);
+  for (const char* hidden : {"mTyreLight", "mGuideClickHand", "mEnd"}) EXPECT_FALSE(page->GetVariable(hidden)->activeSelf()) << hidden;
+  auto* gun = page->GetVariable("mGun1")->GetComponent<Task15GunControl>();
+  ASSERT_NE(gun, nullptr);
+  ASSERT_TRUE(gun->CricelTemplate && gun->StartPos && gun->LineRenderer && gun->GunHand);
+  EXPECT_FALSE(gun->CricelTemplate->activeSelf()) << "a template, not a circle";
+  EXPECT_EQ(gun->LineRenderer->positionCount(), 5);
+  EXPECT_EQ(gun->GunHand->transform().localPosition(), engine::Vec3(0, 0, 0)) << "put back, the gun is at home";
+  EXPECT_EQ(gun->GunHand->transform().localScale(), engine::Vec3(1, 1, 1));
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -1265,6 +1291,19 @@ TEST_F(BusPageLayout, EveryScreenOfActFourteenKeepsTheLayoutRules) {
   ExpectLayout(Screen(), "act 14, the row with its gap");
   DragAlong(At(nine), {ScreenOf(*Node(act, "mGame2/Gap"))});
   ExpectLayout(Screen(), "act 14, the row completed");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFifteenKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows its buttons ("next" never on the last act).
+  EnterAndOpen(15, 15);
+  auto* act = Act<Task15Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mTyreLight"); }, 20.0));
+  ExpectLayout(Screen(), "act 15, the fuel cap lit");
+  Tap(act->GetVariable("mBtnTyre"));
+  world.RunFor(4.0);
+  ExpectLayout(Screen(), "act 15, the fuel running");
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mEnd"); }, 10.0));
+  ExpectLayout(Screen(), "act 15, the tank full");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
