@@ -53,7 +53,8 @@ TEST_F(Act15Test, OnlyATapAfterTheNarrationPutsTheGunInAndOnlyOnce) {
   EXPECT_NEAR(hand.localEulerAngles().z, 270.0f, 0.01f);
   world.RunFor(0.5);
   Tap(Cap());
-  world.RunFor(0.6);
+  // A second flow would have sent its first circle 1 s after the second tap.
+  world.RunFor(1.0);
   EXPECT_EQ(Gun()->CricleTemplates.size(), 1u) << "the flow runs once";
   ASSERT_TRUE(world.RunUntil([&] { return Act()->GetNodeActive("mEnd"); }, 11.0));
   EXPECT_EQ(world.log().Count("[bus] act 15 fuel stopped"), 1u);
@@ -61,6 +62,8 @@ TEST_F(Act15Test, OnlyATapAfterTheNarrationPutsTheGunInAndOnlyOnce) {
   EXPECT_EQ(hand.localPosition(), Vec3(0, 0, 0));
   EXPECT_NEAR(hand.localEulerAngles().z, 0.0f, 0.01f);
   EXPECT_LT(glm::distance(hand.position(), home), 0.01f) << "the gun hand is back on the pump";
+  world.RunFor(1.0);
+  EXPECT_EQ(world.log().Count("[bus] act 15 fuel stopped"), 1u);
 }
 
 TEST_F(Act15Test, ACircleRunsAlongTheHoseEachSecondForTenSecondsAndThenTheActClosesTheVisit) {
