@@ -19,14 +19,6 @@ namespace orvo::bus {
 using C = Constants;
 using OrvoFramework::GameUtility;
 
-namespace {
-
-void SetShown(const engine::Ref<engine::SceneObject>& node, bool shown) {
-  if (auto* n = node.get()) n->SetActive(shown);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- game 1: colouring
 
 void Task13Game1ResponseItem::AddColor(int colorId) {
@@ -66,8 +58,7 @@ void Task13Game1::StartGame() {
 }
 
 engine::Routine Task13Game1::IEStart() {
-  co_await engine::NextFrame();
-  engine::Routine prompt = PlayAndWaitAudioClip(C::Task13Colour);
+  engine::Routine prompt = FrameThenPrompt(C::Task13Colour);
   co_await prompt;
   for (const auto& effect : colorEffItems) SetShown(effect, true);
   BusTaskPage::Publish(Task13Game1BusyEvent::Create(false));
@@ -84,11 +75,7 @@ void Task13Game1::StartDragColorItem(OrvoFramework::EventHandlerBase&) {
 
 void Task13Game1::HideDragColor() { SetShown(DragItems, false); }
 
-engine::Routine Task13Game1::SetGameEnd() {
-  co_await engine::NextFrame();
-  co_await engine::Seconds(kEndSeconds);
-  CloseScene();
-}
+engine::Routine Task13Game1::SetGameEnd() { return CloseAfter(kEndSeconds); }
 
 // ---------------------------------------------------------------- game 2: steering
 
@@ -133,8 +120,7 @@ void Task13Game2::StartGame() {
 }
 
 engine::Routine Task13Game2::IEStart() {
-  co_await engine::NextFrame();
-  engine::Routine prompt = PlayAndWaitAudioClip(C::Task13Steer);
+  engine::Routine prompt = FrameThenPrompt(C::Task13Steer);
   co_await prompt;
   BusTaskPage::Publish(Task13Game2BusyEvent::Create(false));
 }
@@ -156,11 +142,7 @@ void Task13Game2::OnTask13Game2DragResultEvent(OrvoFramework::EventHandlerBase& 
   }));
 }
 
-engine::Routine Task13Game2::SetGameEnd() {
-  co_await engine::NextFrame();
-  co_await engine::Seconds(kEndSeconds);
-  CloseScene();
-}
+engine::Routine Task13Game2::SetGameEnd() { return CloseAfter(kEndSeconds); }
 
 }  // namespace orvo::bus
 

@@ -19,10 +19,6 @@ using OrvoFramework::GameUtility;
 
 namespace {
 
-void SetShown(const engine::Ref<engine::SceneObject>& node, bool shown) {
-  if (auto* n = node.get()) n->SetActive(shown);
-}
-
 // Runs `then` on `owner` once the clip has played for its length (at once when it cannot be found).
 engine::Routine SingleThen(TaskNodeBase& owner, const char* clip, std::function<void()> then) {
   engine::Ref<engine::Object> held(&owner);
@@ -46,8 +42,7 @@ void Task14Game1::StartGame() {
 }
 
 engine::Routine Task14Game1::IEStart() {
-  co_await engine::NextFrame();
-  engine::Routine nine = PlayAndWaitAudioClip(C::Task14JiuDian);
+  engine::Routine nine = FrameThenPrompt(C::Task14JiuDian);
   co_await nine;
   SetShown(ClockLight, true);
   co_await engine::Seconds(kLightSeconds);
@@ -91,8 +86,7 @@ void Task14Game2::StartGame() {
 }
 
 engine::Routine Task14Game2::IEStart() {
-  co_await engine::NextFrame();
-  engine::Routine look = PlayAndWaitAudioClip(C::Task14GuanCha);
+  engine::Routine look = FrameThenPrompt(C::Task14GuanCha);
   co_await look;
   SetShown(guideDragObj, true);
   BusTaskPage::Publish(Task14Game2BusyEvent::Create(false));

@@ -46,6 +46,18 @@ engine::Routine TaskNodeBase::PlayMultipleAudioClip(std::string clipName,
   return PlayClipThen(std::move(clipName), false, std::move(clipLength));
 }
 
+engine::Routine TaskNodeBase::FrameThenPrompt(std::string clipName) {
+  co_await engine::NextFrame();
+  engine::Routine prompt = PlayAndWaitAudioClip(std::move(clipName));
+  co_await prompt;
+}
+
+engine::Routine TaskNodeBase::CloseAfter(float seconds) {
+  co_await engine::NextFrame();
+  co_await engine::Seconds(seconds);
+  CloseScene();
+}
+
 void TaskNodeBase::CloseScene() {
   GameEnd = true;
   engine::tween::KillAllTweens();
