@@ -242,11 +242,7 @@ engine::Routine Task12GameScene1::SetGameEnd() {
   SetShown(GamePanel.get(), false);
   SetShown(EndPanel.get(), true);
   co_await engine::Seconds(kEndViewSeconds);
-  GameEnd = true;
-  engine::tween::KillAllTweens();
-  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->StopSingleSound();
-  kit::TimeToolkit::ClearAllTimer();
-  StopAllRoutines();
+  CloseScene();
 }
 
 // ---------------------------------------------------------------- game 2: the watermelon

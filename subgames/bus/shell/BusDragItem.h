@@ -48,7 +48,7 @@ class BusDragItem : public engine::Behaviour,
   }
   void OnDestroy() override { listeners_.RemoveAll(); }
 
-  bool Draggable() const { return isDrag && !IsSucc; }
+  bool Draggable() const { return isDrag && !Placed(); }
 
   void OnBeginDrag(engine::ui::PointerEventData& eventData) override {
     if (!Draggable()) return;
@@ -89,6 +89,8 @@ class BusDragItem : public engine::Behaviour,
   void OnTriggerExit2D(engine::physics::Collider2D* other) override { TriggerExit2D(other); }
 
  protected:
+  // Whether this piece is placed for good (its own IsSucc unless the act shares one flag).
+  virtual bool Placed() const { return IsSucc; }
   // Whether touching this target counts (every target unless the act says otherwise).
   virtual bool Counts(const Target&) const { return true; }
   // Whether a continued contact adds its target again after it was left.

@@ -36,6 +36,14 @@ class DragTargets {
     _isTrigger = true;
     if (!Touches(target)) TriggrtObjs.emplace_back(target);
   }
+  // The target entered last among `listed` that the piece still touches, or null.
+  Target* LastTouchedOf(const std::vector<engine::Ref<Target>>& listed) const {
+    for (auto it = TriggrtObjs.rbegin(); it != TriggrtObjs.rend(); ++it) {
+      const bool found = std::any_of(listed.begin(), listed.end(), [&](const engine::Ref<Target>& t) { return t && t == *it; });
+      if (found) return it->get();
+    }
+    return nullptr;
+  }
   void Leave(const Target* target) {
     DropTargets([target](const engine::Ref<Target>& t) { return t.get() == target; });
     _isTrigger = !TriggrtObjs.empty();

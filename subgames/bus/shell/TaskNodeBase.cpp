@@ -1,8 +1,10 @@
 #include "subgames/bus/shell/TaskNodeBase.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/tween/TweenSystem.h"
 #include "framework/assets/GameUtility.h"
 #include "framework/kernel/GameMain.h"
+#include "subgames/kit/glue/TimeToolkit.h"
 
 namespace orvo::bus {
 
@@ -42,6 +44,26 @@ engine::Routine TaskNodeBase::PlaySingleAudioClip(std::string clipName,
 engine::Routine TaskNodeBase::PlayMultipleAudioClip(std::string clipName,
                                                     std::function<void(float)> clipLength) {
   return PlayClipThen(std::move(clipName), false, std::move(clipLength));
+}
+
+engine::Routine TaskNodeBase::FrameThenPrompt(std::string clipName) {
+  co_await engine::NextFrame();
+  engine::Routine prompt = PlayAndWaitAudioClip(std::move(clipName));
+  co_await prompt;
+}
+
+engine::Routine TaskNodeBase::CloseAfter(float seconds) {
+  co_await engine::NextFrame();
+  co_await engine::Seconds(seconds);
+  CloseScene();
+}
+
+void TaskNodeBase::CloseScene() {
+  GameEnd = true;
+  engine::tween::KillAllTweens();
+  if (auto* audio = OrvoFramework::GameMain::Audio()) audio->StopSingleSound();
+  kit::TimeToolkit::ClearAllTimer();
+  StopAllRoutines();
 }
 
 }  // namespace orvo::bus

@@ -6,8 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace orvo::bus {
+
+// Shows or hides a node of a scene when it is there.
+inline void SetShown(const engine::Ref<engine::SceneObject>& node, bool shown) {
+  if (auto* n = node.get()) n->SetActive(shown);
+}
 
 // Loads the clip, plays it on the single or the multiple channel and hands its length to `clipLength`
 // (0 when the clip cannot be found, so what follows still happens).
@@ -26,6 +32,15 @@ class TaskNodeBase : public engine::Behaviour {
   engine::Routine PlayMultipleAndWaitAudioClip(std::string clipName);
   engine::Routine PlaySingleAudioClip(std::string clipName, std::function<void(float)> clipLength = {});
   engine::Routine PlayMultipleAudioClip(std::string clipName, std::function<void(float)> clipLength = {});
+
+ protected:
+  // The opening of a scene's routine: a frame for the scene to settle, then its prompt played to its end.
+  engine::Routine FrameThenPrompt(std::string clipName);
+  // A frame and `seconds` later the scene closes (CloseScene).
+  engine::Routine CloseAfter(float seconds);
+  // The scene's last step: GameEnd set, every tween killed, the single channel stopped, the kit timers
+  // cancelled and the scene's routines stopped (the calling one too, so nothing may follow it there).
+  void CloseScene();
 };
 
 }  // namespace orvo::bus

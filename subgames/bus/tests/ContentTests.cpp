@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LineRenderer.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "subgames/bus/act1/Task1DragItem.h"
 #include "subgames/bus/act1/Task1Page.h"
@@ -38,6 +39,9 @@
 #include "subgames/bus/act10/Task10Page.h"
 #include "subgames/bus/act11/Task11Items.h"
 #include "subgames/bus/act12/Task12Page.h"
+#include "subgames/bus/act13/Task13Page.h"
+#include "subgames/bus/act14/Task14Page.h"
+#include "subgames/bus/act15/Task15Page.h"
 #include "shell/tests/InGameOverlay.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -45,6 +49,8 @@
 #include "subgames/bus/shell/CabControl.h"
 #include "subgames/bus/tests/BusWorld.h"
 #include "subgames/kit/animation/SkeletonControl.h"
+#include "subgames/kit/cockpit/CabBase.h"
+#include "subgames/kit/glue/Expand.h"
 #include "subgames/kit/testing/PackageContent.h"
 #include "subgames/kit/widgets/IDIdentification.h"
 
@@ -72,7 +78,8 @@ TEST(BusPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   for (const char* page :
        {"MainTask/MainTaskHelperPage", "MainTask/Task1Page", "MainTask/Task2Page", "MainTask/Task3Page",
         "MainTask/Task4Page", "MainTask/Task5Page", "MainTask/Task6Page", "MainTask/Task7Page", "MainTask/Task8Page", "MainTask/Task9Page",
-        "MainTask/Task10Page", "MainTask/Task11Page", "MainTask/Task12Page", "Page/BusMessageBoxPage"})
+        "MainTask/Task10Page", "MainTask/Task11Page", "MainTask/Task12Page", "MainTask/Task13Page", "MainTask/Task14Page",
+        "MainTask/Task15Page", "Page/BusMessageBoxPage"})
     EXPECT_TRUE(kPackage.Holds(kTemplates + page + ".template")) << page;
   EXPECT_TRUE(kPackage.Holds(testing::kEntrance));
   for (int i = 0; i < Task8Page::kCounted; ++i) EXPECT_TRUE(kPackage.Holds(Task8Page::CountingClip(i))) << i;
@@ -160,22 +167,9 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
     EXPECT_EQ(descriptor(std::string("Task5/place_") + part).value("shape", "rectangle"), shape) << part;
     EXPECT_EQ(descriptor(std::string("Task5/tray_") + part).value("shape", "rectangle"), shape) << part;
   }
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.picture);
-    const json d = descriptor(row.picture);
-    if (row.shape != nullptr) {
-      EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
-    }
-    EXPECT_EQ(d.contains("outline"), row.outline);
-    ASSERT_TRUE(d.contains("label")) << "without one the file's name is written across it";
-    if (row.label == "*") {
-      EXPECT_FALSE(d.at("label").get<std::string>().empty());
-    } else {
-      EXPECT_EQ(d.at("label"), row.label);
-    }
-  }
-  for (const char* clock : {"Task7/clock_face", "Task7/clock_face_big", "Task7/clock_hub"})
-    rows.push_back({clock, "circle", false, ""});
+  // The faces are rimmed.
+  for (const char* clock : {"Task7/clock_face", "Task7/clock_face_big"}) rows.push_back({clock, "circle", true, ""});
+  rows.push_back({"Task7/clock_hub", "circle", false, ""});
   rows.push_back({"Task7/face_light", "circle", true, ""});
   rows.push_back({"Task7/hour_hand", "isosceles triangle", false, ""});
   rows.push_back({"Task7/minute_hand", "isosceles triangle", false, ""});
@@ -236,6 +230,55 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   rows.push_back({"Task10/coins_10x1yuan", "rounded rectangle", false, "10 x 1 yuan"});
   rows.push_back({"Task10/drag_hand", "circle", false, "*"});
   for (const char* shown : {"Task10/passenger", "Task10/wallet"}) rows.push_back({shown, "rounded rectangle", false, "*"});
+  const char* const kPaints[] = {"blue", "green", "red", "yellow"};
+  std::set<std::string> paints;
+  for (const char* paint : kPaints) {
+    rows.push_back({std::string("Task13/pot_") + paint, "circle", false, std::string(paint) + " paint"});
+    paints.insert(descriptor(std::string("Task13/pot_") + paint).at("color").get<std::string>());
+    for (int car = 1; car <= 2; ++car) {
+      const std::string layer = "Task13/car" + std::to_string(car) + "_" + paint;
+      rows.push_back({layer, "rounded rectangle", false, "car " + std::to_string(car) + " " + paint});
+      EXPECT_EQ(descriptor(layer).at("color"), descriptor(std::string("Task13/pot_") + paint).at("color")) << layer;
+    }
+  }
+  EXPECT_EQ(paints.size(), 4u) << "four colours";
+  for (int car = 1; car <= 2; ++car)
+    rows.push_back({"Task13/car" + std::to_string(car) + "_plain", "rounded rectangle", false, "car " + std::to_string(car)});
+  rows.push_back({"Task13/pot_glow", "circle", true, ""});
+  rows.push_back({"Task13/steering_wheel", "circle", false, "*"});
+  rows.push_back({"Task13/road_fork", "rounded rectangle", false, "<- school        park ->"});
+  rows.push_back({"Task13/left_car", "rounded rectangle", false, "*"});
+  rows.push_back({"Task14/gap", "rounded rectangle", true, ""});
+  for (const char* face : {"Task14/clock_face", "Task14/clock_face_big"}) rows.push_back({face, "circle", true, ""});
+  rows.push_back({"Task14/clock_light", "circle", true, ""});
+  rows.push_back({"Task14/cab_clock", "rounded rectangle", false, "9:00"});
+  rows.push_back({"Task14/drag_hand", "circle", false, "drag"});
+  std::set<std::string> cabs;
+  for (const char* cab : {"red", "blue", "green", "purple", "orange"}) {
+    rows.push_back({std::string("Task14/cab_") + cab, "rounded rectangle", false, std::string("cab ") + cab});
+    cabs.insert(descriptor(std::string("Task14/cab_") + cab).at("color").get<std::string>());
+  }
+  EXPECT_EQ(cabs.size(), 5u) << "the five cabs differ in colour";
+  rows.push_back({"Task15/fuel_cap", "circle", false, "fuel"});
+  rows.push_back({"Task15/fuel_cap_glow", "circle", true, ""});
+  rows.push_back({"Task15/fuel_circle", "circle", false, ""});
+  for (const char* shown : {"Task15/bus", "Task15/bus_station", "Task15/fuel_pump", "Task15/fuel_gun", "Task15/full_tank"})
+    rows.push_back({shown, "rounded rectangle", false, "*"});
+  EXPECT_GT(descriptor("Task14/minute_hand").at("size")[1].get<int>(), descriptor("Task14/hour_hand").at("size")[1].get<int>());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.picture);
+    const json d = descriptor(row.picture);
+    if (row.shape != nullptr) {
+      EXPECT_EQ(d.value("shape", "rectangle"), row.shape);
+    }
+    EXPECT_EQ(d.contains("outline"), row.outline);
+    ASSERT_TRUE(d.contains("label")) << "without one the file's name is written across it";
+    if (row.label == "*") {
+      EXPECT_FALSE(d.at("label").get<std::string>().empty());
+    } else {
+      EXPECT_EQ(d.at("label"), row.label);
+    }
+  }
   EXPECT_NE(descriptor("Task1/hour_hand").at("color"), descriptor("Task1/minute_hand").at("color"));
   EXPECT_NE(descriptor("Task7/hour_hand").at("color"), descriptor("Task7/minute_hand").at("color"));
   EXPECT_GT(descriptor("Task7/minute_hand").at("size")[1].get<int>(), descriptor("Task7/hour_hand").at("size")[1].get<int>())
@@ -255,6 +298,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
   const json act11 = kPackage.Parse(kTemplates + "MainTask/Task11Page.template");
   const json act10 = kPackage.Parse(kTemplates + "MainTask/Task10Page.template");
   const json act12 = kPackage.Parse(kTemplates + "MainTask/Task12Page.template");
+  const json act13 = kPackage.Parse(kTemplates + "MainTask/Task13Page.template");
   std::vector<std::string> notePaths;
   for (int i = 0; i < 6; ++i) notePaths.push_back("mGame1/GamePanel/DragItems/Note" + std::to_string(i));
   std::vector<std::string> notePictures;
@@ -296,7 +340,15 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
       {&act11, {"mGameScene2/Clock3/Dial/MinuteHand", "Task7/minute_hand"}},
       {&act11, {"Cars", "Task11/full_bus"}},
       {&act12, {"mGame2/XiGua", "Task12/watermelon"}},
-      {&act12, {"mGame2/Target/Bag3", "Task12/bag_3"}}};
+      {&act12, {"mGame2/Target/Bag3", "Task12/bag_3"}},
+      {&act13, {"mGame1/DragItems/PotBlue", "Task13/pot_blue"}},
+      {&act13, {"mGame1/DragItems/PotYellow", "Task13/pot_yellow"}},
+      {&act13, {"mGame1/Car1", "Task13/car1_plain"}},
+      {&act13, {"mGame1/Car1/Red3", "Task13/car1_red"}},
+      {&act13, {"mGame1/Car2/Green2", "Task13/car2_green"}},
+      {&act13, {"mGame2/Road", "Task13/road_fork"}},
+      {&act13, {"mGame2/Road/LeftCar", "Task13/left_car"}},
+      {&act13, {"mGame2/Cab/SteeringWheel", "Task13/steering_wheel"}}};
   // The notes in the order of the value table: 5, 5, 10, 10, 1, 1.
   for (int i = 0; i < 6; ++i) shown.push_back({&act12, {notePaths[static_cast<size_t>(i)].c_str(), notePictures[static_cast<size_t>(i)].c_str()}});
   // Act 10's notes in the order of the denominations, and the coins in the order of their names.
@@ -389,7 +441,10 @@ TEST_F(BusPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
        {"mLeftYuShua", "mRightYuShua", "mYu", "mLine", "mHintClickBoyHand", "mDragHand"}},
       {"MainTask/Task11Page", "Task11Page", {"mGameScene1", "mGameScene2", "mGameScene3", "Cars"}},
       {"MainTask/Task10Page", "Task10Page", {"mScene1", "mNewScene2", "mScene2", "mNewScene3", "mNewScene4"}},
-      {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}}};
+      {"MainTask/Task12Page", "Task12Page", {"mGame1", "mGame2"}},
+      {"MainTask/Task13Page", "Task13Page", {"mGame1", "mGame2", "LeftCar"}},
+      {"MainTask/Task14Page", "Task14Page", {"mGame1", "mGame2"}},
+      {"MainTask/Task15Page", "Task15Page", {"mGun1", "mBtnTyre", "mTyreLight", "mGuideClickHand", "mEnd"}}};
   for (const Page& page : pages)
     ExpectPageCarriesItsNodes(kTemplates + page.file + ".template", page.component, page.nodes);
 }
@@ -936,6 +991,123 @@ TEST_F(BusPackageLoad, ActTwelveHasSixNotesInTheValueTablesOrderAWatermelonOfThr
   engine::Object::DestroyImmediate(root);
 }
 
+TEST_F(BusPackageLoad, ActThirteenHasFourPotsForBothCarsCarsOfFourColoursAndAWheelInItsCab) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task13Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task13Page>();
+  ASSERT_NE(page, nullptr);
+  auto* one = Node(page, "mGame1")->GetComponent<Task13Game1>();
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(Node(page, "mGame2")->GetComponent<Task13Game2>(), nullptr);
+  EXPECT_FALSE(one->sceneObject()->activeSelf());
+  EXPECT_FALSE(Node(page, "mGame2")->activeSelf());
+  ASSERT_TRUE(one->Car1 && one->Car2 && one->DragItems);
+  for (const auto* car : {one->Car1.get(), one->Car2.get()}) {
+    SCOPED_TRACE(car->sceneObject()->name());
+    EXPECT_TRUE(HasCollider(car));
+    for (const auto* layer : {&car->Blue1, &car->Green2, &car->Red3, &car->Yellow4}) {
+      ASSERT_TRUE(*layer);
+      EXPECT_FALSE((*layer)->activeSelf()) << "uncoloured until the first pot";
+    }
+  }
+  const engine::Transform& pots = one->DragItems->transform();
+  ASSERT_EQ(pots.childCount(), 4u);
+  std::set<int> colours;
+  for (size_t i = 0; i < pots.childCount(); ++i) {
+    auto* pot = pots.GetChild(i)->sceneObject()->GetComponent<Task13Game1DragItem>();
+    ASSERT_NE(pot, nullptr);
+    colours.insert(pot->ColorID);
+    EXPECT_TRUE(HasCollider(pot));
+    ASSERT_EQ(pot->Posobjs.size(), 2u);
+    EXPECT_EQ(pot->Posobjs[0].get(), one->Car1.get());
+    EXPECT_EQ(pot->Posobjs[1].get(), one->Car2.get());
+  }
+  EXPECT_EQ(colours, (std::set<int>{1, 2, 3, 4}));
+  ASSERT_EQ(one->colorEffItems.size(), 4u);
+  for (const auto& glow : one->colorEffItems) {
+    ASSERT_TRUE(glow);
+    EXPECT_FALSE(glow->activeSelf());
+  }
+  auto* cab = Node(page, "mGame2/Cab")->GetComponent<kit::Task13Cab>();
+  ASSERT_NE(cab, nullptr);
+  ASSERT_TRUE(cab->SteeringWheel && cab->BGAnimator);
+  EXPECT_EQ(cab->PointerList.size(), 2u);
+  EXPECT_NE(cab->SteeringWheel->sceneObject()->GetComponent<Task12SteeringWheelDrag>(), nullptr);
+  EXPECT_NE(Node(page, "mGame2/Road/LeftCar"), nullptr);
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActFourteenHasItsClockLightAFiveCabViewBesideItAndOneRightFaceOfFourForTheGap) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task14Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task14Page>();
+  ASSERT_NE(page, nullptr);
+  auto* one = Node(page, "mGame1")->GetComponent<Task14Game1>();
+  auto* two = Node(page, "mGame2")->GetComponent<Task14Game2>();
+  ASSERT_TRUE(one != nullptr && two != nullptr);
+  ASSERT_TRUE(one->ClockLight);
+  EXPECT_FALSE(one->ClockLight->activeSelf());
+  // The cab view the first scene looks for beside itself, with five cabs each with its clock light.
+  engine::SceneObject* view = kit::Expand::FindBrother(*one, "DefaultCab");
+  ASSERT_NE(view, nullptr);
+  auto* control = view->GetComponent<DefaultCabControl>();
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(control->Cabs.size(), static_cast<size_t>(CabDataModel::kCabCount));
+  for (const auto& cab : control->Cabs) {
+    ASSERT_TRUE(cab);
+    SCOPED_TRACE(cab->sceneObject()->name());
+    auto* light = cab->transform().Find("CabArea/Cab/TimeBG/TimeLight");
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->object().activeSelf()) << "lit until nine";
+    EXPECT_TRUE(cab->BGAnimator && cab->SteeringWheel);
+    EXPECT_EQ(cab->PointerList.size(), 2u);
+  }
+  ASSERT_TRUE(two->guideDragObj);
+  EXPECT_FALSE(two->guideDragObj->activeSelf());
+  EXPECT_TRUE(HasAnimations(two->SmallBoomStarSkeletonControl.get(), {"animation"}));
+  auto* gap = Node(page, "mGame2/Gap")->GetComponent<Task14Game2ResponseItem>();
+  ASSERT_NE(gap, nullptr);
+  EXPECT_TRUE(HasCollider(gap));
+  ASSERT_FALSE(gap->SuccObj.empty());
+  for (const auto& shown : gap->SuccObj) EXPECT_FALSE(shown->activeSelf());
+  const engine::Transform& faces = Node(page, "mGame2/Candidates")->transform();
+  ASSERT_EQ(faces.childCount(), 4u);
+  int right = 0;
+  for (size_t i = 0; i < faces.childCount(); ++i) {
+    auto* face = faces.GetChild(i)->sceneObject()->GetComponent<Task14Game2DragItem>();
+    ASSERT_NE(face, nullptr);
+    right += face->Correct ? 1 : 0;
+    EXPECT_TRUE(HasCollider(face));
+    ASSERT_EQ(face->Posobjs.size(), 1u);
+    EXPECT_EQ(face->Posobjs[0].get(), gap);
+    auto* animator = face->sceneObject()->GetComponent<engine::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->hasController());
+  }
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(Node(page, "mGame2/Candidates/CandidateNine")->GetComponent<Task14Game2DragItem>()->Correct)
+      << "nine o'clock continues six, seven, eight";
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BusPackageLoad, ActFifteenHasTheFuelCapToTapAPumpWithItsGunAndAHoseOfFivePoints) {
+  engine::SceneObject* root = Load(kTemplates + "MainTask/Task15Page.template");
+  ASSERT_NE(root, nullptr);
+  auto* page = root->GetComponent<Task15Page>();
+  ASSERT_NE(page, nullptr);
+  page->SetVariables();
+  ASSERT_NE(page->GetVariable("mBtnTyre")->GetComponent<engine::ui::Button>(), nullptr);
+  for (const char* hidden : {"mTyreLight", "mGuideClickHand", "mEnd"}) EXPECT_FALSE(page->GetVariable(hidden)->activeSelf()) << hidden;
+  auto* gun = page->GetVariable("mGun1")->GetComponent<Task15GunControl>();
+  ASSERT_NE(gun, nullptr);
+  ASSERT_TRUE(gun->CricelTemplate && gun->StartPos && gun->LineRenderer && gun->GunHand);
+  EXPECT_FALSE(gun->CricelTemplate->activeSelf()) << "a template, not a circle";
+  EXPECT_EQ(gun->LineRenderer->positionCount(), 5);
+  EXPECT_EQ(gun->GunHand->transform().localPosition(), engine::Vec3(0, 0, 0)) << "put back, the gun is at home";
+  EXPECT_EQ(gun->GunHand->transform().localScale(), engine::Vec3(1, 1, 1));
+  engine::Object::DestroyImmediate(root);
+}
+
 TEST_F(BusPackageLoad, TheEntranceSceneStartsTheFrameworkBelowTheHubsOverlay) {
   Enter();
   for (const char* path :
@@ -1273,6 +1445,48 @@ TEST_F(BusPageLayout, EveryScreenOfActTwelveKeepsTheLayoutRules) {
   Tap(two->XiGua->sceneObject());
   ASSERT_TRUE(world.RunUntil([&] { return two->GuideDragObj->activeSelf(); }, 10.0));
   ExpectLayout(Screen(), "act 12, the pieces");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActThirteenKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(13, 13);
+  auto* act = Act<Task13Page>();
+  auto* one = act->Game1;
+  auto* blue = Node(act, "mGame1/DragItems/PotBlue")->GetComponent<Task13Game1DragItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return blue->Draggable(); }, 20.0));
+  ExpectLayout(Screen(), "act 13, the pots lit");
+  DragAlong(At(blue), {At(one->Car1.get())});
+  DragAlong(At(Node(act, "mGame1/DragItems/PotRed")->GetComponent<Task13Game1DragItem>()), {At(one->Car2.get())});
+  ExpectLayout(Screen(), "act 13, both cars coloured");
+  auto* wheel = Node(act, "mGame2/Cab/SteeringWheel")->GetComponent<Task12SteeringWheelDrag>();
+  ASSERT_TRUE(world.RunUntil([&] { return wheel->CanDrag; }, 20.0));
+  ExpectLayout(Screen(), "act 13, the wheel at the fork");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFourteenKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows both its buttons.
+  EnterAndOpen(14, 14);
+  auto* act = Act<Task14Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->Game1->ClockLight->activeSelf(); }, 20.0));
+  ExpectLayout(Screen(), "act 14, nine o'clock");
+  auto* nine = Node(act, "mGame2/Candidates/CandidateNine")->GetComponent<Task14Game2DragItem>();
+  ASSERT_TRUE(world.RunUntil([&] { return nine->Draggable(); }, 20.0));
+  ExpectLayout(Screen(), "act 14, the row with its gap");
+  DragAlong(At(nine), {ScreenOf(*Node(act, "mGame2/Gap"))});
+  ExpectLayout(Screen(), "act 14, the row completed");
+}
+
+TEST_F(BusPageLayout, EveryScreenOfActFifteenKeepsTheLayoutRules) {
+  // This act recorded too: the navigator shows its buttons ("next" never on the last act).
+  EnterAndOpen(15, 15);
+  auto* act = Act<Task15Page>();
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mTyreLight"); }, 20.0));
+  ExpectLayout(Screen(), "act 15, the fuel cap lit");
+  Tap(act->GetVariable("mBtnTyre"));
+  world.RunFor(4.0);
+  ExpectLayout(Screen(), "act 15, the fuel running");
+  ASSERT_TRUE(world.RunUntil([&] { return act->GetNodeActive("mEnd"); }, 10.0));
+  ExpectLayout(Screen(), "act 15, the tank full");
 }
 
 TEST(BusPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
