@@ -135,7 +135,8 @@ void StartScene::PlayEntrance() {
     auto* start = scene != nullptr ? scene->_nextSceneBut.get() : nullptr;
     if (start == nullptr) return;
     start->interactable = true;
-    auto& pulse = tw::CreateSequence(scene);
+    // Owned by the button: it pulses until the scene's exit stops every tween.
+    auto& pulse = tw::CreateSequence(start);
     pulse.Append(tw::Scale(start->transform(), 0.7f, 1).SetEase(tw::Ease::OutQuad));
     pulse.Append(tw::Scale(start->transform(), 0.5f, 1).SetEase(tw::Ease::OutQuad));
     pulse.SetLoops(-1);

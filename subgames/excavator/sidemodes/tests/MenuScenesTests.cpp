@@ -359,7 +359,9 @@ TEST_F(ShippedMenus, FromTheStartThroughTheMenusToTheRacerAndTheBrowserAndBack) 
   Tap("Canvas/GameBtn");
   EXPECT_EQ(mgr->_currentSceneName, "DiggerRun");
   EXPECT_NE(engine::SceneObject::Find("Canvas/ChoosePanel"), nullptr) << "the racer itself is loaded";
-  engine::SceneObject::FindObjectOfType<CardGameScene>()->BackToExcessiveScene();
+  auto* racer = engine::SceneObject::FindObjectOfType<CardGameScene>();
+  ASSERT_NE(racer, nullptr);
+  racer->BackToExcessiveScene();
   Settle();
   EXPECT_EQ(mgr->_currentSceneName, "ExcessiveScene");
   EXPECT_EQ(engine::SceneObject::FindObjectOfType<CardGameScene>(), nullptr) << "the racer went with its scene";
