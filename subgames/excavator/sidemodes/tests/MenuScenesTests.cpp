@@ -13,6 +13,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/tests/LayoutCheck.h"
@@ -176,6 +177,19 @@ TEST_F(StartButton, LeavingTheStartRemovesItsLoginHandlers) {
   EventDispatcher::Instance().DispatchEvent(EventNameDef::LOGIN_SUCCESS);
   EXPECT_FALSE(mgr->IsLoading);
   EXPECT_EQ(mgr->_currentSceneName, "StartScene");
+}
+
+TEST_F(StartButton, TheFilingLinkOpensTheAddressSetOnTheScene) {
+  std::vector<std::vector<std::string>> launched;
+  engine::platform::Platform::SetLauncher([&](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  });
+  start->_filingUrl = "https://filing.example.org/lookup";
+  start->ClickURL();
+  engine::platform::Platform::SetLauncher(nullptr);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].back(), "https://filing.example.org/lookup");
 }
 
 // The banner strip with its link button and the ticker text in it.
