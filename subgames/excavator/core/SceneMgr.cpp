@@ -51,7 +51,11 @@ void SceneMgr::SetLastSceneName(const std::string& name) {
 std::string SceneMgr::SceneAddress(const std::string& name) {
   auto* runtime = engine::Runtime::TryCurrent();
   if (runtime && runtime->scenes().CanLoad(name)) return name;
-  return kScenesDirectory + name + ".engine";
+  const std::string packaged = kScenesDirectory + name + ".engine";
+  if (runtime == nullptr || runtime->scenes().CanLoad(packaged)) return packaged;
+  // The racer is shipped as "diggerRun", the name its own bootstrap loads when it runs alone.
+  const std::string builtin = kBuiltinScenesDirectory + (name == "DiggerRun" ? std::string("diggerRun") : name) + ".engine";
+  return runtime->scenes().CanLoad(builtin) ? builtin : packaged;
 }
 
 engine::Scene* SceneMgr::CurrentScene() const {

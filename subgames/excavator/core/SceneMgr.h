@@ -36,9 +36,11 @@ class SceneMgr : public Singleton<SceneMgr> {
   // Only "StartScene" is kept: the older menu scenes send the child back there.
   void SetLastSceneName(const std::string& name);
 
-  // Where a listed scene name is loaded from: the name itself when the engine knows it, else the scene of
-  // that name in the package's scene folder.
+  // Where a listed scene name is loaded from: the name itself when the engine knows it, the scene of that
+  // name in the package's scene folder, else the side-mode scene the app ships under that name (an unknown
+  // name gives the package address, which the load then reports).
   static std::string SceneAddress(const std::string& name);
+  static constexpr const char* kBuiltinScenesDirectory = "Resources/ResScenes/";
 
  private:
   engine::Routine LoadFirstScene();

@@ -314,4 +314,5 @@ ENGINE_REGISTER_TYPE(orvo::excavator::CanvasMgr, "CanvasMgr") {
   t.Field("CurPlayerShovel", &C::CurPlayerShovel);
   t.Method("NextState", &C::OnFrontArrow);
   t.Method("LastState", &C::OnBackArrow);
+  t.Method("ReturnStartScene", &C::ReturnStartScene);
 }
