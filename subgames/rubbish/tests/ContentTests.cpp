@@ -37,7 +37,7 @@ using kit::testing::CollectAddresses;
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
   // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter17/"};
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter14/", "/Chapter17/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
@@ -51,7 +51,7 @@ TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage)
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI", "RChapter14UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -118,6 +118,9 @@ TEST(RubbishCarPackageContent, TheStatesAndAnimationsTheChaptersPlayAreThere) {
       {spine + "Chapter7/Target.skeleton", "animations", {"animation"}},
       {spine + "Chapter8/Star.skeleton", "animations", {"animation"}},
       {spine + "Chapter13/Star.skeleton", "animations", {"animation"}},
+      {anim + "Chapter14/Pieces.controller", "states", {"Level2_1", "Level2_2", "Level2_3", "Level2_4", "Level2_5", "Level2_6", "Level2_7", "Level2_8", "Level2_9"}},
+      {spine + "Chapter14/KitchenBin.skeleton", "animations", {"in", "xi", "idle"}},
+      {spine + "Chapter14/OtherBin.skeleton", "animations", {"in", "xi", "idle"}},
   };
   for (const Named& entry : table) {
     SCOPED_TRACE(entry.address);
@@ -239,6 +242,9 @@ TEST_F(RubbishCarPageLayout, EveryTemplateOfTheKitchenRouteLoadsCarriesItsNodesA
     }
     pages.push_back({"RChapter13UI", "RChapter13MainUI", {"mMainPlay", "mMask"}, shown, others});
   }
+  // Chapter 14: the explanations, then the tapping level in its first stage.
+  pages.push_back({"RChapter14UI", "RChapter14MainUI", {"mMainPlay", "mMask"}, {}, {"mMainPlay/Level2"}});
+  pages.push_back({"RChapter14UI", "RChapter14MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/Level2", "mMainPlay/Reward"}, {"mMainPlay/Level1"}});
   Check(pages);
 }
 
