@@ -37,7 +37,7 @@ using kit::testing::CollectAddresses;
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
   // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter14/", "/Chapter17/"};
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter14/", "/Chapter15/", "/Chapter17/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
@@ -51,7 +51,7 @@ TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage)
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI", "RChapter14UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI", "RChapter14UI", "RChapter15UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -121,6 +121,8 @@ TEST(RubbishCarPackageContent, TheStatesAndAnimationsTheChaptersPlayAreThere) {
       {anim + "Chapter14/Pieces.controller", "states", {"Level2_1", "Level2_2", "Level2_3", "Level2_4", "Level2_5", "Level2_6", "Level2_7", "Level2_8", "Level2_9"}},
       {spine + "Chapter14/KitchenBin.skeleton", "animations", {"in", "xi", "idle"}},
       {spine + "Chapter14/OtherBin.skeleton", "animations", {"in", "xi", "idle"}},
+      {anim + "Chapter15/Arrow.controller", "states", {"Chapter15ArrowAnim"}},
+      {spine + "Chapter15/Compost.skeleton", "animations", {"empty", "LV1_a", "LV1_a1", "LV1_b", "LV1_b1", "LV1_c", "LV1_c1", "LV2", "LV3"}},
   };
   for (const Named& entry : table) {
     SCOPED_TRACE(entry.address);
@@ -245,6 +247,10 @@ TEST_F(RubbishCarPageLayout, EveryTemplateOfTheKitchenRouteLoadsCarriesItsNodesA
   // Chapter 14: the explanations, then the tapping level in its first stage.
   pages.push_back({"RChapter14UI", "RChapter14MainUI", {"mMainPlay", "mMask"}, {}, {"mMainPlay/Level2"}});
   pages.push_back({"RChapter14UI", "RChapter14MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/Level2", "mMainPlay/Reward"}, {"mMainPlay/Level1"}});
+  // Chapter 15: every guide button above the mask over the composting scene, then the blackboard.
+  const std::vector<std::string> guides = {"Guides/Rubbish", "Guides/Bottle", "Guides/Bucket", "Guides/Valve"};
+  pages.push_back({"RChapter15UI", "RChapter15MainUI", {"mMainPlay", "mMask"}, guides});
+  pages.push_back({"RChapter15UI", "RChapter15MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/BlackBoard", "mMainPlay/Succ"}});
   Check(pages);
 }
 
