@@ -204,6 +204,12 @@ const char* RChapter13Type2Play::SuccessClipOf(int lvIndex, bool matched) {
   return "";
 }
 
+void RChapter13Type2Play::BindConfirmClicks(bool add) {
+  BindClicks<RChapter13Type2Play>(this, {{leftBtn.get(), &RChapter13Type2Play::HandleClickLeftBtn},
+                                         {rightBtn.get(), &RChapter13Type2Play::HandleClickRightBtn}},
+                                  add);
+}
+
 void RChapter13Type2Play::Awake() {
   auto buttonUnder = [](const engine::Ref<engine::SceneObject>& light) -> engine::ui::Button* {
     auto* node = light.get();
@@ -212,9 +218,7 @@ void RChapter13Type2Play::Awake() {
   };
   leftBtn = engine::Ref<engine::ui::Button>(buttonUnder(leftLight));
   rightBtn = engine::Ref<engine::ui::Button>(buttonUnder(rightLight));
-  BindClicks<RChapter13Type2Play>(this, {{leftBtn.get(), &RChapter13Type2Play::HandleClickLeftBtn},
-                                         {rightBtn.get(), &RChapter13Type2Play::HandleClickRightBtn}},
-                                  true);
+  BindConfirmClicks(true);
   isCompleteLeft = false;
   isCompleteRight = false;
   SetLeftState(false, false);
@@ -222,9 +226,7 @@ void RChapter13Type2Play::Awake() {
 }
 
 void RChapter13Type2Play::OnDestroy() {
-  BindClicks<RChapter13Type2Play>(this, {{leftBtn.get(), &RChapter13Type2Play::HandleClickLeftBtn},
-                                         {rightBtn.get(), &RChapter13Type2Play::HandleClickRightBtn}},
-                                  false);
+  BindConfirmClicks(false);
   engine::Behaviour::OnDestroy();
 }
 

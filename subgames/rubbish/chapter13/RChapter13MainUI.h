@@ -173,6 +173,7 @@ class RChapter13Type2Play : public engine::Behaviour {
 
  private:
   void SetState(int type, bool active, bool allClose);
+  void BindConfirmClicks(bool add);
 };
 
 // ---- the chapter ----

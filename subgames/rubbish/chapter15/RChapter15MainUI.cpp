@@ -68,23 +68,22 @@ std::string RChapter15MainPlay::AnimationOf(int button, Step step) {
   }
 }
 
-void RChapter15MainPlay::Awake() {
+void RChapter15MainPlay::BindGuideClicks(bool add) {
   BindClicks<RChapter15MainPlay>(this,
                                  {{guideClickRubbishBtn.get(), &RChapter15MainPlay::HandleRubbishClick},
                                   {pingziBtn.get(), &RChapter15MainPlay::HandlePingziClick},
                                   {tongBtn.get(), &RChapter15MainPlay::HandleTongClick},
                                   {famenBtn.get(), &RChapter15MainPlay::HandleFamenClick}},
-                                 true);
+                                 add);
+}
+
+void RChapter15MainPlay::Awake() {
+  BindGuideClicks(true);
   isCanClick = true;
 }
 
 void RChapter15MainPlay::OnDestroy() {
-  BindClicks<RChapter15MainPlay>(this,
-                                 {{guideClickRubbishBtn.get(), &RChapter15MainPlay::HandleRubbishClick},
-                                  {pingziBtn.get(), &RChapter15MainPlay::HandlePingziClick},
-                                  {tongBtn.get(), &RChapter15MainPlay::HandleTongClick},
-                                  {famenBtn.get(), &RChapter15MainPlay::HandleFamenClick}},
-                                 false);
+  BindGuideClicks(false);
   StopListening();
   engine::Behaviour::OnDestroy();
 }

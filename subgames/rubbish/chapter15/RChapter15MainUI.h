@@ -67,6 +67,7 @@ class RChapter15MainPlay : public engine::Behaviour {
 
  private:
   void HandleGuideClick(int button);
+  void BindGuideClicks(bool add);
   void StopListening();
   void Advance(const std::string& finished);
   int completeHandler_ = 0;
