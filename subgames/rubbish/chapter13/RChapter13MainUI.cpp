@@ -29,10 +29,6 @@ namespace {
 
 const char* const kWho = "chapter 13";
 
-void SetAlpha(const engine::Ref<engine::ui::CanvasGroup>& group, float alpha) {
-  if (auto* g = group.get()) g->alpha = alpha;
-}
-
 void Log(const std::string& text) { OrvoFramework::Log::Info("[rubbish] chapter 13 " + text); }
 
 }  // namespace
@@ -137,52 +133,24 @@ void RChapter13Play2ResponseItem::Succ(int index) {
 }
 
 engine::Routine RChapter13Play2ResponseItem::PlayCorrectEff(int index, int slot) {
-  const int filling = fillings_;
+  const int filling = fillings();
   engine::Routine sound = LoadAndPlaySingle(C::CorrectVoice);
   co_await sound;
-  if (filling != fillings_) co_return;
+  if (filling != fillings()) co_return;
   auto* level = ctrl.get();
-  if (level != nullptr && slot >= 0 && static_cast<size_t>(slot) < correctImg.size())
-    SetImg(level->GetImgUrl(type, index), correctImg[static_cast<size_t>(slot)]);
-}
-
-void RChapter13Play2ResponseItem::SetImg(const std::string& url, const engine::Ref<engine::ui::Image>& image) {
-  const int filling = fillings_;
-  LoadPicture(this, kWho, url, [image, filling](RChapter13Play2ResponseItem& box, std::shared_ptr<engine::ui::Sprite> sprite) {
-    if (filling != box.fillings_) return;
-    ShowSprite(image, std::move(sprite));
-    if (auto* i = image.get()) i->sceneObject()->SetActive(true);
-  });
+  if (auto image = SlotFor(slot + 1); level != nullptr && image) SetImg(level->GetImgUrl(type, index), image);
 }
 
 void RChapter13Play2ResponseItem::ResetBox() {
-  fillings_ += 1;
   isComplete = false;
   curCompleteCount = 0;
   curIndex.clear();
-  for (const auto& image : correctImg) {
-    if (auto* i = image.get()) i->sceneObject()->SetActive(false);
-  }
+  HidePictures();
 }
 
 void RChapter13Play2ResponseItem::PlaySkeleton() { star_.Play(*this, StarAnim, kWho, nullptr); }
 
 // ---- a piece of an even-split level ----
-
-void RChapter13Play2DragItem::ResetDrag(const std::vector<engine::Ref<RChapter13Play2ResponseItem>>& list) {
-  isDrag = true;
-  SetAlpha(canvasGroup, 1.0f);
-  isDragComplete = false;
-  Posobj = list;
-  sceneObject()->SetActive(true);
-}
-
-RResponseItem* RChapter13Play2DragItem::CheckEquals() const {
-  auto* touched = TriggrtObj.get();
-  if (touched == nullptr) return nullptr;
-  const bool listed = std::any_of(Posobj.begin(), Posobj.end(), [&](const auto& box) { return box.get() == touched; });
-  return listed ? touched : nullptr;
-}
 
 engine::Routine RChapter13Play2DragItem::OnCorrectDrop(RResponseItem& target) {
   isDragComplete = true;
@@ -449,14 +417,13 @@ ENGINE_REGISTER_TYPE(R::RChapter13Type1Play, "RChapter13Type1Play") {
   t.Field("mainPlay", &R::RChapter13Type1Play::mainPlay);
 }
 ENGINE_REGISTER_TYPE(R::RChapter13Play2ResponseItem, "RChapter13Play2ResponseItem") {
-  t.Base<R::RResponseItem>();
+  t.Base<R::RPictureBox>();
   t.Field("CompleteCount", &R::RChapter13Play2ResponseItem::CompleteCount);
   t.Field("levelIndex", &R::RChapter13Play2ResponseItem::levelIndex);
   t.Field("StarAnim", &R::RChapter13Play2ResponseItem::StarAnim);
   // "type" names the component in a template entry, so content sets the side as "side".
   t.Field("side", &R::RChapter13Play2ResponseItem::type);
   t.Field("ctrl", &R::RChapter13Play2ResponseItem::ctrl);
-  t.Field("correctImg", &R::RChapter13Play2ResponseItem::correctImg);
 }
 ENGINE_REGISTER_TYPE(R::RChapter13Play2DragItem, "RChapter13Play2DragItem") {
   t.Base<R::RDragItem>();

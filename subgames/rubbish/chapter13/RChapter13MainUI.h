@@ -12,6 +12,7 @@
 #include "subgames/rubbish/shell/RChapterEvents.h"
 #include "subgames/rubbish/shell/RChapterPage.h"
 #include "subgames/rubbish/shell/RDragItem.h"
+#include "subgames/rubbish/shell/RPictureBox.h"
 #include "subgames/rubbish/shell/RStarBurst.h"
 
 namespace engine::anim {
@@ -80,7 +81,7 @@ class RChapter13Type1Play : public engine::Behaviour {
 
 // ---- the even-split levels (2 and 4) ----
 
-class RChapter13Play2ResponseItem : public RResponseItem {
+class RChapter13Play2ResponseItem : public RPictureBox {
  public:
   int CompleteCount = 0;
   int levelIndex = 0;
@@ -88,34 +89,28 @@ class RChapter13Play2ResponseItem : public RResponseItem {
   int curCompleteCount = 0;
   int type = 0;  // the side: 0 left, 1 right
   engine::Ref<RChapter13Type2Play> ctrl;
-  std::vector<engine::Ref<engine::ui::Image>> correctImg;
   std::vector<int> curIndex;
 
   void OnDestroy() override;
   using RResponseItem::Succ;
   void Succ(int index);
   engine::Routine PlayCorrectEff(int index, int slot);
-  void SetImg(const std::string& url, const engine::Ref<engine::ui::Image>& image);
   void ResetBox();
   void PlaySkeleton();
   bool IsFull() const { return curCompleteCount >= CompleteCount; }
 
+ protected:
+  const char* Who() const override { return "chapter 13"; }
+
  private:
   RStarBurst star_;
-  int fillings_ = 0;  // raised by every reset: a picture of an earlier filling arriving late is dropped
 };
 
-class RChapter13Play2DragItem : public RSiblingDragItemOf<RChapter13Play2ResponseItem> {
+class RChapter13Play2DragItem : public RListDragItemOf<RChapter13Play2ResponseItem> {
  public:
-  bool isDragComplete = false;
   int errorIndex = -1;
   int curIndex = 0;
   engine::Ref<engine::SceneObject> root;
-  // The boxes this piece may go into (shadows the single target of the other chapters).
-  std::vector<engine::Ref<RChapter13Play2ResponseItem>> Posobj;
-
-  void ResetDrag(const std::vector<engine::Ref<RChapter13Play2ResponseItem>>& list);
-  RResponseItem* CheckEquals() const override;
 
  protected:
   engine::Routine OnCorrectDrop(RResponseItem& target) override;

@@ -37,7 +37,7 @@ using kit::testing::CollectAddresses;
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
   // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter14/", "/Chapter15/", "/Chapter17/", "/Chapter18/", "/Chapter19/"};
+  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter14/", "/Chapter15/", "/Chapter17/", "/Chapter18/", "/Chapter19/", "/Chapter20/"};
   for (int i = 0; i < C::kAddressCount; ++i) {
     const std::string address = C::kAllAddresses[i];
     const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
@@ -51,7 +51,7 @@ TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage)
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI", "RChapter14UI", "RChapter15UI", "RChapter18UI", "RChapter19UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI", "RChapter14UI", "RChapter15UI", "RChapter18UI", "RChapter19UI", "RChapter20UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -124,6 +124,7 @@ TEST(RubbishCarPackageContent, TheStatesAndAnimationsTheChaptersPlayAreThere) {
       {anim + "Chapter15/Arrow.controller", "states", {"Chapter15ArrowAnim"}},
       {spine + "Chapter18/BinEffect.skeleton", "animations", {"animation"}},
       {spine + "Chapter19/Truck.skeleton", "animations", {"idle", "up1", "up2", "up3"}},
+      {spine + "Chapter20/Star.skeleton", "animations", {"animation"}},
       {spine + "Chapter15/Compost.skeleton", "animations", {"empty", "LV1_a", "LV1_a1", "LV1_b", "LV1_b1", "LV1_c", "LV1_c1", "LV2", "LV3"}},
   };
   for (const Named& entry : table) {
@@ -233,7 +234,9 @@ TEST_F(RubbishCarPageLayout, EveryTemplateOfTheStartAndTheHarmfulRouteLoadsCarri
 
 TEST_F(RubbishCarPageLayout, EveryTemplateOfTheRecyclablesRouteLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
   Check({{"RChapter18UI", "RChapter18MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/Reward"}},
-         {"RChapter19UI", "RChapter19MainUI", {"mMainPlay", "mMask"}, {"Guide", "mMainPlay/Succ"}}});
+         {"RChapter19UI", "RChapter19MainUI", {"mMainPlay", "mMask"}, {"Guide", "mMainPlay/Succ"}},
+         {"RChapter20UI", "RChapter20MainUI", {"mMainPlay", "mMask"},
+          {"mMainPlay/LightOk", "mMainPlay/Result", "mMainPlay/Succ"}, {"mMainPlay/GrayOk"}}});
 }
 
 TEST_F(RubbishCarPageLayout, EveryTemplateOfTheKitchenRouteLoadsCarriesItsNodesAndKeepsTheLayoutRulesOnEachLevel) {
