@@ -36,17 +36,8 @@ using kit::testing::CollectAddresses;
 
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
-  // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter13/", "/Chapter14/", "/Chapter15/", "/Chapter17/", "/Chapter18/", "/Chapter19/", "/Chapter20/"};
-  for (int i = 0; i < C::kAddressCount; ++i) {
-    const std::string address = C::kAllAddresses[i];
-    const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
-    const bool builtChapter = std::any_of(built.begin(), built.end(), [&](const std::string& folder) {
-      return address.find(folder) != std::string::npos;
-    });
-    if (chapter && !builtChapter) continue;
-    EXPECT_TRUE(InPackage(address)) << address;
-  }
+  // Every address of the constants, the chapters' narration and pictures included.
+  for (int i = 0; i < C::kAddressCount; ++i) EXPECT_TRUE(InPackage(C::kAllAddresses[i])) << C::kAllAddresses[i];
   // The hub's voices on its later visits.
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
