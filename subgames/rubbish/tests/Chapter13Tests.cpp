@@ -64,8 +64,7 @@ TEST(Chapter13Tables, TheSuccessClipFollowsTheLevelAndWhetherTheConditionIsMet) 
 class Chapter13Test : public testing::RubbishChapter {
  protected:
   void Open(bool waitForLevel = true) {
-    page = OpenChapter<RChapter13MainUI>(
-        13, {&RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad, &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad});
+    page = OpenChapter<RChapter13MainUI>(13, {kHarmfulRoute, kKitchenRoute});
     ASSERT_NE(page, nullptr);
     play = page->play();
     ASSERT_NE(play, nullptr);

@@ -27,14 +27,13 @@ TEST(Chapter14Voices, EachPieceHasItsExplanationAndOtherIdsNone) {
   for (const auto& [id, clip] : table) EXPECT_EQ(Piece::VoiceOf(id), clip) << id;
 }
 
-const std::vector<int> kKitchen = {0, 1, 2, 4, 7};
-const std::vector<int> kOther = {3, 5, 6, 8};
+const std::vector<int> kKitchenPieces = {0, 1, 2, 4, 7};
+const std::vector<int> kOtherPieces = {3, 5, 6, 8};
 
 class Chapter14Test : public testing::RubbishChapter {
  protected:
   void Open(bool waitForStage = true) {
-    page = OpenChapter<RChapter14MainUI>(
-        14, {&RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad, &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad});
+    page = OpenChapter<RChapter14MainUI>(14, {kHarmfulRoute, kKitchenRoute});
     ASSERT_NE(page, nullptr);
     play = page->play();
     ASSERT_NE(play, nullptr);
@@ -173,7 +172,7 @@ TEST_F(Chapter14Test, AWrongTapNamesTheRealKindAndLeavesThePieceTappable) {
 
 TEST_F(Chapter14Test, TheFirstFullBinOpensTheOtherStageTheBoneAndShellAreAlwaysExplainedAndTheSecondBinEndsTheChapter) {
   Open();
-  for (int id : kKitchen) Suck(id);
+  for (int id : kKitchenPieces) Suck(id);
   EXPECT_EQ(Started(C::Chapter14Item2), 1u);
   for (const char* later : {C::Chapter14Item1, C::Chapter14Item4, C::Chapter14Item5, C::Chapter14Item3})
     EXPECT_EQ(Started(later), 0u) << later;
@@ -222,12 +221,12 @@ TEST_F(Chapter14Test, WithoutItsClipsSkeletonsAndAnimatorTheTappingStillEnds) {
   Open();
   play->level2Skeleton2 = nullptr;
   play->animator = nullptr;
-  for (int id : kKitchen) Suck(id);
+  for (int id : kKitchenPieces) Suck(id);
   ASSERT_TRUE(world.RunUntil([&] { return play->curStage == 1; }, 1.0));
   ASSERT_TRUE(UntilMaskHidden(page, 3.0));
   EXPECT_TRUE(Logged("[rubbish] chapter 14: the bin of kind 1 has no skeleton"));
   EXPECT_TRUE(Logged("[rubbish] chapter 14: no fly-in animator"));
-  for (int id : kOther) Suck(id);
+  for (int id : kOtherPieces) Suck(id);
   ASSERT_TRUE(world.RunUntil([&] { return Nav()->CurrentProcedure == 16; }, 8.0));
 }
 

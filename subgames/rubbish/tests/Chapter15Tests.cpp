@@ -45,8 +45,7 @@ TEST(Chapter15Tables, EachEventNameSoundsItsClipOnItsChannelAndOtherNamesNothing
 class Chapter15Test : public testing::RubbishChapter {
  protected:
   void Open(bool waitForGuide = true) {
-    page = OpenChapter<RChapter15MainUI>(
-        15, {&RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad, &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad});
+    page = OpenChapter<RChapter15MainUI>(15, {kHarmfulRoute, kKitchenRoute});
     ASSERT_NE(page, nullptr);
     play = page->play();
     ASSERT_NE(play, nullptr);

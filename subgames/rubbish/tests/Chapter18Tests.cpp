@@ -27,9 +27,7 @@ TEST(Chapter18Clips, EachBinKindHasItsFirstPieceClip) {
 class Chapter18Test : public testing::RubbishChapter {
  protected:
   void Open() {
-    page = OpenChapter<RChapter18MainUI>(18, {&RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad,
-                                              &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad,
-                                              &RubbishCarMainTaskHelperPage::SetRecyclablesRoad});
+    page = OpenChapter<RChapter18MainUI>(18, {kHarmfulRoute, kKitchenRoute, kRecyclablesRoute});
     ASSERT_NE(page, nullptr);
     play = page->play();
     ASSERT_NE(play, nullptr);

@@ -19,9 +19,7 @@ using C = RubbishCarConstants;
 class Chapter19Test : public testing::RubbishChapter {
  protected:
   void Open() {
-    page = OpenChapter<RChapter19MainUI>(19, {&RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad,
-                                              &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad,
-                                              &RubbishCarMainTaskHelperPage::SetRecyclablesRoad});
+    page = OpenChapter<RChapter19MainUI>(19, {kHarmfulRoute, kKitchenRoute, kRecyclablesRoute});
     ASSERT_NE(page, nullptr);
     play = page->play();
     ASSERT_NE(play, nullptr);

@@ -53,9 +53,7 @@ const std::vector<std::vector<int>> kByFirstDigit = {{0, 4, 7}, {1, 3, 8}, {2, 5
 class Chapter20Test : public testing::RubbishChapter {
  protected:
   void Open() {
-    page = OpenChapter<RChapter20MainUI>(20, {&RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad,
-                                              &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad,
-                                              &RubbishCarMainTaskHelperPage::SetRecyclablesRoad});
+    page = OpenChapter<RChapter20MainUI>(20, {kHarmfulRoute, kKitchenRoute, kRecyclablesRoute});
     ASSERT_NE(page, nullptr);
     play = page->play();
     ASSERT_NE(play, nullptr);

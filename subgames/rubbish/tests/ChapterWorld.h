@@ -20,6 +20,9 @@ class RubbishChapter : public RubbishVisit {
  protected:
   // A chapter of a route (6 and later) is opened after the route has been appended, as the hub does.
   using RouteAppend = void (RubbishCarMainTaskHelperPage::*)();
+  static constexpr RouteAppend kHarmfulRoute = &RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad;
+  static constexpr RouteAppend kKitchenRoute = &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad;
+  static constexpr RouteAppend kRecyclablesRoute = &RubbishCarMainTaskHelperPage::SetRecyclablesRoad;
   template <class P>
   P* OpenChapter(int chapter, RouteAppend appendRoute = nullptr) {
     return appendRoute != nullptr ? OpenChapter<P>(chapter, {appendRoute}) : OpenChapter<P>(chapter, {});
