@@ -17,8 +17,8 @@
 #include "framework/kernel/GameMain.h"
 #include "framework/kernel/Log.h"
 #include "framework/pages/UIType.h"
-#include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 #include "subgames/rubbish/shell/RClips.h"
+#include "subgames/rubbish/shell/RPictures.h"
 #include "subgames/rubbish/shell/RSceneObjects.h"
 #include "subgames/rubbish/shell/RubbishCarConstants.h"
 
@@ -30,28 +30,6 @@ namespace {
 
 void SetAlpha(const engine::Ref<engine::ui::CanvasGroup>& group, float alpha) {
   if (auto* g = group.get()) g->alpha = alpha;
-}
-
-// Loads a picture and hands it to `apply` with the image it goes on; a picture that cannot be loaded is
-// logged and leaves the image as it was.
-template <class Owner, class Apply>
-void LoadPicture(Owner* owner, const std::string& address, Apply apply) {
-  engine::Ref<Owner> self(owner);
-  kit::OrvolandMiddleWare::LoadAsync<engine::ui::Sprite>(address, [self, address, apply](std::shared_ptr<engine::ui::Sprite> sprite) {
-    if (!self) return;
-    if (!sprite) {
-      OrvoFramework::Log::Error("[rubbish] chapter 8: no picture at " + address);
-      return;
-    }
-    apply(*self, std::move(sprite));
-  });
-}
-
-void ShowSprite(const engine::Ref<engine::ui::Image>& image, std::shared_ptr<engine::ui::Sprite> sprite) {
-  if (auto* i = image.get()) {
-    i->sprite = std::move(sprite);
-    i->SetNativeSize();
-  }
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -73,7 +51,7 @@ void RChapter8ResponseItem::OnDestroy() {
 
 void RChapter8ResponseItem::SetImg(const std::string& address, bool isTarget, RChapter8Type type) {
   correctType = type;
-  LoadPicture(this, address, [isTarget](RChapter8ResponseItem& place, std::shared_ptr<engine::ui::Sprite> sprite) {
+  LoadPicture(this, "chapter 8", address, [isTarget](RChapter8ResponseItem& place, std::shared_ptr<engine::ui::Sprite> sprite) {
     ShowSprite(place.Img, std::move(sprite));
     if (auto* img = place.Img.get()) img->sceneObject()->SetActive(!isTarget);
     SetAlpha(place.canvasGroup, 1.0f);
@@ -132,7 +110,7 @@ void RChapter8ResponseItem::StopListening() {
 // ---- an offered good ----
 
 void RChapter8DragItem::SetImage(const std::string& address) {
-  LoadPicture(this, address, [](RChapter8DragItem& item, std::shared_ptr<engine::ui::Sprite> sprite) {
+  LoadPicture(this, "chapter 8", address, [](RChapter8DragItem& item, std::shared_ptr<engine::ui::Sprite> sprite) {
     ShowSprite(item.image, std::move(sprite));
     if (!item.canvasGroup) item.canvasGroup = engine::Ref<engine::ui::CanvasGroup>(item.sceneObject()->GetComponent<engine::ui::CanvasGroup>());
     SetAlpha(item.canvasGroup, 1.0f);

@@ -124,21 +124,6 @@ void RChapter9MainPlay::GameStart() {
   StartLevel1Turn(0);
 }
 
-void RChapter9MainPlay::StartLevel(int level) {
-  SetActive(level1, level == 1);
-  SetActive(level2, level == 2);
-}
-
-void RChapter9MainPlay::StartLevel1Turn(int index) {
-  SetActive(level1State1, index == 0);
-  SetActive(level1State2, index == 1);
-}
-
-void RChapter9MainPlay::StartLeve12Turn(int index) {
-  SetActive(level2State1, index == 0);
-  SetActive(level2State2, index == 1);
-}
-
 void RChapter9MainPlay::Complete(int type) {
   completeLv.push_back(type);
   OrvoFramework::Log::Info("[rubbish] chapter 9 bin " + std::to_string(type) + " full");
@@ -220,13 +205,7 @@ ENGINE_REGISTER_TYPE(R::RChapter9Card, "RChapter9Card") {
   t.Field("play", &R::RChapter9Card::play);
 }
 ENGINE_REGISTER_TYPE(R::RChapter9MainPlay, "RChapter9MainPlay") {
-  t.Base<OrvoFramework::UILogicBase>();
-  t.Field("level1", &R::RChapter9MainPlay::level1);
-  t.Field("level1State1", &R::RChapter9MainPlay::level1State1);
-  t.Field("level1State2", &R::RChapter9MainPlay::level1State2);
-  t.Field("level2", &R::RChapter9MainPlay::level2);
-  t.Field("level2State1", &R::RChapter9MainPlay::level2State1);
-  t.Field("level2State2", &R::RChapter9MainPlay::level2State2);
+  t.Base<R::RTwoLevelPlay>();
   t.Field("mainUI", &R::RChapter9MainPlay::mainUI);
   t.Field("card", &R::RChapter9MainPlay::card);
 }

@@ -10,6 +10,7 @@
 #include "subgames/rubbish/shell/RChapterEvents.h"
 #include "subgames/rubbish/shell/RChapterPage.h"
 #include "subgames/rubbish/shell/RDragItem.h"
+#include "subgames/rubbish/shell/RTwoLevelPlay.h"
 
 namespace orvo::rubbish {
 
@@ -58,24 +59,16 @@ class RChapter9Card : public engine::Behaviour {
   engine::Routine ShowCard();
 };
 
-class RChapter9MainPlay : public OrvoFramework::UILogicBase {
+class RChapter9MainPlay : public RTwoLevelPlay {
  public:
   static constexpr double kBeforeCompleteSeconds = 3.0;
 
-  engine::Ref<engine::SceneObject> level1;
-  engine::Ref<engine::SceneObject> level1State1;
-  engine::Ref<engine::SceneObject> level1State2;
-  engine::Ref<engine::SceneObject> level2;
-  engine::Ref<engine::SceneObject> level2State1;
-  engine::Ref<engine::SceneObject> level2State2;
   engine::Ref<RChapter9MainUI> mainUI;
   engine::Ref<RChapter9Card> card;
   std::vector<int> completeLv;
 
   void GameStart();
-  void StartLevel(int level);
-  void StartLevel1Turn(int index);
-  void StartLeve12Turn(int index);
+  void StartLeve12Turn(int index) { ShowLevel2Stage(index); }
   void Complete(int type);
   engine::Routine GameOver();
   void ShowCard(RChapter9RubbishType type);

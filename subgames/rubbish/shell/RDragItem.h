@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/ui/EventInterfaces.h"
@@ -77,6 +78,21 @@ template <class T>
 class RDragItemOf : public RDragItem {
  protected:
   RResponseItem* TargetOn(engine::SceneObject& other) const override { return other.GetComponent<T>(); }
+};
+
+// An item of class-T targets drawn above its siblings while dragged and put back to its place among
+// them on release.
+template <class T>
+class RSiblingDragItemOf : public RDragItemOf<T> {
+ public:
+  int originalSiblingIndex = 0;
+
+ protected:
+  void OnDragBegun() override {
+    originalSiblingIndex = this->transform().GetSiblingIndex();
+    this->transform().SetAsLastSibling();
+  }
+  void OnReleased() override { this->transform().SetSiblingIndex(originalSiblingIndex); }
 };
 
 // Scales its button to pressedScale (an absolute scale) while pressed and back to the scale it had

@@ -12,6 +12,7 @@
 #include "engine/core/Asset.h"
 #include "engine/ui/Button.h"
 #include "subgames/kit/maps/MapData.h"
+#include "subgames/rubbish/chapter13/RChapter13MainUI.h"
 #include "subgames/rubbish/chapter7/RChapter7MainUI.h"
 #include "subgames/rubbish/tests/ChapterWorld.h"
 
@@ -418,7 +419,8 @@ TEST_F(Chapter7Test, ArrivalHandsTheCellOnAndTheNextRouteStartsAndResetsThere) {
   EXPECT_EQ(Nav()->mapEndPos, (std::vector<Vector2Int>{{2, 6}, {6, 6}}));
   ASSERT_TRUE(world.RunUntil([&] { return Nav()->CurrentProcedure == 14; }, 8.0));
   EXPECT_NE(RecordFile().find(R"({"SceneName":"rChapter7KitchenRubbish","Finished":true})"), std::string::npos);
-  // Back from the kitchen route's second page passes over the finished drive.
+  // Back from the kitchen route's second page (once it has opened) passes over the finished drive.
+  ASSERT_TRUE(world.RunUntil([&] { return Page<RChapter13MainUI>() != nullptr; }, 3.0));
   Nav()->BtnPreClicked();
   EXPECT_EQ(Nav()->CurrentProcedure, 12);
 }

@@ -3,6 +3,7 @@
 // page N + 1), played with the engine's pointer input over the overlay canvas.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,21 @@ namespace orvo::rubbish::testing {
 class RubbishChapter : public RubbishVisit {
  protected:
   // A chapter of a route (6 and later) is opened after the route has been appended, as the hub does.
+  using RouteAppend = void (RubbishCarMainTaskHelperPage::*)();
+  static constexpr RouteAppend kHarmfulRoute = &RubbishCarMainTaskHelperPage::SetHarmfulRubbishRoad;
+  static constexpr RouteAppend kKitchenRoute = &RubbishCarMainTaskHelperPage::SetKitchenRubbishRoad;
+  static constexpr RouteAppend kRecyclablesRoute = &RubbishCarMainTaskHelperPage::SetRecyclablesRoad;
   template <class P>
-  P* OpenChapter(int chapter, void (RubbishCarMainTaskHelperPage::*appendRoute)() = nullptr) {
+  P* OpenChapter(int chapter, RouteAppend appendRoute = nullptr) {
+    return appendRoute != nullptr ? OpenChapter<P>(chapter, {appendRoute}) : OpenChapter<P>(chapter, {});
+  }
+  // The routes appended in order: a chapter's page number is N + 1 when its route follows the ones
+  // before it as the hub offers them (harmful, kitchen, recyclables).
+  template <class P>
+  P* OpenChapter(int chapter, std::initializer_list<RouteAppend> routes) {
     Enter();
     if (Nav() == nullptr) return nullptr;
-    if (appendRoute != nullptr) (Nav()->*appendRoute)();
+    for (RouteAppend append : routes) (Nav()->*append)();
     Nav()->CloseCurPage();
     Nav()->CurrentProcedure = chapter + 1;
     Nav()->OpenCurPage();

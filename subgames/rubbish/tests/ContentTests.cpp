@@ -36,22 +36,13 @@ using kit::testing::CollectAddresses;
 
 TEST(RubbishCarPackageContent, EveryAddressThatCodeOrContentNamesIsInThePackage) {
   EXPECT_EQ(Parse("package.json").at("name"), "RubbishCarPackage");
-  // The chapters' own narration and pictures come with their pages: those of the chapters built so far.
-  const std::vector<std::string> built = {"/Chapter1/", "/Chapter2/", "/Chapter3/", "/Chapter4/", "/Chapter5/", "/Chapter6/", "/Chapter7/", "/Chapter8/", "/Chapter9/", "/Chapter10/", "/Chapter12/", "/Chapter17/"};
-  for (int i = 0; i < C::kAddressCount; ++i) {
-    const std::string address = C::kAllAddresses[i];
-    const bool chapter = address.find("/Chapter") != std::string::npos || address.find("/Start/") != std::string::npos;
-    const bool builtChapter = std::any_of(built.begin(), built.end(), [&](const std::string& folder) {
-      return address.find(folder) != std::string::npos;
-    });
-    if (chapter && !builtChapter) continue;
-    EXPECT_TRUE(InPackage(address)) << address;
-  }
+  // Every address of the constants, the chapters' narration and pictures included.
+  for (int i = 0; i < C::kAddressCount; ++i) EXPECT_TRUE(InPackage(C::kAllAddresses[i])) << C::kAllAddresses[i];
   // The hub's voices on its later visits.
   EXPECT_TRUE(InPackage(C::Chapter11KCB));
   EXPECT_TRUE(InPackage(C::Chapter16KCB));
   EXPECT_TRUE(InPackage(C::OpeningVideo));
-  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI"})
+  for (const char* page : {"RubbishCarMainTaskHelperPage", "InitWindow", "EndWindow", "RChapter1UI", "RChapter2UI", "RChapter3UI", "RChapter3Scene", "RChapter3SceneItem", "RChapter4UI", "RChapter5UI", "RChapter6UI", "RChapter7UI", "RChapter8UI", "RChapter9UI", "RChapter10UI", "RChapter13UI", "RChapter14UI", "RChapter15UI", "RChapter18UI", "RChapter19UI", "RChapter20UI"})
     EXPECT_TRUE(InPackage(C::TemplateOf(page))) << page;
   std::set<std::string> named;
   for (const char* suffix : {".template", ".engine"}) {
@@ -117,6 +108,15 @@ TEST(RubbishCarPackageContent, TheStatesAndAnimationsTheChaptersPlayAreThere) {
       {spine + "Chapter7/Star.skeleton", "animations", {"animation"}},
       {spine + "Chapter7/Target.skeleton", "animations", {"animation"}},
       {spine + "Chapter8/Star.skeleton", "animations", {"animation"}},
+      {spine + "Chapter13/Star.skeleton", "animations", {"animation"}},
+      {anim + "Chapter14/Pieces.controller", "states", {"Level2_1", "Level2_2", "Level2_3", "Level2_4", "Level2_5", "Level2_6", "Level2_7", "Level2_8", "Level2_9"}},
+      {spine + "Chapter14/KitchenBin.skeleton", "animations", {"in", "xi", "idle"}},
+      {spine + "Chapter14/OtherBin.skeleton", "animations", {"in", "xi", "idle"}},
+      {anim + "Chapter15/Arrow.controller", "states", {"Chapter15ArrowAnim"}},
+      {spine + "Chapter18/BinEffect.skeleton", "animations", {"animation"}},
+      {spine + "Chapter19/Truck.skeleton", "animations", {"idle", "up1", "up2", "up3"}},
+      {spine + "Chapter20/Star.skeleton", "animations", {"animation"}},
+      {spine + "Chapter15/Compost.skeleton", "animations", {"empty", "LV1_a", "LV1_a1", "LV1_b", "LV1_b1", "LV1_c", "LV1_c1", "LV2", "LV3"}},
   };
   for (const Named& entry : table) {
     SCOPED_TRACE(entry.address);
@@ -139,71 +139,120 @@ class RubbishCarPackageLoad : public testing::RubbishVisit {
 };
 
 // Each page loads with its nodes; shown on the page layer with every node visible, no two buttons or
-// texts overlap and every button is on the screen.
-TEST_F(RubbishCarPackageLoad, EveryTemplateLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
-  struct Page {
-    const char* file;
-    const char* component;
-    std::vector<std::string> nodes;
-  };
-  const std::vector<Page> pages = {
-      {"RubbishCarMainTaskHelperPage", "RubbishCarMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
-      {"InitWindow", "RubbishCarMainTaskStart", {"mVideo"}},
-      {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}},
-      {"RChapter1UI", "RChapter1MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter2UI", "RChapter2MainUI", {"mMainPlay", "mMask", "mGuideFinger"}},
-      {"RChapter3UI", "RChapter3MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter4UI", "RChapter4MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter5UI", "RChapter5MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter6UI", "RChapter6MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter7UI", "RChapter7MainUI", {"mMainPlay", "mMask", "mGuideClick1", "mGuideClick2", "mGuideClick3"}},
-      {"RChapter8UI", "RChapter8MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter9UI", "RChapter9MainUI", {"mMainPlay", "mMask"}},
-      {"RChapter10UI", "RChapter10MainUI", {"mMainPlay", "mMask"}}};
-  Enter();
-  engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
-  ASSERT_NE(layer, nullptr);
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.file);
-    std::string error;
-    auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(C::TemplateOf(page.file), &error);
-    ASSERT_NE(asset, nullptr) << error;
-    const size_t errors = Errors();
-    engine::SceneObject* root = engine::Instantiate(*asset, layer, &error);
-    ASSERT_NE(root, nullptr) << error;
-    EXPECT_EQ(Errors(), errors) << world.log().Joined();
-    auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
-    ASSERT_NE(logic, nullptr);
-    EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
-    logic->SetVariables();
-    for (const auto& name : page.nodes) {
-      ASSERT_NE(logic->GetVariable(name), nullptr) << name;
-      logic->GetVariable(name)->SetActive(true);
-    }
-    if (std::string(page.file) == "InitWindow" || std::string(page.file) == "EndWindow") {
-      EXPECT_NE(logic->GetVariableComponent<engine::video::VideoPlayer>("mVideo"), nullptr);
-    }
-    world.Step(1);
-    for (const auto* image : root->GetComponentsInChildren<engine::ui::Image>(true)) {
-      EXPECT_NE(image->activeSprite(), nullptr) << image->sceneObject()->name() << ": its picture loads";
-    }
-    // The hub's overlay and the navigator's buttons lie over every page.
-    ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
-    if (std::string(page.file) != "RubbishCarMainTaskHelperPage") {
-      auto navigator = world.runtime().assets().LoadAs<engine::TemplateAsset>(C::TemplateOf("RubbishCarMainTaskHelperPage"));
-      ASSERT_NE(navigator, nullptr);
-      engine::SceneObject* buttons = engine::Instantiate(*navigator, root);
-      ASSERT_NE(buttons, nullptr);
-      for (const char* name : {"mBtnPre", "mBtnNext"}) {
-        engine::Transform* button = buttons->transform().Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->sceneObject()->SetActive(true);
+// texts overlap and every button is on the screen. A page of several levels is checked once per level:
+// `shown` nodes are made visible and `hidden` ones hidden for that check.
+struct PageCheck {
+  const char* file;
+  const char* component;
+  std::vector<std::string> nodes;
+  std::vector<std::string> shown = {};
+  std::vector<std::string> hidden = {};
+};
+
+class RubbishCarPageLayout : public RubbishCarPackageLoad {
+ protected:
+  void Check(const std::vector<PageCheck>& pages) {
+    Enter();
+    engine::SceneObject* layer = engine::SceneObject::Find("GameFramework/UIRoot/RootUINode");
+    ASSERT_NE(layer, nullptr);
+    for (const PageCheck& page : pages) {
+      SCOPED_TRACE(page.file + std::string(page.shown.empty() ? "" : " " + page.shown.front()));
+      std::string error;
+      auto asset = world.runtime().assets().LoadAs<engine::TemplateAsset>(C::TemplateOf(page.file), &error);
+      ASSERT_NE(asset, nullptr) << error;
+      const size_t errors = Errors();
+      engine::SceneObject* root = engine::Instantiate(*asset, layer, &error);
+      ASSERT_NE(root, nullptr) << error;
+      EXPECT_EQ(Errors(), errors) << world.log().Joined();
+      auto* logic = root->GetComponent<OrvoFramework::TemplateLogicBase>();
+      ASSERT_NE(logic, nullptr);
+      EXPECT_EQ(engine::TypeNameOf(typeid(*logic)), page.component);
+      logic->SetVariables();
+      for (const auto& name : page.nodes) {
+        ASSERT_NE(logic->GetVariable(name), nullptr) << name;
+        logic->GetVariable(name)->SetActive(true);
       }
+      for (const auto& path : page.hidden) {
+        ASSERT_NE(root->transform().Find(path), nullptr) << path;
+        root->transform().Find(path)->sceneObject()->SetActive(false);
+      }
+      for (const auto& path : page.shown) {
+        ASSERT_NE(root->transform().Find(path), nullptr) << path;
+        root->transform().Find(path)->sceneObject()->SetActive(true);
+      }
+      if (std::string(page.file) == "InitWindow" || std::string(page.file) == "EndWindow") {
+        EXPECT_NE(logic->GetVariableComponent<engine::video::VideoPlayer>("mVideo"), nullptr);
+      }
+      world.Step(1);
+      for (const auto* image : root->GetComponentsInChildren<engine::ui::Image>(true)) {
+        EXPECT_NE(image->activeSprite(), nullptr) << image->sceneObject()->name() << ": its picture loads";
+      }
+      // The hub's overlay and the navigator's buttons lie over every page.
+      ASSERT_NE(shell::testing::ShowInGameOverlay(world, *root), nullptr);
+      if (std::string(page.file) != "RubbishCarMainTaskHelperPage") {
+        auto navigator = world.runtime().assets().LoadAs<engine::TemplateAsset>(C::TemplateOf("RubbishCarMainTaskHelperPage"));
+        ASSERT_NE(navigator, nullptr);
+        engine::SceneObject* buttons = engine::Instantiate(*navigator, root);
+        ASSERT_NE(buttons, nullptr);
+        for (const char* name : {"mBtnPre", "mBtnNext"}) {
+          engine::Transform* button = buttons->transform().Find(name);
+          ASSERT_NE(button, nullptr) << name;
+          button->sceneObject()->SetActive(true);
+        }
+      }
+      world.Step(1);
+      for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
+      engine::Object::DestroyImmediate(root);
     }
-    world.Step(1);
-    for (const auto& finding : engine::ui::testing::CheckLayout(*root)) ADD_FAILURE() << finding;
-    engine::Object::DestroyImmediate(root);
   }
+};
+
+TEST_F(RubbishCarPageLayout, EveryTemplateOfTheStartAndTheHarmfulRouteLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
+  Check({{"RubbishCarMainTaskHelperPage", "RubbishCarMainTaskHelperPage", {"mBtnPre", "mBtnNext", "mBtnEnglishTime"}},
+         {"InitWindow", "RubbishCarMainTaskStart", {"mVideo"}},
+         {"EndWindow", "RubbishCarMainTaskEnd", {"mVideo", "mWhiteStar"}},
+         {"RChapter1UI", "RChapter1MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter2UI", "RChapter2MainUI", {"mMainPlay", "mMask", "mGuideFinger"}},
+         {"RChapter3UI", "RChapter3MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter4UI", "RChapter4MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter5UI", "RChapter5MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter6UI", "RChapter6MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter7UI", "RChapter7MainUI", {"mMainPlay", "mMask", "mGuideClick1", "mGuideClick2", "mGuideClick3"}},
+         {"RChapter8UI", "RChapter8MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter9UI", "RChapter9MainUI", {"mMainPlay", "mMask"}},
+         {"RChapter10UI", "RChapter10MainUI", {"mMainPlay", "mMask"}}});
+}
+
+TEST_F(RubbishCarPageLayout, EveryTemplateOfTheRecyclablesRouteLoadsCarriesItsNodesAndKeepsTheLayoutRules) {
+  Check({{"RChapter18UI", "RChapter18MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/Reward"}},
+         {"RChapter19UI", "RChapter19MainUI", {"mMainPlay", "mMask"}, {"Guide", "mMainPlay/Succ"}},
+         {"RChapter20UI", "RChapter20MainUI", {"mMainPlay", "mMask"},
+          {"mMainPlay/LightOk", "mMainPlay/Result", "mMainPlay/Succ"}, {"mMainPlay/GrayOk"}}});
+}
+
+TEST_F(RubbishCarPageLayout, EveryTemplateOfTheKitchenRouteLoadsCarriesItsNodesAndKeepsTheLayoutRulesOnEachLevel) {
+  const std::vector<std::string> levels13 = {"mMainPlay/Level1", "mMainPlay/Level2", "mMainPlay/Level3", "mMainPlay/Level4"};
+  std::vector<PageCheck> pages;
+  for (size_t i = 0; i < levels13.size(); ++i) {
+    std::vector<std::string> others;
+    for (size_t j = 0; j < levels13.size(); ++j)
+      if (j != i) others.push_back(levels13[j]);
+    std::vector<std::string> shown = {levels13[i]};
+    // The split levels with both confirm buttons lit.
+    if (i % 2 == 1) {
+      for (const char* side : {"/Left/Light", "/Right/Light"}) shown.push_back(levels13[i] + side);
+      for (const char* side : {"/Left/Gray", "/Right/Gray"}) others.push_back(levels13[i] + side);
+    }
+    pages.push_back({"RChapter13UI", "RChapter13MainUI", {"mMainPlay", "mMask"}, shown, others});
+  }
+  // Chapter 14: the explanations, then the tapping level in its first stage.
+  pages.push_back({"RChapter14UI", "RChapter14MainUI", {"mMainPlay", "mMask"}, {}, {"mMainPlay/Level2"}});
+  pages.push_back({"RChapter14UI", "RChapter14MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/Level2", "mMainPlay/Reward"}, {"mMainPlay/Level1"}});
+  // Chapter 15: every guide button above the mask over the composting scene, then the blackboard.
+  const std::vector<std::string> guides = {"Guides/Rubbish", "Guides/Bottle", "Guides/Bucket", "Guides/Valve"};
+  pages.push_back({"RChapter15UI", "RChapter15MainUI", {"mMainPlay", "mMask"}, guides});
+  pages.push_back({"RChapter15UI", "RChapter15MainUI", {"mMainPlay", "mMask"}, {"mMainPlay/BlackBoard", "mMainPlay/Succ"}});
+  Check(pages);
 }
 
 TEST_F(RubbishCarPackageLoad, TheEntranceSceneStartsTheFrameworkItsLayersAndTheUICamera) {
