@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -142,6 +143,37 @@ class ExcavatorContentTest : public testing::ExcavatorWorld {
     world.AddContentRoot(kPackageDir.string());
   }
 };
+
+TEST_F(ExcavatorContentTest, TheEntrancesOwnButtonsLieClearOfTheHubsOverlay) {
+  // The entrance's overlay (settings, back) stays over the story and the side modes; the hub's corner
+  // buttons lie over it, so none of its buttons may sit under them.
+  const json scene = Parse(kPackageDir / "Assets/ProjectSpace/Excavator/Scenes/ExcavatorEntrance.engine");
+  const json* overlayNode = nullptr;
+  std::function<void(const json&)> find = [&](const json& node) {
+    if (node.is_object() && node.value("name", "") == "Overlay" && node.contains("children")) overlayNode = &node;
+    if (node.is_object() || node.is_array())
+      for (const auto& child : node) find(child);
+  };
+  find(scene);
+  ASSERT_NE(overlayNode, nullptr);
+  json copy = *overlayNode;
+  // Its buttons call the entrance's manager, which this world does not have: only where they lie is checked.
+  std::function<void(json&)> strip = [&](json& node) {
+    if (node.is_object()) {
+      if (node.contains("components"))
+        for (auto& c : node["components"]) c.erase("onClick");
+      if (node.contains("children"))
+        for (auto& child : node["children"]) strip(child);
+    }
+  };
+  strip(copy);
+  auto* canvas = world.FromJson(copy.dump());
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->transform().Find("SettingBtn"), nullptr);
+  ASSERT_NE(shell::testing::ShowInGameOverlay(world, *canvas), nullptr);
+  world.Step();
+  EXPECT_EQ(engine::ui::testing::CheckLayout(*canvas), std::vector<std::string>{});
+}
 
 TEST_F(ExcavatorContentTest, EveryChapterTemplateLoadsAndKeepsTheLayoutRules) {
   auto* canvas = world.FromJson(R"({"name": "Canvas", "components": [{"type": "RectTransform"},
