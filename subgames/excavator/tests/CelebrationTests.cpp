@@ -13,8 +13,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Image.h"
 #include "subgames/excavator/chapters/S8State.h"
+#include "subgames/excavator/core/ExcavatorPathHelper.h"
+#include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/tests/ChapterWorld.h"
+#include "subgames/excavator/tests/ExcavatorWorld.h"
 
 namespace orvo::excavator {
 namespace {
@@ -162,6 +168,65 @@ TEST_F(CelebrationTest, AShortOneShotClipThatEndsBetweenTwoFramesStillEndsTheCel
   ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains(kOver); }, 1));
   EXPECT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == kChapter + 1; }, 8));
   EXPECT_EQ(world.log().Count(kOver), 1u);
+}
+
+// The shipped celebration, reached by the front arrow through the story scene of the package.
+class CelebrationContentTest : public testing::ExcavatorWorld {
+ protected:
+  void SetUp() override {
+    ExcavatorWorld::SetUp();
+    world.AddContentRoot((std::filesystem::path(ORVO_SOURCE_DIR) / "content/ExcavatorPackage").string());
+    world.runtime().scenes().LoadScene("Assets/ProjectSpace/Excavator/Scenes/StoryScene.engine", engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(world.RunUntil([&] { return (canvas = CanvasMgr::Instance()) && canvas->CurStory && canvas->_nextStory; }, 3.0));
+  }
+  S8State* Arrive() {
+    while (canvas->_curStateIndex < kChapter) {
+      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return nullptr;
+      canvas->NextState(true);
+    }
+    S8State* site = nullptr;
+    return world.RunUntil([&] { return (site = S8State::Instance()) != nullptr && site->state; }, 2.0) ? site : nullptr;
+  }
+  CanvasMgr* canvas = nullptr;
+};
+
+TEST_F(CelebrationContentTest, TheShippedCelebrationPlaysItsClipClosesTheIrisOverTheHouseAndHandsOnToTheWash) {
+  for (const char* clip : {S8State::kMusic, S8State::kVoice, S8State::kTyping}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ORVO_SOURCE_DIR) / "content/ExcavatorPackage" /
+                                                 (ExcavatorPathHelper::AudiosDirectoryPath(clip) + ".clip")))
+        << clip;
+  }
+  S8State* site = Arrive();
+  ASSERT_NE(site, nullptr);
+  ASSERT_TRUE(site->_circle && site->_blackCurtain && site->_text);
+  EXPECT_GT(site->state.length(), 2.0f);
+  EXPECT_FALSE(site->_circle->activeSelf());
+  EXPECT_FALSE(site->_blackCurtain->activeSelf());
+  EXPECT_EQ(site->_text->text, "");
+  EXPECT_FALSE(canvas->_player->activeSelf());
+  ASSERT_TRUE(world.RunUntil([&] { return site->_isDone; }, 10.0));
+  // Drawn half-way through the closing: black at the screen's edge, the iris's picture inside it.
+  std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
+  if (renderer) {
+    ASSERT_TRUE(world.RunUntil([&] { return site->_circle->transform().localScale().x < 0.4f; }, 2.0));
+    auto* render = engine::render::RenderSystem::Current();
+    render->SetBackend(renderer);
+    render->RenderNow();
+    const auto frame = renderer->ReadScreen();
+    render->SetBackend(nullptr);
+    ASSERT_TRUE(frame.has_value());
+    const auto iris = site->_circle->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(iris && iris->sprite);
+    // The iris is 2300 px across at full size on the 1080 px high reference canvas.
+    const float radius = 1150 * site->_circle->transform().localScale().x * static_cast<float>(frame->height()) / 1080;
+    const auto edge = frame->GetPixel32(10, frame->height() / 2);
+    EXPECT_LT(edge.r + edge.g + edge.b, 30);
+    const auto inside = frame->GetPixel32(static_cast<int>(frame->width() / 2 + 0.8f * radius), frame->height() / 2);
+    EXPECT_GT(inside.b, 150) << "the iris shows the sky's blue";
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == kChapter + 1; }, 10.0));
+  EXPECT_EQ(world.log().Count("[excavator] site 8: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
 }  // namespace
