@@ -145,6 +145,24 @@ TEST_F(CelebrationTest, TheIrisClosesInTwoSecondsAsTheMusicFadesThenTheSentenceI
   EXPECT_GE(last.size() + 3, whole.size()) << last;
 }
 
+// Left by the back arrow while the iris closes or the sentence is typed, the celebration hands over
+// nothing afterwards: the chapter left to stays.
+class CelebrationLeftTest : public CelebrationTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(CelebrationLeftTest, LeftMidEndingItStepsTheStoryOnNoMore) {
+  Start(WriteClip(S8State::kClip, 1, false));
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains(kOver); }, 3));
+  world.RunFor(GetParam());
+  ASSERT_TRUE(world.RunUntil([&] { return NextLoaded(); }, 2));
+  canvas->LastState(true);
+  world.RunFor(10);
+  EXPECT_EQ(canvas->_curStateIndex, kChapter - 1);
+  EXPECT_EQ(Current(), kChapter - 1);
+}
+
+// During the iris, and during the typing.
+INSTANTIATE_TEST_SUITE_P(IrisOrTyping, CelebrationLeftTest, ::testing::Values(1.0, 4.0));
+
 // Without a clip named for it the celebration cannot tell that it is over: it stays, and says why.
 class CelebrationWithoutClipTest : public CelebrationTest, public ::testing::WithParamInterface<bool> {};
 
