@@ -139,6 +139,7 @@ TEST_F(CelebrationTest, TheIrisClosesInTwoSecondsAsTheMusicFadesThenTheSentenceI
   }));
   EXPECT_NEAR(since(), S8State::kIrisSeconds + S8State::kTypingSeconds, 0.1);
   EXPECT_EQ(canvas->_curStateIndex, kChapter + 1);
+  EXPECT_NE(RecordText().find(R"({"SceneID":11,"Finished":true})"), std::string::npos) << RecordText();
   // The last frame it was seen it lacked at most the final character (three bytes), which the typing
   // writes in the frame that hands over.
   EXPECT_EQ(whole.rfind(last, 0), 0u) << last;
