@@ -16,6 +16,7 @@
 #include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter14/Chapter14.h"
+#include "subgames/train/chapter15/Chapter15.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -40,7 +41,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {12, catalogue.Find<Chapter11MainUI>()},
                           {13, catalogue.Find<Chapter12MainUI>()},
                           {14, catalogue.Find<Chapter13MainUI>()},
-                          {15, catalogue.Find<Chapter14MainUI>()}};
+                          {15, catalogue.Find<Chapter14MainUI>()},
+                          {16, catalogue.Find<Chapter15MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

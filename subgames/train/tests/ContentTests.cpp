@@ -14,6 +14,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig2D.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
@@ -42,6 +45,7 @@
 #include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter14/Chapter14.h"
+#include "subgames/train/chapter15/Chapter15.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -135,7 +139,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}},
       {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}},
       {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}},
-      {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}},
+      {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -467,6 +472,65 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_EQ(play->animals.size(), 2u);
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 15 page");
+    engine::SceneObject* root = Load("Chapter15UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter15LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter15MainUI>());
+    ASSERT_TRUE(play->LockBtn && play->UnLockBtn);
+    ASSERT_EQ(play->showIconItems.size(), 5u);
+    for (const auto& icon : play->showIconItems) {
+      ASSERT_TRUE(icon && icon->progress && icon->selectedImg && icon->unSelectedImg);
+      EXPECT_NE(icon->selectedImg->sceneObject()->GetComponent<engine::anim::Animator>(), nullptr);
+    }
+    auto* view = root->transform().Find("mRawImage")->object().GetComponent<engine::ui::RawImage>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->raycastTarget) << "taps go through to the map";
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 15 map");
+    const size_t errors = Errors();
+    engine::SceneObject* root = Load("Chapter15Scene");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* scene = root->GetComponent<Chapter15SceneManager>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->camera && scene->followCam && scene->carGo);
+    EXPECT_EQ(scene->followCam->camera.get(), scene->camera->sceneObject());
+    EXPECT_FLOAT_EQ(scene->followCam->transform().position().z, -10.0f);
+    auto* train = scene->carGo->GetComponent<engine::anim::SkeletonAnimation>();
+    ASSERT_TRUE(train && train->state());
+    for (const char* animation : {"left", "right", "up", "down"}) EXPECT_NE(train->state()->data().FindAnimation(animation), nullptr) << animation;
+    // The map's cell (0, 0) corner at world (-8, -8), and something under the map for taps to hit.
+    engine::Transform& map = *scene->carGo->transform().parent();
+    EXPECT_EQ(engine::Vec2(map.position()), engine::Vec2(-8.0f, -8.0f));
+    EXPECT_FALSE(map.object().GetComponentsInChildren<engine::physics::Collider2D>(true).empty());
+    std::set<int> cities;
+    for (const auto& place : scene->placeItems) {
+      ASSERT_TRUE(place && place->ReachImg && place->UnReachImg && place->skeletonAnim);
+      cities.insert(place->index);
+    }
+    EXPECT_EQ(cities, (std::set<int>{4, 5, 6, 7, 8}));
+    // The shipped map: rows of equal length, each city once, and every city reachable from every spawn cell.
+    scene->mapData = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + C::Chapter15Map));
+    ASSERT_TRUE(scene->mapData && scene->mapData->roadDataArr && scene->mapData->mapItems);
+    for (const auto& row : *scene->mapData->roadDataArr) EXPECT_EQ(row.size(), scene->mapData->roadDataArr->front().size());
+    scene->InitMap();
+    std::map<int, const MapSceneMapData*> cityCells;
+    for (const auto& cell : scene->dataList)
+      if (cell.value >= 4) cityCells[cell.value] = &cell;
+    EXPECT_EQ(cityCells.size(), 5u);
+    EXPECT_GE(scene->mapData->mapItems->size(), 2u);
+    for (const auto& spawn : *scene->mapData->mapItems) {
+      ASSERT_NE(scene->GetGridObject(spawn.cx, spawn.cy), nullptr) << "a spawn cell is usable";
+      EXPECT_EQ(scene->GetGridObject(spawn.cx, spawn.cy)->value, 0) << "no spawn on a city";
+      for (const auto& [value, cell] : cityCells) EXPECT_TRUE(scene->FindPath(spawn.cx, spawn.cy, cell->x, cell->y)) << value;
+    }
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -491,6 +555,8 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter10UI", "mMainPlay/Ticket/TicketNum", "TicketNumAnim"},
       {"Chapter11UI", "mMainPlay/Operation/CorrectImg", "FlagAnim"},
       {"Chapter13UI", "mMainPlay/Wheel", "Chapter13RotateAnim"},
+      {"Chapter15UI", "mMainPlay/IconRow/Icon0/Selected", "Chapter15PlaceAnim"},
+      {"Chapter15UI", "mMainPlay/IconRow/Icon4/Selected", "Chapter15PlaceAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -635,7 +701,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 15; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 16; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -676,7 +742,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
