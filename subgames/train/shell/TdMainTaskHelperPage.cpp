@@ -17,6 +17,7 @@
 #include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter15/Chapter15.h"
+#include "subgames/train/chapter16/Chapter16.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -42,7 +43,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {13, catalogue.Find<Chapter12MainUI>()},
                           {14, catalogue.Find<Chapter13MainUI>()},
                           {15, catalogue.Find<Chapter14MainUI>()},
-                          {16, catalogue.Find<Chapter15MainUI>()}};
+                          {16, catalogue.Find<Chapter15MainUI>()},
+                          {17, catalogue.Find<Chapter16MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

@@ -46,6 +46,7 @@
 #include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter15/Chapter15.h"
+#include "subgames/train/chapter16/Chapter16.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -140,7 +141,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}},
       {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}},
       {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}},
-      {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}}};
+      {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}},
+      {"Chapter16UI", "Chapter16MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -531,6 +533,31 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     }
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 16");
+    engine::SceneObject* root = Load("Chapter16UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter16MainPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter16MainUI>());
+    ASSERT_TRUE(play->topBtn && play->leftBtn && play->rightBtn && play->nextBtn && play->effNode && play->guideGo);
+    // One landmark per type, each with three photos and three views; the mask lies above the buttons.
+    std::set<BuildType> types;
+    for (const auto& level : play->levels) {
+      ASSERT_TRUE(level);
+      types.insert(level->buildType);
+      EXPECT_EQ(level->mainPlay.get(), play);
+      EXPECT_TRUE(level->photoTopImg && level->photoLeftImg && level->photoRightImg);
+      EXPECT_TRUE(level->buildTopImg && level->buildLeftImg && level->buildRightImg);
+      EXPECT_TRUE(level->sceneObject()->activeSelf()) << "each draws its angles when it is made";
+    }
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_EQ(play->levels.size(), 4u);
+    auto* mask = root->transform().Find("mask");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(mask->GetSiblingIndex(), play->transform().GetSiblingIndex());
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -701,7 +728,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 16; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 17; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -742,7 +769,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
