@@ -35,6 +35,7 @@ using Chapter13CompleteEvent = ChapterCompleteEvent<13>;
 using Chapter14CompleteEvent = ChapterCompleteEvent<14>;
 using Chapter15CompleteEvent = ChapterCompleteEvent<15>;
 using Chapter16CompleteEvent = ChapterCompleteEvent<16>;
+using Chapter17CompleteEvent = ChapterCompleteEvent<17>;
 using Chapter19CompleteEvent = ChapterCompleteEvent<19>;
 
 }  // namespace orvo::train

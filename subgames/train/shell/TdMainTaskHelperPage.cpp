@@ -18,6 +18,7 @@
 #include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter15/Chapter15.h"
 #include "subgames/train/chapter16/Chapter16.h"
+#include "subgames/train/chapter17/Chapter17.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -44,7 +45,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {14, catalogue.Find<Chapter13MainUI>()},
                           {15, catalogue.Find<Chapter14MainUI>()},
                           {16, catalogue.Find<Chapter15MainUI>()},
-                          {17, catalogue.Find<Chapter16MainUI>()}};
+                          {17, catalogue.Find<Chapter16MainUI>()},
+                          {18, catalogue.Find<Chapter17MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

@@ -47,6 +47,7 @@
 #include "subgames/train/chapter14/Chapter14.h"
 #include "subgames/train/chapter15/Chapter15.h"
 #include "subgames/train/chapter16/Chapter16.h"
+#include "subgames/train/chapter17/Chapter17.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -142,7 +143,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}},
       {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}},
       {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}},
-      {"Chapter16UI", "Chapter16MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter16UI", "Chapter16MainUI", {"mMainPlay", "mask"}},
+      {"Chapter17UI", "Chapter17MainUI", {"mMainPlay", "mask"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -558,6 +560,45 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_GT(mask->GetSiblingIndex(), play->transform().GetSiblingIndex());
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 17");
+    engine::SceneObject* root = Load("Chapter17UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter17MainPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter17MainUI>());
+    ASSERT_TRUE(play->scrollRect && play->scrollContent && play->carRoot && play->redLight && play->greenLight && play->zhanLan);
+    EXPECT_EQ(play->scrollRect->content.get(), play->scrollContent.get());
+    EXPECT_FALSE(play->scrollRect->vertical);
+    auto* limit = root->GetComponentInChildren<Chapter17ScrollLimit>(true);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->content.get(), play->scrollContent.get());
+    EXPECT_FLOAT_EQ(limit->minX, -1920.0f) << "the road's end lies one screen on";
+    EXPECT_FLOAT_EQ(limit->maxX, 0.0f);
+    // Six stop positions with index 0 to 5 in the parked vehicles' group, each with its vehicle to drag.
+    ASSERT_EQ(play->targetItem.size(), 6u);
+    std::set<int> indices;
+    for (const auto& stop : play->targetItem) {
+      ASSERT_TRUE(stop && stop->car && stop->line && stop->effNode && stop->star);
+      indices.insert(stop->index);
+      EXPECT_EQ(stop->level.get(), play);
+      EXPECT_NE(stop->car->GetComponent<engine::ui::Button>(), nullptr);
+      EXPECT_NE(stop->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      EXPECT_EQ(stop->transform().parent(), &play->carRoot->transform()) << "it drives off with the group";
+    }
+    EXPECT_EQ(indices, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    const auto vehicles = root->GetComponentsInChildren<Chapter17DragItem>(true);
+    ASSERT_EQ(vehicles.size(), 6u);
+    std::set<const Chapter17ResponseItem*> owned;
+    for (auto* vehicle : vehicles) {
+      ASSERT_TRUE(vehicle->Posobj);
+      owned.insert(vehicle->Posobj.get());
+      EXPECT_NE(vehicle->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      EXPECT_NE(vehicle->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+    }
+    EXPECT_EQ(owned.size(), 6u) << "one vehicle per stop";
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -728,7 +769,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 17; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 18; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -769,7 +810,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}, {18, 4.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
