@@ -125,8 +125,9 @@ TEST_F(Chapter17Test, AVehicleParksOnlyOnItsOwnStopAndEachStopSaysItsPlace) {
   EXPECT_EQ(Single(C::Chapter17Place0), 1u) << "the stop's own voice";
   world.RunFor(2.0);
   EXPECT_FALSE(Stop(0)->effNode->activeSelf());
+  world.RunFor(0.75);
   EXPECT_TRUE(page->MaskActive());
-  ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 1.0)) << "the mask lifts 3 s after the fill";
+  ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 0.4)) << "the mask lifts 3 s after the fill";
   EXPECT_FALSE(play->isCanClickCar);
   // Each stop says its own place, whichever vehicle came first.
   const char* voices[] = {C::Chapter17Place0, C::Chapter17Place1, C::Chapter17Place2, C::Chapter17Place3, C::Chapter17Place4, C::Chapter17Place5};
@@ -176,6 +177,8 @@ TEST_F(Chapter17Test, EachPromptRepeatsFiveSecondsAfterItOrAWrongTapAndARightTap
   world.RunFor(0.3);
   EXPECT_EQ(Prompts(), 3u);
   ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 1.5));
+  // A right tap late in the wait: the pending repeat must not come during the praise.
+  world.RunFor(4.0);
   const int right = Right();
   TapCar(right);
   EXPECT_FALSE(play->isCanClickCar);
@@ -184,6 +187,7 @@ TEST_F(Chapter17Test, EachPromptRepeatsFiveSecondsAfterItOrAWrongTapAndARightTap
   EXPECT_EQ(Single(C::ErrorSound), 1u) << "taps wait after a right one";
   world.RunFor(1.35);
   EXPECT_FALSE(Stop(right)->star->sceneObject()->activeSelf()) << "the star for 1.333 s";
+  EXPECT_EQ(Prompts(), 3u) << "no repeat after a right tap";
   // Praise 1 s (under the star's 1.333 s), then 0.5 s: the next prompt.
   ASSERT_TRUE(world.RunUntil([&] { return play->curLv2Index == 1; }, 1.5));
   ASSERT_TRUE(world.RunUntil([&] { return Prompts() == 4; }, 0.5));
