@@ -48,6 +48,7 @@
 #include "subgames/train/chapter15/Chapter15.h"
 #include "subgames/train/chapter16/Chapter16.h"
 #include "subgames/train/chapter17/Chapter17.h"
+#include "subgames/train/chapter18/Chapter18.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -144,7 +145,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}},
       {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}},
       {"Chapter16UI", "Chapter16MainUI", {"mMainPlay", "mask"}},
-      {"Chapter17UI", "Chapter17MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter17UI", "Chapter17MainUI", {"mMainPlay", "mask"}},
+      {"Chapter18UI", "Chapter18MainUI", {"mMainPlay", "mMask", "mPosStar", "mGuideClick"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -599,6 +601,41 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_EQ(owned.size(), 6u) << "one vehicle per stop";
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 18");
+    engine::SceneObject* root = Load("Chapter18UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter18LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->goLeftBtn && play->goRightBtn && play->goForwardBtn && play->refreshBtn);
+    ASSERT_TRUE(play->rolePosition && play->succImg && play->starSkeleton && play->footItemTemplate && play->footParent);
+    EXPECT_FALSE(play->footItemTemplate->activeSelf()) << "the footprint is a template";
+    EXPECT_FALSE(root->transform().Find("mPosStar")->object().activeSelf()) << "shown by the opening";
+    // The shipped map: rows of equal length, one goal, and the goal reachable from the start by the buttons.
+    play->mapData = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + C::Chapter18Map));
+    ASSERT_TRUE(play->mapData && play->mapData->roadDataArr && play->mapData->mapItems && !play->mapData->mapItems->empty());
+    for (const auto& row : *play->mapData->roadDataArr) EXPECT_EQ(row.size(), play->mapData->roadDataArr->front().size());
+    play->InitMap();
+    int goals = 0;
+    for (const auto& cell : play->dataList) goals += cell.value == Chapter18LevelPlay::kGoal ? 1 : 0;
+    EXPECT_EQ(goals, 1);
+    std::set<std::pair<std::pair<int, int>, int>> seen;
+    std::vector<std::pair<engine::Vec2, int>> queue = {{play->roleInitPos, 0}};
+    bool reached = false;
+    while (!queue.empty() && !reached) {
+      const auto [at, facing] = queue.back();
+      queue.pop_back();
+      if (!seen.insert({{static_cast<int>(at.x), static_cast<int>(at.y)}, facing}).second) continue;
+      for (int d : {facing, (facing + 1) % 4, (facing + 3) % 4}) {
+        const engine::Vec2 to = play->FindNearestTile(at, static_cast<Direction>(d));
+        if (to == at) continue;
+        reached = reached || play->GetTileType(to) == Chapter18LevelPlay::kGoal;
+        queue.push_back({to, d});
+      }
+    }
+    EXPECT_TRUE(reached) << "the bazaar can be reached";
+    engine::Object::DestroyImmediate(root);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -769,7 +806,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 18; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 19; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -810,7 +847,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}, {18, 4.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}, {18, 4.0}, {19, 4.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
