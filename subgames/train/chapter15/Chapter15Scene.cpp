@@ -27,6 +27,7 @@
 #include "subgames/kit/maps/MapRoadUtils.h"
 #include "subgames/kit/maps/MapUtil.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdMapView.h"
 #include "subgames/train/shell/TdNodes.h"
 #include "subgames/train/shell/TdSound.h"
 
@@ -96,30 +97,13 @@ void Chapter15SceneManager::Awake() {
   _isDraging = false;
 }
 
-void Chapter15SceneManager::ReleaseRT() {
-  if (!currentRT) return;
-  if (auto* cam = camera.get(); cam != nullptr && cam->targetTexture() == currentRT) cam->SetTargetTexture(nullptr);
-  currentRT->Release();
-  currentRT.reset();
-}
+void Chapter15SceneManager::SetRenderTextureResolution(int width, int height) { MakeMapTarget(camera.get(), currentRT, width, height); }
 
-void Chapter15SceneManager::SetRenderTextureResolution(int width, int height) {
-  ReleaseRT();
-  currentRT = engine::RenderTexture::New(width, height, 16);
-  currentRT->Create();
-  if (auto* cam = camera.get()) cam->SetTargetTexture(currentRT);
-  OrvoFramework::Log::Info("RenderTexture 分辨率设置为 " + std::to_string(width) + "x" + std::to_string(height));
-}
-
-void Chapter15SceneManager::SetRT(engine::ui::RawImage* rawImg) {
-  if (rawImg == nullptr) return;
-  rawImg->SetTexture(currentRT);
-  rawImg->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
+void Chapter15SceneManager::SetRT(engine::ui::RawImage* rawImg) { ShowMapTarget(rawImg, currentRT); }
 
 void Chapter15SceneManager::OnDestroy() {
   drive_.Kill();
-  ReleaseRT();
+  ReleaseMapTarget(camera.get(), currentRT);
   Behaviour::OnDestroy();
 }
 

@@ -123,7 +123,6 @@ class Chapter15SceneManager : public engine::Behaviour {
 
  private:
   void OnPress();
-  void ReleaseRT();
   engine::Vec3 CellCentre(int x, int y) const;
   engine::tween::TweenHandle drive_;
 };

@@ -20,6 +20,7 @@
 #include "subgames/train/chapter16/Chapter16.h"
 #include "subgames/train/chapter17/Chapter17.h"
 #include "subgames/train/chapter18/Chapter18.h"
+#include "subgames/train/chapter19/Chapter19.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -48,7 +49,8 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {16, catalogue.Find<Chapter15MainUI>()},
                           {17, catalogue.Find<Chapter16MainUI>()},
                           {18, catalogue.Find<Chapter17MainUI>()},
-                          {19, catalogue.Find<Chapter18MainUI>()}};
+                          {19, catalogue.Find<Chapter18MainUI>()},
+                          {20, catalogue.Find<Chapter19MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

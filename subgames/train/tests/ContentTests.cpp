@@ -49,6 +49,7 @@
 #include "subgames/train/chapter16/Chapter16.h"
 #include "subgames/train/chapter17/Chapter17.h"
 #include "subgames/train/chapter18/Chapter18.h"
+#include "subgames/train/chapter19/Chapter19.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -146,7 +147,8 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}},
       {"Chapter16UI", "Chapter16MainUI", {"mMainPlay", "mask"}},
       {"Chapter17UI", "Chapter17MainUI", {"mMainPlay", "mask"}},
-      {"Chapter18UI", "Chapter18MainUI", {"mMainPlay", "mMask", "mPosStar", "mGuideClick"}}};
+      {"Chapter18UI", "Chapter18MainUI", {"mMainPlay", "mMask", "mPosStar", "mGuideClick"}},
+      {"Chapter19UI", "Chapter19MainUI", {"mMainPlay", "mMask", "mSuccImage", "mRawImage"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -636,6 +638,45 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_TRUE(reached) << "the bazaar can be reached";
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 19");
+    engine::SceneObject* root = Load("Chapter19UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter19LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter19MainUI>());
+    EXPECT_TRUE(play->refreshBtn && play->clickGuide);
+    EXPECT_FALSE(root->transform().Find("mRawImage")->object().GetComponent<engine::ui::RawImage>()->raycastTarget);
+    engine::Object::DestroyImmediate(root);
+    const size_t errors = Errors();
+    engine::SceneObject* map = Load("Chapter19Scene");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* scene = map->GetComponent<Chapter19SceneManager>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->camera && scene->train && scene->cellParentNode && scene->pinkStar && scene->skeletonStar);
+    ASSERT_TRUE(scene->guideStep1 && scene->guideStep2 && scene->guideStep3);
+    for (const auto& [guide, state] : {std::pair{scene->guideStep1.get(), Chapter19SceneManager::kGuideAnim1}, std::pair{scene->guideStep2.get(), Chapter19SceneManager::kGuideAnim2}})
+      EXPECT_TRUE(guide->HasState(0, engine::anim::Animator::StringToHash(state))) << state;
+    engine::Transform& grid = *scene->train->transform().parent();
+    EXPECT_EQ(engine::Vec2(grid.position()), engine::Vec2(-6.0f, -3.0f)) << "cell (0, 0)'s corner";
+    EXPECT_FALSE(grid.object().GetComponentsInChildren<engine::physics::Collider2D>(true).empty());
+    // The shipped map: equal rows, one end cell, free cells left of and above the train.
+    scene->mapData = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + C::Chapter19Map));
+    ASSERT_TRUE(scene->mapData && scene->mapData->roadDataArr && scene->mapData->mapItems && !scene->mapData->mapItems->empty());
+    for (const auto& row : *scene->mapData->roadDataArr) EXPECT_EQ(row.size(), scene->mapData->roadDataArr->front().size());
+    scene->InitMap();
+    EXPECT_EQ(scene->rodeDataModelSet.size(), 1u) << "one end cell";
+    const engine::Vec2 t = scene->trainPos;
+    EXPECT_NE(scene->GetGridObject(static_cast<int>(t.x) - 1, static_cast<int>(t.y)), nullptr);
+    EXPECT_NE(scene->GetGridObject(static_cast<int>(t.x), static_cast<int>(t.y) + 1), nullptr);
+    engine::Object::DestroyImmediate(map);
+    engine::SceneObject* cell = Load("Chapter19SceneItem");
+    ASSERT_NE(cell, nullptr);
+    auto* item = cell->GetComponent<Chapter19RoadItem>();
+    ASSERT_TRUE(item && item->upImg && item->downImg && item->leftImg && item->rightImg);
+    engine::Object::DestroyImmediate(cell);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -806,7 +847,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 19; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 20; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -847,7 +888,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}, {18, 4.0}, {19, 4.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}, {18, 4.0}, {19, 4.0}, {20, 12.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
