@@ -217,6 +217,29 @@ TEST_F(Chapter19Test, TheLastPageIsRecordedAfterTheClosingWordsAndThreeSecondsAn
   EXPECT_TRUE(target->IsCreated());
 }
 
+TEST_F(Chapter19Test, AMapSceneArrivingAfterTheOpeningClipsGetsItsGuideOnArrival) {
+  UseMap(kFixtureMap);
+  Enter();
+  shell->holdLoads = true;
+  Nav()->CloseCurPage();
+  Nav()->CurrentProcedure = 20;
+  Nav()->OpenCurPage();
+  auto allButTheScene = [&] {
+    for (const auto& load : std::vector(shell->pending.begin(), shell->pending.end()))
+      if (load.location != C::Chapter19SceneTemplate) shell->ReleaseLoad(load.location);
+  };
+  ASSERT_TRUE(world.RunUntil([&] { allButTheScene(); return Single(C::Chapter19KCB2) == 1; }, 4.0));
+  world.RunUntil([&] { allButTheScene(); return false; }, 2.0);
+  page = Page<Chapter19MainUI>();
+  EXPECT_EQ(Single(C::Chapter19Start), 0u) << "the guide waits for the scene";
+  EXPECT_TRUE(page->MaskActive());
+  ASSERT_TRUE(shell->ReleaseLoad(C::Chapter19SceneTemplate));
+  shell->holdLoads = false;
+  ASSERT_TRUE(world.RunUntil([&] { return Single(C::Chapter19Start) == 1; }, 1.0)) << "and starts on its arrival";
+  ASSERT_TRUE(world.RunUntil([&] { return !page->MaskActive(); }, 8.0));
+  EXPECT_TRUE(page->SceneManager()->_isCanDrag);
+}
+
 TEST_F(Chapter19Test, WithoutTheMapSceneTheMaskStaysAndTheNavigatorLeadsAway) {
   testing::WriteFile(RecordPath(), R"([{"SceneID":19,"Finished":true}])");
   shell->assets[C::Chapter19SceneTemplate] = nullptr;
