@@ -27,6 +27,7 @@
 #include "subgames/kit/maps/MapRoadUtils.h"
 #include "subgames/kit/maps/MapUtil.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdMapCells.h"
 #include "subgames/train/shell/TdMapView.h"
 #include "subgames/train/shell/TdNodes.h"
 #include "subgames/train/shell/TdSound.h"
@@ -127,18 +128,7 @@ void Chapter15SceneManager::InitMap() {
   kit::MapRoadUtils::instance().UpdateMapInfo(mapData->mapWidth / kPixelsPerUnit, mapData->mapHeight / kPixelsPerUnit,
                                               mapData->nodeWidth / kPixelsPerUnit, mapData->nodeHeight / kPixelsPerUnit);
   dataList.clear();
-  const auto& rows = mapData->roadDataArr;
-  if (!rows || rows->empty() || rows->front().empty()) {
-    OrvoFramework::Log::Error("chapter 15: the map has no cells");
-  } else {
-    const size_t columns = rows->front().size();
-    for (size_t y = 0; y < rows->size(); ++y) {
-      const auto& row = (*rows)[y];
-      // A short row would be read past its end; its missing cells count as blocked.
-      if (row.size() != columns) OrvoFramework::Log::Error("chapter 15: map row " + std::to_string(y) + " has " + std::to_string(row.size()) + " cells, not " + std::to_string(columns));
-      for (size_t x = 0; x < columns && x < row.size(); ++x) LoadTemplateAndSetPosition(static_cast<int>(x), static_cast<int>(y), row[x]);
-    }
-  }
+  ForEachMapCell(*mapData, "chapter 15", [this](int x, int y, int value) { LoadTemplateAndSetPosition(x, y, value); });
   InitSpawnPoint();
 }
 

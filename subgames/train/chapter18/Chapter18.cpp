@@ -17,6 +17,7 @@
 #include "subgames/kit/maps/MapRoadUtils.h"
 #include "subgames/kit/maps/MapUtil.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdMapCells.h"
 #include "subgames/train/shell/TdNodes.h"
 #include "subgames/train/shell/TdSound.h"
 
@@ -122,17 +123,7 @@ void Chapter18LevelPlay::InitMap() {
   // The map lives in the page's own pixels: no scaling.
   kit::MapRoadUtils::instance().UpdateMapInfo(mapData->mapWidth, mapData->mapHeight, mapData->nodeWidth, mapData->nodeHeight);
   dataList.clear();
-  const auto& rows = mapData->roadDataArr;
-  if (!rows || rows->empty() || rows->front().empty()) {
-    OrvoFramework::Log::Error("chapter 18: the map has no cells");
-  } else {
-    const size_t columns = rows->front().size();
-    for (size_t y = 0; y < rows->size(); ++y) {
-      const auto& row = (*rows)[y];
-      if (row.size() != columns) OrvoFramework::Log::Error("chapter 18: map row " + std::to_string(y) + " has " + std::to_string(row.size()) + " cells, not " + std::to_string(columns));
-      for (size_t x = 0; x < columns && x < row.size(); ++x) LoadTemplateAndSetPosition(static_cast<int>(x), static_cast<int>(y), row[x]);
-    }
-  }
+  ForEachMapCell(*mapData, "chapter 18", [this](int x, int y, int value) { LoadTemplateAndSetPosition(x, y, value); });
   InitSpawnPoint();
 }
 

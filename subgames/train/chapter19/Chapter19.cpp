@@ -26,6 +26,7 @@
 #include "subgames/kit/maps/MapUtil.h"
 #include "subgames/kit/shellapi/OrvolandMiddleWare.h"
 #include "subgames/train/shell/TdConstants.h"
+#include "subgames/train/shell/TdMapCells.h"
 #include "subgames/train/shell/TdMapView.h"
 #include "subgames/train/shell/TdNodes.h"
 #include "subgames/train/shell/TdSound.h"
@@ -127,25 +128,15 @@ void Chapter19SceneManager::InitMap() {
   kit::MapRoadUtils::instance().UpdateMapInfo(mapData->mapWidth / kPixelsPerUnit, mapData->mapHeight / kPixelsPerUnit,
                                               mapData->nodeWidth / kPixelsPerUnit, mapData->nodeHeight / kPixelsPerUnit);
   dataList.clear();
-  const auto& rows = mapData->roadDataArr;
-  if (!rows || rows->empty() || rows->front().empty()) {
-    OrvoFramework::Log::Error("chapter 19: the map has no cells");
-  } else {
-    const size_t columns = rows->front().size();
-    for (size_t y = 0; y < rows->size(); ++y) {
-      const auto& row = (*rows)[y];
-      if (row.size() != columns) OrvoFramework::Log::Error("chapter 19: map row " + std::to_string(y) + " has " + std::to_string(row.size()) + " cells, not " + std::to_string(columns));
-      for (size_t x = 0; x < columns && x < row.size(); ++x) {
-        const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
-        if (row[x] == kEnd) {
-          endPos = cell;
-          rodeDataModelSet.insert(KeyOf(cell));
-          endKeys_ = rodeDataModelSet.size();
-        }
-        LoadCellAndSetPosition(static_cast<int>(x), static_cast<int>(y), row[x]);
-      }
+  ForEachMapCell(*mapData, "chapter 19", [this](int x, int y, int value) {
+    const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+    if (value == kEnd) {
+      endPos = cell;
+      rodeDataModelSet.insert(KeyOf(cell));
+      endKeys_ = rodeDataModelSet.size();
     }
-  }
+    LoadCellAndSetPosition(x, y, value);
+  });
   InitSpawnPoint();
 }
 

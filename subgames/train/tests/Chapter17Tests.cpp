@@ -210,7 +210,8 @@ TEST_F(Chapter17Test, TheDepartureRunsItsTimelineAndTheEventComesAtTheEndOfTheTw
   EXPECT_TRUE(page->MaskActive());
   EXPECT_FALSE(play->scrollRect->enabled());
   auto* barrier = play->zhanLan->GetComponent<engine::ui::RectTransform>();
-  auto* cars = play->carRoot->GetComponent<engine::ui::RectTransform>();
+  // The page moves on when it is recorded: the vehicles are held by a reference that sees it go.
+  engine::Ref<engine::ui::RectTransform> cars(play->carRoot->GetComponent<engine::ui::RectTransform>());
   const engine::Vec2 barrierStart = barrier->anchoredPosition();
   ASSERT_TRUE(world.RunUntil([&] { return play->greenLight->activeSelf(); }, 0.6));
   EXPECT_EQ(ContentAt(), engine::Vec2(-1920.0f, 0.0f)) << "the road's end";
@@ -224,9 +225,13 @@ TEST_F(Chapter17Test, TheDepartureRunsItsTimelineAndTheEventComesAtTheEndOfTheTw
   world.Step(2);
   EXPECT_EQ(Single(C::Chapter17CarPass), 1u) << "the vehicles' clip, addressed without an extension";
   ASSERT_TRUE(world.RunUntil([&] { return cars->anchoredPosition() == engine::Vec2(1243.0f, 305.0f); }, 2.9));
-  const double drive = world.SecondsUntil([&] { return RecordFile().find(R"("SceneID":18)") != std::string::npos; }, 14.0);
-  EXPECT_NEAR(drive, 12.0, 0.2) << "recorded at the end of the 12 s drive";
-  EXPECT_EQ(cars->anchoredPosition(), engine::Vec2(3227.0f, 305.0f));
+  EXPECT_EQ(RecordFile().find(R"("SceneID":18)"), std::string::npos);
+  const double drive = world.SecondsUntil([&] { return !cars || cars->anchoredPosition() == engine::Vec2(3227.0f, 305.0f); }, 14.0);
+  EXPECT_NEAR(drive, 12.0, 0.2) << "the 12 s drive";
+  ASSERT_TRUE(cars) << "the page waits for the end of the drive";
+  EXPECT_EQ(RecordFile().find(R"("SceneID":18)"), std::string::npos);
+  ASSERT_TRUE(world.RunUntil([&] { return RecordFile().find(R"({"SceneID":18,"Finished":true})") != std::string::npos; }, 0.2))
+      << "recorded at the end of the drive";
 }
 
 TEST_F(Chapter17Test, NoPromptTimerFiresAfterThePageIsLeft) {
