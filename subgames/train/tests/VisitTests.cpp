@@ -17,9 +17,9 @@ std::string RecordOf(int pages) {
   return record + "]";
 }
 
-class VisitTest : public testing::TrainVisit {};
+class TrainVisitTest : public testing::TrainVisit {};
 
-TEST_F(VisitTest, AfterARestartNextAndBackOpenTheRightPagesAndTheRecordIsKept) {
+TEST_F(TrainVisitTest, AfterARestartNextAndBackOpenTheRightPagesAndTheRecordIsKept) {
   const std::string all = RecordOf(20);
   testing::WriteFile(RecordPath(), all);
   Enter();
@@ -48,7 +48,7 @@ TEST_F(VisitTest, AfterARestartNextAndBackOpenTheRightPagesAndTheRecordIsKept) {
 }
 
 // A chapter left at once, with its narration and its map still loading, starts nothing over the next page.
-TEST_F(VisitTest, AChapterLeftEarlyStartsNothingMore) {
+TEST_F(TrainVisitTest, AChapterLeftEarlyStartsNothingMore) {
   testing::WriteFile(RecordPath(), RecordOf(17));
   Enter();
   Goto(17);
