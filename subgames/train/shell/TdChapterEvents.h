@@ -33,6 +33,10 @@ using Chapter11CompleteEvent = ChapterCompleteEvent<11>;
 using Chapter12CompleteEvent = ChapterCompleteEvent<12>;
 using Chapter13CompleteEvent = ChapterCompleteEvent<13>;
 using Chapter14CompleteEvent = ChapterCompleteEvent<14>;
+using Chapter15CompleteEvent = ChapterCompleteEvent<15>;
+using Chapter16CompleteEvent = ChapterCompleteEvent<16>;
+using Chapter17CompleteEvent = ChapterCompleteEvent<17>;
+using Chapter18CompleteEvent = ChapterCompleteEvent<18>;
 using Chapter19CompleteEvent = ChapterCompleteEvent<19>;
 
 }  // namespace orvo::train

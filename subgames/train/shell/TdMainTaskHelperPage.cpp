@@ -16,6 +16,11 @@
 #include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter14/Chapter14.h"
+#include "subgames/train/chapter15/Chapter15.h"
+#include "subgames/train/chapter16/Chapter16.h"
+#include "subgames/train/chapter17/Chapter17.h"
+#include "subgames/train/chapter18/Chapter18.h"
+#include "subgames/train/chapter19/Chapter19.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdConstants.h"
 #include "subgames/train/shell/TdMainTaskStart.h"
@@ -40,7 +45,12 @@ void TdMainTaskHelperPage::RegisterPages() {
                           {12, catalogue.Find<Chapter11MainUI>()},
                           {13, catalogue.Find<Chapter12MainUI>()},
                           {14, catalogue.Find<Chapter13MainUI>()},
-                          {15, catalogue.Find<Chapter14MainUI>()}};
+                          {15, catalogue.Find<Chapter14MainUI>()},
+                          {16, catalogue.Find<Chapter15MainUI>()},
+                          {17, catalogue.Find<Chapter16MainUI>()},
+                          {18, catalogue.Find<Chapter17MainUI>()},
+                          {19, catalogue.Find<Chapter18MainUI>()},
+                          {20, catalogue.Find<Chapter19MainUI>()}};
 }
 
 engine::Vec2 TdMainTaskHelperPage::GetEngishTimeAcpos() const {

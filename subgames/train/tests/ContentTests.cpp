@@ -14,6 +14,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonComponents.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig2D.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeCatalogue.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
@@ -42,6 +45,11 @@
 #include "subgames/train/chapter12/Chapter12.h"
 #include "subgames/train/chapter13/Chapter13.h"
 #include "subgames/train/chapter14/Chapter14.h"
+#include "subgames/train/chapter15/Chapter15.h"
+#include "subgames/train/chapter16/Chapter16.h"
+#include "subgames/train/chapter17/Chapter17.h"
+#include "subgames/train/chapter18/Chapter18.h"
+#include "subgames/train/chapter19/Chapter19.h"
 #include "subgames/train/chapter9/Chapter9.h"
 #include "subgames/train/shell/TdScrollLimit.h"
 #include "subgames/kit/testing/PackageContent.h"
@@ -135,7 +143,12 @@ TEST_F(TraindriverPackageLoad, EveryTemplateLoadsAndEveryPageCarriesItsNodes) {
       {"Chapter11UI", "Chapter11MainUI", {"mMainPlay", "mask"}},
       {"Chapter12UI", "Chapter12MainUI", {"mMainPlay", "mask", "play2", "mask2", "guideClick"}},
       {"Chapter13UI", "Chapter13MainUI", {"mMainPlay", "mask"}},
-      {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}}};
+      {"Chapter14UI", "Chapter14MainUI", {"mMainPlay", "mask"}},
+      {"Chapter15UI", "Chapter15MainUI", {"mMainPlay", "mMask", "mGuideClick", "mRawImage"}},
+      {"Chapter16UI", "Chapter16MainUI", {"mMainPlay", "mask"}},
+      {"Chapter17UI", "Chapter17MainUI", {"mMainPlay", "mask"}},
+      {"Chapter18UI", "Chapter18MainUI", {"mMainPlay", "mMask", "mPosStar", "mGuideClick"}},
+      {"Chapter19UI", "Chapter19MainUI", {"mMainPlay", "mMask", "mSuccImage", "mRawImage"}}};
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);
     const size_t errors = Errors();
@@ -467,6 +480,203 @@ TEST_F(TraindriverPackageLoad, TheLaterChaptersCarryTheSceneDataTheirPlayNeeds) 
     EXPECT_EQ(play->animals.size(), 2u);
     engine::Object::DestroyImmediate(root);
   }
+  {
+    SCOPED_TRACE("chapter 15 page");
+    engine::SceneObject* root = Load("Chapter15UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter15LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter15MainUI>());
+    ASSERT_TRUE(play->LockBtn && play->UnLockBtn);
+    ASSERT_EQ(play->showIconItems.size(), 5u);
+    for (const auto& icon : play->showIconItems) {
+      ASSERT_TRUE(icon && icon->progress && icon->selectedImg && icon->unSelectedImg);
+      EXPECT_NE(icon->selectedImg->sceneObject()->GetComponent<engine::anim::Animator>(), nullptr);
+    }
+    auto* view = root->transform().Find("mRawImage")->object().GetComponent<engine::ui::RawImage>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->raycastTarget) << "taps go through to the map";
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 15 map");
+    const size_t errors = Errors();
+    engine::SceneObject* root = Load("Chapter15Scene");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* scene = root->GetComponent<Chapter15SceneManager>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->camera && scene->followCam && scene->carGo);
+    EXPECT_EQ(scene->followCam->camera.get(), scene->camera->sceneObject());
+    EXPECT_FLOAT_EQ(scene->followCam->transform().position().z, -10.0f);
+    auto* train = scene->carGo->GetComponent<engine::anim::SkeletonAnimation>();
+    ASSERT_TRUE(train && train->state());
+    for (const char* animation : {"left", "right", "up", "down"}) EXPECT_NE(train->state()->data().FindAnimation(animation), nullptr) << animation;
+    // The map's cell (0, 0) corner at world (-8, -8), and something under the map for taps to hit.
+    engine::Transform& map = *scene->carGo->transform().parent();
+    EXPECT_EQ(engine::Vec2(map.position()), engine::Vec2(-8.0f, -8.0f));
+    EXPECT_FALSE(map.object().GetComponentsInChildren<engine::physics::Collider2D>(true).empty());
+    std::set<int> cities;
+    for (const auto& place : scene->placeItems) {
+      ASSERT_TRUE(place && place->ReachImg && place->UnReachImg && place->skeletonAnim);
+      cities.insert(place->index);
+    }
+    EXPECT_EQ(cities, (std::set<int>{4, 5, 6, 7, 8}));
+    // The shipped map: rows of equal length, each city once, and every city reachable from every spawn cell.
+    scene->mapData = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + C::Chapter15Map));
+    ASSERT_TRUE(scene->mapData && scene->mapData->roadDataArr && scene->mapData->mapItems);
+    for (const auto& row : *scene->mapData->roadDataArr) EXPECT_EQ(row.size(), scene->mapData->roadDataArr->front().size());
+    scene->InitMap();
+    std::map<int, const MapSceneMapData*> cityCells;
+    for (const auto& cell : scene->dataList)
+      if (cell.value >= 4) cityCells[cell.value] = &cell;
+    EXPECT_EQ(cityCells.size(), 5u);
+    EXPECT_GE(scene->mapData->mapItems->size(), 2u);
+    for (const auto& spawn : *scene->mapData->mapItems) {
+      ASSERT_NE(scene->GetGridObject(spawn.cx, spawn.cy), nullptr) << "a spawn cell is usable";
+      EXPECT_EQ(scene->GetGridObject(spawn.cx, spawn.cy)->value, 0) << "no spawn on a city";
+      for (const auto& [value, cell] : cityCells) EXPECT_TRUE(scene->FindPath(spawn.cx, spawn.cy, cell->x, cell->y)) << value;
+    }
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 16");
+    engine::SceneObject* root = Load("Chapter16UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter16MainPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter16MainUI>());
+    ASSERT_TRUE(play->topBtn && play->leftBtn && play->rightBtn && play->nextBtn && play->effNode && play->guideGo);
+    // One landmark per type, each with three photos and three views; the mask lies above the buttons.
+    std::set<BuildType> types;
+    for (const auto& level : play->levels) {
+      ASSERT_TRUE(level);
+      types.insert(level->buildType);
+      EXPECT_EQ(level->mainPlay.get(), play);
+      EXPECT_TRUE(level->photoTopImg && level->photoLeftImg && level->photoRightImg);
+      EXPECT_TRUE(level->buildTopImg && level->buildLeftImg && level->buildRightImg);
+      EXPECT_TRUE(level->sceneObject()->activeSelf()) << "each draws its angles when it is made";
+    }
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_EQ(play->levels.size(), 4u);
+    auto* mask = root->transform().Find("mask");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(mask->GetSiblingIndex(), play->transform().GetSiblingIndex());
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 17");
+    engine::SceneObject* root = Load("Chapter17UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter17MainPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter17MainUI>());
+    ASSERT_TRUE(play->scrollRect && play->scrollContent && play->carRoot && play->redLight && play->greenLight && play->zhanLan);
+    EXPECT_EQ(play->scrollRect->content.get(), play->scrollContent.get());
+    EXPECT_FALSE(play->scrollRect->vertical);
+    auto* limit = root->GetComponentInChildren<Chapter17ScrollLimit>(true);
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->content.get(), play->scrollContent.get());
+    EXPECT_FLOAT_EQ(limit->minX, -1920.0f) << "the road's end lies one screen on";
+    EXPECT_FLOAT_EQ(limit->maxX, 0.0f);
+    // Six stop positions with index 0 to 5 in the parked vehicles' group, each with its vehicle to drag.
+    ASSERT_EQ(play->targetItem.size(), 6u);
+    std::set<int> indices;
+    for (const auto& stop : play->targetItem) {
+      ASSERT_TRUE(stop && stop->car && stop->line && stop->effNode && stop->star);
+      indices.insert(stop->index);
+      EXPECT_EQ(stop->level.get(), play);
+      EXPECT_NE(stop->car->GetComponent<engine::ui::Button>(), nullptr);
+      EXPECT_NE(stop->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+      EXPECT_EQ(stop->transform().parent(), &play->carRoot->transform()) << "it drives off with the group";
+    }
+    EXPECT_EQ(indices, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    const auto vehicles = root->GetComponentsInChildren<Chapter17DragItem>(true);
+    ASSERT_EQ(vehicles.size(), 6u);
+    std::set<const Chapter17ResponseItem*> owned;
+    for (auto* vehicle : vehicles) {
+      ASSERT_TRUE(vehicle->Posobj);
+      owned.insert(vehicle->Posobj.get());
+      EXPECT_NE(vehicle->sceneObject()->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+      EXPECT_NE(vehicle->sceneObject()->GetComponent<engine::physics::Collider2D>(), nullptr);
+    }
+    EXPECT_EQ(owned.size(), 6u) << "one vehicle per stop";
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 18");
+    engine::SceneObject* root = Load("Chapter18UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter18LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->goLeftBtn && play->goRightBtn && play->goForwardBtn && play->refreshBtn);
+    ASSERT_TRUE(play->rolePosition && play->succImg && play->starSkeleton && play->footItemTemplate && play->footParent);
+    EXPECT_FALSE(play->footItemTemplate->activeSelf()) << "the footprint is a template";
+    EXPECT_FALSE(root->transform().Find("mPosStar")->object().activeSelf()) << "shown by the opening";
+    // The shipped map: rows of equal length, one goal, and the goal reachable from the start by the buttons.
+    play->mapData = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + C::Chapter18Map));
+    ASSERT_TRUE(play->mapData && play->mapData->roadDataArr && play->mapData->mapItems && !play->mapData->mapItems->empty());
+    for (const auto& row : *play->mapData->roadDataArr) EXPECT_EQ(row.size(), play->mapData->roadDataArr->front().size());
+    play->InitMap();
+    int goals = 0;
+    for (const auto& cell : play->dataList) goals += cell.value == Chapter18LevelPlay::kGoal ? 1 : 0;
+    EXPECT_EQ(goals, 1);
+    std::set<std::pair<std::pair<int, int>, int>> seen;
+    std::vector<std::pair<engine::Vec2, int>> queue = {{play->roleInitPos, 0}};
+    bool reached = false;
+    while (!queue.empty() && !reached) {
+      const auto [at, facing] = queue.back();
+      queue.pop_back();
+      if (!seen.insert({{static_cast<int>(at.x), static_cast<int>(at.y)}, facing}).second) continue;
+      for (int d : {facing, (facing + 1) % 4, (facing + 3) % 4}) {
+        const engine::Vec2 to = play->FindNearestTile(at, static_cast<Direction>(d));
+        if (to == at) continue;
+        reached = reached || play->GetTileType(to) == Chapter18LevelPlay::kGoal;
+        queue.push_back({to, d});
+      }
+    }
+    EXPECT_TRUE(reached) << "the bazaar can be reached";
+    engine::Object::DestroyImmediate(root);
+  }
+  {
+    SCOPED_TRACE("chapter 19");
+    engine::SceneObject* root = Load("Chapter19UI");
+    ASSERT_NE(root, nullptr);
+    auto* play = root->GetComponentInChildren<Chapter19LevelPlay>(true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->mainUI.get(), root->GetComponent<Chapter19MainUI>());
+    EXPECT_TRUE(play->refreshBtn && play->clickGuide);
+    EXPECT_FALSE(root->transform().Find("mRawImage")->object().GetComponent<engine::ui::RawImage>()->raycastTarget);
+    engine::Object::DestroyImmediate(root);
+    const size_t errors = Errors();
+    engine::SceneObject* map = Load("Chapter19Scene");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(Errors(), errors) << world.log().Joined();
+    auto* scene = map->GetComponent<Chapter19SceneManager>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->camera && scene->train && scene->cellParentNode && scene->pinkStar && scene->skeletonStar);
+    ASSERT_TRUE(scene->guideStep1 && scene->guideStep2 && scene->guideStep3);
+    for (const auto& [guide, state] : {std::pair{scene->guideStep1.get(), Chapter19SceneManager::kGuideAnim1}, std::pair{scene->guideStep2.get(), Chapter19SceneManager::kGuideAnim2}})
+      EXPECT_TRUE(guide->HasState(0, engine::anim::Animator::StringToHash(state))) << state;
+    engine::Transform& grid = *scene->train->transform().parent();
+    EXPECT_EQ(engine::Vec2(grid.position()), engine::Vec2(-6.0f, -3.0f)) << "cell (0, 0)'s corner";
+    EXPECT_FALSE(grid.object().GetComponentsInChildren<engine::physics::Collider2D>(true).empty());
+    // The shipped map: equal rows, one end cell, free cells left of and above the train.
+    scene->mapData = kit::MapData::Parse(testing::ReadFile(kPackageDir + "/" + C::Chapter19Map));
+    ASSERT_TRUE(scene->mapData && scene->mapData->roadDataArr && scene->mapData->mapItems && !scene->mapData->mapItems->empty());
+    for (const auto& row : *scene->mapData->roadDataArr) EXPECT_EQ(row.size(), scene->mapData->roadDataArr->front().size());
+    scene->InitMap();
+    EXPECT_EQ(scene->rodeDataModelSet.size(), 1u) << "one end cell";
+    const engine::Vec2 t = scene->trainPos;
+    EXPECT_NE(scene->GetGridObject(static_cast<int>(t.x) - 1, static_cast<int>(t.y)), nullptr);
+    EXPECT_NE(scene->GetGridObject(static_cast<int>(t.x), static_cast<int>(t.y) + 1), nullptr);
+    engine::Object::DestroyImmediate(map);
+    engine::SceneObject* cell = Load("Chapter19SceneItem");
+    ASSERT_NE(cell, nullptr);
+    auto* item = cell->GetComponent<Chapter19RoadItem>();
+    ASSERT_TRUE(item && item->upImg && item->downImg && item->leftImg && item->rightImg);
+    engine::Object::DestroyImmediate(cell);
+  }
 }
 
 // Each state a chapter plays is in the controller of the node that plays it.
@@ -491,6 +701,8 @@ TEST_F(TraindriverPackageLoad, TheAnimatorStatesThatTheChaptersPlayExist) {
       {"Chapter10UI", "mMainPlay/Ticket/TicketNum", "TicketNumAnim"},
       {"Chapter11UI", "mMainPlay/Operation/CorrectImg", "FlagAnim"},
       {"Chapter13UI", "mMainPlay/Wheel", "Chapter13RotateAnim"},
+      {"Chapter15UI", "mMainPlay/IconRow/Icon0/Selected", "Chapter15PlaceAnim"},
+      {"Chapter15UI", "mMainPlay/IconRow/Icon4/Selected", "Chapter15PlaceAnim"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.file) + " " + row.node);
@@ -635,7 +847,7 @@ class TraindriverPackageLayout : public testing::TrainVisit {
   void SetUp() override {
     TrainVisit::SetUp();
     std::string record;
-    for (int page = 1; page <= 15; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
+    for (int page = 1; page <= 20; ++page) record += std::string(record.empty() ? "[" : ",") + R"({"SceneID":)" + std::to_string(page) + R"(,"Finished":true})";
     testing::WriteFile(RecordPath(), record + "]");
   }
   void ExpectLayoutKept(const std::string& shown) {
@@ -676,7 +888,7 @@ TEST_F(TraindriverPackageLayout, TheStartPageAndEveryChapterLevelKeepTheLayoutRu
 // shows its first control).
 TEST_F(TraindriverPackageLayout, EveryLaterChapterKeepsTheLayoutRulesAfterItsOpening) {
   Enter();
-  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}};
+  const std::pair<int, double> pages[] = {{4, 6.0}, {5, 3.0}, {6, 15.0}, {7, 3.0}, {8, 3.0}, {9, 3.0}, {10, 3.0}, {11, 3.0}, {12, 6.0}, {13, 3.0}, {14, 5.0}, {15, 5.0}, {16, 5.0}, {17, 3.0}, {18, 4.0}, {19, 4.0}, {20, 12.0}};
   for (const auto& [page, opening] : pages) {
     SCOPED_TRACE(page);
     Goto(page);
