@@ -73,12 +73,19 @@ void S6State::Start() {
   Init();
 }
 
-void S6State::OnDestroy() {
-  // A window still hanging on the rig belongs to this site, not to the story's rig.
+void S6State::OnEnable() { Show(_stage, true); }
+
+void S6State::OnDisable() {
+  // Left by the back arrow the page is only hidden, while the raised stage and a window hanging on the
+  // story's rig would stay on screen: both go with the page.
+  auto* rig = Player::Instance();
   for (auto& window : _windowsGroup) {
-    auto* rig = Player::Instance();
-    if (auto* w = window.get(); w && rig && w->transform().parent() == &rig->transform()) engine::Object::Destroy(w);
+    if (auto* w = window.get(); w && rig && w->transform().parent() == &rig->transform()) w->SetParent(_stage.get(), true);
   }
+  Show(_stage, false);
+}
+
+void S6State::OnDestroy() {
   if (auto* audio = AudioManager::Instance()) audio->StopAudio(_truckSource.get());
   chapter::DropStage(_stage);
   Singleton<S6State>::OnDestroy();

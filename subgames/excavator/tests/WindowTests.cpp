@@ -22,6 +22,8 @@ using testing::Near;
 
 constexpr int kChapter = 9;
 constexpr double kOpening = 2.0;
+// Seconds of each window's carry.
+constexpr double kCarry[S6State::kWindows] = {3, 3, 5, 5, 4, 4};
 
 std::string Item(const std::string& name, float x, float y) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "Engine.Transform", "localPosition": [)" +
@@ -199,7 +201,7 @@ TEST_P(WindowGustTest, EachCarryTakesItsWindowsTimeAGustStopsItForTheLastTwoSpin
         20);
     const float extra = w == 5 ? S6Points::doorOffsetY : 0;
     const engine::Vec3 opening = Opening(w)->transform().position();
-    EXPECT_NEAR(carry, S6State::kTravel[w] + (gust ? 2.3 : 0), 0.1);
+    EXPECT_NEAR(carry, kCarry[w] + (gust ? 2.3 : 0), 0.1);
     EXPECT_EQ(Said(" 旋转窗户"), gusts + (gust ? 1 : 0));
     if (gust) {
       EXPECT_NEAR(longestStill, 2.3, 0.1);
@@ -246,16 +248,34 @@ TEST_F(WindowTest, ATappedWindowSpinsOnceAndASecondTapMidSpinRestartsItQuicker) 
   EXPECT_EQ(Said("旋转时间："), 2u);
 }
 
-TEST_F(WindowTest, LeftByTheFrontArrowWhileAWindowHangsTheWindowGoesWithTheSiteAndTheRigStays) {
-  ASSERT_TRUE(world.RunUntil([&] { return chapter->_isReady && NextLoaded(); }, 20));
-  engine::Ref<engine::SceneObject> hanging(Window(0));
-  ASSERT_EQ(hanging->transform().parent(), &rig->transform());
-  canvas->NextState(true);
-  world.Step(3);
-  EXPECT_EQ(Current(), kChapter + 1);
-  EXPECT_FALSE(hanging);
-  ASSERT_NE(Player::Instance(), nullptr);
-  EXPECT_TRUE(Near(rig->transform().position(), PlayerPos::OgPos));
+// Leaving while a window hangs on the rig: forward the site is gone with it; back the hidden site takes
+// its window and its stage off the screen, and the rig keeps only its arm and bucket.
+TEST_F(WindowTest, LeftWhileAWindowHangsTheWindowGoesWithTheSiteAndTheRigKeepsOnlyItsOwnParts) {
+  for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "front arrow" : "back arrow");
+    if (!forward) {
+      canvas->LastState(true);
+      ASSERT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == kChapter && (chapter = S6State::Instance()) != nullptr; }, 5));
+    }
+    ASSERT_TRUE(world.RunUntil([&] { return chapter->_isReady && NextLoaded(); }, 20));
+    engine::Ref<engine::SceneObject> hanging(Window(0));
+    engine::Ref<engine::SceneObject> stage(chapter->_stage);
+    ASSERT_EQ(hanging->transform().parent(), &rig->transform());
+    if (forward) {
+      canvas->NextState(true);
+      world.Step(3);
+      EXPECT_EQ(Current(), kChapter + 1);
+      EXPECT_FALSE(hanging);
+      EXPECT_FALSE(stage);
+    } else {
+      canvas->LastState(true);
+      ASSERT_TRUE(world.RunUntil([&] { return Current() == kChapter - 1; }, 5));
+      ASSERT_TRUE(hanging && stage);
+      EXPECT_EQ(hanging->transform().parent(), &stage->transform());
+      EXPECT_FALSE(stage->activeInHierarchy());
+    }
+    EXPECT_EQ(rig->transform().childCount(), 2u);
+  }
 }
 
 class WindowWithoutVoiceTest : public WindowTest {
