@@ -1,5 +1,6 @@
-// The shipped window site in the story scene: its clips are in the package, and a child's real taps on
-// the wall fit the lifted windows; an opening that already holds a window is covered by it.
+// The shipped window and tree sites in the story scene: their clips are in the package; a child's real
+// taps on the wall fit the lifted windows, an opening that already holds a window being covered by it;
+// real pulls of the lever dig the planting hole and a tap on the sapling has the rig take it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +10,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "subgames/excavator/chapters/S6State.h"
+#include "subgames/excavator/chapters/S7State.h"
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
+#include "engine/ui/Button.h"
 #include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/story/CanvasMgr.h"
+#include "subgames/excavator/story/ItmeEvent.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
 
 namespace orvo::excavator {
@@ -20,14 +24,16 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kPackageDir = fs::path(ORVO_SOURCE_DIR) / "content/ExcavatorPackage";
 
-TEST(ExcavatorWindowContent, EveryClipTheWindowSiteNamesIsInThePackage) {
+TEST(ExcavatorSiteContent, EveryClipTheWindowAndTreeSitesNameIsInThePackage) {
   for (const char* clip : {S6State::kOpening, S6State::kMusic, S6State::kTruck, S6State::kSquareVoice,
                            S6State::kCircleVoice, S6State::kRectangleVoice, S6State::kWrongVoice, S6State::kFitted,
-                           S6State::kWindSound, S6State::kSurprise})
+                           S6State::kWindSound, S6State::kSurprise, S7State::kMusic, S7State::kOpening,
+                           S7State::kEngine, S7State::kLeverVoice, S7State::kTreeVoice, S7State::kMissVoice,
+                           S7State::kPlacedVoice, S7State::kPushVoice, S7State::kGrown})
     EXPECT_TRUE(fs::is_regular_file(kPackageDir / (ExcavatorPathHelper::AudiosDirectoryPath(clip) + ".clip"))) << clip;
 }
 
-class WindowContentTest : public testing::ExcavatorWorld {
+class ShippedSiteTest : public testing::ExcavatorWorld {
  protected:
   void SetUp() override {
     ExcavatorWorld::SetUp();
@@ -39,11 +45,14 @@ class WindowContentTest : public testing::ExcavatorWorld {
       canvas = CanvasMgr::Instance();
       return canvas && canvas->CurStory && canvas->_nextStory;
     }, 3.0));
-    while (canvas->_curStateIndex < 9) {
-      ASSERT_TRUE(world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0));
+  }
+  // Steps on with the front arrow, each step once the chapter ahead has arrived, until `index` shows.
+  bool FrontArrowTo(int index) {
+    while (canvas->_curStateIndex < index) {
+      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return false;
       canvas->NextState(true);
     }
-    ASSERT_TRUE(world.RunUntil([&] { return (site = S6State::Instance()) != nullptr; }, 2.0));
+    return true;
   }
   bool Tap(engine::SceneObject* object) {
     engine::InputInjector in;
@@ -55,10 +64,12 @@ class WindowContentTest : public testing::ExcavatorWorld {
     return "[excavator] windows: opening " + std::to_string(option) + " for window " + std::to_string(w);
   }
   CanvasMgr* canvas = nullptr;
-  S6State* site = nullptr;
 };
 
-TEST_F(WindowContentTest, AChildsTapsOnTheShippedWallFitTheWindowsAndAFilledOpeningIsCoveredByItsWindow) {
+TEST_F(ShippedSiteTest, AChildsTapsOnTheShippedWallFitTheWindowsAndAFilledOpeningIsCoveredByItsWindow) {
+  ASSERT_TRUE(FrontArrowTo(9));
+  S6State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S6State::Instance()) != nullptr; }, 2.0));
   ASSERT_EQ(site->_windowsGroup.size(), 6u);
   ASSERT_EQ(site->_optionsGroup.size(), 6u);
   ASSERT_TRUE(site->_effect && site->_wind && site->_darkCover && site->_rope && site->_man && site->_car);
@@ -83,6 +94,35 @@ TEST_F(WindowContentTest, AChildsTapsOnTheShippedWallFitTheWindowsAndAFilledOpen
     EXPECT_NEAR(at.y, hole.y, 0.01);
   }
   EXPECT_EQ(world.log().Count("[excavator] windows: no "), 0u);
+  EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
+}
+
+TEST_F(ShippedSiteTest, TheShippedLeverDigsThePlantingHoleInThreePullsAndATapOnTheSaplingHasTheRigTakeIt) {
+  ASSERT_TRUE(FrontArrowTo(10));
+  S7State* site = nullptr;
+  ASSERT_TRUE(world.RunUntil([&] { return (site = S7State::Instance()) != nullptr; }, 2.0));
+  EXPECT_FALSE(site->_isReady);
+  ASSERT_EQ(site->_pits.size(), 3u);
+  ASSERT_EQ(site->_Mounds.size(), 3u);
+  ASSERT_TRUE(site->_mask && site->_clickRange && site->_tree && site->_rope && site->_moundTip && site->_car);
+  ASSERT_NE(site->_tree->GetChild(0), nullptr);
+  auto* lever = ControlButton::Instance() ? ControlButton::Instance()->GreenBtn.get() : nullptr;
+  ASSERT_NE(lever, nullptr);
+  for (int dig = 1; dig <= 3; ++dig) {
+    SCOPED_TRACE("dig " + std::to_string(dig));
+    ASSERT_TRUE(world.RunUntil([&] { return site->_isReady; }, 30.0));
+    ASSERT_TRUE(Tap(&lever->object()));
+    EXPECT_EQ(world.log().Count("dig start"), static_cast<size_t>(dig));
+    ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("tree: dig " + std::to_string(dig) + " done"); }, 30.0));
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return site->_isReady; }, 5.0));
+  // The tap area has just moved onto the sapling; its collider follows at the next physics step.
+  world.Step(2);
+  ASSERT_TRUE(Tap(&site->_clickRange->object()));
+  EXPECT_TRUE(world.log().Contains("[excavator] tree: the rig takes the sapling"));
+  EXPECT_TRUE(world.RunUntil([&] { return world.log().Contains("[excavator] tree: the sapling swings"); }, 10.0));
+  EXPECT_EQ(site->_tree->transform().parent(), &Player::Instance()->transform());
+  EXPECT_EQ(world.log().Count("[excavator] tree: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
 
