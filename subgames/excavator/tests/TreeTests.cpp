@@ -181,7 +181,8 @@ TEST_F(TreeTest, TheIdleTipOpensJustAfterTenSecondsAtTheStepsTargetThenEveryTenA
 class TreeLoweringTest : public TreeTest, public ::testing::WithParamInterface<std::pair<float, bool>> {};
 
 TEST_P(TreeLoweringTest, TheSaplingGoesInOnlyBetweenTheHolesEdgesAndOtherwiseTheSwingGoesOn) {
-  const auto [x, placed] = GetParam();
+  const float x = GetParam().first;
+  const bool placed = GetParam().second;
   ToSwing();
   ASSERT_TRUE(chapter->_isReady);
   ASSERT_TRUE(chapter->_moveTreeSeq.IsActive());
