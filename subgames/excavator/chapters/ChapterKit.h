@@ -2,6 +2,7 @@
 // Small steps every story chapter takes on objects that template data may leave out: each does nothing
 // when its object is missing.
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -35,6 +36,16 @@ inline void SetVolume(const engine::Ref<engine::audio::AudioSource>& source, flo
 // the chapter starts, so that they stand in camera units rather than the overlay canvas's pixels.
 inline void RaiseStage(const engine::Ref<engine::SceneObject>& stage) {
   if (auto* s = stage.get()) s->SetParent(nullptr, false);
+}
+
+// A chapter left by the back arrow is only hidden, while its raised stage and what of it hangs on the
+// story's rig would stay on screen: they go off the screen with the page.
+inline void HideStage(const engine::Ref<engine::SceneObject>& stage, const std::vector<engine::SceneObject*>& carried,
+                      const engine::Transform* rig) {
+  for (auto* object : carried) {
+    if (object && rig && object->transform().parent() == rig) object->SetParent(stage.get(), true);
+  }
+  Show(stage, false);
 }
 
 // The raised stage goes with its chapter.

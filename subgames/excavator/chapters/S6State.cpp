@@ -73,16 +73,11 @@ void S6State::Start() {
   Init();
 }
 
-void S6State::OnEnable() { Show(_stage, true); }
-
 void S6State::OnDisable() {
-  // Left by the back arrow the page is only hidden, while the raised stage and a window hanging on the
-  // story's rig would stay on screen: both go with the page.
   auto* rig = Player::Instance();
-  for (auto& window : _windowsGroup) {
-    if (auto* w = window.get(); w && rig && w->transform().parent() == &rig->transform()) w->SetParent(_stage.get(), true);
-  }
-  Show(_stage, false);
+  std::vector<engine::SceneObject*> windows;
+  for (auto& window : _windowsGroup) windows.push_back(window.get());
+  chapter::HideStage(_stage, windows, rig ? &rig->transform() : nullptr);
 }
 
 void S6State::OnDestroy() {

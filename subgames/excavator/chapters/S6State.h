@@ -73,7 +73,6 @@ class S6State : public Singleton<S6State> {
   engine::tween::TweenHandle _windowRotateSeq;
 
   void Start() override;
-  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -51,13 +51,12 @@ void S7State::Start() {
   Init();
 }
 
+void S7State::OnDisable() {
+  auto* rig = Player::Instance();
+  chapter::HideStage(_stage, {_tree.get(), _rope.get()}, rig ? &rig->transform() : nullptr);
+}
+
 void S7State::OnDestroy() {
-  // The sapling and its rope may still hang on the story's rig; they belong to this site.
-  if (auto* rig = Player::Instance()) {
-    for (auto* carried : {_tree.get(), _rope.get()}) {
-      if (carried && carried->transform().parent() == &rig->transform()) engine::Object::Destroy(carried);
-    }
-  }
   if (auto* audio = AudioManager::Instance()) audio->StopAudio(_engineSource.get());
   chapter::DropStage(_stage);
   Singleton<S7State>::OnDestroy();

@@ -77,6 +77,7 @@ class S7State : public Singleton<S7State> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void Init();

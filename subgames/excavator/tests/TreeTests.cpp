@@ -260,5 +260,39 @@ TEST_F(TreeTest, TheBulldozerReachesMoundsTwoOneAndZeroInTwoOneAndAHalfAndOneSec
   EXPECT_TRUE(Near(At(), PlayerPos::OgPos));
 }
 
+// Leaving while the sapling swings: forward it goes with the site; back the hidden site takes it and
+// its stage off the screen, and the rig keeps only its arm and bucket.
+TEST_F(TreeTest, LeftWhileTheSaplingSwingsItGoesWithTheSiteAndTheRigKeepsOnlyItsOwnParts) {
+  for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "front arrow" : "back arrow");
+    if (!forward) {
+      canvas->LastState(true);
+      ASSERT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == kChapter && (chapter = S7State::Instance()) != nullptr; }, 5));
+    }
+    ToSwing();
+    ASSERT_TRUE(NextLoaded());
+    engine::Ref<engine::SceneObject> sapling(chapter->_tree);
+    engine::Ref<engine::SceneObject> rope(chapter->_rope);
+    engine::Ref<engine::SceneObject> stage(chapter->_stage);
+    ASSERT_EQ(sapling->transform().parent(), &rig->transform());
+    ASSERT_EQ(rope->transform().parent(), &rig->transform());
+    if (forward) {
+      canvas->NextState(true);
+      world.Step(3);
+      EXPECT_EQ(Current(), kChapter + 1);
+      EXPECT_FALSE(sapling);
+      EXPECT_FALSE(stage);
+    } else {
+      canvas->LastState(true);
+      ASSERT_TRUE(world.RunUntil([&] { return Current() == kChapter - 1; }, 5));
+      ASSERT_TRUE(sapling && rope && stage);
+      EXPECT_EQ(sapling->transform().parent(), &stage->transform());
+      EXPECT_EQ(rope->transform().parent(), &stage->transform());
+      EXPECT_FALSE(stage->activeInHierarchy());
+    }
+    EXPECT_EQ(rig->transform().childCount(), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace orvo::excavator
