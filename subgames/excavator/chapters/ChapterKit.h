@@ -2,6 +2,7 @@
 // Small steps every story chapter takes on objects that template data may leave out: each does nothing
 // when its object is missing.
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
@@ -49,6 +50,16 @@ inline void OpenSite(const engine::Ref<engine::SceneObject>& stage, const char* 
   if (auto* connect = ConnectMgr::Instance()) connect->PostGameNode(screen);
   if (auto* canvas = CanvasMgr::Instance()) canvas->SetPlayerActive(barShown, rigShown, true);
   if (auto* audio = AudioManager::Instance()) audio->PlayBGM(music, 0.8f, true);
+}
+
+// A chapter left by the back arrow is only hidden, while its raised stage and what of it hangs on the
+// story's rig would stay on screen: they go off the screen with the page.
+inline void HideStage(const engine::Ref<engine::SceneObject>& stage, const std::vector<engine::SceneObject*>& carried,
+                      const engine::Transform* rig) {
+  for (auto* object : carried) {
+    if (object && rig && object->transform().parent() == rig) object->SetParent(stage.get(), true);
+  }
+  Show(stage, false);
 }
 
 // The raised stage goes with its chapter.
