@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "subgames/excavator/core/ConnectMgr.h"
+#include "subgames/excavator/rig/Player.h"
 #include "subgames/excavator/story/AudioManager.h"
 #include "subgames/excavator/story/CanvasMgr.h"
 
@@ -60,6 +61,15 @@ inline void HideStage(const engine::Ref<engine::SceneObject>& stage, const std::
     if (object && rig && object->transform().parent() == rig) object->SetParent(stage.get(), true);
   }
   Show(stage, false);
+}
+
+// The same for a chapter whose carried pieces are its own list, hanging on the story's rig.
+inline void HideStage(const engine::Ref<engine::SceneObject>& stage,
+                      const std::vector<engine::Ref<engine::SceneObject>>& carried = {}) {
+  std::vector<engine::SceneObject*> objects;
+  for (const auto& object : carried) objects.push_back(object.get());
+  auto* rig = Player::Instance();
+  HideStage(stage, objects, rig ? &rig->transform() : nullptr);
 }
 
 // The raised stage goes with its chapter.

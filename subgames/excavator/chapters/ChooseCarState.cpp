@@ -73,6 +73,10 @@ void ChooseCarState::Start() {
 }
 
 // The stage left the page at the start; it goes with the chapter, the handed-over car excepted.
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void ChooseCarState::OnDisable() { chapter::HideStage(_stage); }
+
 void ChooseCarState::OnDestroy() {
   chapter::DropStage(_stage);
   Singleton<ChooseCarState>::OnDestroy();

@@ -69,6 +69,7 @@ class ChooseCarState : public Singleton<ChooseCarState>, public IStateExit {
   bool IsReady = false;
 
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void ExitHandle() override;
 

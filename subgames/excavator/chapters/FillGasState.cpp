@@ -79,6 +79,10 @@ engine::Task<> FillGasState::DelayedStart(engine::CancellationToken token) {
 
 // The car stays the controller's; it waits hidden for whoever shows it next. What rode on it and the
 // station go with the chapter.
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void FillGasState::OnDisable() { chapter::HideStage(_stage); }
+
 void FillGasState::OnDestroy() {
   if (auto* rider = _carRider.get()) engine::Object::Destroy(rider);
   if (auto* car = _car.get()) car->SetActive(false);

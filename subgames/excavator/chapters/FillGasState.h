@@ -97,6 +97,7 @@ class FillGasState : public Singleton<FillGasState> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void Init();

@@ -41,6 +41,10 @@ void S1State::Start() {
   Init();
 }
 
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void S1State::OnDisable() { chapter::HideStage(_stage); }
+
 void S1State::OnDestroy() {
   if (auto* lever = Lever()) lever->CleanGreenBtnEvent();
   chapter::DropStage(_stage);

@@ -66,6 +66,7 @@ class S1State : public Singleton<S1State> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void Init();

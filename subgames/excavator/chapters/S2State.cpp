@@ -47,6 +47,10 @@ void S2State::Start() {
   }
 }
 
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void S2State::OnDisable() { chapter::HideStage(_stage); }
+
 void S2State::OnDestroy() {
   // The rig may still ride on the forklift or a pivot; it belongs to the story, not to this site.
   if (auto* rig = Player::Instance(); rig && rig->transform().parent() != nullptr) rig->ReturnOgParent();

@@ -53,6 +53,7 @@ class S2State : public Singleton<S2State> {
   engine::tween::TweenHandle CurPlayerBackTweener;
 
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void ManAni(int index);

@@ -50,6 +50,10 @@ void S3State::Start() {
   StartRoutine(ShowNums());
 }
 
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void S3State::OnDisable() { chapter::HideStage(_stage, _buckets); }
+
 void S3State::OnDestroy() {
   chapter::DropStage(_stage);
   Singleton<S3State>::OnDestroy();

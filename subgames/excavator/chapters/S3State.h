@@ -50,6 +50,7 @@ class S3State : public Singleton<S3State> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // The spot nearest to endPos, if it lies within MaxDistance; else none.

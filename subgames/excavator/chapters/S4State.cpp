@@ -58,6 +58,10 @@ void S4State::Start() {
   _init = Init(engine::CancelOnDestroy(this));
 }
 
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void S4State::OnDisable() { chapter::HideStage(_stage, _buckets); }
+
 void S4State::OnDestroy() {
   chapter::DropStage(_stage);
   Singleton<S4State>::OnDestroy();

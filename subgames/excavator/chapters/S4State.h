@@ -108,6 +108,7 @@ class S4State : public Singleton<S4State> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void ClickBucket(engine::ui::PointerEventData& data);

@@ -71,6 +71,10 @@ void S5State::Start() {
   StartRoutine(Init());
 }
 
+// Left by the back arrow the chapter is only hidden: what it raised to the scene's root goes off the
+// screen with it.
+void S5State::OnDisable() { chapter::HideStage(_stage, _beams); }
+
 void S5State::OnDestroy() {
   chapter::DropStage(_stage);
   Singleton<S5State>::OnDestroy();

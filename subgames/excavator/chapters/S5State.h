@@ -89,6 +89,7 @@ class S5State : public Singleton<S5State> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void CarEnter();

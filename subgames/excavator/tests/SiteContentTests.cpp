@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "subgames/excavator/chapters/S6State.h"
@@ -125,6 +127,42 @@ TEST_F(ShippedSiteTest, TheShippedLeverDigsThePlantingHoleInThreePullsAndATapOnT
   EXPECT_EQ(world.log().Count("[excavator] tree: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
 }
+
+// The objects at the scene's root that are shown now.
+std::vector<engine::Ref<engine::SceneObject>> ShownRoots() {
+  std::vector<engine::Ref<engine::SceneObject>> roots;
+  for (engine::Scene* scene : engine::Runtime::Current().scenes().LoadedScenes())
+    for (engine::SceneObject* root : scene->GetRootGameObjects())
+      if (root->activeInHierarchy()) roots.emplace_back(root);
+  return roots;
+}
+
+class SiteLeftByTheBackArrow : public ShippedSiteTest, public ::testing::WithParamInterface<int> {};
+
+// A chapter left by the back arrow is kept hidden; the world objects it raised to the scene's root must go
+// off the screen with it, or they stand over the chapter the child went back to.
+TEST_P(SiteLeftByTheBackArrow, TakesTheWorldObjectsItRaisedOffTheScreen) {
+  const int index = GetParam();
+  ASSERT_TRUE(FrontArrowTo(index));
+  const auto before = ShownRoots();
+  world.RunFor(1.0);
+  std::vector<engine::Ref<engine::SceneObject>> raised;
+  for (const auto& root : ShownRoots()) {
+    bool old = false;
+    for (const auto& b : before) old = old || b.get() == root.get();
+    if (!old) raised.push_back(root);
+  }
+  ASSERT_FALSE(raised.empty()) << "chapter " << index << " raises its stage";
+  canvas->LastState(true);
+  ASSERT_TRUE(world.RunUntil([&] { return canvas->_curStateIndex == index - 1 && canvas->CurStory; }, 5.0));
+  world.Step(3);
+  for (const auto& object : raised) {
+    if (!object) continue;
+    EXPECT_FALSE(object->activeInHierarchy()) << object->name() << " of chapter " << index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, SiteLeftByTheBackArrow, ::testing::Range(2, 11));
 
 }  // namespace
 }  // namespace orvo::excavator
