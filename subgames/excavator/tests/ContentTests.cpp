@@ -48,6 +48,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/Helpers.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/tests/ShippedStory.h"
 #include "subgames/excavator/tests/RigWorld.h"
 #include "subgames/kit/rope/Rope.h"
 
@@ -276,20 +277,10 @@ class ExcavatorRigContentTest : public ExcavatorContentTest {
  protected:
   void SetUp() override {
     ExcavatorContentTest::SetUp();
-    world.runtime().scenes().LoadScene(kStory, engine::LoadSceneMode::Additive);
-    ASSERT_TRUE(world.RunUntil([&] {
-      canvas = CanvasMgr::Instance();
-      return canvas && canvas->CurStory && canvas->_nextStory;
-    }, 3.0));
+    canvas = testing::OpenShippedStory(world);
+    ASSERT_NE(canvas, nullptr);
   }
-  // Steps on with the front arrow, each step once the chapter ahead has arrived, until `index` shows.
-  bool FrontArrowTo(int index) {
-    while (canvas->_curStateIndex < index) {
-      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return false;
-      canvas->NextState(true);
-    }
-    return true;
-  }
+  bool FrontArrowTo(int index) { return testing::FrontArrowTo(world, *canvas, index); }
   // The chapter of type T, reached by the front arrow as chapter `index`, once `ready` holds for it.
   template <class T, class Ready>
   T* ArriveAt(int index, Ready ready, double seconds) {

@@ -19,6 +19,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/story/ItmeEvent.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/tests/ShippedStory.h"
 
 namespace orvo::excavator {
 namespace {
@@ -41,21 +42,10 @@ class ShippedSiteTest : public testing::ExcavatorWorld {
     ExcavatorWorld::SetUp();
     world.AddContentRoot(kPackageDir.string());
     engine::Random::InitState(5);
-    world.runtime().scenes().LoadScene("Assets/ProjectSpace/Excavator/Scenes/StoryScene.engine",
-                                       engine::LoadSceneMode::Additive);
-    ASSERT_TRUE(world.RunUntil([&] {
-      canvas = CanvasMgr::Instance();
-      return canvas && canvas->CurStory && canvas->_nextStory;
-    }, 3.0));
+    canvas = testing::OpenShippedStory(world);
+    ASSERT_NE(canvas, nullptr);
   }
-  // Steps on with the front arrow, each step once the chapter ahead has arrived, until `index` shows.
-  bool FrontArrowTo(int index) {
-    while (canvas->_curStateIndex < index) {
-      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return false;
-      canvas->NextState(true);
-    }
-    return true;
-  }
+  bool FrontArrowTo(int index) { return testing::FrontArrowTo(world, *canvas, index); }
   bool Tap(engine::SceneObject* object) {
     engine::InputInjector in;
     const bool found = in.TapNode(object->Path());
