@@ -9,7 +9,9 @@
 
 namespace engine::assets {
 
-// Serves the default package synchronously, then the built-in resources, then what was installed before.
+// Serves the default package synchronously, then the built-in resources, then the other packages, then
+// what was installed before. The other packages matter while a sub-game's package is the default: a hub
+// page opened over it (the result page) names pictures of the hub's own package.
 class AssetSystem::Provider : public AssetProvider {
  public:
   Provider(std::shared_ptr<DirectoryAssetProvider> builtin, std::shared_ptr<AssetProvider> previous)
@@ -17,12 +19,17 @@ class AssetSystem::Provider : public AssetProvider {
 
   void SetPackage(const std::shared_ptr<ResourcePackage>& package) { package_ = package; }
   void SetBuiltin(std::shared_ptr<DirectoryAssetProvider> builtin) { builtin_ = std::move(builtin); }
+  void AddPackage(const std::shared_ptr<ResourcePackage>& package) {
+    std::erase_if(others_, [](const std::weak_ptr<ResourcePackage>& p) { return p.expired(); });
+    others_.push_back(package);
+  }
 
   std::shared_ptr<Asset> Load(const std::string& address, std::string* error) override {
     // Contained: listed, or served by a descriptor standing in for it ("x.mp3" -> "x.mp3.clip").
     if (auto package = package_.lock(); package && package->Contains(address))
       return package->LoadAssetNow(address, error);
     if (builtin_->Exists(address)) return builtin_->Load(address, error);
+    if (auto other = Other(address, &ResourcePackage::Contains)) return other->LoadAssetNow(address, error);
     if (previous_) return previous_->Load(address, error);
     if (error) *error = "asset not found: " + address;
     return nullptr;
@@ -31,15 +38,27 @@ class AssetSystem::Provider : public AssetProvider {
     if (auto package = package_.lock(); package && package->HasFile(address))
       return package->ReadFileNow(address, nullptr);
     if (auto bytes = builtin_->ReadBytes(address)) return bytes;
+    if (auto other = Other(address, &ResourcePackage::HasFile)) return other->ReadFileNow(address, nullptr);
     return previous_ ? previous_->ReadBytes(address) : std::nullopt;
   }
   bool Exists(const std::string& address) override {
     if (auto package = package_.lock(); package && package->Contains(address)) return true;
-    return builtin_->Exists(address) || (previous_ && previous_->Exists(address));
+    return builtin_->Exists(address) || Other(address, &ResourcePackage::Contains) ||
+           (previous_ && previous_->Exists(address));
   }
 
  private:
+  // The first package besides the default one, in the order they were made, that `has` the address.
+  std::shared_ptr<ResourcePackage> Other(const std::string& address,
+                                         bool (ResourcePackage::*has)(const std::string&) const) const {
+    const std::shared_ptr<ResourcePackage> current = package_.lock();
+    for (const auto& weak : others_)
+      if (auto package = weak.lock(); package && package != current && ((*package).*has)(address)) return package;
+    return nullptr;
+  }
+
   std::weak_ptr<ResourcePackage> package_;
+  std::vector<std::weak_ptr<ResourcePackage>> others_;
   std::shared_ptr<DirectoryAssetProvider> builtin_;
   std::shared_ptr<AssetProvider> previous_;
 };
@@ -94,6 +113,7 @@ std::shared_ptr<ResourcePackage> AssetSystem::CreatePackage(const std::string& n
   }
   auto package = std::make_shared<ResourcePackage>(*this, name);
   packages_[name] = package;
+  if (provider_) provider_->AddPackage(package);
   if (!default_) SetDefaultPackage(package);
   return package;
 }
@@ -123,6 +143,7 @@ void AssetSystem::InstallProvider() {
   if (previous == provider_) previous = nullptr;
   provider_ = std::make_shared<Provider>(builtin_, std::move(previous));
   provider_->SetPackage(default_);
+  for (const auto& [name, package] : packages_) provider_->AddPackage(package);
   runtime.SetAssets(provider_);
 }
 

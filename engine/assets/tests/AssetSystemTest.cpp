@@ -352,6 +352,40 @@ INSTANTIATE_TEST_SUITE_P(PlayModes, DescriptorAddresses,
                            return info.param == PlayMode::Offline ? "Offline" : "EditorSimulation";
                          });
 
+// While a sub-game's package is the default, a page of another package (the hub's result page) still finds
+// the pictures and templates it names in its own package; the default package's files come first.
+TEST_F(OfflineAssets, AddressesOutsideTheDefaultPackageComeFromTheOtherPackages) {
+  auto first = Init();
+  ASSERT_TRUE(lastInit_->succeeded()) << lastInit_->error();
+  const fs::path folder = temp_.path() / "Other";
+  testing::WriteFile(folder / "package.json", R"({"name": "Other", "version": "1.0.0", "bundles": []})");
+  testing::WriteFile(folder / "Assets/ProjectSpace/Other/readme.txt", "other");
+  testing::WriteFile(folder / "Assets/ProjectSpace/Audio/hello.mp3.clip", R"({"length": 9})");
+  auto second = system().CreatePackage("Other");
+  InitializeParameters parameters;
+  parameters.mode = PlayMode::EditorSimulation;
+  parameters.sourceFolder = folder;
+  auto init = second->Initialize(parameters);
+  Wait(*init);
+  ASSERT_TRUE(init->succeeded()) << init->error();
+  system().SetDefaultPackage(second);
+
+  AssetProvider& assets = world.runtime().assets();
+  EXPECT_EQ(assets.ReadBytes("Assets/ProjectSpace/Other/readme.txt"), "other");
+  EXPECT_TRUE(assets.Exists(kPage));
+  EXPECT_NE(assets.LoadAs<TemplateAsset>(kPage), nullptr);
+  EXPECT_TRUE(assets.ReadBytes(std::string(kClip) + ".clip"));
+  EXPECT_NE(InstantiateAddress(kPage), nullptr);
+  EXPECT_FALSE(assets.Exists("Assets/ProjectSpace/None.template"));
+  EXPECT_EQ(assets.LoadAs<TemplateAsset>("Assets/ProjectSpace/None.template"), nullptr);
+  // An address both hold comes from the default package, whichever that is.
+  ASSERT_NE(assets.LoadAs<assettest::TestClip>(kClip), nullptr);
+  EXPECT_EQ(assets.LoadAs<assettest::TestClip>(kClip)->length, 9);
+  system().SetDefaultPackage(first);
+  EXPECT_NE(assets.LoadAs<assettest::TestClip>(kClip)->length, 9);
+  EXPECT_EQ(assets.ReadBytes("Assets/ProjectSpace/Other/readme.txt"), "other");
+}
+
 TEST_F(OfflineAssets, WebModeAndAMissingBuiltInPackageAreRefused) {
   LogCapture log;
   auto package = Init(PlayMode::Web);
