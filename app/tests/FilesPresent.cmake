@@ -1,0 +1,16 @@
+# Fails unless DIR holds every file of NAMES (separated by "|"); then prints DIR/SHOW, for the test's
+# pattern to read.
+if(NOT DIR OR NOT NAMES OR NOT SHOW)
+  message(FATAL_ERROR "FilesPresent.cmake needs DIR, NAMES and SHOW")
+endif()
+string(REPLACE "|" ";" names "${NAMES}")
+foreach(name IN LISTS names)
+  if(NOT EXISTS "${DIR}/${name}")
+    message(FATAL_ERROR "${DIR}/${name} is missing")
+  endif()
+endforeach()
+if(NOT EXISTS "${DIR}/${SHOW}")
+  message(FATAL_ERROR "${DIR}/${SHOW} is missing")
+endif()
+file(READ "${DIR}/${SHOW}" text)
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${text}")
