@@ -201,10 +201,24 @@ TEST(GardenSaveBytes, DamagedAndForeignStreamsAreRefusedWithAReason) {
     ASSERT_NE(at, std::string::npos);
     overCount[at + 5] = 5;
   }
+  // A member the garden does not know, holding an object of a class it does not know.
+  std::string hidden;
+  {
+    auto document = stream::Read(good);
+    ASSERT_TRUE(document);
+    stream::Node foreign;
+    foreign.className = "System.Data.DataSet";
+    foreign.members = {stream::Field("XmlSchema", stream::MemberKind::String, std::string("<x/>"))};
+    document->nodes.push_back(foreign);
+    document->nodes[document->root].members.push_back(stream::Field(
+        "extra", stream::MemberKind::SystemClass, stream::Ref{document->nodes.size() - 1}, "System.Data.DataSet"));
+    hidden = stream::Write(*document).value_or("");
+  }
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
+      {"a foreign object in an extra member", hidden},
       {"another class in the library", replaced("ItemState", "ItemSkate")},
       {"another class as the root", replaced("GardenSave\x02", "GardenSafe\x02")},
       {"another system class", replaced("System.Collections.Generic.List`1", "System.Collections.Generic.Dict`1")},
