@@ -1,14 +1,46 @@
 #include "subgames/excavator/sidemodes/garden/GameControl.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "subgames/excavator/sidemodes/garden/GardenConstants.h"
+#include "subgames/excavator/sidemodes/garden/GardenLinks.h"
 #include "subgames/excavator/sidemodes/garden/ItemMoveControl.h"
 
 namespace orvo::excavator {
 
 void GameControl::Start() { SetGardenGameStart(); }
 
-void GameControl::Update() {}
+void GameControl::Update() {
+  const float e = engine::Time::realtimeSinceStartup() - gardenStart;
+  if (e > 1.0f && e < 1.5f) {
+    if (playhuanying) {
+      playhuanying = false;
+      Prompt(GardenConstants::garden_huanying);
+    }
+    if (playmusic1) {
+      playmusic1 = false;
+      Prompt(GardenConstants::start_garden);
+    }
+  } else if (e > 2.0f && e < 2.5f) {
+    if (playmusic2) {
+      playmusic2 = false;
+      Prompt(GardenConstants::start_garden);
+    }
+  } else if (e > 3.0f && e < 3.5f) {
+    if (playmusic3) {
+      playmusic3 = false;
+      Prompt(GardenConstants::start_garden);
+    }
+  }
+}
+
+void GameControl::Prompt(std::string_view clip) {
+  engine::Log::Info("[garden] prompt " + std::string(clip));
+  garden::PlayOverlap(clip);
+}
 
 void GameControl::SetGardenGameStart() { gardenStart = engine::Time::realtimeSinceStartup(); }
 

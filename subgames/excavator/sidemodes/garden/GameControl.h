@@ -36,6 +36,9 @@ class GameControl : public Singleton<GameControl> {
 
   // The house standing on plot 1 to 4 (null for none or another number).
   engine::Ref<ItemMoveControl>* PlotHouse(int plot);
+
+ private:
+  void Prompt(std::string_view clip);
 };
 
 }  // namespace orvo::excavator

@@ -26,6 +26,8 @@ class ItemMoveControl : public engine::Behaviour,
  public:
   static constexpr std::string_view kTypeName = "ItemMoveControl";
   static constexpr int kPlots = 4;
+  static constexpr std::string_view kGreenTag = "GreenArea";
+  static constexpr std::string_view kPlotTagPrefix = "homePos";
 
   ItemState itemState = ItemState::None;
   bool changeParent = false;
@@ -97,9 +99,37 @@ class ItemMoveControl : public engine::Behaviour,
 
   // Houses carry the tags "home1" to "home6".
   bool IsHouse() const;
-  // The plot flags 1 to 4 as one view (index 0 is plot 1).
+  // The item's kind (its tag), for the log.
+  std::string Describe() const;
+  // The plot flags 1 to 4 one by one.
   bool& PlotFlag(int plot);
   bool PlotFlag(int plot) const;
+  // The first plot (1 to 4) whose flag is set; 0 for none.
+  int FirstPlot() const;
+  // An item made from its bare template (by the loader) has no scene references: it takes those of the
+  // strip's item of its kind.
+  void TakeSceneReferences(const ItemMoveControl& from);
+  bool HasSceneReferences() const { return UILeftLow.WasSet(); }
+
+ private:
+  void WireFromStrip();
+  void SetGestures(bool drag, bool pressure);
+  void HideMarks();
+  void PlotHighlightsOff();
+  void AllowStripScrolling(bool on);
+  // The picture's finger selection follows the item only once the item has left the strip.
+  void PictureSelection(bool on);
+  void ShowGardenPicture();
+  void Count(engine::physics::Collider2D* other, bool enter);
+  void Plant();
+  // A drop where the item may not stand: true when the item goes (it never stood in the garden).
+  bool Refuse();
+  void PlaceOnPlot(int plot);
+  void Diagnose(size_t line, const std::string& text);
+  int& PlotEntries(int plot);
+  int& PlotExits(int plot);
+  engine::Ref<engine::Transform>& PlotPos(int plot);
+  engine::Ref<engine::ui::Image>& PlotImage(int plot);
 };
 
 }  // namespace orvo::excavator
