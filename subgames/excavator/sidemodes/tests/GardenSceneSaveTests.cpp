@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioClip.h"
+#include "subgames/excavator/sidemodes/garden/GardenAudioSvc.h"
+#include "subgames/excavator/sidemodes/garden/GardenConstants.h"
 #include "subgames/excavator/sidemodes/garden/GardenCreateSave.h"
+#include "subgames/excavator/sidemodes/garden/GardenResSvc.h"
 #include "subgames/excavator/sidemodes/tests/GardenWorld.h"
 
 namespace orvo::excavator {
@@ -84,6 +89,25 @@ TEST_F(GardenSceneSave, ThreeTreesAndAHouseOnPlot2PlantedByHandComeBackAlsoSaved
   }
   EXPECT_EQ(control->PlotHouse(2)->get(), Planted("home2").front());
   EXPECT_EQ(GardenCreateSave::Instance()->loadText->text, "loadCount4");
+}
+
+TEST_F(GardenSceneSave, TheShippedGardenLoopsItsMusicAndEveryClipItsCodeNamesIsBuiltIn) {
+  LoadGarden();
+  world.RunFor(0.2);
+  auto* audio = GardenAudioSvc::Instance();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_NE(audio->bgAudio.get(), nullptr);
+  EXPECT_TRUE(audio->bgAudio->isPlaying());
+  EXPECT_TRUE(audio->bgAudio->loop());
+  EXPECT_EQ(audio->bgAudio->clip()->name(), GardenConstants::BG);
+  EXPECT_EQ(audio->OverlapAudioArr.size(), 3u);
+  for (std::string_view name : {GardenConstants::BG, GardenConstants::StartMusic, GardenConstants::deleteSound,
+                                GardenConstants::clickSecMenu, GardenConstants::start_garden,
+                                GardenConstants::garden_huanying}) {
+    EXPECT_NE(GardenResSvc::Instance()->LoadAudio("ResAudio/" + std::string(name), true), nullptr) << name;
+  }
+  EXPECT_FALSE(world.log().Contains("load Audio failed")) << world.log().Joined();
+  EXPECT_TRUE(world.log().Contains("No game saved!"));
 }
 
 }  // namespace
