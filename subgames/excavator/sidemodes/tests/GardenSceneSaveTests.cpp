@@ -13,6 +13,7 @@
 #include "subgames/excavator/sidemodes/garden/GardenConstants.h"
 #include "subgames/excavator/sidemodes/garden/GardenCreateSave.h"
 #include "subgames/excavator/sidemodes/garden/GardenResSvc.h"
+#include "subgames/excavator/sidemodes/tests/GardenPlanted.h"
 #include "subgames/excavator/sidemodes/tests/GardenWorld.h"
 
 namespace orvo::excavator {
@@ -22,17 +23,17 @@ using testing::GardenWorld;
 
 class GardenSceneSave : public GardenWorld {
  protected:
-  struct Placed {
-    std::string tag;
-    engine::Vec3 onPicture;
-  };
-  std::vector<Placed> Garden() const {
-    std::vector<Placed> out;
-    for (size_t i = 0; i < itemGroup->transform().childCount(); ++i) {
-      const engine::Transform* child = itemGroup->transform().GetChild(i);
-      out.push_back({child->sceneObject()->tag(), child->localPosition()});
+  using Placed = testing::Placed;
+  std::vector<Placed> Garden() const { return testing::PlacedOn(*itemGroup); }
+  // The same kinds in the same order, each where it stood on the picture.
+  void ExpectGarden(const std::vector<Placed>& planted) {
+    const std::vector<Placed> back = Garden();
+    ASSERT_EQ(back.size(), planted.size()) << world.log().Joined();
+    for (size_t i = 0; i < back.size(); ++i) {
+      EXPECT_EQ(back[i].tag, planted[i].tag);
+      EXPECT_NEAR(back[i].onPicture.x, planted[i].onPicture.x, 0.01f) << back[i].tag;
+      EXPECT_NEAR(back[i].onPicture.y, planted[i].onPicture.y, 0.01f) << back[i].tag;
     }
-    return out;
   }
   void LeaveAndComeBack() {
     auto& scenes = world.runtime().scenes();
@@ -64,13 +65,7 @@ TEST_F(GardenSceneSave, ThreeTreesAndAHouseOnPlot2PlantedByHandComeBackAlsoSaved
 
   // Saved as the releases left it.
   LeaveAndComeBack();
-  std::vector<Placed> back = Garden();
-  ASSERT_EQ(back.size(), planted.size()) << world.log().Joined();
-  for (size_t i = 0; i < back.size(); ++i) {
-    EXPECT_EQ(back[i].tag, planted[i].tag);
-    EXPECT_NEAR(back[i].onPicture.x, planted[i].onPicture.x, 0.01f) << back[i].tag;
-    EXPECT_NEAR(back[i].onPicture.y, planted[i].onPicture.y, 0.01f) << back[i].tag;
-  }
+  ExpectGarden(planted);
   EXPECT_EQ(control->PlotHouse(2)->get(), Planted("home2").front());
   EXPECT_TRUE(Planted("home2").front()->home2CanBePlanted);
 
@@ -80,13 +75,7 @@ TEST_F(GardenSceneSave, ThreeTreesAndAHouseOnPlot2PlantedByHandComeBackAlsoSaved
   picture.SetLocalScale({1.4f, 1.4f, 1});
   GardenCreateSave::Instance()->SaveGame();
   LeaveAndComeBack();
-  back = Garden();
-  ASSERT_EQ(back.size(), planted.size()) << world.log().Joined();
-  for (size_t i = 0; i < back.size(); ++i) {
-    EXPECT_EQ(back[i].tag, planted[i].tag);
-    EXPECT_NEAR(back[i].onPicture.x, planted[i].onPicture.x, 0.01f) << back[i].tag;
-    EXPECT_NEAR(back[i].onPicture.y, planted[i].onPicture.y, 0.01f) << back[i].tag;
-  }
+  ExpectGarden(planted);
   EXPECT_EQ(control->PlotHouse(2)->get(), Planted("home2").front());
   EXPECT_EQ(GardenCreateSave::Instance()->loadText->text, "loadCount4");
 }
