@@ -152,11 +152,13 @@ TEST_F(GardenItems, TheBinDeletesOnlyAnItemThatStoodInTheGarden) {
   EXPECT_FALSE(bin->activeSelf());
 
   // A fresh tree dropped where the bin stands is only dropped on the lawn.
+  world.RunFor(0.5);  // the bin hidden after the last drop
   control->EnableRubishObj();
   world.Step(2);
   const engine::Vec2 binAt = At("Canvas/Garden/Bin");
   Take(1, "tree6", binAt);
   ASSERT_EQ(Planted("tree6").size(), 1u) << world.log().Joined();
+  EXPECT_TRUE(Planted("tree6")[0]->IsInRubishContainer) << "it was let go over the bin";
   EXPECT_FALSE(world.log().Contains("item deleted: tree6"));
 
   // The planted tree, picked up (the bin shows) and dropped into the bin, is deleted 0.4 s later.

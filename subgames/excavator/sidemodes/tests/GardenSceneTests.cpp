@@ -96,8 +96,10 @@ TEST_F(GardenScene, TheWelcomeAndThreePromptsPlayAtAboutOneTwoAndThreeSeconds) {
     float at;
     size_t welcome, prompts;
   };
-  for (const Checkpoint c : {Checkpoint{0.9f, 0, 0}, Checkpoint{1.6f, 1, 1}, Checkpoint{2.6f, 1, 2},
-                             Checkpoint{3.6f, 1, 3}, Checkpoint{6.0f, 1, 3}}) {
+  // Each plays within half a second of its start, once.
+  for (const Checkpoint c : {Checkpoint{0.95f, 0, 0}, Checkpoint{1.45f, 1, 1}, Checkpoint{1.95f, 1, 1},
+                             Checkpoint{2.45f, 1, 2}, Checkpoint{2.95f, 1, 2}, Checkpoint{3.45f, 1, 3},
+                             Checkpoint{6.0f, 1, 3}}) {
     RunUntilElapsed(c.at);
     EXPECT_EQ(Prompts(GardenConstants::garden_huanying), c.welcome) << c.at;
     EXPECT_EQ(Prompts(GardenConstants::start_garden), c.prompts) << c.at;
