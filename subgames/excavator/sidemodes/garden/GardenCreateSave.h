@@ -21,6 +21,7 @@
 #include "engine/storage/FileLayer.h"
 #include "engine/ui/Text.h"
 #include "subgames/excavator/core/Singleton.h"
+#include "subgames/excavator/sidemodes/SaveFiles.h"
 #include "subgames/excavator/sidemodes/garden/GardenSave.h"
 
 // The item kinds, each named like its tag.
@@ -73,17 +74,30 @@ class GardenCreateSave : public Singleton<GardenCreateSave> {
 
   // The older files.
   GardenSave CreateSaveSceneObject();
+  void SaveOlderFiles() { CreateSaveSceneObject(); }  // for a control of the scene
   void LoadGame();
   void LoadGame_old();
 
   // The template of the kind a tag names; null for any other tag.
   std::shared_ptr<engine::TemplateAsset> TemplateForTag(std::string_view tag) const;
 
+  // A world position as stored (relative to the picture at its start position and scale 1), and back.
+  engine::Vec3 StoredPosition(const engine::Vec3& world) const;
+  engine::Vec3 WorldPosition(const engine::Vec3& stored) const;
+
   // The file operations this component goes through (tests fail writes through their own).
-  void UseFiles(engine::storage::FileLayer& files) { files_ = &files; }
+  void UseFiles(engine::storage::FileLayer& files) { files_.UseFiles(files); }
 
  private:
-  engine::storage::FileLayer* files_ = &engine::storage::FileLayer::Default();
+  // The planted items as saved, in child order; shows and logs their count.
+  GardenSave Collect();
+  GardenSaveItem ItemOf(const engine::Transform& child) const;
+  // The file's garden, or none when it is missing or damaged (then set aside).
+  std::optional<GardenSave> ReadGarden(const std::filesystem::path& path);
+  void Diagnose(size_t line, const std::string& text);
+
+  SaveFiles files_{"GardenSave", 1 << 20};
+  bool loaded_ = false;  // the live file's garden has been placed in this scene
 };
 
 }  // namespace orvo::excavator
