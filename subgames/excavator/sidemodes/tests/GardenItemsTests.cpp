@@ -215,5 +215,44 @@ TEST_F(GardenItems, ThePlantedItemsAreOrderedByHeightWithTiesToTheLaterChild) {
   EXPECT_EQ(order, "cbdea");
 }
 
+// The garden kept between visits: what was planted stands again when the scene opens again, and a restored
+// item is as movable as one just planted.
+TEST_F(GardenItems, ATreeAndAHousePlantedStandAgainOnTheNextVisitAndRestoredTheyMoveAsBefore) {
+  const engine::Vec2 plot2 = At("Canvas/Garden/BG/homePos2");
+  Take(1, "tree7", kLawn);
+  Take(5, "home6", plot2);
+  ASSERT_EQ(Planted("tree7").size(), 1u);
+  ASSERT_EQ(Planted("home6").size(), 1u);
+  const engine::Vec3 treeAt = Planted("tree7")[0]->transform().position();
+  world.RunFor(0.3);  // the save after the last release
+
+  auto* scene = world.runtime().scenes().GetSceneByName(testing::kGardenScene);
+  ASSERT_NE(scene, nullptr);
+  auto unloading = world.runtime().scenes().UnloadSceneAsync(scene);
+  ASSERT_TRUE(world.RunUntil([&] { return unloading->isDone(); }, 3.0));
+  world.Step();
+  LoadGarden();
+  world.RunFor(0.3);  // the load 0.1 s after the start
+
+  auto tree = Planted("tree7");
+  auto house = Planted("home6");
+  ASSERT_EQ(tree.size(), 1u) << world.log().Joined();
+  ASSERT_EQ(house.size(), 1u);
+  EXPECT_LT(glm::length(tree[0]->transform().position() - treeAt), 0.5f);
+  EXPECT_LT(Distance(plot2, house[0]->transform().position()), 0.5f);
+  EXPECT_EQ(control->home2PosItem.get(), house[0]) << "the restored house holds its plot";
+  EXPECT_EQ(tree[0]->itemState, ItemState::PlantedInTheScene);
+  EXPECT_FLOAT_EQ(house[0]->transform().localScale().x, 0.5f);
+
+  // Restored, the tree moves by a long press like any planted item, and the house gives way to another.
+  HoldAndDragTo({treeAt.x, treeAt.y}, kLawnRight);
+  tree = Planted("tree7");
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_LT(Distance(kLawnRight, tree[0]->transform().position()), 25.0f);
+  Take(5, "home5", plot2);
+  EXPECT_TRUE(Planted("home6").empty());
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
+}
+
 }  // namespace
 }  // namespace orvo::excavator
