@@ -224,6 +224,7 @@ TEST_F(GardenItems, ATreeAndAHousePlantedStandAgainOnTheNextVisitAndRestoredThey
   ASSERT_EQ(Planted("tree7").size(), 1u);
   ASSERT_EQ(Planted("home6").size(), 1u);
   const engine::Vec3 treeAt = Planted("tree7")[0]->transform().position();
+  const float treeScale = Planted("tree7")[0]->transform().localScale().x;
   world.RunFor(0.3);  // the save after the last release
 
   auto* scene = world.runtime().scenes().GetSceneByName(testing::kGardenScene);
@@ -242,6 +243,7 @@ TEST_F(GardenItems, ATreeAndAHousePlantedStandAgainOnTheNextVisitAndRestoredThey
   EXPECT_LT(Distance(plot2, house[0]->transform().position()), 0.5f);
   EXPECT_EQ(control->home2PosItem.get(), house[0]) << "the restored house holds its plot";
   EXPECT_EQ(tree[0]->itemState, ItemState::PlantedInTheScene);
+  EXPECT_NEAR(tree[0]->transform().localScale().x, treeScale, 1e-4f) << "its size for where it stands";
   EXPECT_FLOAT_EQ(house[0]->transform().localScale().x, 0.5f);
 
   // Restored, the tree moves by a long press like any planted item, and the house gives way to another.
