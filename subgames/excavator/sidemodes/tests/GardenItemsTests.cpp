@@ -144,6 +144,18 @@ TEST_F(GardenItems, AHouseTakesItsPlotReplacesTheHouseThereAndEmptiesThePlotItLe
   EXPECT_TRUE(Planted("home4").empty());
 }
 
+// Without the scene's controller a house still goes onto its plot; nothing keeps the plots' houses then.
+TEST_F(GardenItems, WithoutTheSceneControllerAHouseStillStandsOnItsPlot) {
+  engine::Object::DestroyImmediate(control);
+  control = nullptr;
+  const engine::Vec2 plot2 = At("Canvas/Garden/BG/homePos2");
+  Take(5, "home1", plot2 + engine::Vec2(15, 5));
+  Take(5, "home2", plot2);
+  ASSERT_EQ(Planted("home1").size(), 1u);
+  ASSERT_EQ(Planted("home2").size(), 1u) << "no house is replaced";
+  EXPECT_LT(Distance(plot2, Planted("home2")[0]->transform().position()), 0.5f);
+}
+
 TEST_F(GardenItems, TheBinDeletesOnlyAnItemThatStoodInTheGarden) {
   Take(1, "tree5", kLawn);
   ASSERT_EQ(Planted("tree5").size(), 1u);

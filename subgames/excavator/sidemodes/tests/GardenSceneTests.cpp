@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -182,6 +183,28 @@ TEST_F(GardenMenu, OpeningStripNHidesTheOthersAndKeepsTheirFlags) {
     }
     for (int n = 1; n <= MenuControl::kPanels; ++n) EXPECT_EQ(TabSelected(n), n == chosen) << chosen << " " << n;
   }
+}
+
+// Each menu tap plays the first-level click once on the interface source.
+TEST_F(GardenMenu, EachMenuTapPlaysTheClickOnce) {
+  auto& audio = *world.runtime().GetSystem<engine::audio::AudioSystem>();
+  const std::string click = "started " + std::string(GardenConstants::StartMusic);
+  const auto clicks = [&] {
+    size_t n = 0;
+    for (const std::string& line : audio.RecordLines()) n += line == click ? 1 : 0;
+    return n;
+  };
+  menu->ClickStart();
+  world.Step();
+  EXPECT_EQ(clicks(), 1u);
+  menu->ClickBottom3bar();
+  world.Step();
+  EXPECT_EQ(clicks(), 2u);
+  menu->ClickStart();
+  world.Step();
+  menu->ClickStart();
+  world.Step();
+  EXPECT_EQ(clicks(), 4u);
 }
 
 // Each pager button of the shipped strips: which kinds show afterwards, and which buttons.
