@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "subgames/excavator/sidemodes/tests/GardenWorld.h"
 
 namespace orvo::excavator {
@@ -101,12 +102,16 @@ TEST_F(GardenItems, AHouseTakesItsPlotReplacesTheHouseThereAndEmptiesThePlotItLe
   const engine::Vec2 plot1 = At("Canvas/Garden/BG/homePos1");
   const engine::Vec2 plot2 = At("Canvas/Garden/BG/homePos2");
   const engine::Vec2 plot3 = At("Canvas/Garden/BG/homePos3");
+  OpenStrip(5);
+  world.RunFor(1.1);  // the strip's items have taken the scene's diagnostic lines
   Take(5, "home1", plot2 + engine::Vec2(20, 10));
   auto first = Planted("home1");
   ASSERT_EQ(first.size(), 1u) << world.log().Joined();
   EXPECT_LT(Distance(plot2, first[0]->transform().position()), 0.5f) << "stands exactly on its plot";
   EXPECT_EQ(control->home2PosItem.get(), first[0]);
   EXPECT_FLOAT_EQ(first[0]->transform().localScale().x, 0.5f);
+  ASSERT_EQ(first[0]->shownull.size(), 5u);
+  EXPECT_EQ(first[0]->shownull[0]->text, "66honme");
 
   // A second house on plot 2 replaces the first.
   Take(5, "home2", plot2);
@@ -257,6 +262,8 @@ TEST_F(GardenItems, ATreeAndAHousePlantedStandAgainOnTheNextVisitAndRestoredThey
   EXPECT_EQ(tree[0]->itemState, ItemState::PlantedInTheScene);
   EXPECT_NEAR(tree[0]->transform().localScale().x, treeScale, 1e-4f) << "its size for where it stands";
   EXPECT_FLOAT_EQ(house[0]->transform().localScale().x, 0.5f);
+  world.Step();
+  EXPECT_EQ(Node("Canvas/Info/Count")->GetComponent<engine::ui::Text>()->text, "ItemGroup count = 2");
 
   // Restored, the tree moves by a long press like any planted item, and the house gives way to another.
   HoldAndDragTo({treeAt.x, treeAt.y}, kLawnRight);
