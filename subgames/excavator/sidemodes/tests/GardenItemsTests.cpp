@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "subgames/excavator/sidemodes/tests/GardenWorld.h"
 
 namespace orvo::excavator {
@@ -101,12 +102,16 @@ TEST_F(GardenItems, AHouseTakesItsPlotReplacesTheHouseThereAndEmptiesThePlotItLe
   const engine::Vec2 plot1 = At("Canvas/Garden/BG/homePos1");
   const engine::Vec2 plot2 = At("Canvas/Garden/BG/homePos2");
   const engine::Vec2 plot3 = At("Canvas/Garden/BG/homePos3");
+  OpenStrip(5);
+  world.RunFor(1.1);  // the strip's items have taken the scene's diagnostic lines
   Take(5, "home1", plot2 + engine::Vec2(20, 10));
   auto first = Planted("home1");
   ASSERT_EQ(first.size(), 1u) << world.log().Joined();
   EXPECT_LT(Distance(plot2, first[0]->transform().position()), 0.5f) << "stands exactly on its plot";
   EXPECT_EQ(control->home2PosItem.get(), first[0]);
   EXPECT_FLOAT_EQ(first[0]->transform().localScale().x, 0.5f);
+  ASSERT_EQ(first[0]->shownull.size(), 5u);
+  EXPECT_EQ(first[0]->shownull[0]->text, "66honme");
 
   // A second house on plot 2 replaces the first.
   Take(5, "home2", plot2);
@@ -144,6 +149,18 @@ TEST_F(GardenItems, AHouseTakesItsPlotReplacesTheHouseThereAndEmptiesThePlotItLe
   EXPECT_TRUE(Planted("home4").empty());
 }
 
+// Without the scene's controller a house still goes onto its plot; nothing keeps the plots' houses then.
+TEST_F(GardenItems, WithoutTheSceneControllerAHouseStillStandsOnItsPlot) {
+  engine::Object::DestroyImmediate(control);
+  control = nullptr;
+  const engine::Vec2 plot2 = At("Canvas/Garden/BG/homePos2");
+  Take(5, "home1", plot2 + engine::Vec2(15, 5));
+  Take(5, "home2", plot2);
+  ASSERT_EQ(Planted("home1").size(), 1u);
+  ASSERT_EQ(Planted("home2").size(), 1u) << "no house is replaced";
+  EXPECT_LT(Distance(plot2, Planted("home2")[0]->transform().position()), 0.5f);
+}
+
 TEST_F(GardenItems, TheBinDeletesOnlyAnItemThatStoodInTheGarden) {
   Take(1, "tree5", kLawn);
   ASSERT_EQ(Planted("tree5").size(), 1u);
@@ -152,11 +169,13 @@ TEST_F(GardenItems, TheBinDeletesOnlyAnItemThatStoodInTheGarden) {
   EXPECT_FALSE(bin->activeSelf());
 
   // A fresh tree dropped where the bin stands is only dropped on the lawn.
+  world.RunFor(0.5);  // the bin hidden after the last drop
   control->EnableRubishObj();
   world.Step(2);
   const engine::Vec2 binAt = At("Canvas/Garden/Bin");
   Take(1, "tree6", binAt);
   ASSERT_EQ(Planted("tree6").size(), 1u) << world.log().Joined();
+  EXPECT_TRUE(Planted("tree6")[0]->IsInRubishContainer) << "it was let go over the bin";
   EXPECT_FALSE(world.log().Contains("item deleted: tree6"));
 
   // The planted tree, picked up (the bin shows) and dropped into the bin, is deleted 0.4 s later.
@@ -211,6 +230,49 @@ TEST_F(GardenItems, ThePlantedItemsAreOrderedByHeightWithTiesToTheLaterChild) {
   for (size_t i = 0; i < itemGroup->transform().childCount(); ++i)
     order += itemGroup->transform().GetChild(i)->sceneObject()->name();
   EXPECT_EQ(order, "cbdea");
+}
+
+// The garden kept between visits: what was planted stands again when the scene opens again, and a restored
+// item is as movable as one just planted.
+TEST_F(GardenItems, ATreeAndAHousePlantedStandAgainOnTheNextVisitAndRestoredTheyMoveAsBefore) {
+  const engine::Vec2 plot2 = At("Canvas/Garden/BG/homePos2");
+  Take(1, "tree7", kLawn);
+  Take(5, "home6", plot2);
+  ASSERT_EQ(Planted("tree7").size(), 1u);
+  ASSERT_EQ(Planted("home6").size(), 1u);
+  const engine::Vec3 treeAt = Planted("tree7")[0]->transform().position();
+  const float treeScale = Planted("tree7")[0]->transform().localScale().x;
+  world.RunFor(0.3);  // the save after the last release
+
+  auto* scene = world.runtime().scenes().GetSceneByName(testing::kGardenScene);
+  ASSERT_NE(scene, nullptr);
+  auto unloading = world.runtime().scenes().UnloadSceneAsync(scene);
+  ASSERT_TRUE(world.RunUntil([&] { return unloading->isDone(); }, 3.0));
+  world.Step();
+  LoadGarden();
+  world.RunFor(0.3);  // the load 0.1 s after the start
+
+  auto tree = Planted("tree7");
+  auto house = Planted("home6");
+  ASSERT_EQ(tree.size(), 1u) << world.log().Joined();
+  ASSERT_EQ(house.size(), 1u);
+  EXPECT_LT(glm::length(tree[0]->transform().position() - treeAt), 0.5f);
+  EXPECT_LT(Distance(plot2, house[0]->transform().position()), 0.5f);
+  EXPECT_EQ(control->home2PosItem.get(), house[0]) << "the restored house holds its plot";
+  EXPECT_EQ(tree[0]->itemState, ItemState::PlantedInTheScene);
+  EXPECT_NEAR(tree[0]->transform().localScale().x, treeScale, 1e-4f) << "its size for where it stands";
+  EXPECT_FLOAT_EQ(house[0]->transform().localScale().x, 0.5f);
+  world.Step();
+  EXPECT_EQ(Node("Canvas/Info/Count")->GetComponent<engine::ui::Text>()->text, "ItemGroup count = 2");
+
+  // Restored, the tree moves by a long press like any planted item, and the house gives way to another.
+  HoldAndDragTo({treeAt.x, treeAt.y}, kLawnRight);
+  tree = Planted("tree7");
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_LT(Distance(kLawnRight, tree[0]->transform().position()), 25.0f);
+  Take(5, "home5", plot2);
+  EXPECT_TRUE(Planted("home6").empty());
+  EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "")) << world.log().Joined();
 }
 
 }  // namespace

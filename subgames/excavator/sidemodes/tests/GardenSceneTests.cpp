@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -96,8 +97,10 @@ TEST_F(GardenScene, TheWelcomeAndThreePromptsPlayAtAboutOneTwoAndThreeSeconds) {
     float at;
     size_t welcome, prompts;
   };
-  for (const Checkpoint c : {Checkpoint{0.9f, 0, 0}, Checkpoint{1.6f, 1, 1}, Checkpoint{2.6f, 1, 2},
-                             Checkpoint{3.6f, 1, 3}, Checkpoint{6.0f, 1, 3}}) {
+  // Each plays within half a second of its start, once.
+  for (const Checkpoint c : {Checkpoint{0.95f, 0, 0}, Checkpoint{1.45f, 1, 1}, Checkpoint{1.95f, 1, 1},
+                             Checkpoint{2.45f, 1, 2}, Checkpoint{2.95f, 1, 2}, Checkpoint{3.45f, 1, 3},
+                             Checkpoint{6.0f, 1, 3}}) {
     RunUntilElapsed(c.at);
     EXPECT_EQ(Prompts(GardenConstants::garden_huanying), c.welcome) << c.at;
     EXPECT_EQ(Prompts(GardenConstants::start_garden), c.prompts) << c.at;
@@ -180,6 +183,28 @@ TEST_F(GardenMenu, OpeningStripNHidesTheOthersAndKeepsTheirFlags) {
     }
     for (int n = 1; n <= MenuControl::kPanels; ++n) EXPECT_EQ(TabSelected(n), n == chosen) << chosen << " " << n;
   }
+}
+
+// Each menu tap plays the first-level click once on the interface source.
+TEST_F(GardenMenu, EachMenuTapPlaysTheClickOnce) {
+  auto& audio = *world.runtime().GetSystem<engine::audio::AudioSystem>();
+  const std::string click = "started " + std::string(GardenConstants::StartMusic);
+  const auto clicks = [&] {
+    size_t n = 0;
+    for (const std::string& line : audio.RecordLines()) n += line == click ? 1 : 0;
+    return n;
+  };
+  menu->ClickStart();
+  world.Step();
+  EXPECT_EQ(clicks(), 1u);
+  menu->ClickBottom3bar();
+  world.Step();
+  EXPECT_EQ(clicks(), 2u);
+  menu->ClickStart();
+  world.Step();
+  menu->ClickStart();
+  world.Step();
+  EXPECT_EQ(clicks(), 4u);
 }
 
 // Each pager button of the shipped strips: which kinds show afterwards, and which buttons.
