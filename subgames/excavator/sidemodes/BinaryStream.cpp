@@ -10,9 +10,11 @@ namespace {
 
 enum Record : uint8_t {
   kHeader = 0x00,
+  kClassWithId = 0x01,
   kSystemClassWithMembersAndTypes = 0x04,
   kClassWithMembersAndTypes = 0x05,
   kObjectString = 0x06,
+  kBinaryArray = 0x07,
   kMemberReference = 0x09,
   kObjectNull = 0x0A,
   kMessageEnd = 0x0B,
@@ -23,6 +25,24 @@ enum Record : uint8_t {
   kArraySingleObject = 0x10,
   kArraySingleString = 0x11,
 };
+
+// A class array's single dimension, and the element type codes of the format that it may name.
+constexpr uint8_t kSingleDimension = 0;
+constexpr uint8_t kElementSystemClass = uint8_t(MemberKind::SystemClass);
+constexpr uint8_t kElementClass = uint8_t(MemberKind::Class);
+
+// What a class record describes, apart from the values: the short record reuses it.
+bool SameLayout(const Node& a, const Node& b) {
+  if (a.className != b.className || a.library != b.library || a.members.size() != b.members.size()) return false;
+  for (size_t i = 0; i < a.members.size(); ++i) {
+    const Member& x = a.members[i];
+    const Member& y = b.members[i];
+    if (x.name != y.name || x.kind != y.kind || x.typeName != y.typeName || x.typeLibrary != y.typeLibrary) return false;
+    const bool typed = x.kind == MemberKind::Primitive || x.kind == MemberKind::PrimitiveArray;
+    if (typed && x.primitive != y.primitive) return false;
+  }
+  return true;
+}
 
 bool KnownPrimitive(uint8_t code) {
   return code == uint8_t(Primitive::Boolean) || code == uint8_t(Primitive::Int32) ||
@@ -50,6 +70,7 @@ class Writer {
     Int(-1);
     Int(1);
     Int(0);
+    for (const std::string& library : doc_.libraries) Library(library);
     while (!queue_.empty() && error_.empty()) {
       const size_t index = queue_.front();
       queue_.pop_front();
@@ -125,6 +146,10 @@ class Writer {
         error_ = "a reference points outside the document";
         return;
       }
+      if (doc_.nodes[ref->index].inlined && ref->index != doc_.root) {
+        Inline(ref->index);
+        return;
+      }
       const int32_t id = IdOf(ref->index);
       Byte(kMemberReference);
       Int(id);
@@ -133,10 +158,25 @@ class Writer {
     }
   }
 
-  void Elements(const std::vector<Value>& elements, bool refs) {
+  // An inline object goes where it is referenced, and only there.
+  void Inline(size_t index) {
+    if (ids_[index] != 0) {
+      error_ = "an inline object is referenced twice";
+      return;
+    }
+    if (++depth_ > kMaxInlineDepth) {
+      error_ = "inline objects nested too deep";
+      return;
+    }
+    ids_[index] = next_++;
+    WriteNode(doc_.nodes[index], ids_[index]);
+    --depth_;
+  }
+
+  void Elements(const std::vector<Value>& elements, bool strings, bool refs) {
     for (size_t i = 0; i < elements.size() && error_.empty();) {
       if (!std::holds_alternative<Null>(elements[i])) {
-        Object(elements[i++], true, refs);
+        Object(elements[i++], strings, refs);
         continue;
       }
       size_t run = 0;
@@ -169,8 +209,21 @@ class Writer {
         Byte(node.kind == NodeKind::ObjectArray ? kArraySingleObject : kArraySingleString);
         Int(id);
         Int(int32_t(node.elements.size()));
-        Elements(node.elements, node.kind == NodeKind::ObjectArray);
+        Elements(node.elements, true, node.kind == NodeKind::ObjectArray);
         return;
+      case NodeKind::ClassArray: {
+        const int32_t libraryId = node.library.empty() ? 0 : Library(node.library);
+        Byte(kBinaryArray);
+        Int(id);
+        Byte(kSingleDimension);
+        Int(1);
+        Int(int32_t(node.elements.size()));
+        Byte(node.library.empty() ? kElementSystemClass : kElementClass);
+        Text(node.className);
+        if (!node.library.empty()) Int(libraryId);
+        Elements(node.elements, false, true);
+        return;
+      }
     }
   }
 
@@ -181,6 +234,17 @@ class Writer {
     for (const Member& member : node.members) {
       if (member.kind == MemberKind::Class) Library(member.typeLibrary);
     }
+    auto& written = layouts_[{node.className, node.library}];
+    for (const auto& [metadataId, layout] : written) {
+      if (SameLayout(*layout, node)) {
+        Byte(kClassWithId);
+        Int(id);
+        Int(metadataId);
+        Values(node);
+        return;
+      }
+    }
+    written.emplace_back(id, &node);
     Byte(node.library.empty() ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
     Int(id);
     Text(node.className);
@@ -198,6 +262,10 @@ class Writer {
       }
     }
     if (!node.library.empty()) Int(libraryId);
+    Values(node);
+  }
+
+  void Values(const Node& node) {
     for (const Member& member : node.members) {
       if (!error_.empty()) return;
       if (member.kind == MemberKind::Primitive) {
@@ -212,10 +280,13 @@ class Writer {
   const Document& doc_;
   std::vector<int32_t> ids_;
   std::map<std::string, int32_t> libraries_;
+  // Class records written in full (id and node) by class and library.
+  std::map<std::pair<std::string, std::string>, std::vector<std::pair<int32_t, const Node*>>> layouts_;
   std::deque<size_t> queue_;
   std::string out_;
   std::string error_;
   int32_t next_ = 1;
+  int depth_ = 0;
 };
 
 class Reader {
@@ -393,6 +464,7 @@ class Reader {
         if (!records) return Fault("an unexpected record " + std::to_string(type));
         size_t index = 0;
         if (!ObjectRecord(type, index, depth + 1)) return false;
+        doc_.nodes[index].inlined = true;
         value = Ref{index};
         return true;
       }
@@ -434,6 +506,30 @@ class Reader {
       node.library = std::move(library);
       node.members = std::move(members);
     }
+    layouts_.emplace(id, index);
+    return MemberValues(index, depth);
+  }
+
+  // An object of a class already described: its layout by that record's id, then its values.
+  bool ClassWithIdRecord(size_t& index, int depth) {
+    int32_t id = 0, metadataId = 0;
+    if (!Int(id) || !Int(metadataId)) return false;
+    const auto layout = layouts_.find(metadataId);
+    if (layout == layouts_.end()) return Fault("a class record naming an unknown layout");
+    const size_t from = layout->second;
+    if (!NewObject(id, index)) return false;
+    Node& node = doc_.nodes[index];
+    const Node& described = doc_.nodes[from];
+    node.kind = NodeKind::Class;
+    node.className = described.className;
+    node.library = described.library;
+    node.members = described.members;
+    for (Member& member : node.members) member.value = Null{};
+    return MemberValues(index, depth);
+  }
+
+  bool MemberValues(size_t index, int depth) {
+    const size_t count = doc_.nodes[index].members.size();
     for (size_t m = 0; m < count; ++m) {
       const Member member = doc_.nodes[index].members[m];  // values below may add nodes
       Value value;
@@ -450,6 +546,31 @@ class Reader {
       doc_.nodes[index].members[m].value = std::move(value);
     }
     return true;
+  }
+
+  // The general array record, read for one shape only: a single dimension of a class.
+  bool BinaryArrayRecord(size_t& index, int depth) {
+    int32_t id = 0, rank = 0;
+    uint8_t shape = 0, element = 0;
+    size_t length = 0;
+    if (!Int(id) || !Byte(shape) || !Int(rank)) return false;
+    if (shape != kSingleDimension || rank != 1) return Fault("an array of an unsupported shape");
+    if (!Count(length, kMaxArrayLength, 0, "array length") || !Byte(element)) return false;
+    std::string className, library;
+    if (element == kElementClass) {
+      if (!Text(className) || !KnownLibrary(library)) return false;
+    } else if (element == kElementSystemClass) {
+      if (!Text(className)) return false;
+    } else {
+      return Fault("an array of an unsupported element type " + std::to_string(element));
+    }
+    if (!Budget(length) || !NewObject(id, index)) return false;
+    Node& node = doc_.nodes[index];
+    node.kind = NodeKind::ClassArray;
+    node.className = std::move(className);
+    node.library = std::move(library);
+    node.elements.resize(length);
+    return ArrayElements(index, length, false, true, depth);
   }
 
   bool ArrayRecord(uint8_t type, size_t& index, int depth) {
@@ -484,11 +605,15 @@ class Reader {
     const bool objects = type == kArraySingleObject;
     doc_.nodes[index].kind = objects ? NodeKind::ObjectArray : NodeKind::StringArray;
     doc_.nodes[index].elements.resize(length);
+    return ArrayElements(index, length, true, objects, depth);
+  }
+
+  bool ArrayElements(size_t index, size_t length, bool strings, bool records, int depth) {
     for (size_t i = 0; i < length;) {
       Value value;
       int32_t refId = 0;
       size_t nulls = 0;
-      if (!ObjectValue(value, refId, nulls, true, objects, depth)) return false;
+      if (!ObjectValue(value, refId, nulls, strings, records, depth)) return false;
       if (nulls > length - i) return Fault("a null run past the end of an array");
       if (refId != 0) pending_.push_back({index, i, true, refId});
       if (nulls == 0) doc_.nodes[index].elements[i] = std::move(value);
@@ -500,11 +625,13 @@ class Reader {
   bool ObjectRecord(uint8_t type, size_t& index, int depth) {
     if (depth > kMaxInlineDepth) return Fault("objects nested too deep");
     switch (type) {
+      case kClassWithId: return ClassWithIdRecord(index, depth);
       case kClassWithMembersAndTypes: return ClassRecord(false, index, depth);
       case kSystemClassWithMembersAndTypes: return ClassRecord(true, index, depth);
       case kArraySinglePrimitive:
       case kArraySingleObject:
       case kArraySingleString: return ArrayRecord(type, index, depth);
+      case kBinaryArray: return BinaryArrayRecord(index, depth);
       default: return Fault("an unsupported record " + std::to_string(type));
     }
   }
@@ -555,6 +682,7 @@ class Reader {
   std::map<int32_t, size_t> objects_;
   std::map<int32_t, std::string> strings_;
   std::map<int32_t, std::string> libraries_;
+  std::map<int32_t, size_t> layouts_;  // class records read in full: object id to node
   std::vector<Pending> pending_;
   size_t elementsLeft_ = kMaxElements;
 };

@@ -5,7 +5,9 @@
 // to one another by index, so that a stream with cycles reads without owning loops.
 //
 // The writer emits the root, then every referenced object in order of first reference, and numbers
-// objects, libraries and strings in the order it writes them. The reader takes any well-formed stream of
+// objects, libraries and strings in the order it writes them. An object marked inline (a value of a value
+// type) is written where it is referenced, once; a class written again with the same members takes the
+// short record that names the first one's layout. The reader takes any well-formed stream of
 // this subset, bounds every length and count by the bytes left and by fixed limits, and refuses the
 // stream (with a reason) on the first fault.
 #include <cstddef>
@@ -58,7 +60,9 @@ Member Field(std::string name, Primitive type, Value value);
 Member Field(std::string name, MemberKind kind, Value value, std::string typeName = {}, std::string typeLibrary = {},
              Primitive element = Primitive::Int32);
 
-enum class NodeKind : uint8_t { Class, PrimitiveArray, ObjectArray, StringArray };
+// ClassArray: a single-dimension array of one class (`className`, in `library`, a system class when that
+// is empty), its elements objects or nulls.
+enum class NodeKind : uint8_t { Class, PrimitiveArray, ObjectArray, StringArray, ClassArray };
 
 struct Node {
   NodeKind kind = NodeKind::Class;
@@ -67,6 +71,7 @@ struct Node {
   std::vector<Member> members;
   Primitive elementType = Primitive::Int32;  // PrimitiveArray
   std::vector<Value> elements;               // arrays
+  bool inlined = false;                      // written at its one reference instead of by reference
 
   const Member* Find(std::string_view name) const;
 };
@@ -74,6 +79,8 @@ struct Node {
 struct Document {
   std::vector<Node> nodes;
   size_t root = 0;
+  // Libraries written right after the header, before any record names them (a reader needs none of them).
+  std::vector<std::string> libraries;
 };
 
 // Limits the reader holds every stream to.

@@ -11,9 +11,6 @@ namespace orvo::excavator {
 
 namespace {
 
-// A save file this large is not one the racer wrote.
-constexpr uintmax_t kMaxSaveBytes = 1 << 16;
-
 void ShowNumber(const engine::Ref<engine::ui::Text>& text, int value) {
   if (auto* t = text.get()) t->text = std::to_string(value);
 }
@@ -111,29 +108,11 @@ void DiggerRunCreateSave::saveAndLoadGame() {
 }
 
 std::optional<DiggerRunSave> DiggerRunCreateSave::ReadFile() {
-  auto& files = *files_;
-  const std::filesystem::path path = SavePath();
-  files.RemoveStaleTemporaries(path);
-  auto setAside = [&](const std::string& why) {
-    engine::Log::Error("DiggerRunSave: the save file cannot be used (" + why + "); set aside");
-    file_ = files.SetAside(path) ? FileState::Usable : FileState::Untouchable;
-    if (file_ == FileState::Untouchable) engine::Log::Error("DiggerRunSave: the damaged file stays; nothing is saved");
-    return std::nullopt;
-  };
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxSaveBytes) return setAside("too large");
-  const engine::storage::ReadResult read = files.Read(path);
-  if (read.status == engine::storage::ReadStatus::Missing) {
-    file_ = FileState::Usable;
-    engine::Log::Info("No game saved!");
-    return std::nullopt;
-  }
-  if (read.status == engine::storage::ReadStatus::Failed) return setAside(read.error);
+  const std::optional<std::string> bytes = files_.Read(SavePath());
+  if (!bytes) return std::nullopt;
   std::string why;
-  std::optional<DiggerRunSave> save = DecodeDiggerRunSave(read.bytes, &why);
-  if (!save) return setAside(why);
-  file_ = FileState::Usable;
+  std::optional<DiggerRunSave> save = DecodeDiggerRunSave(*bytes, &why);
+  if (!save) files_.SetAside(SavePath(), why);
   return save;
 }
 
@@ -157,22 +136,12 @@ DiggerRunSave DiggerRunCreateSave::CreateSaveSceneObjectNew() {
   DiggerRunSave save;
   if (auto* shown = TotalAcctOnScene::Instance()) save = {shown->gemstone, shown->star};
   // Totals that never met the file must not replace it: check it (and set a damaged one aside) first.
-  if (file_ == FileState::Unchecked) {
-    if (ReadFile()) {
-      engine::Log::Error("DiggerRunSave: not saved before the saved totals were loaded");
-      file_ = FileState::Unchecked;
-      return save;
-    }
-  }
-  if (file_ == FileState::Untouchable) {
-    engine::Log::Error("DiggerRunSave: not saved over a damaged file");
+  if (files_.state(SavePath()) == SaveFiles::State::Unchecked && ReadFile()) {
+    engine::Log::Error("DiggerRunSave: not saved before the saved totals were loaded");
+    files_.Forget(SavePath());
     return save;
   }
-  std::string error;
-  if (!files_->WriteAtomically(SavePath(), EncodeDiggerRunSave(save), 0644, &error)) {
-    engine::Log::Error("DiggerRunSave: the save failed (" + error + ")");
-    return save;
-  }
+  if (!files_.Write(SavePath(), EncodeDiggerRunSave(save))) return save;
   engine::Log::Info("DiggerRunSave saved: " + Describe(save));
   return save;
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "subgames/excavator/core/Singleton.h"
 #include "subgames/excavator/sidemodes/DiggerRunSave.h"
+#include "subgames/excavator/sidemodes/SaveFiles.h"
 
 namespace orvo::excavator {
 
@@ -86,15 +87,13 @@ class DiggerRunCreateSave : public Singleton<DiggerRunCreateSave> {
   void LoadGameNew();
 
   // The file operations this component goes through (tests fail writes through their own).
-  void UseFiles(engine::storage::FileLayer& files) { files_ = &files; }
+  void UseFiles(engine::storage::FileLayer& files) { files_.UseFiles(files); }
 
  private:
-  enum class FileState { Unchecked, Usable, Untouchable };
   // Reads the file; a damaged one is logged and set aside. The record when one was read.
   std::optional<DiggerRunSave> ReadFile();
 
-  FileState file_ = FileState::Unchecked;
-  engine::storage::FileLayer* files_ = &engine::storage::FileLayer::Default();
+  SaveFiles files_{"DiggerRunSave", 1 << 16};
 };
 
 }  // namespace orvo::excavator

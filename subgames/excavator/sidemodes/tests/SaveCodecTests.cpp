@@ -8,6 +8,7 @@
 
 #include "subgames/excavator/sidemodes/BinaryStream.h"
 #include "subgames/excavator/sidemodes/DiggerRunSave.h"
+#include "subgames/excavator/sidemodes/tests/StreamBytes.h"
 
 namespace orvo::excavator {
 namespace {
@@ -21,23 +22,7 @@ using stream::Primitive;
 using stream::Ref;
 using stream::Value;
 
-// Bytes spelled out one field at a time, the way the format's tables list them.
-struct Bytes {
-  std::string out;
-  Bytes& B(int b) {
-    out.push_back(char(uint8_t(b)));
-    return *this;
-  }
-  Bytes& I(int32_t v) {
-    for (int i = 0; i < 4; ++i) B(int((uint32_t(v) >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& S(std::string_view text) {
-    B(int(text.size()));
-    out.append(text);
-    return *this;
-  }
-};
+using testing::Bytes;
 
 const std::string kLibrary = "Excavator, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
