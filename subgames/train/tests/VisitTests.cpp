@@ -47,6 +47,26 @@ TEST_F(TrainVisitTest, AfterARestartNextAndBackOpenTheRightPagesAndTheRecordIsKe
   EXPECT_EQ(shell->subTaskOverCalls, 0);
 }
 
+// With the first pages recorded, "next" shows on each of them and on no page after the last recorded one;
+// "back" from there shows it again, and nothing is recorded on the way.
+TEST_F(TrainVisitTest, NextShowsOnlyOnThePagesFinishedBefore) {
+  const std::string three = RecordOf(3);
+  testing::WriteFile(RecordPath(), three);
+  Enter();
+  for (int page = 2; page <= 4; ++page) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(NavShown("mBtnNext")) << "page " << page - 1 << " is recorded";
+    Tap(Nav()->GetVariable("mBtnNext"));
+    ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == page; }, 3.0));
+  }
+  EXPECT_FALSE(NavShown("mBtnNext")) << "page 4 is not finished yet";
+  ASSERT_TRUE(NavShown("mBtnPre"));
+  Tap(Nav()->GetVariable("mBtnPre"));
+  ASSERT_TRUE(world.RunUntil([&] { return OpenPageNumber() == 3; }, 3.0));
+  EXPECT_TRUE(NavShown("mBtnNext"));
+  EXPECT_EQ(RecordFile(), three);
+}
+
 // A chapter left at once, with its narration and its map still loading, starts nothing over the next page.
 TEST_F(TrainVisitTest, AChapterLeftEarlyStartsNothingMore) {
   testing::WriteFile(RecordPath(), RecordOf(17));
