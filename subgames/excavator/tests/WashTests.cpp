@@ -72,7 +72,7 @@ class WashTest : public testing::ChapterWorld {
   static std::string Vehicle(int index, bool layered) {
     const std::string name = "Car" + std::to_string(index);
     const std::string layer = layered ? R"({"type": "Canvas", "renderMode": 2}, {"type": "ScratchMask", "CanScartch": false,
-        "maskWidth": 100, "maskHeight": 1, "brushRadius": 0.5})"
+        "maskWidth": 100, "maskHeight": 1, "brushRadius": 0.5, "readsEveryPointer": true})"
                                       : R"({"type": "Engine.Transform"})";
     const std::string rect = layered ? R"({"type": "RectTransform", "sizeDelta": [400, 100], "localScale": [0.01, 0.01, 1]}, )" : "";
     return R"({"name": ")" + name + R"(", "children": [{"name": "Dirt", "components": [)" + rect + layer +
