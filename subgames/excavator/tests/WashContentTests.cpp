@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,13 @@ TEST_F(WashContentTest, AChildsFingerRubsTheShippedVehiclesCleanAndAfterTheParad
   EXPECT_EQ(world.log().Count("[excavator] wash: no "), 0u);
   EXPECT_EQ(world.log().Count("[excavator] no "), 0u);
   EXPECT_EQ(world.log().Count("not found"), 0u);
+  // The story from chapter 0 to the end: the record holds 0 to 11, never the wash.
+  std::ifstream in(ExcavatorRecordManager::MainTaskRecordPath());
+  std::stringstream record;
+  record << in.rdbuf();
+  std::string expected = "[";
+  for (int i = 0; i < kChapter; ++i) expected += (i ? "," : "") + std::string(R"({"SceneID":)") + std::to_string(i) + R"(,"Finished":true})";
+  EXPECT_EQ(record.str(), expected + "]");
 }
 
 }  // namespace

@@ -383,5 +383,19 @@ TEST_F(WashTest, LeftByTheBackArrowMidWashTheBayGoesAndNoEndIsReported) {
   EXPECT_EQ(canvas->_curStateIndex, kChapter - 1);
 }
 
+// The sub-game left through the hub's home button during the parade: the chapter goes with the scene
+// and reports nothing afterwards.
+TEST_F(WashTest, GoneDuringTheParadeItReportsNoEnd) {
+  Start({1, -1, false, true});
+  ASSERT_TRUE(WaitForBay());
+  WashClean(0);
+  ASSERT_TRUE(world.RunUntil([&] { return world.log().Contains("All Done"); }, 20));
+  world.RunFor(5);
+  engine::Object::Destroy(&canvas->object());
+  world.RunFor(15);
+  EXPECT_EQ(S9State::Instance(), nullptr);
+  EXPECT_EQ(shell->subTaskOverCalls, 0);
+}
+
 }  // namespace
 }  // namespace orvo::excavator
