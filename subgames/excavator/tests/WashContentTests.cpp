@@ -25,6 +25,7 @@
 #include "subgames/excavator/core/ExcavatorPathHelper.h"
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/tests/ShippedStory.h"
 
 namespace orvo::excavator {
 namespace {
@@ -38,14 +39,10 @@ class WashContentTest : public testing::ExcavatorWorld {
   void SetUp() override {
     ExcavatorWorld::SetUp();
     world.AddContentRoot(kPackage.string());
-    world.runtime().scenes().LoadScene("Assets/ProjectSpace/Excavator/Scenes/StoryScene.engine", engine::LoadSceneMode::Additive);
-    ASSERT_TRUE(world.RunUntil([&] { return (canvas = CanvasMgr::Instance()) && canvas->CurStory && canvas->_nextStory; }, 3.0));
+    ASSERT_NE(canvas = testing::OpenShippedStory(world), nullptr);
   }
   S9State* Arrive() {
-    while (canvas->_curStateIndex < kChapter) {
-      if (!world.RunUntil([&] { return static_cast<bool>(canvas->_nextStory); }, 2.0)) return nullptr;
-      canvas->NextState(true);
-    }
+    if (!testing::FrontArrowTo(world, *canvas, kChapter)) return nullptr;
     S9State* wash = nullptr;
     return world.RunUntil([&] { return (wash = S9State::Instance()) != nullptr; }, 2.0) ? wash : nullptr;
   }
@@ -100,11 +97,7 @@ TEST_F(WashContentTest, AChildsFingerRubsTheShippedVehiclesCleanAndAfterTheParad
   EXPECT_LT(layer->erasedFraction(), 0.9f);
   std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
   if (renderer) {
-    auto* render = engine::render::RenderSystem::Current();
-    render->SetBackend(renderer);
-    render->RenderNow();
-    const auto frame = renderer->ReadScreen();
-    render->SetBackend(nullptr);
+    const auto frame = testing::DrawnFrame(renderer);
     ASSERT_TRUE(frame.has_value());
     auto pixel = [&](engine::Vec2 at) {
       return frame->GetPixel32(static_cast<int>(at.x * static_cast<float>(frame->width()) / 1920),
