@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -55,6 +56,13 @@ Vec2 ScratchMask::LocalToMask(Vec2 local) const {
   return {(local.x - r.x) / r.width * static_cast<float>(w), (local.y - r.y) / r.height * static_cast<float>(h)};
 }
 
+namespace {
+std::vector<ScratchMask*>& Enabled() {
+  static std::vector<ScratchMask*> list;
+  return list;
+}
+}  // namespace
+
 bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {
   model();
   Vec2 local;
@@ -64,24 +72,18 @@ bool ScratchMask::ToMask(const PointerEventData& e, Vec2& maskPoint) {
   return true;
 }
 
-void ScratchMask::OnPointerDown(PointerEventData& e) {
-  if (!CanScartch) return;
-  Vec2 p;
-  if (!ToMask(e, p)) return;
-  const Vec2 points[] = {p};
-  Stroke(points);
-  strokes_[e.pointerId] = p;
+bool ScratchMask::ScreenToMask(Vec2 screen, Vec2& maskPoint) {
+  model();
+  const Canvas* c = canvas();
+  Vec2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screen, c ? c->eventCamera() : nullptr, local))
+    return false;
+  maskPoint = LocalToMask(local);
+  return true;
 }
-void ScratchMask::OnDrag(PointerEventData& e) {
-  if (!CanScartch) {
-    // The stroke ends here: a drag that goes on once erasing is back starts afresh.
-    strokes_.erase(e.pointerId);
-    if (model().IsStroking()) model().EndStroke();
-    return;
-  }
-  Vec2 p;
-  if (!ToMask(e, p)) return;
-  auto it = strokes_.find(e.pointerId);
+
+void ScratchMask::StrokeTo(int pointerId, Vec2 p) {
+  auto it = strokes_.find(pointerId);
   if (it == strokes_.end()) {
     const Vec2 points[] = {p};
     Stroke(points);
@@ -89,9 +91,79 @@ void ScratchMask::OnDrag(PointerEventData& e) {
     const Vec2 points[] = {it->second, p};
     Stroke(points);
   }
-  strokes_[e.pointerId] = p;
+  strokes_[pointerId] = p;
 }
-void ScratchMask::OnPointerUp(PointerEventData& e) { strokes_.erase(e.pointerId); }
+
+void ScratchMask::OnPointerDown(PointerEventData& e) {
+  if (!CanScartch || readsEveryPointer) return;
+  Vec2 p;
+  if (!ToMask(e, p)) return;
+  strokes_.erase(e.pointerId);
+  StrokeTo(e.pointerId, p);
+}
+void ScratchMask::OnDrag(PointerEventData& e) {
+  if (readsEveryPointer) return;
+  if (!CanScartch) {
+    // The stroke ends here: a drag that goes on once erasing is back starts afresh.
+    strokes_.erase(e.pointerId);
+    if (model().IsStroking()) model().EndStroke();
+    return;
+  }
+  Vec2 p;
+  if (ToMask(e, p)) StrokeTo(e.pointerId, p);
+}
+void ScratchMask::OnPointerUp(PointerEventData& e) {
+  if (!readsEveryPointer) strokes_.erase(e.pointerId);
+}
+
+void ScratchMask::OnEnable() {
+  Graphic::OnEnable();
+  Enabled().push_back(this);
+}
+
+void ScratchMask::OnDisable() {
+  auto& list = Enabled();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  strokes_.clear();
+  held_.clear();
+  Graphic::OnDisable();
+}
+
+void ScratchMask::TakePointerEvents(std::span<const PointerEvent> events) {
+  if (events.empty()) return;
+  // A handler may enable or disable covers: walk a copy, skipping covers gone since.
+  const std::vector<ScratchMask*> covers = Enabled();
+  for (const PointerEvent& e : events) {
+    for (ScratchMask* cover : covers) {
+      const auto& now = Enabled();
+      if (std::find(now.begin(), now.end(), cover) == now.end() || !cover->readsEveryPointer) continue;
+      cover->TakePointerEvent(e);
+    }
+  }
+}
+
+void ScratchMask::TakePointerEvent(const PointerEvent& e) {
+  switch (e.kind) {
+    case PointerEvent::Kind::Down:
+      held_.insert(e.pointerId);
+      strokes_.erase(e.pointerId);
+      break;
+    case PointerEvent::Kind::Move:
+      if (!held_.count(e.pointerId)) return;  // a mouse moving with no button down
+      break;
+    case PointerEvent::Kind::Up:
+      held_.erase(e.pointerId);
+      strokes_.erase(e.pointerId);
+      return;
+  }
+  if (!CanScartch) {
+    // Nothing is read while the switch is clear; a finger still down starts afresh once it is set.
+    strokes_.erase(e.pointerId);
+    return;
+  }
+  Vec2 p;
+  if (ScreenToMask(e.position, p)) StrokeTo(e.pointerId, p);
+}
 void ScratchMask::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {
@@ -105,6 +177,7 @@ ENGINE_REGISTER_TYPE(ScratchMask, "ScratchMask") {
   t.Field("paintIn", &ScratchMask::paintIn);
   t.Field("paintInThresholds", &ScratchMask::paintInThresholds);
   t.Field("onPaintInThreshold", &ScratchMask::onPaintInThreshold);
+  t.Field("readsEveryPointer", &ScratchMask::readsEveryPointer);
   t.Method("ResetMask", &ScratchMask::ResetMask);
   t.Method("Fill", &ScratchMask::Fill);
 }

@@ -10,13 +10,20 @@
 // (a fill, a stroke that changed a pixel), never while nothing changes; onPaintInThreshold gets each of
 // `paintInThresholds` once, in descending order, when the progress first falls to or below it after a
 // fill.
+//
+// Every pointer (`readsEveryPointer`): instead of the pointer events that land on it, the cover takes
+// every pointer of the frame in the input phase, right after the UI's events: each pointer that is down
+// erases along its path since its last event, wherever it was pressed, so a finger that comes onto the
+// cover from beside it rubs too. The switch and the thresholds work as above.
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "engine/core/ListenerEvent.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScratchMaskModel.h"
@@ -40,6 +47,10 @@ class ScratchMask : public Graphic,
   bool paintIn = false;
   std::vector<float> paintInThresholds;
   ListenerEvent<float> onPaintInThreshold;
+  bool readsEveryPointer = false;
+
+  // The input phase hands the frame's pointer events to every enabled cover that reads every pointer.
+  static void TakePointerEvents(std::span<const PointerEvent> events);
 
   ScratchMaskModel& model();
   float erasedFraction() { return model().ErasedFraction(); }
@@ -55,8 +66,15 @@ class ScratchMask : public Graphic,
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void TakePointerEvent(const PointerEvent& e);
+  // The pointer's point on the mask through the canvas's camera; false when it misses the cover's plane.
+  bool ScreenToMask(Vec2 screen, Vec2& maskPoint);
+  // Extends the pointer's stroke to the point (a new stroke starts with a disc).
+  void StrokeTo(int pointerId, Vec2 maskPoint);
   bool ToMask(const PointerEventData& e, Vec2& maskPoint);
   void Stroke(std::span<const Vec2> points);
   // The model's size, or the size it will be made with.
@@ -64,6 +82,8 @@ class ScratchMask : public Graphic,
   std::unique_ptr<ScratchMaskModel> model_;
   // Last mask point of every pointer that is scratching: each finger draws its own stroke.
   std::map<int, Vec2> strokes_;
+  // Pointers held down, while the cover reads every pointer.
+  std::set<int> held_;
 };
 
 }  // namespace engine::ui

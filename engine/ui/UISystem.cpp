@@ -13,6 +13,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScratchMask.h"
 
 namespace engine::ui {
 
@@ -383,6 +384,7 @@ void UISystem::OnInput() {
   if (!input) return;
   const auto events = input->frameEvents();
   for (const PointerEvent& e : events) ProcessEvent(e);
+  ScratchMask::TakePointerEvents(events);
 }
 
 void UISystem::OnLate() {

@@ -292,6 +292,49 @@ TEST_F(Widgets, ScratchMaskErasesOnlyWhileCanScartchIsSet) {
   EXPECT_LT(mask->model().AlphaAt(170, 50), ScratchMaskModel::kOpaque);
 }
 
+// Reading every pointer: a finger pressed beside the cover rubs it once it comes onto it, two fingers
+// each draw their own stroke, a mouse moving with no button down erases nothing, and nothing is read
+// while the switch is clear.
+TEST_F(Widgets, AScratchMaskThatReadsEveryPointerIsRubbedByFingersPressedBesideIt) {
+  AddImage(root(), "Under", {960, 540}, {600, 300});  // takes the presses beside the cover
+  auto* mask = AddImage(root(), "Cover", {960, 540}, {200, 100})->object().AddComponent<ScratchMask>();
+  mask->maskWidth = 200;
+  mask->maskHeight = 100;
+  mask->brushRadius = 5;
+  mask->readsEveryPointer = true;
+  InputInjector in;
+  in.Drag({{700, 540}, {1000, 540}}, 10);
+  Run(in);
+  EXPECT_LT(mask->model().AlphaAt(10, 50), ScratchMaskModel::kOpaque) << "rubbed from its left edge";
+  EXPECT_LT(mask->model().AlphaAt(130, 50), ScratchMaskModel::kOpaque);
+  EXPECT_EQ(mask->model().AlphaAt(160, 50), ScratchMaskModel::kOpaque) << "not beyond the finger";
+  EXPECT_EQ(mask->model().AlphaAt(100, 80), ScratchMaskModel::kOpaque);
+
+  // Two fingers at once, on rows 20 and 80: two strokes, nothing drawn between them.
+  in.Press({870, 510}, 1);
+  in.Press({870, 570}, 2);
+  in.Move({1050, 510}, 1);
+  in.Move({1050, 570}, 2);
+  in.Release({1050, 510}, 1);
+  in.Release({1050, 570}, 2);
+  Run(in);
+  EXPECT_LT(mask->model().AlphaAt(150, 20), ScratchMaskModel::kOpaque);
+  EXPECT_LT(mask->model().AlphaAt(150, 80), ScratchMaskModel::kOpaque);
+  EXPECT_EQ(mask->model().AlphaAt(150, 40), ScratchMaskModel::kOpaque);
+  EXPECT_EQ(mask->model().AlphaAt(150, 60), ScratchMaskModel::kOpaque);
+
+  // The mouse over the cover with no button down, and a finger while the switch is clear.
+  const float before = mask->erasedFraction();
+  auto* input = Runtime::Current().GetSystem<InputSystem>();
+  input->Queue({PointerEvent::Kind::Move, 0, {880, 525}, false});
+  input->Queue({PointerEvent::Kind::Move, 0, {1040, 525}, false});
+  world.Step();
+  mask->CanScartch = false;
+  in.Drag({{880, 555}, {1040, 555}}, 6);
+  Run(in);
+  EXPECT_EQ(mask->erasedFraction(), before);
+}
+
 TEST_F(Widgets, PaintInScratchMaskBringsTheCoverBackAndReportsEachChange) {
   auto* mask = AddImage(root(), "Card", {960, 540}, {200, 100})->object().AddComponent<ScratchMask>();
   mask->maskWidth = 200;

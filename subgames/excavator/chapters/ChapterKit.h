@@ -55,21 +55,14 @@ inline void OpenSite(const engine::Ref<engine::SceneObject>& stage, const char* 
 
 // A chapter left by the back arrow is only hidden, while its raised stage and what of it hangs on the
 // story's rig would stay on screen: they go off the screen with the page.
-inline void HideStage(const engine::Ref<engine::SceneObject>& stage, const std::vector<engine::SceneObject*>& carried,
-                      const engine::Transform* rig) {
-  for (auto* object : carried) {
-    if (object && rig && object->transform().parent() == rig) object->SetParent(stage.get(), true);
-  }
-  Show(stage, false);
-}
-
-// The same for a chapter whose carried pieces are its own list, hanging on the story's rig.
 inline void HideStage(const engine::Ref<engine::SceneObject>& stage,
                       const std::vector<engine::Ref<engine::SceneObject>>& carried = {}) {
-  std::vector<engine::SceneObject*> objects;
-  for (const auto& object : carried) objects.push_back(object.get());
-  auto* rig = Player::Instance();
-  HideStage(stage, objects, rig ? &rig->transform() : nullptr);
+  auto* player = Player::Instance();
+  const engine::Transform* rig = player ? &player->transform() : nullptr;
+  for (const auto& object : carried) {
+    if (auto* o = object.get(); o && rig && o->transform().parent() == rig) o->SetParent(stage.get(), true);
+  }
+  Show(stage, false);
 }
 
 // The raised stage goes with its chapter.

@@ -73,12 +73,7 @@ void S6State::Start() {
   Init();
 }
 
-void S6State::OnDisable() {
-  auto* rig = Player::Instance();
-  std::vector<engine::SceneObject*> windows;
-  for (auto& window : _windowsGroup) windows.push_back(window.get());
-  chapter::HideStage(_stage, windows, rig ? &rig->transform() : nullptr);
-}
+void S6State::OnDisable() { chapter::HideStage(_stage, _windowsGroup); }
 
 void S6State::OnDestroy() {
   if (auto* audio = AudioManager::Instance()) audio->StopAudio(_truckSource.get());

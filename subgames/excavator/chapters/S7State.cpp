@@ -51,10 +51,7 @@ void S7State::Start() {
   Init();
 }
 
-void S7State::OnDisable() {
-  auto* rig = Player::Instance();
-  chapter::HideStage(_stage, {_tree.get(), _rope.get()}, rig ? &rig->transform() : nullptr);
-}
+void S7State::OnDisable() { chapter::HideStage(_stage, {_tree, _rope}); }
 
 void S7State::OnDestroy() {
   if (auto* audio = AudioManager::Instance()) audio->StopAudio(_engineSource.get());

@@ -150,6 +150,9 @@ AudioSource* AudioManager::GetSoundAudio() {
 void AudioManager::RecycleSoundAudio(AudioSource* source) {
   if (source == nullptr || Holds(_soundAudioSourceList, source)) return;
   source->Stop();
+  // A source plays its clip whenever it is shown again: taken for the next sound, it would replay this
+  // one until the new clip has loaded.
+  source->SetClip(nullptr);
   source->object().SetActive(false);
   Erase(CurUsingSoundAudioSourceList, source);
   _soundAudioSourceList.emplace_back(source);

@@ -74,6 +74,28 @@ TEST_F(AudioManagerTest, PooledSourcesAreRecycledOnceAndReused) {
   EXPECT_NE(audio->GetSoundAudio(), first);
 }
 
+// A source shown again plays its clip: a recycled one, taken for the next sound, stays silent until the
+// next clip has loaded instead of replaying the sound before.
+TEST_F(AudioManagerTest, ARecycledSourceTakenAgainIsSilentUntilItsNextClipArrives) {
+  AudioSource* played = nullptr;
+  audio->PlaySound("a", 0.8f, false, [&](AudioSource* s) { played = s; });
+  world.RunFor(2.5);
+  ASSERT_NE(played, nullptr);
+  ASSERT_FALSE(played->isPlaying());
+  ASSERT_EQ(audio->_soundAudioSourceList.size(), 1u);
+  shell->holdLoads = true;
+  AudioSource* took = nullptr;
+  audio->PlaySoundGetAudio("b", 0.8f, false, {}, {}, [&](AudioSource* s) { took = s; });
+  world.Step(2);
+  ASSERT_EQ(took, played);
+  EXPECT_FALSE(took->isPlaying());
+  shell->ReleaseLoads();
+  world.Step(2);
+  EXPECT_TRUE(took->isPlaying());
+  ASSERT_TRUE(took->clip());
+  EXPECT_EQ(took->clip()->name(), "b");
+}
+
 TEST_F(AudioManagerTest, ASoundsBeginActionGetsItsOwnSourceAndTheSourceReturnsAfterThePlay) {
   shell->holdLoads = true;
   AudioSource* beganA = nullptr;

@@ -21,6 +21,7 @@
 #include "subgames/excavator/story/CanvasMgr.h"
 #include "subgames/excavator/tests/ChapterWorld.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/tests/ShippedStory.h"
 
 namespace orvo::excavator {
 namespace {
@@ -228,11 +229,7 @@ TEST_F(CelebrationContentTest, TheShippedCelebrationPlaysItsClipClosesTheIrisOve
   std::shared_ptr<engine::render::GlRenderer> renderer = engine::render::GlRenderer::CreateHeadless();
   if (renderer) {
     ASSERT_TRUE(world.RunUntil([&] { return site->_circle->transform().localScale().x < 0.4f; }, 2.0));
-    auto* render = engine::render::RenderSystem::Current();
-    render->SetBackend(renderer);
-    render->RenderNow();
-    const auto frame = renderer->ReadScreen();
-    render->SetBackend(nullptr);
+    const auto frame = testing::DrawnFrame(renderer);
     ASSERT_TRUE(frame.has_value());
     const auto iris = site->_circle->GetComponent<engine::ui::Image>();
     ASSERT_TRUE(iris && iris->sprite);

@@ -1,9 +1,13 @@
 #pragma once
 // The package's story scene in a test world: opened until its first chapter shows with the next one
 // loaded, and stepped on by the front arrow.
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/TestWorld.h"
 #include "subgames/excavator/story/CanvasMgr.h"
@@ -32,6 +36,16 @@ inline bool FrontArrowTo(engine::testing::TestWorld& world, CanvasMgr& canvas, i
     canvas.NextState(true);
   }
   return true;
+}
+
+// The scene as it stands, drawn once through the headless renderer and read back.
+inline std::optional<engine::ui::Texture2D> DrawnFrame(const std::shared_ptr<engine::render::GlRenderer>& renderer) {
+  auto* render = engine::render::RenderSystem::Current();
+  render->SetBackend(renderer);
+  render->RenderNow();
+  auto frame = renderer->ReadScreen();
+  render->SetBackend(nullptr);
+  return frame;
 }
 
 }  // namespace orvo::excavator::testing
