@@ -55,25 +55,27 @@ void GardenCreateSave::Start() {
 
 void GardenCreateSave::saveAndLoadGame() { Invoke("SaveGame", 0.1f); }
 
-engine::Vec3 GardenCreateSave::StoredPosition(const engine::Vec3& world) const {
+std::optional<GardenCreateSave::Frame> GardenCreateSave::PictureNow() const {
   const auto* bg = BG.get();
-  if (bg == nullptr) return world;
+  if (bg == nullptr) return std::nullopt;
   const float s = bg->localScale().x;
-  const engine::Vec3 at = bg->position();
   // A picture shrunk to nothing has no positions on it: keep the offset unscaled.
-  const float k = std::abs(s) > 1e-6f ? s : 1.0f;
-  return {(world.x - at.x) / k + BGInitPosition.x, (world.y - at.y) / k + BGInitPosition.y,
-          world.z - at.z + BGInitPosition.z};
+  return Frame{bg->position(), std::abs(s) > 1e-6f ? s : 1.0f};
+}
+
+engine::Vec3 GardenCreateSave::StoredPosition(const engine::Vec3& world) const {
+  const auto frame = PictureNow();
+  if (!frame) return world;
+  const engine::Vec3 offset = world - frame->at;
+  return {offset.x / frame->scale + BGInitPosition.x, offset.y / frame->scale + BGInitPosition.y,
+          offset.z + BGInitPosition.z};
 }
 
 engine::Vec3 GardenCreateSave::WorldPosition(const engine::Vec3& stored) const {
-  const auto* bg = BG.get();
-  if (bg == nullptr) return stored;
-  const float s = bg->localScale().x;
-  const engine::Vec3 at = bg->position();
-  const float k = std::abs(s) > 1e-6f ? s : 1.0f;
-  return {(stored.x - BGInitPosition.x) * k + at.x, (stored.y - BGInitPosition.y) * k + at.y,
-          stored.z - BGInitPosition.z + at.z};
+  const auto frame = PictureNow();
+  if (!frame) return stored;
+  const engine::Vec3 offset = stored - BGInitPosition;
+  return {offset.x * frame->scale + frame->at.x, offset.y * frame->scale + frame->at.y, offset.z + frame->at.z};
 }
 
 GardenSaveItem GardenCreateSave::ItemOf(const engine::Transform& child) const {

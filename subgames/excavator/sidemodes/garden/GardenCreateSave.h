@@ -89,6 +89,11 @@ class GardenCreateSave : public Singleton<GardenCreateSave> {
   void UseFiles(engine::storage::FileLayer& files) { files_.UseFiles(files); }
 
  private:
+  struct Frame {
+    engine::Vec3 at;  // the picture's world position
+    float scale;      // its zoom (local x scale)
+  };
+  std::optional<Frame> PictureNow() const;
   // The planted items as saved, in child order; shows and logs their count.
   GardenSave Collect();
   GardenSaveItem ItemOf(const engine::Transform& child) const;

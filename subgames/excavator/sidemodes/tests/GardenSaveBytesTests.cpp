@@ -228,11 +228,7 @@ TEST(GardenSaveBytes, DamagedAndForeignStreamsAreRefusedWithAReason) {
       {"an empty stream", ""},
       {"the racer's save", std::string(good.substr(0, 17)) + "\x0B"},
   };
-  for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(DecodeGardenSave(c.bytes, &error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
-  }
+  testing::ExpectRefused(cases, [](std::string_view bytes, std::string* error) { return DecodeGardenSave(bytes, error); });
   // Cut off anywhere, the file is refused, never read in part.
   for (size_t length = 0; length < good.size(); ++length) {
     ASSERT_FALSE(DecodeGardenSave(good.substr(0, length))) << length;
@@ -262,11 +258,7 @@ TEST(ObjectStream, ShortClassRecordsAndClassArraysRefuseWhatDoesNotAddUp) {
        stream([](Bytes& b) { b.B(0x07).I(1).B(0).I(1).I(1 << 20).B(4).S("A").I(2).B(0x0B); })},
       {"string in a class array", stream([](Bytes& b) { b.B(0x07).I(1).B(0).I(1).I(1).B(4).S("A").I(2).B(0x06).I(3).S("x").B(0x0B); })},
   };
-  for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(stream::Read(c.bytes, &error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
-  }
+  testing::ExpectRefused(cases, [](std::string_view bytes, std::string* error) { return stream::Read(bytes, error); });
   // A value referenced twice cannot stand inline at both places.
   stream::Document shared;
   shared.nodes.resize(2);

@@ -12,6 +12,8 @@
 #include "subgames/excavator/sidemodes/garden/GameControl.h"
 #include "subgames/excavator/sidemodes/garden/GardenCreateSave.h"
 #include "subgames/excavator/sidemodes/garden/ItemMoveControl.h"
+#include "subgames/excavator/sidemodes/tests/GardenPlanted.h"
+#include "subgames/excavator/sidemodes/tests/HalfWrites.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
 
 namespace orvo::excavator {
@@ -72,18 +74,8 @@ class GardenSaveTest : public testing::ExcavatorWorld {
     return item;
   }
 
-  struct Placed {
-    std::string tag;
-    engine::Vec3 onPicture;
-  };
-  std::vector<Placed> Garden() const {
-    std::vector<Placed> out;
-    for (size_t i = 0; i < group->transform().childCount(); ++i) {
-      const engine::Transform* child = group->transform().GetChild(i);
-      out.push_back({child->sceneObject()->tag(), child->localPosition()});
-    }
-    return out;
-  }
+  using Placed = testing::Placed;
+  std::vector<Placed> Garden() const { return testing::PlacedOn(*group); }
 
   engine::SceneObject* root = nullptr;
   engine::SceneObject* picture = nullptr;
@@ -91,6 +83,15 @@ class GardenSaveTest : public testing::ExcavatorWorld {
   GameControl* control = nullptr;
   GardenCreateSave* save = nullptr;
 };
+
+// A saved item of that kind standing that far from the picture's start position.
+GardenSaveItem Saved(const std::string& tag, engine::Vec3 offset = {0, 0, 0}) {
+  GardenSaveItem item;
+  item.position.Fill(kPictureStart + offset);
+  item.scale = {1, 1, 1};
+  item.tag = tag;
+  return item;
+}
 
 void ExpectNear(const engine::Vec3& a, const engine::Vec3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-3f);
@@ -152,16 +153,7 @@ TEST_F(GardenSaveTest, ThreeTreesAndAHouseOnPlot2ComeBackWhereTheyStoodOnThePict
 
 TEST_F(GardenSaveTest, AnUnknownTagIsSkippedAnEmptyEntryNotedAndTheOtherItemsArePlaced) {
   GardenSave saved;
-  GardenSaveItem tree;
-  tree.position.Fill(kPictureStart + engine::Vec3{10, 20, 0});
-  tree.scale = {1, 1, 1};
-  tree.tag = "tree1";
-  GardenSaveItem rocket = tree;
-  rocket.tag = "rocket9";
-  GardenSaveItem car = tree;
-  car.tag = "car2";
-  car.position.Fill(kPictureStart + engine::Vec3{-5, 0, 0});
-  saved.GardenSaveItemList = {tree, rocket, std::nullopt, car};
+  saved.GardenSaveItemList = {Saved("tree1", {10, 20, 0}), Saved("rocket9"), std::nullopt, Saved("car2", {-5, 0, 0})};
   WriteAll(GardenCreateSave::SavePath(), EncodeGardenSave(saved));
 
   Visit();
@@ -182,11 +174,7 @@ TEST_F(GardenSaveTest, AnUnknownTagIsSkippedAnEmptyEntryNotedAndTheOtherItemsAre
 
 TEST_F(GardenSaveTest, ADamagedOrForeignFileIsSetAsideTheGardenStartsEmptyAndTheNextSaveKeepsItAside) {
   GardenSave two;
-  GardenSaveItem tree;
-  tree.position.Fill(kPictureStart);
-  tree.scale = {1, 1, 1};
-  tree.tag = "tree2";
-  two.GardenSaveItemList = {tree, tree};
+  two.GardenSaveItemList = {Saved("tree2"), Saved("tree2")};
   const std::string good = EncodeGardenSave(two);
   std::string foreign = good;
   foreign.replace(foreign.find("GardenSaveItem\x08"), 14, "GardenSaveIten");
@@ -222,26 +210,13 @@ TEST_F(GardenSaveTest, ADamagedOrForeignFileIsSetAsideTheGardenStartsEmptyAndThe
   }
 }
 
-class HalfWrites : public engine::storage::FileLayer {
- protected:
-  bool WriteBytes(int fd, std::string_view bytes, std::string* error) override {
-    FileLayer::WriteBytes(fd, bytes.substr(0, bytes.size() / 2), error);
-    if (error != nullptr) *error = "no space left";
-    return false;
-  }
-};
-
 TEST_F(GardenSaveTest, ASaveIsAtomicAndOneBeforeTheStartsLoadPlacesTheSavedGardenFirst) {
   GardenSave two;
-  GardenSaveItem tree;
-  tree.position.Fill(kPictureStart + engine::Vec3{50, 0, 0});
-  tree.scale = {1, 1, 1};
-  tree.tag = "tree2";
-  two.GardenSaveItemList = {tree, tree};
+  two.GardenSaveItemList = {Saved("tree2", {50, 0, 0}), Saved("tree2", {50, 0, 0})};
   WriteAll(GardenCreateSave::SavePath(), EncodeGardenSave(two));
 
   // A write that fails half-way leaves the old file whole.
-  HalfWrites failing;
+  testing::HalfWrites failing;
   Visit();
   save->UseFiles(failing);
   world.RunFor(0.15);
@@ -318,13 +293,7 @@ TEST_F(GardenSaveTest, TheOldestFileIsReadUpToItsFirstEmptyEntry) {
   save->LoadGame_old();
   EXPECT_TRUE(world.log().Contains("No game saved!"));
   GardenSave oldest;
-  GardenSaveItem tree;
-  tree.position.Fill(kPictureStart);
-  tree.scale = {1, 1, 1};
-  tree.tag = "tree1";
-  GardenSaveItem car = tree;
-  car.tag = "car2";
-  oldest.GardenSaveItemList = {tree, car, std::nullopt, tree};
+  oldest.GardenSaveItemList = {Saved("tree1"), Saved("car2"), std::nullopt, Saved("tree1")};
   oldest.a = 3;
   WriteAll(GardenCreateSave::OldestPath(), EncodeGardenSave(oldest));
   save->LoadGame_old();

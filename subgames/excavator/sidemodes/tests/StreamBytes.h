@@ -1,5 +1,7 @@
 #pragma once
 // Object-stream bytes spelled out one field at a time, the way the format's tables list them.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,5 +32,15 @@ struct Bytes {
     return *this;
   }
 };
+
+// Every stream of the table (`what`, `bytes`) is refused by `read(bytes, &error)`, with a reason.
+template <class Cases, class Read>
+void ExpectRefused(const Cases& cases, Read read) {
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read(c.bytes, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
 
 }  // namespace orvo::excavator::testing

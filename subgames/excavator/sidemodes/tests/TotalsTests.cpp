@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "subgames/excavator/sidemodes/Totals.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
+#include "subgames/excavator/sidemodes/tests/HalfWrites.h"
 
 namespace orvo::excavator {
 namespace {
@@ -145,15 +146,7 @@ TEST_F(TotalsTest, ADamagedFileIsLoggedSetAsideAndKeptWhileTheTotalsStay) {
   }
 }
 
-// Writes stop half-way through, as on a full disk.
-class HalfWrites : public engine::storage::FileLayer {
- protected:
-  bool WriteBytes(int fd, std::string_view bytes, std::string* error) override {
-    FileLayer::WriteBytes(fd, bytes.substr(0, bytes.size() / 2), error);
-    if (error != nullptr) *error = "no space left";
-    return false;
-  }
-};
+using testing::HalfWrites;
 
 TEST_F(TotalsTest, AFailedWriteKeepsTheOldFileAndTheNewTotalsWhichTheNextIncrementWrites) {
   WriteAll(DiggerRunCreateSave::SavePath(), EncodeDiggerRunSave({7, 3}));
