@@ -45,6 +45,9 @@ class MenuControl : public engine::Behaviour {
   void SelectBottom4barUp() {}
   void SelectBottom5barUp() {}
 
+  // Category button N and tab N (1 to 5).
+  void ClickBottom(int n);
+  void SelectTab(int n);
   // Panel, its flag and tab N (1 to 5).
   engine::Ref<engine::SceneObject>& Panel(int n);
   bool& PanelFlag(int n);
@@ -52,8 +55,6 @@ class MenuControl : public engine::Behaviour {
   engine::Ref<engine::ui::RawImage>& TabSelectedImage(int n);
 
  private:
-  void ClickBottom(int n);
-  void SelectTab(int n);
   static void SetShown(const engine::Ref<engine::SceneObject>& object, bool on);
 };
 

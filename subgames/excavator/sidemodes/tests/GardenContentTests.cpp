@@ -18,6 +18,7 @@
 #include "shell/tests/InGameOverlay.h"
 #include "subgames/excavator/sidemodes/garden/EnterRubishCheck.h"
 #include "subgames/excavator/sidemodes/garden/GardenCreateSave.h"
+#include "subgames/excavator/sidemodes/tests/BuiltinAddresses.h"
 #include "subgames/excavator/sidemodes/tests/GardenWorld.h"
 
 namespace orvo::excavator {
@@ -116,19 +117,7 @@ TEST(GardenAddresses, EveryAddressTheGardenNamesIsBuiltIn) {
   std::vector<fs::path> files{kBuiltin / "Resources/ResScenes/garden.engine"};
   for (const auto& entry : fs::recursive_directory_iterator(kBuiltin / "ResGarden"))
     if (entry.path().extension() == ".template") files.push_back(entry.path());
-  size_t checked = 0;
-  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-    if (node.is_string()) {
-      const std::string text = node.get<std::string>();
-      if (text.starts_with("ResGarden/")) {
-        ++checked;
-        EXPECT_TRUE(fs::exists(kBuiltin / text) || fs::exists(kBuiltin / (text + ".sprite"))) << text;
-      }
-    }
-    if (node.is_array() || node.is_object())
-      for (const auto& child : node) walk(child);
-  };
-  for (const fs::path& file : files) walk(ReadJson(file));
+  const size_t checked = testing::ExpectBuiltInAddresses(files, "ResGarden/", kBuiltin);
   EXPECT_GT(checked, 44u * 3);
 }
 

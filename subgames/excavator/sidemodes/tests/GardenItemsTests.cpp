@@ -181,7 +181,13 @@ TEST_F(GardenItems, TheBinDeletesOnlyAnItemThatStoodInTheGarden) {
   // The planted tree, picked up (the bin shows) and dropped into the bin, is deleted 0.4 s later.
   const engine::Vec3 stood = Planted("tree5")[0]->transform().position();
   input.Press({stood.x, stood.y});
-  input.Wait(static_cast<int>(2.2 / world.dt()));
+  input.Wait(static_cast<int>(1.0 / world.dt()));
+  ASSERT_TRUE(world.RunUntil([&] { return input.Idle(); }, 10.0));
+  EXPECT_TRUE(background->fingerSelection->enabled()) << "a planted item pressed turns the picture's selection on";
+  EXPECT_FALSE(bin->activeSelf());
+  input.Wait(static_cast<int>(1.2 / world.dt()));
+  ASSERT_TRUE(world.RunUntil([&] { return input.Idle(); }, 10.0));
+  EXPECT_FALSE(background->fingerSelection->enabled()) << "the long press turns it off";
   input.Move(binAt + engine::Vec2(0, 10));
   input.Move(binAt);
   ASSERT_TRUE(world.RunUntil([&] { return input.Idle(); }, 10.0));
@@ -209,6 +215,34 @@ TEST_F(GardenItems, TheBinDeletesOnlyAnItemThatStoodInTheGarden) {
   EXPECT_FALSE(deleted) << "gone 0.4 s after the drop";
   EXPECT_FALSE(bin->activeSelf()) << "the bin hides again";
   EXPECT_EQ(Planted("tree6").size(), 1u);
+}
+
+// A dragged item held at the screen's right edge scrolls the picture left, as far as its limit, and is kept
+// within the usable area itself.
+TEST_F(GardenItems, AnItemDraggedToTheRightEdgeScrollsThePictureUpToItsLimit) {
+  OpenStrip(1);
+  const engine::Vec2 icon = At(StripItem("Bottom1bar", "tree8"));
+  const float startX = background->transform().position().x;
+  input.Press(icon);
+  for (int i = 1; i <= 10; ++i) input.Move(icon + (engine::Vec2(1915, 400) - icon) * (i / 10.0f));
+  input.Wait(static_cast<int>(1.5 / world.dt()));
+  ASSERT_TRUE(world.RunUntil([&] { return input.Idle(); }, 10.0));
+  auto* layer = Node("Canvas/Garden/DragLayer");
+  ASSERT_EQ(layer->transform().childCount(), 1u);
+  const float itemX = layer->transform().GetChild(0)->position().x;
+  const float right = At("Canvas/Garden/UIRightHigh").x;
+  EXPECT_LE(itemX, right + 1e-3f) << "kept within the usable area";
+  const float limit = BGSceneControl::kHalfRange * background->constraintUnit;
+  EXPECT_NEAR(background->transform().position().x, startX - limit, 1.0f) << "scrolled left to its limit";
+  input.Release({1915, 400});
+  Run();
+  // Planted there, it moves with the picture.
+  auto planted = Planted("tree8");
+  ASSERT_EQ(planted.size(), 1u);
+  const float plantedX = planted[0]->transform().position().x;
+  background->SetToMoveLeft();
+  world.Step();
+  EXPECT_GT(planted[0]->transform().position().x, plantedX);
 }
 
 // Higher items are drawn first; of two at the same height the later child comes first.

@@ -174,13 +174,7 @@ TEST_F(GardenMenu, OpeningStripNHidesTheOthersAndKeepsTheirFlags) {
 
   // The tabs: the one chosen shows its selected look, the others their normal look.
   for (int chosen = 1; chosen <= MenuControl::kPanels; ++chosen) {
-    switch (chosen) {
-      case 1: menu->SelectBottom1bar(); break;
-      case 2: menu->SelectBottom2bar(); break;
-      case 3: menu->SelectBottom3bar(); break;
-      case 4: menu->SelectBottom4bar(); break;
-      default: menu->SelectBottom5bar(); break;
-    }
+    menu->SelectTab(chosen);
     for (int n = 1; n <= MenuControl::kPanels; ++n) EXPECT_EQ(TabSelected(n), n == chosen) << chosen << " " << n;
   }
 }

@@ -60,13 +60,7 @@ class GardenWorld : public ExcavatorWorld {
   }
   void OpenStrip(int n) {
     if (!menu->LeftbarisActive) menu->ClickStart();
-    switch (n) {
-      case 1: menu->ClickBottom1bar(); break;
-      case 2: menu->ClickBottom2bar(); break;
-      case 3: menu->ClickBottom3bar(); break;
-      case 4: menu->ClickBottom4bar(); break;
-      default: menu->ClickBottom5bar(); break;
-    }
+    menu->ClickBottom(n);
     world.Step();
   }
   void Run() {

@@ -24,6 +24,7 @@
 #include "subgames/excavator/sidemodes/CardGameScene.h"
 #include "subgames/excavator/sidemodes/MenuScenes.h"
 #include "subgames/excavator/sidemodes/WordCardScene.h"
+#include "subgames/excavator/sidemodes/tests/BuiltinAddresses.h"
 #include "subgames/excavator/tests/ExcavatorWorld.h"
 
 namespace orvo::excavator {
@@ -425,22 +426,7 @@ TEST(MenuContent, EveryAddressTheMenusNameIsThere) {
     files.push_back(kBuiltin / "Resources/ResScenes" / (std::string(name) + ".engine"));
   for (const auto& entry : fs::recursive_directory_iterator(kBuiltin / "ResMenus"))
     if (entry.path().extension() == ".template" || entry.path().extension() == ".controller") files.push_back(entry.path());
-  size_t checked = 0;
-  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-    if (node.is_string()) {
-      const std::string text = node.get<std::string>();
-      if (text.starts_with("ResMenus/")) {
-        ++checked;
-        EXPECT_TRUE(fs::exists(kBuiltin / text) || fs::exists(kBuiltin / (text + ".sprite"))) << text;
-      }
-    }
-    if (node.is_array() || node.is_object())
-      for (const auto& child : node) walk(child);
-  };
-  for (const fs::path& file : files) {
-    std::ifstream in(file);
-    walk(nlohmann::json::parse(in));
-  }
+  const size_t checked = testing::ExpectBuiltInAddresses(files, "ResMenus/", kBuiltin);
   EXPECT_GT(checked, 30u);
   const fs::path clips = kContent / "ExcavatorPackage/Assets/ProjectSpace/Excavator/BundlePacks/Audios";
   for (const std::string& clip : {std::string(StartScene::kBgm), std::string(MainMenuScene::kBgm)})
