@@ -190,6 +190,9 @@ WaitAwaiter EndOfFrame();
 WaitAwaiter NextFixedStep();
 WaitAwaiter Seconds(double scaledSeconds);
 WaitAwaiter RealSeconds(double realSeconds);
+// g++ 12 destroys the captures of a lambda written inside a `co_await` expression twice; a predicate
+// that owns something (a handle, a shared pointer, a string) is built in a named variable first, or
+// captures only plain pointers and references.
 WaitAwaiter Until(std::function<bool()> pred);
 WaitAwaiter While(std::function<bool()> pred);
 WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> op);
