@@ -1,6 +1,7 @@
 // The shipped hub content: the permanent service object, the hub scene and its page table, set up on the
 // real services from the source content folder, and the hub page's entrances and panels.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,6 +33,7 @@
 #include "shell/gamebox/GameBox.h"
 #include "shell/gamebox/OrvoGameManager.h"
 #include "shell/home/Home.h"
+#include "shell/home/HomeDecorations.h"
 #include "shell/home/HomeScene.h"
 #include "shell/gamebox/HubActions.h"
 #include "shell/hubpages/HomeUI.h"
@@ -326,6 +328,62 @@ TEST_F(ShippedHubTest, TheFastEntryButtonCoversNoOtherButton) {
           << "FastEntry at " << fastBox.Describe() << " covers " << button->object().Path() << " at "
           << box(*button).Describe();
     }
+  }
+}
+
+// The sky's clouds and balloon float behind the hub page: wherever their float takes them, none lies under
+// a button or an entrance (a plain box behind a button reads as part of it), and each is drawn from its
+// own picture rather than as a bare rectangle.
+TEST_F(ShippedHubTest, TheSkyDecorationsFloatClearOfEveryButtonAndShowTheirPictures) {
+  OpenHub();
+  engine::SceneObject* sky = engine::SceneObject::Find("Background/Decorations");
+  ASSERT_NE(sky, nullptr);
+  ASSERT_EQ(sky->transform().childCount(), 3u);
+  const auto box = [](const engine::ui::RectTransform& rect) {
+    return engine::ui::testing::layout_detail::BoxOf(rect, rect.rect());
+  };
+  engine::SceneObject* hub = Pages()->GetUIForm(kHomePage)->Handle();
+  // The entrances and the page's own buttons, the picture book's entrance too (its code shows it).
+  std::vector<engine::ui::Button*> buttons;
+  for (const char* group : {"Entrances", "Buttons"}) {
+    for (auto* button : hub->transform().Find(group)->object().GetComponentsInChildren<engine::ui::Button>(true))
+      buttons.push_back(button);
+  }
+  ASSERT_EQ(buttons.size(), 13u);
+  for (std::size_t i = 0; i < sky->transform().childCount(); ++i) {
+    engine::SceneObject& decoration = sky->transform().GetChild(i)->object();
+    auto* floater = decoration.GetComponent<ObjectFloaterRandom>();
+    ASSERT_NE(floater, nullptr) << decoration.name();
+    // Its whole float: the rest box widened by the float's reach on each axis.
+    auto reach = box(dynamic_cast<const engine::ui::RectTransform&>(decoration.transform()));
+    reach.xMin -= std::abs(floater->Speed.x);
+    reach.xMax += std::abs(floater->Speed.x);
+    reach.yMin -= std::abs(floater->Speed.y);
+    reach.yMax += std::abs(floater->Speed.y);
+    for (auto* button : buttons) {
+      const auto at = box(dynamic_cast<const engine::ui::RectTransform&>(button->transform()));
+      EXPECT_FALSE(reach.Overlaps(at, 0.5f)) << decoration.name() << " floating over " << reach.Describe()
+                                             << " reaches " << button->object().Path() << " at " << at.Describe();
+    }
+    auto* picture = decoration.GetComponent<engine::ui::Image>();
+    ASSERT_NE(picture, nullptr) << decoration.name();
+    EXPECT_TRUE(picture->activeSprite()) << decoration.name() << " is drawn as a bare rectangle";
+  }
+}
+
+// Each entrance's waiting decoration in its corner is a drawn shape, not a bare white square that reads
+// as a picture that failed to load.
+TEST_F(ShippedHubTest, EveryEntranceDrawsItsWaitingDecorationFromItsPicture) {
+  OpenHub();
+  engine::SceneObject* hub = Pages()->GetUIForm(kHomePage)->Handle();
+  const auto& entrances = hub->GetComponent<HomeUI>()->subLevelEntrance;
+  ASSERT_EQ(entrances.size(), 10u);
+  for (const auto& entrance : entrances) {
+    engine::Transform* wait = entrance->transform().Find("Wait");
+    ASSERT_NE(wait, nullptr) << entrance->ProjetEnName;
+    auto* picture = wait->object().GetComponent<engine::ui::Image>();
+    ASSERT_NE(picture, nullptr) << entrance->ProjetEnName;
+    EXPECT_TRUE(picture->activeSprite()) << entrance->ProjetEnName << "'s waiting decoration is a bare square";
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/tests/LayoutCheck.h"
 #include "services/ui/forms/UIForm.h"
 #include "services/ui/manager/UIManager.h"
 #include "shell/config/ConfigObjectManager.h"
@@ -204,6 +205,32 @@ class ShippedVisit : public ShellContentTest {
     return page;
   }
 
+  // The shapes game entered through the form manager with the shipped page table and sub-game information:
+  // its overlay page, open; the sub-games it is asked to open go to opened_.
+  SubTaskUI* EnterShapes() {
+    pages->SetPortrait(Load<services::AppUIConfigAsset>(ConfigObjectManager::ConfigUIAssetPath));
+    EXPECT_NE(UIManager::UIAsset(), nullptr);
+    auto info = Load<SubTaskInfoConfigAsset>("Assets/ProjectSpace/0Main_Orvoland/BundlePacks/MergeConfig/SubTaskInfoConfigAsset.asset");
+    if (!info) return nullptr;
+    config->ParseSubTaskConfig(*info);
+    HubActions actions;
+    actions.closeBGM = [] {};
+    actions.recordScene = [](const std::string&, bool) {};
+    actions.unloadActiveScene = [] {};
+    actions.openSubTask = [this](const std::string& name, const std::string&) {
+      opened_.push_back(name);
+      return true;
+    };
+    HubActions::Install(std::move(actions));
+    auto graph = *Load<OrvolandMergeConfig>(OrvolandMergeConfig::AssetPath)->GetSubByProjectEnName("Graph");
+    EXPECT_TRUE(OpenProject(graph));
+    auto* overlay = OpenPage<SubTaskUI>(templates + "subTaskMain.template");
+    EXPECT_NE(overlay, nullptr);
+    return overlay;
+  }
+
+  const std::string templates = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/";
+  std::vector<std::string> opened_;
   UIManager* pages = nullptr;
   OrvoGameManager* manager = nullptr;
   ConfigObjectManager* config = nullptr;
@@ -241,27 +268,8 @@ TEST_F(ShippedVisit, TheProjectListAndTheSubGameInformationNameTheSameTenProject
 
 // Entering the shapes game, its information, its end, then play again, through the form manager.
 TEST_F(ShippedVisit, AVisitOpensTheOverlayItsInformationAndTheResultFromThePageTable) {
-  pages->SetPortrait(Load<services::AppUIConfigAsset>(ConfigObjectManager::ConfigUIAssetPath));
-  ASSERT_NE(UIManager::UIAsset(), nullptr);
-  auto info = Load<SubTaskInfoConfigAsset>("Assets/ProjectSpace/0Main_Orvoland/BundlePacks/MergeConfig/SubTaskInfoConfigAsset.asset");
-  ASSERT_TRUE(info);
-  config->ParseSubTaskConfig(*info);
-  std::vector<std::string> opened;
-  HubActions actions;
-  actions.closeBGM = [] {};
-  actions.recordScene = [](const std::string&, bool) {};
-  actions.unloadActiveScene = [] {};
-  actions.openSubTask = [&](const std::string& name, const std::string&) {
-    opened.push_back(name);
-    return true;
-  };
-  HubActions::Install(std::move(actions));
-
-  auto graph = *Load<OrvolandMergeConfig>(OrvolandMergeConfig::AssetPath)->GetSubByProjectEnName("Graph");
-  ASSERT_TRUE(OpenProject(graph));
-  const std::string templates = "Assets/ProjectSpace/0Main_Orvoland/BundlePacks/Templates/";
-  auto* overlay = OpenPage<SubTaskUI>(templates + "subTaskMain.template");
-  ASSERT_NE(overlay, nullptr);
+  SubTaskUI* overlay = nullptr;
+  ASSERT_NO_FATAL_FAILURE(overlay = EnterShapes());
   EXPECT_EQ(overlay->currentSubtask, "Graph");
 
   overlay->TaskInfoBtn->Press();
@@ -290,12 +298,36 @@ TEST_F(ShippedVisit, AVisitOpensTheOverlayItsInformationAndTheResultFromThePageT
 
   result->PlayAgainBtn->Press();
   EXPECT_FALSE(pages->HasUIForm(templates + "result.template"));
-  EXPECT_EQ(opened, (std::vector<std::string>{"Graph", "Graph"}));
+  EXPECT_EQ(opened_, (std::vector<std::string>{"Graph", "Graph"}));
   EXPECT_NE(OpenPage<SubTaskUI>(templates + "subTaskMain.template"), nullptr);
   for (const char* line : {"[page] subTaskMain open: Graph", "[page] subTaskMain_TaskInfo open: Graph",
                            "[page] subTaskMain_TaskInfo picture 2/2", "[page] subTaskMain closed",
                            "[page] result shows 平面图形", "[page] result closed", "[page] play again: Graph"})
     EXPECT_TRUE(world.log().Contains(line)) << line;
+}
+
+// The information and result pages as a visit fills them keep the layout rules: their names and texts are
+// readable on their panels (not white on cream) and nothing overlaps.
+TEST_F(ShippedVisit, TheFilledInformationAndResultPagesKeepTheLayoutRules) {
+  SubTaskUI* overlay = nullptr;
+  ASSERT_NO_FATAL_FAILURE(overlay = EnterShapes());
+  ASSERT_NE(overlay, nullptr);
+  overlay->TaskInfoBtn->Press();
+  auto* display = OpenPage<TaskDisplay>(templates + "subTaskMain_TaskInfo.template");
+  ASSERT_NE(display, nullptr);
+  world.Step(2);
+  ASSERT_FALSE(display->m_TaskInfoText->text.empty());
+  ASSERT_FALSE(display->m_ImageInfoText->text.empty());
+  for (const std::string& finding : engine::ui::testing::CheckLayout(display->object()))
+    ADD_FAILURE() << "subTaskMain_TaskInfo: " << finding;
+  display->Close();
+
+  manager->SubTaskOver();
+  auto* result = OpenPage<SubTaskEndUI>(templates + "result.template");
+  ASSERT_NE(result, nullptr);
+  world.Step(2);
+  for (const std::string& finding : engine::ui::testing::CheckLayout(result->object()))
+    ADD_FAILURE() << "result: " << finding;
 }
 
 }  // namespace

@@ -129,10 +129,17 @@ inline std::vector<const Graphic*> Pictures(const SceneObject& root) {
 }
 
 // The nearest visible image at or above `object` (from its parent up when `self` is false) within `root`,
-// when it is a plain colour; null when it is a picture or there is none.
-inline const Image* PlainPictureUnder(const SceneObject& object, const SceneObject& root, bool self) {
+// when it is a plain colour; null when it is a picture or there is none. With `drawnAt`, an image that
+// does not hold that box is passed over: a name drawn beside its icon stands on what lies beyond the icon.
+inline const Image* PlainPictureUnder(const SceneObject& object, const SceneObject& root, bool self,
+                                      const ScreenBox* drawnAt = nullptr) {
   for (const Transform* up = self ? &object.transform() : object.transform().parent(); up; up = up->parent()) {
     const auto* image = up->object().GetComponent<Image>();
+    if (image && image->enabled() && image->color.a > 0.0f && drawnAt &&
+        !drawnAt->Inside(BoxOf(image->rectTransform(), image->rectTransform().rect()), 0.5f)) {
+      if (&up->object() == &root) break;
+      continue;
+    }
     if (image && image->enabled() && image->color.a > 0.0f) return image->activeSprite() ? nullptr : image;
     if (&up->object() == &root) break;
   }
@@ -249,7 +256,7 @@ inline std::vector<std::string> CheckLayout(const SceneObject& root) {
                          panels.front().Describe());
   }
   for (const Drawn& drawn : texts) {
-    const Image* under = PlainPictureUnder(drawn.text->object(), root, true);
+    const Image* under = PlainPictureUnder(drawn.text->object(), root, true, &drawn.box);
     // Over a see-through colour the text stands on whatever shows through it; only opaque ones count.
     if (under && under->color.a >= 0.9f && Contrast(drawn.text->color, under->color) < kTextContrast)
       findings.push_back("text " + name(drawn.text->object()) + " is drawn in the colour of " + name(under->object()) +

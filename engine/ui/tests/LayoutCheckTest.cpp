@@ -7,6 +7,7 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/tests/LayoutCheck.h"
 #include "engine/ui/tests/UiTestSupport.h"
 
@@ -55,6 +56,41 @@ TEST_P(LayoutCheckOnCanvases, ButtonsAreMeasuredInScreenPixels) {
   ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(findings);
   EXPECT_NE(findings[0].find("'Page/Gone'"), std::string::npos) << findings[0];
   EXPECT_NE(findings[0].find("is not on the screen"), std::string::npos) << findings[0];
+}
+
+// A name drawn below its icon stands on the panel around the icon, not on the icon's picture: in the
+// panel's colour it cannot be read, in a dark colour it can.
+TEST(LayoutCheckContrast, ANameBesideItsIconIsReadAgainstThePanelItStandsOn) {
+  struct Case {
+    const char* what;
+    Color ink;
+    bool flagged;
+  };
+  for (const Case& c : {Case{"white on cream", Color(1, 1, 1, 1), true}, Case{"dark on cream", Color(0.23f, 0.23f, 0.23f, 1), false}}) {
+    SCOPED_TRACE(c.what);
+    engine::testing::TestWorld world;
+    Screen::SetResolution(1920, 1080);
+    Canvas* canvas = MakeCanvas("Canvas");
+    SceneObject* page = &Place(&canvas->object(), "Page", {960, 540}, {1920, 1080})->object();
+    Image* panel = AddImage(page, "Panel", {960, 540}, {800, 400});
+    panel->color = Color(1.0f, 0.97f, 0.88f, 1);
+    Image* icon = AddImage(&panel->object(), "Icon", {400, 240}, {100, 100});
+    icon->sprite = Sprite::Create(std::make_shared<Texture2D>(100, 100));
+    auto* name = Place(&icon->object(), "Name", {50, -30}, {200, 40})->object().AddComponent<Text>();
+    name->text = "校车司机";
+    name->fontSize = 24;
+    name->color = c.ink;
+    Canvas::ForceUpdateCanvases();
+    world.Step();
+    const auto findings = engine::ui::testing::CheckLayout(*page);
+    if (!c.flagged) {
+      EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(findings);
+      continue;
+    }
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(findings);
+    EXPECT_NE(findings[0].find("'Page/Panel/Icon/Name' is drawn in the colour of 'Page/Panel'"), std::string::npos)
+        << findings[0];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OverlayAndCamera, LayoutCheckOnCanvases,

@@ -58,6 +58,9 @@ TEST(BalanceBridgePackageContent, TwelveClipsArePlaceholders) {
   EXPECT_EQ(clips.size(), 12u);
 }
 
+// The buttons and pictures a child sees say what they are, never their file names.
+TEST(BalanceBridgePackageContent, EveryPictureCarriesItsOwnLabel) { kit::testing::ExpectEveryPictureHasItsOwnLabel(kFolder); }
+
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(BalanceBridgePackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "BalanceBridgePackage",

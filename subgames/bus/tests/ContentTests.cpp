@@ -129,7 +129,7 @@ TEST(BusPackageContent, PicturesAreDrawnAsTheShapesTheyShow) {
                            {"Task1/minute_hand", "right triangle", false, ""},
                            {"Task1/minute_place", "right triangle", true, ""},
                            {"Task1/boy_in_bed", "rounded rectangle", false, "*"},
-                           {"Task2/pan", "ellipse", false, ""},
+                           {"Task2/pan", "ellipse", false, "pan"},
                            {"Task2/lever", "rounded rectangle", false, "*"},
                            {"Task2/mom_waving", "rounded rectangle", false, "*"},
                            {"Task2/plate", "rounded rectangle", false, ""}};

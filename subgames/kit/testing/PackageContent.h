@@ -1,8 +1,8 @@
 #pragma once
 // The files of a shipped package folder by address (their path below the folder), for the content checks
 // of the sub-games: which files there are, whether an address is served (by the file itself or its
-// placeholder descriptor), the JSON of a file, the addresses a template or scene names, and whether the
-// packed package the build makes lists every file.
+// placeholder descriptor), the JSON of a file, the addresses a template or scene names, whether every
+// placeholder picture carries its own label, and whether the packed package the build makes lists every file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,17 @@ inline void CollectAddresses(const nlohmann::json& node, std::set<std::string>& 
     if (text.rfind("Assets/", 0) == 0) out.insert(text);
   } else if (node.is_array() || node.is_object()) {
     for (const auto& child : node) CollectAddresses(child, out);
+  }
+}
+
+// Every placeholder picture of the folder says what it shows: a descriptor without a label would write its
+// file name ("btn_pre") on the screen, which a child cannot read. A blank label ("") is a plain picture.
+inline void ExpectEveryPictureHasItsOwnLabel(const PackageFolder& folder) {
+  const auto pictures = folder.Addresses(".png.sprite");
+  EXPECT_FALSE(pictures.empty());
+  for (const auto& picture : pictures) {
+    const nlohmann::json descriptor = folder.Parse(picture);
+    EXPECT_TRUE(descriptor.contains("label") && descriptor.at("label").is_string()) << picture;
   }
 }
 

@@ -72,6 +72,9 @@ TEST(PestPackageContent, NineClipsArePlaceholders) {
   EXPECT_EQ(clips.size(), 9u);
 }
 
+// The buttons and pictures a child sees say what they are, never their file names.
+TEST(PestPackageContent, EveryPictureCarriesItsOwnLabel) { kit::testing::ExpectEveryPictureHasItsOwnLabel(kFolder); }
+
 TEST(PestPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "PestControlPlanPackage",
                                                   {".template", ".engine", ".asset", ".clip", ".sprite", ".skeleton", ".timeline",

@@ -270,6 +270,9 @@ TEST_F(RubbishCarPackageLoad, TheEntranceSceneStartsTheFrameworkItsLayersAndTheU
   EXPECT_EQ(Errors(), 0u) << world.log().Joined();
 }
 
+// The buttons and pictures a child sees say what they are, never their file names.
+TEST(RubbishCarPackageContent, EveryPictureCarriesItsOwnLabel) { kit::testing::ExpectEveryPictureHasItsOwnLabel(kFolder); }
+
 // The package as the build packs it for offline mode lists every file of its folder under its address.
 TEST(RubbishCarPackageContent, ThePackedPackageListsEveryFileAtItsAddress) {
   kit::testing::ExpectPackedPackageListsEveryFile(kFolder, "RubbishCarPackage",
