@@ -9,7 +9,7 @@
 namespace engine {
 
 Component::Component() = default;
-Component::~Component() = default;
+Component::~Component() { SceneObject::NoteStructureChange(); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::objectName() const { return owner_->name(); }
@@ -36,6 +36,7 @@ void Behaviour::SyncUpdateEntry() {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  SceneObject::NoteStructureChange();
   SyncUpdateEntry();
   SceneObject* o = sceneObject();
   if (!o || !o->activeInHierarchy()) return;

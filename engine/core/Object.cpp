@@ -77,6 +77,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
       from->roots_.erase(it);
       persistent->roots_.push_back(std::move(owned));
       o->SetSceneRecursive(persistent);
+      SceneObject::NoteStructureChange();
       return;
     }
   }

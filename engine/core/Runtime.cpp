@@ -355,6 +355,7 @@ void Runtime::QueueDestroy(Object* obj, float delay) {
   }
   if (obj->destroyPending_) return;
   obj->destroyPending_ = true;
+  SceneObject::NoteStructureChange();
   if (auto* b = dynamic_cast<Behaviour*>(obj)) SyncUpdateEntry(b);
   if (auto* o = dynamic_cast<SceneObject*>(obj)) {
     // Components of a doomed object are doomed too (lookups skip them from now on).
@@ -409,6 +410,7 @@ void Runtime::DestroyNow(Object* obj) {
     if (it->get() == c) {
       auto doomed = std::move(*it);
       owner->components_.erase(it);
+      SceneObject::NoteStructureChange();
       if (CallbackScope::Running()) KeepDetached(std::move(doomed));
       else doomed.reset();
       break;

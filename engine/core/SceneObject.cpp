@@ -9,6 +9,13 @@
 
 namespace engine {
 
+namespace {
+uint64_t gStructureVersion = 1;
+}  // namespace
+
+uint64_t SceneObject::structureVersion() { return gStructureVersion; }
+void SceneObject::NoteStructureChange() { ++gStructureVersion; }
+
 SceneObject::SceneObject(const std::string& name) {
   SetName(name);
   auto t = std::make_unique<Transform>();
@@ -21,6 +28,7 @@ SceneObject::~SceneObject() {
   // Children and components go with the object; their hooks already ran when it was destroyed.
   children_.clear();
   components_.clear();
+  NoteStructureChange();
 }
 
 std::unique_ptr<SceneObject> SceneObject::CreateDetached(const std::string& name) {
@@ -96,6 +104,7 @@ void SceneObject::UpdateActiveFlags(std::vector<Ref<SceneObject>>& woken) {
   const bool now = activeSelf_ && parentActive && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  NoteStructureChange();
   for (auto& c : components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->SyncUpdateEntry();
   if (now) {
@@ -152,6 +161,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   }
   raw->owner_ = this;
   components_.push_back(std::move(component));
+  NoteStructureChange();
   if (activeInHierarchy_) ActivateComponent(raw);
   return raw;
 }
@@ -213,6 +223,7 @@ void SceneObject::SetSiblingIndex(int index) {
   list->erase(list->begin() + cur);
   list->insert(list->begin() + index, std::move(owned));
   transform_->Touch();
+  NoteStructureChange();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -229,6 +240,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
       auto owned = std::move(*it);
       list->erase(std::next(it).base());
       parent_ = nullptr;
+      NoteStructureChange();
       return owned;
     }
   }

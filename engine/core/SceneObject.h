@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, layer, tag, transform, ordered children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -134,6 +135,13 @@ class SceneObject final : public Object {
     return out;
   }
   static std::vector<SceneObject*> LoadedRoots();
+
+  // Renewed whenever the trees change shape: an object joins, leaves or moves in one, turns active or
+  // inactive in hierarchy, or gains, loses, enables, disables or dooms a component (objects and
+  // components renew it when they go, too). Whoever keeps what it found in the loaded trees (raw
+  // pointers included) may keep it while this stays the same.
+  static uint64_t structureVersion();
+  static void NoteStructureChange();
 
   // Puts an object that belongs to no scene under `parent` (or at the root of `scene`, or of the active
   // scene) and runs its activation hooks in hierarchy order.

@@ -116,11 +116,19 @@ struct Unit {
   ui::Canvas* canvas = nullptr;
 };
 
+struct FoundCanvas {
+  ui::Canvas* canvas = nullptr;
+  uint64_t rank = 0;
+  bool root = false;  // no enabled canvas above it (a nested one sorts as its own unit only when it overrides)
+};
+
+// What the walk over the loaded trees finds, in hierarchy order: it depends only on their shape, so it
+// is kept while SceneObject::structureVersion() stays the same.
 struct Scan {
   std::vector<std::pair<ui::Renderer*, uint64_t>> renderers;
   std::vector<std::pair<anim::SkeletonComponent*, uint64_t>> skeletons;
   std::vector<ui::SpriteMask*> spriteMasks;
-  std::vector<std::pair<ui::Canvas*, uint64_t>> canvases;
+  std::vector<FoundCanvas> canvases;
 };
 
 // What a component is to the renderer, worked out once per dynamic type: a dynamic_cast across shared
@@ -194,7 +202,7 @@ void Walk(SceneObject* o, uint64_t& rank, Scan& scan) {
     if (!(kinds & (kCanvas | kSpriteMask | kRenderer | kSkeletonWorld)) || !Live(*comp)) continue;
     if (kinds & kCanvas) {
       auto* canvas = static_cast<ui::Canvas*>(comp);
-      if (canvas->isRootCanvas() || canvas->overrideSorting) scan.canvases.push_back({canvas, mine});
+      scan.canvases.push_back({canvas, mine, canvas->isRootCanvas()});
     } else if (kinds & kSpriteMask) {
       scan.spriteMasks.push_back(static_cast<ui::SpriteMask*>(comp));
     } else if (kinds & kRenderer) {
@@ -213,14 +221,49 @@ void Walk(SceneObject* o, uint64_t& rank, Scan& scan) {
   }
 }
 
-Scan ScanScenes() {
-  Scan scan;
+void ScanScenes(Runtime* rt, Scan& scan) {
+  scan = Scan{};
   uint64_t rank = 0;
-  if (Runtime* rt = Runtime::TryCurrent())
+  if (rt)
     for (Scene* scene : rt->scenes().LoadedScenes())
       for (SceneObject* root : scene->GetRootGameObjects()) Walk(root, rank, scan);
-  return scan;
 }
+
+// The vertices a writer takes: a built vertex stream, or a plain quad read as the six vertices AddQuad
+// would have written for it (the same values, so the same pixels, without writing the stream).
+class StreamVertices {
+ public:
+  explicit StreamVertices(const std::vector<UIVertex>& mesh) : mesh_(mesh) {}
+  size_t size() const { return mesh_.size(); }
+  const Vec3& position(size_t i) const { return mesh_[i].position; }
+  ui::Color32 color(size_t i) const { return mesh_[i].color; }
+  Vec2 uv(size_t i) const { return Vec2(mesh_[i].uv[0]); }
+
+ private:
+  const std::vector<UIVertex>& mesh_;
+};
+
+class QuadVertices {
+ public:
+  explicit QuadVertices(const ui::PlainQuad& quad) : color_(quad.color) {
+    const auto corners = quad.corners();
+    const auto uvs = quad.uvCorners();
+    for (size_t i = 0; i < 6; ++i) {
+      const auto corner = static_cast<size_t>(ui::kQuadStreamOrder[i]);
+      positions_[i] = Vec3(corners[corner], 0.0f);
+      uvs_[i] = uvs[corner];
+    }
+  }
+  size_t size() const { return 6; }
+  const Vec3& position(size_t i) const { return positions_[i]; }
+  ui::Color32 color(size_t) const { return color_; }
+  Vec2 uv(size_t i) const { return uvs_[i]; }
+
+ private:
+  std::array<Vec3, 6> positions_;
+  std::array<Vec2, 6> uvs_;
+  ui::Color32 color_;
+};
 
 class PassWriter {
  public:
@@ -234,7 +277,20 @@ class PassWriter {
            const std::shared_ptr<ui::Material>& material, const ClipState& clip, CommandKind kind = CommandKind::Draw,
            SpriteMaskTest spriteMask = SpriteMaskTest::None, float alphaCutoff = 0,
            const ui::Color32* flatColor = nullptr) {
-    if (mesh.empty()) return;
+    AddVertices(StreamVertices(mesh), toWorld, texture, material, clip, kind, spriteMask, alphaCutoff, flatColor);
+  }
+  void Add(const ui::PlainQuad& quad, const Mat4& toWorld, const std::shared_ptr<Asset>& texture,
+           const std::shared_ptr<ui::Material>& material, const ClipState& clip, CommandKind kind = CommandKind::Draw,
+           SpriteMaskTest spriteMask = SpriteMaskTest::None, float alphaCutoff = 0,
+           const ui::Color32* flatColor = nullptr) {
+    AddVertices(QuadVertices(quad), toWorld, texture, material, clip, kind, spriteMask, alphaCutoff, flatColor);
+  }
+
+  template <class Vertices>
+  void AddVertices(const Vertices& mesh, const Mat4& toWorld, const std::shared_ptr<Asset>& texture,
+                   const std::shared_ptr<ui::Material>& material, const ClipState& clip, CommandKind kind,
+                   SpriteMaskTest spriteMask, float alphaCutoff, const ui::Color32* flatColor) {
+    if (mesh.size() == 0) return;
     if (clip.scissor && (clip.scissorRect.width <= 0 || clip.scissorRect.height <= 0) && kind == CommandKind::Draw)
       return;
     // The same material as the last command's within one build looks the same: its look is not read again.
@@ -250,20 +306,20 @@ class PassWriter {
     bool visible = false, behind = false;
     Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (size_t i = 0; i < mesh.size(); ++i) {
-      const UIVertex& v = mesh[i];
+      const Vec3& position = mesh.position(i);
       RenderVertex& rv = out[i];
-      rv.color = flatColor ? *flatColor : v.color;
+      rv.color = flatColor ? *flatColor : mesh.color(i);
       if (clip.alpha < 1.0f) rv.color.a = static_cast<uint8_t>(std::lround(rv.color.a * std::max(0.0f, clip.alpha)));
-      rv.uv = Vec2(v.uv[0]);
+      rv.uv = mesh.uv(i);
       visible = visible || rv.color.a != 0;
       // Meshes come as six-vertex quads whose 4th and 6th vertices repeat the 3rd and the 1st: a repeated
       // point lands where it did before, and its pixel is in the box already.
       const size_t repeats = i % 6 == 3 ? i - 1 : i % 6 == 5 ? i - 5 : i;
-      if (repeats != i && mesh[repeats].position == v.position) {
+      if (repeats != i && mesh.position(repeats) == position) {
         rv.position = out[repeats].position;
         continue;
       }
-      rv.position = Vec3(toWorld * Vec4(v.position, 1.0f));
+      rv.position = Vec3(toWorld * Vec4(position, 1.0f));
       if (const auto px = TargetPixel(pass_, rv.position)) {
         lo = glm::min(lo, *px);
         hi = glm::max(hi, *px);
@@ -435,11 +491,16 @@ void EmitGraphic(PassWriter& w, ui::Graphic& g, uint32_t kinds, const ClipState&
     EmitScratchCover(w, static_cast<ui::ScratchMask&>(g), clip);
     return;
   }
+  // Most graphics are one plain quad: it goes into the list without a vertex stream in between.
+  ui::PlainQuad quad;
+  const bool plain = g.AsPlainQuad(quad) && !g.HasMeshModifiers();
   thread_local std::vector<UIVertex> mesh;
-  g.BuildMesh(mesh);
-  if (mesh.empty()) return;
+  if (!plain) {
+    g.BuildMesh(mesh);
+    if (mesh.empty()) return;
+  }
   const Mat4& toWorld = g.rectTransform().CachedLocalToWorld();
-  if (kinds & kText) {
+  if (!plain && (kinds & kText)) {
     ui::GlyphAtlas& atlas = ui::GlyphAtlas::Shared();
     if (atlas.pageCount() > 1) {
       std::vector<std::vector<UIVertex>> byPage(static_cast<size_t>(atlas.pageCount()));
@@ -464,7 +525,8 @@ void EmitGraphic(PassWriter& w, ui::Graphic& g, uint32_t kinds, const ClipState&
       flat = &placeholder;
     }
   }
-  w.Add(mesh, toWorld, texture, g.material, clip, kind, SpriteMaskTest::None, 0, flat);
+  if (plain) w.Add(quad, toWorld, texture, g.material, clip, kind, SpriteMaskTest::None, 0, flat);
+  else w.Add(mesh, toWorld, texture, g.material, clip, kind, SpriteMaskTest::None, 0, flat);
   if (kind != CommandKind::Draw) return;
   ++w.list().drawnItems;
   if (flat) {
@@ -562,8 +624,10 @@ float ViewDistance(const Camera* camera, const Vec3& world) {
 void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
   Camera* camera = pass.camera;
   std::vector<Unit> units;
-  for (auto [canvas, rank] : scan.canvases) {
-    if (!CanvasDrawnBy(*canvas, camera)) continue;
+  for (const FoundCanvas& found : scan.canvases) {
+    ui::Canvas* canvas = found.canvas;
+    const uint64_t rank = found.rank;
+    if ((!found.root && !canvas->overrideSorting) || !CanvasDrawnBy(*canvas, camera)) continue;
     Unit u;
     u.canvas = canvas;
     u.key = ui::DrawOrderOfCanvas(*canvas, nullptr);
@@ -630,9 +694,13 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
     if (u.canvas) {
       WalkCanvas(w, &u.canvas->object(), ClipState{}, true);
     } else if (u.renderer) {
-      mesh.clear();
-      u.renderer->PopulateMesh(mesh);
-      if (mesh.empty()) continue;
+      ui::PlainQuad quad;
+      const bool plain = u.renderer->AsPlainQuad(quad);
+      if (!plain) {
+        mesh.clear();
+        u.renderer->PopulateMesh(mesh);
+        if (mesh.empty()) continue;
+      }
       SpriteMaskTest test = SpriteMaskTest::None;
       std::shared_ptr<Asset> texture = u.renderer->mainTexture();
       const ui::Color32* flat = nullptr;
@@ -647,8 +715,12 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
           flat = &placeholder;
         }
       }
-      w.Add(mesh, u.renderer->meshToWorld(), texture, u.renderer->sharedMaterial, ClipState{},
-            CommandKind::Draw, test, 0, flat);
+      if (plain)
+        w.Add(quad, u.renderer->meshToWorld(), texture, u.renderer->sharedMaterial, ClipState{}, CommandKind::Draw,
+              test, 0, flat);
+      else
+        w.Add(mesh, u.renderer->meshToWorld(), texture, u.renderer->sharedMaterial, ClipState{}, CommandKind::Draw,
+              test, 0, flat);
       ++list.drawnItems;
       if (flat) {
         auto* sr = static_cast<ui::SpriteRenderer*>(u.renderer);
@@ -694,13 +766,36 @@ struct PassSizes {
 };
 }  // namespace
 
+struct DrawListBuilder::Impl {
+  Scan scan;
+  Runtime* runtime = nullptr;
+  uint64_t version = 0;
+  int walks = 0;
+
+  const Scan& Current() {
+    Runtime* rt = Runtime::TryCurrent();
+    if (walks == 0 || rt != runtime || version != SceneObject::structureVersion()) {
+      ScanScenes(rt, scan);
+      runtime = rt;
+      version = SceneObject::structureVersion();
+      ++walks;
+    }
+    return scan;
+  }
+};
+
+DrawListBuilder::DrawListBuilder() : impl_(std::make_unique<Impl>()) {}
+DrawListBuilder::~DrawListBuilder() = default;
+
+int DrawListBuilder::treeWalks() const { return impl_->walks; }
+
 void DrawListBuilder::Build(DrawList& out, int screenW, int screenH) {
   const PassSizes sizes(out);
   out.Clear();
   out.screenWidth = screenW;
   out.screenHeight = screenH;
   ui::Canvas::ForceUpdateCanvases();
-  const Scan scan = ScanScenes();
+  const Scan& scan = impl_->Current();
   std::vector<Camera*> cameras = Camera::allCameras();
   // Cameras that fill textures go first, so that the screen shows this frame's pictures of them.
   std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture() != nullptr; });
@@ -726,7 +821,7 @@ void DrawListBuilder::BuildCamera(DrawList& out, Camera& camera, int screenW, in
   out.screenWidth = screenW;
   out.screenHeight = screenH;
   ui::Canvas::ForceUpdateCanvases();
-  const Scan scan = ScanScenes();
+  const Scan& scan = impl_->Current();
   out.passes.push_back(CameraPass(camera, screenW, screenH));
   FillPass(out, out.passes.back(), scan);
 }

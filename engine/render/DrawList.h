@@ -113,14 +113,24 @@ inline std::optional<Vec2> TargetPixel(const DrawPass& pass, const Vec3& world) 
 ui::Color32 PlaceholderColor(const std::string& name);
 
 // Builds the draw list of the loaded scenes for a screen of the given size.
+// What it found in the loaded trees (renderers, canvases, sprite masks, in hierarchy order) is kept while
+// their shape stays the same; what these draw and where is read again on every build.
 class DrawListBuilder {
  public:
+  DrawListBuilder();
+  ~DrawListBuilder();
+  DrawListBuilder(const DrawListBuilder&) = delete;
+  DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+
   void Build(DrawList& out, int screenWidth, int screenHeight);
   // Only one camera's pass (Camera::Render).
   void BuildCamera(DrawList& out, Camera& camera, int screenWidth, int screenHeight);
+  // How many times the builds walked the whole trees.
+  int treeWalks() const;
 
  private:
   struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine::render

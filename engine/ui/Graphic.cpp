@@ -45,9 +45,7 @@ std::vector<UIVertex> Graphic::BuildMesh() {
   return stream;
 }
 
-void Graphic::BuildMesh(std::vector<UIVertex>& stream) {
-  stream.clear();
-  OnPopulateMesh(stream);
+bool Graphic::HasMeshModifiers() const {
   // Whether a component type modifies meshes, worked out once per type (casts across libraries are slow).
   static PerTypeMemo<bool> modifies;
   bool anyModifier = false;
@@ -56,7 +54,13 @@ void Graphic::BuildMesh(std::vector<UIVertex>& stream) {
     anyModifier = modifies.Get(typeid(*comp), [comp] { return dynamic_cast<IMeshModifier*>(comp) != nullptr; }) ||
                   anyModifier;
   }
-  if (!anyModifier) return;
+  return anyModifier;
+}
+
+void Graphic::BuildMesh(std::vector<UIVertex>& stream) {
+  stream.clear();
+  OnPopulateMesh(stream);
+  if (!HasMeshModifiers()) return;
   // A modifier may add or remove components; walk a snapshot.
   std::vector<Component*> parts;
   for (const auto& c : object().components()) parts.push_back(c.get());

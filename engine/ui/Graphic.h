@@ -26,6 +26,19 @@ struct UIVertex {
   std::array<Vec4, 4> uv{};
 };
 
+// Where a quad's corners (top-left, top-right, bottom-right, bottom-left) come in its six vertices.
+inline constexpr std::array<int, 6> kQuadStreamOrder{0, 1, 2, 2, 3, 0};
+
+// A mesh that is one quad whose sides follow the axes, with a colour and a box of texture coordinates.
+struct PlainQuad {
+  Vec2 min{0.0f}, max{0.0f};  // a mirrored quad has max.x < min.x or max.y < min.y
+  Vec2 uvMin{0.0f}, uvMax{0.0f};
+  Color32 color{255, 255, 255, 255};
+  // Top-left, top-right, bottom-right, bottom-left (before any mirroring).
+  std::array<Vec2, 4> corners() const { return {Vec2(min.x, max.y), max, Vec2(max.x, min.y), min}; }
+  std::array<Vec2, 4> uvCorners() const { return {Vec2(uvMin.x, uvMax.y), uvMax, Vec2(uvMax.x, uvMin.y), uvMin}; }
+};
+
 // A component beside a graphic that rewrites the graphic's vertex stream after it is built.
 class IMeshModifier {
  public:
@@ -63,6 +76,14 @@ class Graphic : public Behaviour {
   void BuildMesh(std::vector<UIVertex>& out);
   // The texture the mesh samples (a Texture2D or a RenderTexture); null draws untextured (white).
   virtual std::shared_ptr<Asset> mainTexture() const { return nullptr; }
+  // When the graphic's own quads are just one plain quad: that quad (OnPopulateMesh writes it as six
+  // vertices). A renderer may draw it without the vertex stream where no mesh modifier rewrites it.
+  virtual bool AsPlainQuad(PlainQuad& quad) const {
+    (void)quad;
+    return false;
+  }
+  // Whether a mesh modifier sits on the object (BuildMesh runs the enabled ones over the stream).
+  bool HasMeshModifiers() const;
 
   void Awake() override;
   void OnEnable() override;

@@ -66,27 +66,46 @@ std::shared_ptr<Asset> Image::mainTexture() const {
   return s ? s->texture : nullptr;
 }
 
+namespace {
+bool HasBorder(const std::shared_ptr<Sprite>& s) {
+  return s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0);
+}
+Rect UvOf(const std::shared_ptr<Sprite>& s) { return s ? s->uvRect() : Rect(0, 0, 1, 1); }
+}  // namespace
+
+bool Image::AsPlainQuad(PlainQuad& quad) const {
+  const auto& s = activeSprite();
+  // Sliced without borders and tiled without a picture draw as one plain quad too.
+  const bool plain = type == Type::Simple || (type == Type::Sliced && !HasBorder(s)) ||
+                     (type == Type::Tiled && !HasBorder(s) && !s);
+  if (!plain) return false;
+  const Rect r = DrawnRect();
+  const Rect uv = UvOf(s);
+  quad = PlainQuad{r.min(), r.max(), uv.min(), uv.max(), ToColor32(color)};
+  return true;
+}
+
 void Image::OnPopulateMesh(std::vector<UIVertex>& stream) {
+  if (PlainQuad quad; AsPlainQuad(quad)) {
+    AddQuad(stream, quad);
+    return;
+  }
   const auto& s = activeSprite();
   const Color32 c = ToColor32(color);
-  const Rect uv = s ? s->uvRect() : Rect(0, 0, 1, 1);
+  const Rect uv = UvOf(s);
   const float unitsPerPixel = 1.0f / std::max(1e-4f, pixelsPerUnitMultiplier);
   const Rect r = DrawnRect();
-  const bool hasBorder = s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0);
   switch (type) {
     case Type::Simple:
-      AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
       break;
     case Type::Sliced:
-      if (hasBorder) AddSliced(stream, r, s->border * unitsPerPixel, uv, s->uvBorder(), c, fillCenter);
-      else AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+      AddSliced(stream, r, s->border * unitsPerPixel, uv, s->uvBorder(), c, fillCenter);
       break;
     case Type::Tiled:
-      if (hasBorder)
+      if (HasBorder(s))
         AddTiledSliced(stream, r, s->rect.size() * unitsPerPixel, s->border * unitsPerPixel, uv, s->uvBorder(), c,
                        fillCenter);
-      else if (s) AddTiled(stream, r, s->rect.size() * unitsPerPixel, uv, c);
-      else AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+      else AddTiled(stream, r, s->rect.size() * unitsPerPixel, uv, c);
       break;
     case Type::Filled:
       AddFilled(stream, r, uv, static_cast<FillShape>(fillMethod), fillOrigin, fillClockwise, fillAmount_, c);

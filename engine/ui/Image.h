@@ -41,6 +41,7 @@ class Image : public Graphic {
   float preferredWidth() const override;
   float preferredHeight() const override;
   std::shared_ptr<Asset> mainTexture() const override;
+  bool AsPlainQuad(PlainQuad& quad) const override;
 
  protected:
   void OnPopulateMesh(std::vector<UIVertex>& stream) override;

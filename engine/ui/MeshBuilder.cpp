@@ -47,14 +47,15 @@ Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a
 void AddQuad(std::vector<UIVertex>& stream, const std::array<Vec2, 4>& p, const std::array<Vec2, 4>& uv, Color32 c) {
   // Copied once into the stream (a list of six went through a copy on the stack first): a vertex is over
   // 100 bytes and every graphic of every frame comes through here.
-  const UIVertex tl = Vertex(p[0], uv[0], c), tr = Vertex(p[1], uv[1], c), br = Vertex(p[2], uv[2], c),
-                 bl = Vertex(p[3], uv[3], c);
-  for (const UIVertex* v : {&tl, &tr, &br, &br, &bl, &tl}) stream.push_back(*v);
+  const std::array<UIVertex, 4> corners{Vertex(p[0], uv[0], c), Vertex(p[1], uv[1], c), Vertex(p[2], uv[2], c),
+                                        Vertex(p[3], uv[3], c)};
+  for (int corner : kQuadStreamOrder) stream.push_back(corners[static_cast<size_t>(corner)]);
 }
 
+void AddQuad(std::vector<UIVertex>& stream, const PlainQuad& q) { AddQuad(stream, q.corners(), q.uvCorners(), q.color); }
+
 void AddQuad(std::vector<UIVertex>& stream, Vec2 mn, Vec2 mx, Vec2 uvMin, Vec2 uvMax, Color32 c) {
-  AddQuad(stream, {Vec2(mn.x, mx.y), mx, Vec2(mx.x, mn.y), mn},
-          {Vec2(uvMin.x, uvMax.y), uvMax, Vec2(uvMax.x, uvMin.y), uvMin}, c);
+  AddQuad(stream, PlainQuad{mn, mx, uvMin, uvMax, c});
 }
 
 void AddTriangle(std::vector<UIVertex>& stream, const std::array<Vec2, 3>& p, const std::array<Vec2, 3>& uv,

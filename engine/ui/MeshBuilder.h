@@ -18,6 +18,7 @@ Color ToColor(Color32 c);
 void AddQuad(std::vector<UIVertex>& stream, const std::array<Vec2, 4>& positions, const std::array<Vec2, 4>& uvs,
              Color32 color);
 void AddQuad(std::vector<UIVertex>& stream, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color32 color);
+void AddQuad(std::vector<UIVertex>& stream, const PlainQuad& quad);
 void AddTriangle(std::vector<UIVertex>& stream, const std::array<Vec2, 3>& positions, const std::array<Vec2, 3>& uvs,
                  Color32 color);
 

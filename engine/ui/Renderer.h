@@ -50,6 +50,11 @@ class Renderer : public Behaviour {
   // What the renderer draws, as triangles in six-vertex quads (see UIVertex), in the space that
   // `meshToWorld` maps to the world; none by default.
   virtual void PopulateMesh(std::vector<UIVertex>& stream) const { (void)stream; }
+  // When that mesh is one plain quad: the quad (a renderer may draw it without the vertex stream).
+  virtual bool AsPlainQuad(PlainQuad& quad) const {
+    (void)quad;
+    return false;
+  }
   virtual Mat4 meshToWorld() const;
   // The texture the mesh samples; null draws untextured.
   virtual std::shared_ptr<Asset> mainTexture() const { return nullptr; }

@@ -38,7 +38,22 @@ Rect SpriteRenderer::LocalRect() const {
   return r;
 }
 
+bool SpriteRenderer::AsPlainQuad(PlainQuad& quad) const {
+  if (!sprite || drawMode == SpriteDrawMode::Sliced || drawMode == SpriteDrawMode::Tiled) return false;
+  const Rect r = QuadFor(sprite.get(), size());
+  const Rect uv = sprite->uvRect();
+  quad = PlainQuad{r.min(), r.max(), uv.min(), uv.max(), ToColor32(color)};
+  // Mirrored corner by corner, as the vertices of a stream are.
+  if (flipX) quad.min.x = -quad.min.x, quad.max.x = -quad.max.x;
+  if (flipY) quad.min.y = -quad.min.y, quad.max.y = -quad.max.y;
+  return true;
+}
+
 void SpriteRenderer::PopulateMesh(std::vector<UIVertex>& stream) const {
+  if (PlainQuad quad; AsPlainQuad(quad)) {
+    AddQuad(stream, quad);
+    return;
+  }
   if (!sprite) return;
   const size_t first = stream.size();
   const Rect r = QuadFor(sprite.get(), size());
@@ -47,10 +62,8 @@ void SpriteRenderer::PopulateMesh(std::vector<UIVertex>& stream) const {
   const float unitsPerPixel = 1.0f / std::max(1e-4f, sprite->pixelsPerUnit);
   if (drawMode == SpriteDrawMode::Sliced)
     AddSliced(stream, r, sprite->border * unitsPerPixel, uv, sprite->uvBorder(), c);
-  else if (drawMode == SpriteDrawMode::Tiled)
-    AddTiled(stream, r, sprite->rect.size() * unitsPerPixel, uv, c);
   else
-    AddQuad(stream, r.min(), r.max(), uv.min(), uv.max(), c);
+    AddTiled(stream, r, sprite->rect.size() * unitsPerPixel, uv, c);
   for (size_t i = first; i < stream.size(); ++i) {
     if (flipX) stream[i].position.x = -stream[i].position.x;
     if (flipY) stream[i].position.y = -stream[i].position.y;

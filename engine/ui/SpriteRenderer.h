@@ -32,6 +32,7 @@ class SpriteRenderer : public Renderer {
   // Simple: the sprite at its own size; sliced: nine-slice at `size` with the sprite's borders; tiled:
   // the sprite repeated over `size`. Flips mirror the quads around the transform's origin.
   void PopulateMesh(std::vector<UIVertex>& stream) const override;
+  bool AsPlainQuad(PlainQuad& quad) const override;
   std::shared_ptr<Asset> mainTexture() const override { return sprite ? sprite->texture : nullptr; }
 
  private:

@@ -1,6 +1,9 @@
 // The draw list of a frame: pass order, draw order, batching, clipping, masks and canvas-group alpha.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/physics/Collider2D.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Material.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UISystem.h"
@@ -323,6 +327,223 @@ TEST_F(DrawListTest, ACommandsBoxHoldsEveryPointItDraws) {
       EXPECT_NEAR(list.vertices[i].position.y, 540 + c.triangles[i].position.y, 1e-3) << "vertex " << i;
     }
   }
+}
+
+// A graphic or world renderer drawn alone puts exactly the vertices of its mesh into the list, moved
+// into the world by its matrix: a plain quad taken straight into the list included.
+TEST_F(DrawListTest, EveryMeshGoesIntoTheListAsItsVertexStreamWould) {
+  auto* camera = world.CreateWith<Camera>("Main");
+  camera->transform().SetPosition({0, 0, -10});
+  Canvas* canvas = MakeCanvas("Canvas");
+  // Turned and scaled, so that no matrix entry is trivial.
+  RectTransform* turned = Place(&canvas->object(), "Turned", {700, 400}, {300, 200});
+  turned->SetLocalRotation(glm::angleAxis(0.3f, Vec3(0, 0, 1)));
+  turned->SetLocalScale({1.3f, 0.7f, 1});
+  auto texture = std::make_shared<Texture2D>(200, 100, Color32{255, 255, 255, 255});
+  auto part = Sprite::Create(texture, Rect(50, 10, 100, 60));
+  auto bordered = Sprite::Create(texture, Rect(0, 0, 200, 100));
+  bordered->border = {20, 10, 30, 15};
+  struct ImageCase {
+    const char* name;
+    std::function<void(Image&)> set;
+  };
+  const std::vector<ImageCase> images = {
+      {"simple, part of a texture", [&](Image& i) { i.sprite = part; i.color = Color(1, 0.5f, 0.25f, 0.75f); }},
+      {"simple, no picture", [&](Image& i) { i.color = Color::Green(); }},
+      {"keeping its aspect", [&](Image& i) { i.sprite = part; i.preserveAspect = true; }},
+      {"sliced without borders", [&](Image& i) { i.sprite = part; i.type = Image::Type::Sliced; }},
+      {"sliced", [&](Image& i) { i.sprite = bordered; i.type = Image::Type::Sliced; }},
+      {"tiled without a picture", [&](Image& i) { i.type = Image::Type::Tiled; }},
+      {"tiled", [&](Image& i) { i.sprite = part; i.type = Image::Type::Tiled; }},
+      {"filled", [&](Image& i) { i.sprite = part; i.type = Image::Type::Filled; i.SetFillAmount(0.4f); }},
+      {"outlined", [&](Image& i) { i.sprite = part; i.object().AddComponent<Outline>()->effectDistance = {3, -2}; }},
+  };
+  auto expectSame = [&](const std::vector<UIVertex>& mesh, const Mat4& toWorld, const DrawPass& pass) {
+    ASSERT_FALSE(mesh.empty());
+    ASSERT_EQ(pass.commands.size(), 1u);
+    ASSERT_EQ(pass.commands[0].vertexCount, mesh.size());
+    for (size_t i = 0; i < mesh.size(); ++i) {
+      const RenderVertex& v = list.vertices[pass.commands[0].firstVertex + i];
+      EXPECT_EQ(v.position, Vec3(toWorld * Vec4(mesh[i].position, 1.0f))) << "vertex " << i;
+      EXPECT_EQ(v.uv, Vec2(mesh[i].uv[0])) << "vertex " << i;
+      EXPECT_EQ(v.color, mesh[i].color) << "vertex " << i;
+    }
+  };
+  for (const ImageCase& c : images) {
+    SCOPED_TRACE(c.name);
+    Image* image = AddImage(&turned->object(), "Image", {40, 30}, {120, 90});
+    c.set(*image);
+    Build();
+    expectSame(image->BuildMesh(), image->rectTransform().CachedLocalToWorld(), Overlay());
+    SceneObject::DestroyImmediate(&image->object());
+  }
+  struct SpriteCase {
+    const char* name;
+    bool flipX, flipY;
+    SpriteDrawMode mode;
+  };
+  const std::vector<SpriteCase> sprites = {
+      {"plain", false, false, SpriteDrawMode::Simple},     {"mirrored across", true, false, SpriteDrawMode::Simple},
+      {"upside down", false, true, SpriteDrawMode::Simple}, {"both", true, true, SpriteDrawMode::Simple},
+      {"sliced", true, false, SpriteDrawMode::Sliced},
+  };
+  for (const SpriteCase& c : sprites) {
+    SCOPED_TRACE(c.name);
+    auto* sr = world.CreateWith<SpriteRenderer>("Sprite");
+    sr->sprite = c.mode == SpriteDrawMode::Sliced ? bordered : part;
+    sr->drawMode = c.mode;
+    sr->SetSize({3, 1.5f});
+    sr->flipX = c.flipX;
+    sr->flipY = c.flipY;
+    sr->color = Color(0.2f, 0.4f, 0.6f, 0.8f);
+    sr->transform().SetPosition({1.5f, -0.5f, 0});
+    sr->transform().SetRotation(glm::angleAxis(-0.4f, Vec3(0, 0, 1)));
+    Build();
+    std::vector<UIVertex> mesh;
+    sr->PopulateMesh(mesh);
+    expectSame(mesh, sr->meshToWorld(), list.passes[0]);
+    SceneObject::DestroyImmediate(&sr->object());
+  }
+}
+
+// Everything a backend reads from a list, one line per command.
+std::string Describe(const DrawList& list) {
+  std::ostringstream out;
+  for (const DrawPass& pass : list.passes) {
+    out << "pass " << (pass.camera ? pass.camera->objectName() : "overlay") << "\n";
+    for (const DrawCommand& c : pass.commands) {
+      out << " kind " << static_cast<int>(c.kind) << " texture " << c.texture.get() << " items " << c.items
+          << " mask " << c.maskLevel << " scissor " << c.scissor << ":";
+      for (uint32_t i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
+        const RenderVertex& v = list.vertices[i];
+        out << " (" << v.position.x << "," << v.position.y << "," << v.position.z << " #" << int(v.color.r) << "."
+            << int(v.color.g) << "." << int(v.color.b) << "." << int(v.color.a) << " " << v.uv.x << "," << v.uv.y
+            << ")";
+      }
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+// One builder kept over many frames against a new one each frame: whatever changes between two builds
+// shows in the next list, including changes to the trees' shape that the kept builder must notice.
+class KeptBuilderTest : public DrawListTest {
+ protected:
+  void SetUp() override {
+    auto* camera = world.CreateWith<Camera>("Main");
+    camera->transform().SetPosition({0, 0, -10});
+    white = Sprite::Create(std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255}));
+    other = Sprite::Create(std::make_shared<Texture2D>(4, 4, Color32{255, 255, 255, 255}));
+    left = world.Create("Left");
+    right = world.Create("Right");
+    // Same order, same depth: the hierarchy decides which is drawn first.
+    red = AddSprite("Red", left, Color::Red(), 0);
+    green = AddSprite("Green", left, Color::Green(), 0.5f);
+    blue = AddSprite("Blue", right, Color::Blue(), 1);
+    canvas = MakeCanvas("Canvas");
+    panel = &Place(&canvas->object(), "Panel", {300, 300}, {200, 200})->object();
+    first = AddImage(panel, "First", {20, 20}, {10, 10});
+    first->sprite = white;
+    second = AddImage(panel, "Second", {50, 20}, {10, 10});
+    second->sprite = white;
+    second->color = Color::Green();
+    nested = MakeCanvas("Nested", 5, panel);
+    AddImage(&nested->object(), "Inner", {80, 20}, {10, 10})->color = Color::Blue();
+    // A root canvas behind the first one that the nested canvas, once its own unit, draws over.
+    behind = MakeCanvas("Behind", 1);
+    AddImage(&behind->object(), "Wide", {300, 300}, {400, 400})->sprite = other;
+    world.Step();
+  }
+  SpriteRenderer* AddSprite(const std::string& name, SceneObject* parent, Color color, float x) {
+    auto* sr = world.Create(name, parent)->AddComponent<SpriteRenderer>();
+    sr->sprite = white;
+    sr->color = color;
+    sr->transform().SetPosition({x, 0, 0});
+    return sr;
+  }
+  std::shared_ptr<Sprite> white, other;
+  SceneObject *left = nullptr, *right = nullptr, *panel = nullptr;
+  SpriteRenderer *red = nullptr, *green = nullptr, *blue = nullptr;
+  Canvas *canvas = nullptr, *nested = nullptr, *behind = nullptr;
+  Image *first = nullptr, *second = nullptr;
+};
+
+TEST_F(KeptBuilderTest, EveryChangeShowsInTheNextList) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a sprite moved", [&] { red->transform().SetPosition({-2, 1, 0}); }},
+      {"roots reordered", [&] { right->SetSiblingIndex(0); }},
+      {"a sprite's picture changed", [&] { green->sprite = other; }},
+      {"a sprite's colour changed", [&] { blue->color = Color(1, 1, 0, 1); }},
+      {"a sprite re-sorted", [&] { red->sortingOrder = 3; }},
+      {"a sprite re-parented", [&] { blue->object().SetParent(left); }},
+      {"siblings reordered", [&] { blue->object().SetSiblingIndex(0); }},
+      {"a renderer disabled", [&] { blue->SetEnabled(false); }},
+      {"a renderer enabled again", [&] { blue->SetEnabled(true); }},
+      {"an object made inactive", [&] { left->SetActive(false); }},
+      {"an object made active again", [&] { left->SetActive(true); }},
+      {"a renderer added to an object", [&] {
+         auto* sr = left->AddComponent<SpriteRenderer>();
+         sr->sprite = white;
+         sr->color = Color(0, 1, 1, 1);
+       }},
+      {"an object created", [&] { AddSprite("Late", nullptr, Color(1, 0, 1, 1), 2); }},
+      // Rendering comes before the frame's destroys: a doomed renderer is no longer drawn.
+      {"a renderer doomed in this frame", [&] { Object::Destroy(left->GetComponent<SpriteRenderer>()); }},
+      {"a root kept over scene loads", [&] { Object::DontDestroyOnLoad(left); }},
+      {"an object destroyed at once", [&] { SceneObject::DestroyImmediate(&red->object()); }},
+      {"an object destroyed at the frame's end", [&] {
+         Object::Destroy(SceneObject::Find("Late"));
+         world.Step();
+       }},
+      {"an image's colour changed", [&] { first->color = Color::Red(); }},
+      {"an image's picture changed", [&] { first->sprite = other; }},
+      {"an image disabled", [&] { second->SetEnabled(false); }},
+      {"an image re-parented", [&] { first->object().SetParent(&nested->object()); }},
+      {"a nested canvas sorts on its own", [&] { nested->overrideSorting = true; }},
+      {"a nested canvas sorts with its parent again", [&] { nested->overrideSorting = false; }},
+      {"a nested canvas moved to the root", [&] { nested->object().SetParent(nullptr); }},
+      {"a canvas disabled", [&] { behind->SetEnabled(false); }},
+      {"a scene added with a sprite", [&] {
+         Scene* scene = world.runtime().scenes().CreateScene("Extra");
+         auto* sr = scene->AdoptRoot(SceneObject::CreateDetached("Guest"))->AddComponent<SpriteRenderer>();
+         sr->sprite = white;
+         sr->color = Color(0.5f, 0.5f, 0.5f, 1);
+       }},
+      {"that scene unloaded", [&] { world.runtime().scenes().UnloadNow(world.runtime().scenes().GetSceneByName("Extra")); }},
+  };
+  Build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = Describe(list);
+    c.change();
+    Build();
+    DrawListBuilder fresh;
+    DrawList reference;
+    fresh.Build(reference, 1920, 1080);
+    EXPECT_NE(Describe(list), before);  // the change is one a list shows
+    EXPECT_EQ(Describe(list), Describe(reference));
+  }
+}
+
+TEST_F(KeptBuilderTest, ATreeWhoseShapeStaysTheSameIsWalkedOnce) {
+  Build();
+  red->transform().SetPosition({-2, 1, 0});
+  first->color = Color::Red();
+  red->sortingOrder = 4;
+  for (int i = 0; i < 3; ++i) {
+    world.Step();
+    Build();
+  }
+  EXPECT_EQ(builder.treeWalks(), 1);
+  left->SetActive(false);
+  Build();
+  Build();
+  EXPECT_EQ(builder.treeWalks(), 2);
 }
 
 TEST_F(DrawListTest, RenderSystemDrawsWhenAskedHeadlessAndWhenTheListChangedEveryFrame) {
