@@ -535,11 +535,25 @@ void EmitGraphic(PassWriter& w, ui::Graphic& g, uint32_t kinds, const ClipState&
   }
 }
 
-void EmitSkeletonPlaceholder(PassWriter& w, const Rect& r, const Mat4& toWorld, const ClipState& clip) {
+// Whether a world object has a renderer of its own that is switched on.
+bool DrawsAPicture(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (dynamic_cast<const ui::Renderer*>(c.get()) && Live(*c)) return true;
+  return false;
+}
+
+// A skeleton is not drawn yet: a see-through square with the name of its skeleton data (or of its object)
+// stands in for it. An object that draws a picture of its own shows that picture instead.
+void EmitSkeletonPlaceholder(PassWriter& w, const anim::SkeletonComponent& skeleton, const Rect& r,
+                             const Mat4& toWorld, const ClipState& clip) {
   std::vector<UIVertex> mesh;
   ui::AddQuad(mesh, r.min(), r.max(), Vec2(0), Vec2(1), ui::Color32{153, 153, 230, 128});
   w.Add(mesh, toWorld, nullptr, nullptr, clip);
   ++w.list().drawnItems;
+  const auto& data = skeleton.skeletonData;
+  const std::string name =
+      data && !data->address.empty() ? AssetNameFromAddress(data->address) : skeleton.object().name();
+  EmitPlaceholderName(w, r, toWorld, name, clip);
 }
 
 void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
@@ -548,7 +562,7 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
   std::pair<ui::Graphic*, uint32_t> first{nullptr, 0};
   std::vector<std::pair<ui::Graphic*, uint32_t>> more;
   ui::Mask* mask = nullptr;
-  bool skeleton = false;
+  anim::SkeletonComponent* skeleton = nullptr;
   for (const auto& c : o->components()) {
     Component* comp = c.get();
     const uint32_t kinds = KindsOf(comp);
@@ -577,7 +591,7 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
       if (!first.first) first = {static_cast<ui::Graphic*>(comp), kinds};
       else more.emplace_back(static_cast<ui::Graphic*>(comp), kinds);
     } else if (kinds & kSkeletonUi) {
-      skeleton = true;
+      skeleton = static_cast<anim::SkeletonComponent*>(comp);
     }
   }
   ui::Graphic* maskGraphic = mask ? first.first : nullptr;
@@ -585,9 +599,9 @@ void WalkCanvas(PassWriter& w, SceneObject* o, ClipState clip, bool unitRoot) {
   if (first.first && (first.first != maskGraphic || mask->showMaskGraphic))
     EmitGraphic(w, *first.first, first.second, clip);
   for (auto [g, kinds] : more) EmitGraphic(w, *g, kinds, clip);
-  if (skeleton)
+  if (skeleton && !first.first)
     if (auto* rt = dynamic_cast<ui::RectTransform*>(&o->transform()))
-      EmitSkeletonPlaceholder(w, rt->rect(), rt->CachedLocalToWorld(), clip);
+      EmitSkeletonPlaceholder(w, *skeleton, rt->rect(), rt->CachedLocalToWorld(), clip);
   ClipState inner = clip;
   if (maskGraphic) {
     EmitGraphic(w, *maskGraphic, maskKinds, clip, CommandKind::MaskPush);
@@ -728,8 +742,9 @@ void FillPass(DrawList& list, DrawPass& pass, const Scan& scan) {
         const Rect r(-sr->sprite->pivot.x * size.x, -sr->sprite->pivot.y * size.y, size.x, size.y);
         EmitPlaceholderName(w, r, u.renderer->meshToWorld(), PictureName(*sr->sprite), ClipState{});
       }
-    } else if (u.skeleton) {
-      EmitSkeletonPlaceholder(w, Rect(-0.5f, -0.5f, 1, 1), u.skeleton->transform().localToWorldMatrix(), ClipState{});
+    } else if (u.skeleton && !DrawsAPicture(u.skeleton->object())) {
+      EmitSkeletonPlaceholder(w, *u.skeleton, Rect(-0.5f, -0.5f, 1, 1), u.skeleton->transform().localToWorldMatrix(),
+                              ClipState{});
     }
   }
 }

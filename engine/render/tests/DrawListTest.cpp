@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/anim/SkeletonComponents.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/RenderTexture.h"
 #include "engine/physics/Collider2D.h"
@@ -178,6 +179,49 @@ TEST_F(DrawListTest, MissingPictureDrawsInAColourFromItsName) {
     const Vec3 p = list.vertices[Overlay().commands[1].firstVertex + i].position;
     EXPECT_TRUE(p.x >= 40 && p.x <= 60 && p.y >= 40 && p.y <= 60) << p.x << "," << p.y;
   }
+}
+
+// A skeleton is not drawn yet: a see-through square named after it stands in, but not over a picture that
+// its object draws itself (the car's own labelled picture stays readable).
+TEST_F(DrawListTest, ASkeletonStandsInAsANamedSquareUnlessItsObjectDrawsAPicture) {
+  const Color32 kSquare{153, 153, 230, 128};
+  auto hasSquare = [&](const DrawPass& pass) {
+    for (const DrawCommand& c : pass.commands)
+      for (uint32_t i = 0; i < c.vertexCount; ++i)
+        if (list.vertices[c.firstVertex + i].color == kSquare) return true;
+    return false;
+  };
+  Canvas* canvas = MakeCanvas("Canvas");
+  Place(&canvas->object(), "Deer", {200, 200}, {100, 100})->object().AddComponent<anim::SkeletonGraphic>();
+  Build();
+  ASSERT_EQ(Overlay().commands.size(), 2u);
+  EXPECT_TRUE(hasSquare(Overlay()));
+  EXPECT_EQ(Overlay().commands[1].texture, GlyphAtlas::Shared().page(0));
+  EXPECT_EQ(Overlay().commands[1].vertexCount, 4u * 6u);  // "Deer"
+
+  canvas->object().SetActive(false);
+  Canvas* cars = MakeCanvas("Cars");
+  Image* car = AddImage(&cars->object(), "Car", {200, 200}, {100, 100});
+  car->color = Color::Red();
+  car->object().AddComponent<anim::SkeletonGraphic>();
+  Build();
+  ASSERT_EQ(Overlay().commands.size(), 1u);
+  EXPECT_FALSE(hasSquare(Overlay()));
+
+  // The same in the world: a skeleton alone, then beside a sprite renderer of its own.
+  cars->object().SetActive(false);
+  auto* camera = world.CreateWith<Camera>("Main");
+  camera->transform().SetPosition({0, 0, -10});
+  SceneObject* bug = world.Create("Bug");
+  bug->AddComponent<anim::SkeletonAnimation>();
+  world.Step();
+  Build();
+  ASSERT_EQ(list.passes.size(), 2u);
+  EXPECT_TRUE(hasSquare(list.passes[0]));
+  bug->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(std::make_shared<Texture2D>(4, 4));
+  world.Step();
+  Build();
+  EXPECT_FALSE(hasSquare(list.passes[0]));
 }
 
 // The walks reach every active object at every depth: first, middle and last children, an only child,
