@@ -48,7 +48,8 @@ class AssetSystem::Provider : public AssetProvider {
   }
 
  private:
-  // The first package besides the default one, in the order they were made, that `has` the address.
+  // The first package besides the default one, in the order they were handed to this provider, that `has`
+  // the address.
   std::shared_ptr<ResourcePackage> Other(const std::string& address,
                                          bool (ResourcePackage::*has)(const std::string&) const) const {
     const std::shared_ptr<ResourcePackage> current = package_.lock();
